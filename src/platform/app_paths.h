@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+namespace quillon::platform {
+
+// The executable's folder with a trailing separator; the program's own files lie in or below it.
+QString ExeFolder();
+// The executable's full path.
+QString ExePath();
+
+// Appends the native separator unless the text already ends in one.
+QString WithTrailingSeparator(const QString& folder);
+
+} // namespace quillon::platform

@@ -1,0 +1,238 @@
+#include "task_model.h"
+
+#include <functional>
+
+namespace quillon {
+
+int TaskModel::Node::Row() const
+{
+    if (!parent)
+        return 0;
+    for (size_t i = 0; i < parent->children.size(); ++i)
+        if (parent->children[i].get() == this)
+            return static_cast<int>(i);
+    return 0;
+}
+
+int TaskModel::Node::Level() const
+{
+    int level = -1;
+    for (const Node* n = parent; n; n = n->parent)
+        ++level;
+    return level;
+}
+
+TaskModel::TaskModel(QObject* parent) : QAbstractItemModel(parent) {}
+TaskModel::~TaskModel() = default;
+
+TaskModel::Node* TaskModel::NodeAt(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    return static_cast<Node*>(index.internalPointer());
+}
+
+TTree* TaskModel::Record(const QModelIndex& index) const
+{
+    Node* n = NodeAt(index);
+    return n ? &n->data : nullptr;
+}
+
+QModelIndex TaskModel::IndexOf(const Node* node, int column) const
+{
+    if (!node || node == &m_root)
+        return {};
+    return createIndex(node->Row(), column, const_cast<Node*>(node));
+}
+
+QModelIndex TaskModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const Node* p = parent.isValid() ? NodeAt(parent) : &m_root;
+    if (row < 0 || column < 0 || column >= ColumnCount ||
+        row >= static_cast<int>(p->children.size()))
+        return {};
+    return createIndex(row, column, p->children[static_cast<size_t>(row)].get());
+}
+
+QModelIndex TaskModel::parent(const QModelIndex& child) const
+{
+    const Node* n = NodeAt(child);
+    if (!n || !n->parent || n->parent == &m_root)
+        return {};
+    return IndexOf(n->parent);
+}
+
+int TaskModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() && parent.column() != 0)
+        return 0;
+    const Node* p = parent.isValid() ? NodeAt(parent) : &m_root;
+    return static_cast<int>(p->children.size());
+}
+
+int TaskModel::columnCount(const QModelIndex&) const
+{
+    return ColumnCount;
+}
+
+QVariant TaskModel::data(const QModelIndex& index, int role) const
+{
+    const Node* n = NodeAt(index);
+    if (!n)
+        return {};
+    const TTree& t = n->data;
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case ColFileName: return t.FileName;
+        case ColDuration: return t.DurationText;
+        case ColSize: return t.SizeText;
+        case ColProfile: return t.ProfileName;
+        case ColEstimatedSize: return t.EstimatedSize;
+        case ColState: return t.State;
+        default: return {};
+        }
+    }
+    if (role == Qt::CheckStateRole && index.column() == ColFileName && n->hasCheckBox)
+        return n->check;
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == ColFileName
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
+    return {};
+}
+
+bool TaskModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    Node* n = NodeAt(index);
+    if (!n || role != Qt::CheckStateRole || !n->hasCheckBox)
+        return false;
+    SetCheckState(index, static_cast<Qt::CheckState>(value.toInt()));
+    return true;
+}
+
+Qt::ItemFlags TaskModel::flags(const QModelIndex& index) const
+{
+    const Node* n = NodeAt(index);
+    if (!n)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (n->hasCheckBox && index.column() == ColFileName)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant TaskModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole) {
+        static const char* const kHeaders[ColumnCount] = {"File Name", "Duration", "Size",
+                                                          "Profile", "Estimated Size", "States"};
+        if (section >= 0 && section < ColumnCount)
+            return QString::fromLatin1(kHeaders[section]);
+    }
+    if (role == Qt::TextAlignmentRole)
+        return section == ColFileName ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                      : QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
+    return {};
+}
+
+QModelIndex TaskModel::AppendNode(const QModelIndex& parent, const TTree& record, bool checkBox,
+                                  Qt::CheckState check)
+{
+    Node* p = parent.isValid() ? NodeAt(parent.siblingAtColumn(0)) : &m_root;
+    const int row = static_cast<int>(p->children.size());
+    beginInsertRows(parent.isValid() ? parent.siblingAtColumn(0) : QModelIndex(), row, row);
+    auto node = std::make_unique<Node>();
+    node->data = record;
+    node->hasCheckBox = checkBox;
+    node->check = checkBox ? check : Qt::Unchecked;
+    node->parent = p;
+    Node* raw = node.get();
+    p->children.push_back(std::move(node));
+    endInsertRows();
+    return IndexOf(raw);
+}
+
+void TaskModel::RemoveNode(const QModelIndex& index)
+{
+    Node* n = NodeAt(index);
+    if (!n)
+        return;
+    Node* p = n->parent;
+    const int row = n->Row();
+    beginRemoveRows(IndexOf(p), row, row);
+    p->children.erase(p->children.begin() + row);
+    endRemoveRows();
+}
+
+void TaskModel::Clear()
+{
+    beginResetModel();
+    m_root.children.clear();
+    endResetModel();
+}
+
+QModelIndex TaskModel::TopLevel(const QModelIndex& index) const
+{
+    Node* n = NodeAt(index);
+    if (!n)
+        return {};
+    while (n->parent && n->parent != &m_root)
+        n = n->parent;
+    return IndexOf(n);
+}
+
+int TaskModel::Level(const QModelIndex& index) const
+{
+    const Node* n = NodeAt(index);
+    return n ? n->Level() : -1;
+}
+
+Qt::CheckState TaskModel::CheckState(const QModelIndex& index) const
+{
+    const Node* n = NodeAt(index);
+    return n && n->hasCheckBox ? n->check : Qt::Unchecked;
+}
+
+void TaskModel::SetCheckState(const QModelIndex& index, Qt::CheckState state)
+{
+    Node* n = NodeAt(index);
+    if (!n || !n->hasCheckBox || n->check == state)
+        return;
+    n->check = state;
+    const QModelIndex i0 = index.siblingAtColumn(0);
+    emit dataChanged(i0, i0, {Qt::CheckStateRole});
+    emit Checked(i0);
+}
+
+void TaskModel::RecordChanged(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));
+}
+
+void TaskModel::RefreshAll()
+{
+    const int rows = rowCount();
+    if (rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1));
+    emit layoutChanged();
+}
+
+QModelIndex TaskModel::FindTaskNodeByID(int taskId) const
+{
+    std::function<const Node*(const Node&)> visit = [&](const Node& n) -> const Node* {
+        for (const auto& c : n.children) {
+            if (c->data.TaskID == taskId)
+                return c.get();
+            if (const Node* found = visit(*c))
+                return found;
+        }
+        return nullptr;
+    };
+    return IndexOf(visit(m_root));
+}
+
+} // namespace quillon

@@ -1,0 +1,77 @@
+#pragma once
+#include "task_record.h"
+
+#include <QAbstractItemModel>
+#include <memory>
+#include <vector>
+
+namespace quillon {
+
+// The file list's data: a tree of nodes that own their TTree records. Level 0 holds tasks (and
+// merge tasks), level 1 a task's edit nodes ("Clip") or a merge task's members, level 2 detail
+// lines. The view only shows it.
+class TaskModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum Column { ColFileName = 0, ColDuration, ColSize, ColProfile, ColEstimatedSize, ColState,
+                  ColumnCount };
+
+    struct Node {
+        TTree data;
+        bool hasCheckBox = false;
+        Qt::CheckState check = Qt::Unchecked;
+        Node* parent = nullptr;
+        std::vector<std::unique_ptr<Node>> children;
+        int Row() const;
+        int Level() const;
+    };
+
+    explicit TaskModel(QObject* parent = nullptr);
+    ~TaskModel() override;
+
+    // QAbstractItemModel
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // Appends a node below `parent` (invalid: a new top-level task) and returns its index.
+    QModelIndex AppendNode(const QModelIndex& parent, const TTree& record, bool checkBox,
+                           Qt::CheckState check = Qt::Checked);
+    void RemoveNode(const QModelIndex& index);
+    void Clear();
+
+    // The record behind an index (any column); null for an invalid index.
+    TTree* Record(const QModelIndex& index) const;
+    Node* NodeAt(const QModelIndex& index) const;
+    QModelIndex IndexOf(const Node* node, int column = 0) const;
+    // The level-0 ancestor of an index (the index itself on level 0).
+    QModelIndex TopLevel(const QModelIndex& index) const;
+    int Level(const QModelIndex& index) const;
+
+    Qt::CheckState CheckState(const QModelIndex& index) const;
+    void SetCheckState(const QModelIndex& index, Qt::CheckState state);
+
+    // Tells the view that a record changed (every column of its row).
+    void RecordChanged(const QModelIndex& index);
+    // Tells the view that every row may have changed.
+    void RefreshAll();
+
+    // First node in tree order (depth first from the first top-level node) whose TaskID is
+    // `taskId`; invalid when none.
+    QModelIndex FindTaskNodeByID(int taskId) const;
+
+    // Emitted after the user or the program changed a check box (Tree1Checked).
+    signals:
+    void Checked(const QModelIndex& index);
+
+private:
+    Node m_root;
+};
+
+} // namespace quillon

@@ -1,0 +1,33 @@
+#include "task_record.h"
+
+#include <QtGlobal>
+
+namespace quillon {
+
+TTree NewTaskRecord(const QString& sourceFile, const QString& fileName, int taskId)
+{
+    TTree t;
+    t.SourceFile = sourceFile;
+    t.FileName = fileName;
+    t.TaskID = taskId;
+    t.ProfileName = QStringLiteral("---");
+    t.EstimatedSize = QStringLiteral("---");
+    t.State = QStringLiteral("---");
+    t.ProfileIndex = -1;
+    t.Volume = -1;
+    t.OutputName = sourceFile;
+    return t;
+}
+
+QString EstimateSizeText(double seconds, int64_t audioBitrate, int64_t videoBitrate)
+{
+    const double mb = seconds *
+                      (static_cast<double>(audioBitrate) / 1000.0 / 8.0 +
+                       static_cast<double>(videoBitrate) / 1000.0 / 8.0) /
+                      1000.0;
+    // An unknown duration (-1 s) gives a tiny negative size: show it as zero, not "-0.00".
+    const double shown = qAbs(mb) < 0.005 ? 0.0 : mb;
+    return QString::number(shown, 'f', 2) + QStringLiteral(" MB");
+}
+
+} // namespace quillon

@@ -1,0 +1,83 @@
+#pragma once
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace quillon {
+
+// The record behind every entry of the file list: a task on the top level, a merge member or a
+// detail line ("Clip", "StartTime = ...") below it. Times in microseconds, bit rates in bit/s.
+struct TTree {
+    // Identity and source
+    QString SourceFile;
+    QString FileName;          // column 0; the caption of a detail entry
+    int TaskID = 0;
+    QString DurationText;      // column 1, "hh:mm:ss" or "N/A"
+    QString SizeText;          // column 2, upper case
+    QString ProfileName;       // column 3, "---" = no profile
+    QString EstimatedSize;     // column 4
+    QString State;             // column 5: "---", "Ready", "Waiting", "Converting", "Done"
+    QString OutputName;        // its file name without extension names the output
+    int64_t Duration = 0;      // -1 when unknown
+    int ProfileIndex = 0;      // -1 = none
+    bool HasAudio = false;
+    bool HasVideo = false;
+    int SourceWidth = 0;
+    int SourceHeight = 0;
+
+    // Profile values copied from the catalogue, then edited per task
+    QString FormatTag;
+    QString FileExt;           // with its dot
+    int Width = 0;             // Width = Height = 0: audio-only output
+    int Height = 0;
+    QString AspectRatio;       // "Auto", "4:3", "16:9", "37:20", "47:20" or empty
+    int64_t Video_Bitrate = 0; // <= 0: engine default
+    double Frame_Rate = 0;     // <= 0: keep the source rate
+    int64_t Sample_Rate = 0;   // <= 0: keep
+    int64_t Audio_Bitrate = 0; // <= 0: engine default
+    int Channels = 0;          // <= 0: keep
+    int Interpolation = 0;
+    int ResizeStyle = 0;
+    int Zoom = 0;
+    QString AudioEncoder;      // "Default" or empty = engine default
+    QString VideoEncoder;
+    int Norm = 0;              // 0 auto, 1 PAL, 2 NTSC
+    int Volume = 0;            // 0..255, -1 = unchanged
+    int Formate = 0;
+
+    // Tools
+    bool EffectOn = false;
+    std::array<int, 16> EffectSettings{};
+    bool IsMerge = false;
+    bool ClipOn = false;
+    int64_t ClipStart = 0;
+    int64_t ClipEnd = 0;
+    bool CropOn = false;
+    std::array<int, 8> CropSettings{};
+    int CropLeft = 0;
+    int CropRight = 0;
+    int CropTop = 0;
+    int CropBottom = 0;
+};
+
+// A task as it is when a file has just been added: no profile yet ("---", index -1), volume
+// unchanged, output named after the source.
+TTree NewTaskRecord(const QString& sourceFile, const QString& fileName, int taskId);
+
+// Estimated output size: seconds x (audio kbit/s / 8 + video kbit/s / 8) / 1000 megabytes with
+// exactly two decimals and " MB" ("." as decimal separator, like every number the program
+// shows). 180 s at 128000 bit/s gives "2.88 MB".
+QString EstimateSizeText(double seconds, int64_t audioBitrate, int64_t videoBitrate);
+
+// Hands out task numbers: 0 first, never reused while the program runs.
+class TaskIdCounter {
+public:
+    int Next() { return m_next++; }
+    int Peek() const { return m_next; }
+    void Reset() { m_next = 0; }
+
+private:
+    int m_next = 0;
+};
+
+} // namespace quillon

@@ -1,0 +1,91 @@
+#include "tasks/task_model.h"
+#include "tasks/task_record.h"
+
+#include <QTest>
+
+using namespace quillon;
+
+class TestTaskRecord : public QObject {
+    Q_OBJECT
+private slots:
+    void estimateSizeText_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<qint64>("audio");
+        QTest::addColumn<qint64>("video");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("3 min at 128 kbps") << 180.0 << qint64(128000) << qint64(0) << "2.88 MB";
+        QTest::newRow("zero duration") << 0.0 << qint64(128000) << qint64(800000) << "0.00 MB";
+        QTest::newRow("unknown duration") << -1e-6 << qint64(320000) << qint64(0) << "0.00 MB";
+        QTest::newRow("audio and video") << 60.0 << qint64(128000) << qint64(1000000)
+                                         << "8.46 MB";
+        QTest::newRow("hour of video") << 3600.0 << qint64(192000) << qint64(2000000)
+                                       << "986.40 MB";
+    }
+    void estimateSizeText()
+    {
+        QFETCH(double, seconds);
+        QFETCH(qint64, audio);
+        QFETCH(qint64, video);
+        QFETCH(QString, text);
+        QCOMPARE(EstimateSizeText(seconds, audio, video), text);
+    }
+
+    void newTaskHasNoProfile()
+    {
+        const TTree t = NewTaskRecord("/m/a.mp3", "a.mp3", 7);
+        QCOMPARE(t.TaskID, 7);
+        QCOMPARE(t.ProfileIndex, -1);
+        QCOMPARE(t.ProfileName, QStringLiteral("---"));
+        QCOMPARE(t.State, QStringLiteral("---"));
+        QCOMPARE(t.EstimatedSize, QStringLiteral("---"));
+        QCOMPARE(t.Volume, -1);
+        QCOMPARE(t.OutputName, QStringLiteral("/m/a.mp3"));
+        QVERIFY(!t.ClipOn && !t.IsMerge && !t.CropOn && !t.EffectOn);
+    }
+
+    void taskIdsAreNeverReused()
+    {
+        TaskIdCounter ids;
+        QCOMPARE(ids.Next(), 0);
+        QCOMPARE(ids.Next(), 1);
+        QCOMPARE(ids.Next(), 2);
+    }
+
+    void findTaskNodeByIdWalksDepthFirst()
+    {
+        TaskModel model;
+        const QModelIndex a = model.AppendNode({}, NewTaskRecord("/a", "a", 0), true);
+        TTree merge = NewTaskRecord("/m", "Merge", 1);
+        merge.IsMerge = true;
+        const QModelIndex m = model.AppendNode({}, merge, true);
+        const QModelIndex member = model.AppendNode(m, NewTaskRecord("/b", "b", 2), false);
+        const QModelIndex c = model.AppendNode({}, NewTaskRecord("/c", "c", 3), true);
+
+        QCOMPARE(model.FindTaskNodeByID(0), a);
+        QCOMPARE(model.FindTaskNodeByID(2), member);
+        QCOMPARE(model.FindTaskNodeByID(3), c);
+        QVERIFY(!model.FindTaskNodeByID(99).isValid());
+        QCOMPARE(model.TopLevel(member), m);
+        QCOMPARE(model.Level(member), 1);
+
+        model.RemoveNode(a);
+        QVERIFY(!model.FindTaskNodeByID(0).isValid());
+        QCOMPARE(model.FindTaskNodeByID(3).row(), 1);
+    }
+
+    void checkBoxesOnlyWhereGiven()
+    {
+        TaskModel model;
+        const QModelIndex t = model.AppendNode({}, NewTaskRecord("/a", "a", 0), true);
+        const QModelIndex detail = model.AppendNode(t, TTree{}, false);
+        QCOMPARE(model.data(t, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(!model.data(detail, Qt::CheckStateRole).isValid());
+        QVERIFY(model.setData(t, Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(model.CheckState(t), Qt::Unchecked);
+        QVERIFY(!model.setData(detail, Qt::Checked, Qt::CheckStateRole));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaskRecord)
+#include "test_task_record.moc"
