@@ -1,0 +1,25 @@
+#include "media_impl.h"
+
+namespace quillon::media {
+namespace {
+
+class FfmpegMediaModule final : public TMediaModule {
+public:
+    std::unique_ptr<TAVProbe> CreateProbe() override { return CreateAvProbe(); }
+    std::unique_ptr<TFFmpegVCL> CreateEngine() override { return CreateFfmpegEngine(); }
+    std::unique_ptr<TFFPlayer> CreatePlayer() override { return CreateFfPlayer(); }
+    std::unique_ptr<TSnapshotWriter> CreateSnapshotWriter() override
+    {
+        return CreateSnapshotWriterImpl();
+    }
+    std::unique_ptr<TSoundPlayer> CreateSoundPlayer() override { return CreateSdlSoundPlayer(); }
+};
+
+} // namespace
+} // namespace quillon::media
+
+extern "C" __attribute__((visibility("default"))) quillon::media::TMediaModule*
+quillon_create_media_module()
+{
+    return new quillon::media::FfmpegMediaModule;
+}
