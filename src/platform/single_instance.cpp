@@ -27,8 +27,9 @@ SingleInstance::Role SingleInstance::Claim()
         socket.write(m_exePath.toUtf8() + '\n');
         socket.flush();
         socket.waitForBytesWritten(kReplyTimeoutMs);
-        // The reply only tells that the holder has read the request; either way this copy ends.
-        socket.waitForReadyRead(kReplyTimeoutMs);
+        // Either way this copy ends; the reply tells whether the holder is this program.
+        if (socket.waitForReadyRead(kReplyTimeoutMs) || socket.canReadLine())
+            m_holderIsSame = socket.readLine().trimmed() == "found";
         return Role::Secondary;
     }
 

@@ -21,6 +21,9 @@ public:
     // another process holds it; the request to come to the front has been delivered (it is
     // honoured only when the holder runs the same executable).
     Role Claim();
+    // After Claim() returned Secondary: whether the holder runs this same executable (and so was
+    // asked to come to the front).
+    bool HolderIsSameProgram() const { return m_holderIsSame; }
 
 signals:
     // A second copy of this same executable was started (UI thread).
@@ -32,6 +35,7 @@ private:
     QString m_serverName;
     QString m_exePath;
     std::unique_ptr<QLocalServer> m_server;
+    bool m_holderIsSame = false;
 };
 
 } // namespace quillon::platform

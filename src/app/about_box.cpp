@@ -1,0 +1,101 @@
+#include "about_box.h"
+
+#include "korvel_image.h"
+#include "pictures.h"
+#include "platform/shell.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+// The maker's addresses shown as links.
+const char* const kSupportMail = "support@quillon.example";
+const char* const kHomePage = "https://www.quillon.example";
+const char* const kVersion = "2.0";
+} // namespace
+
+const QColor TForm_About::kLinkColor = QColor(115, 137, 202);
+const QColor TForm_About::kHoverColor = QColor(185, 207, 252);
+
+TForm_About::TForm_About(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form_About"));
+    setWindowTitle(QStringLiteral("About"));
+    setFixedSize(kWidth, kHeight);
+    setModal(true);
+
+    m_background = new QLabel(this);
+    m_background->setObjectName(QStringLiteral("Image1"));
+    m_background->setGeometry(0, 0, kWidth, kHeight);
+    m_background->setPixmap(quillon::LoadPicture(QStringLiteral("about_bg"), QSize(kWidth, kHeight)));
+
+    m_versionCaption = new QLabel(QStringLiteral("Version"), this);
+    m_versionCaption->setObjectName(QStringLiteral("Label_version"));
+    m_versionCaption->setGeometry(150, 104, 60, 20);
+    m_version = new QLabel(QString::fromLatin1(kVersion), this);
+    m_version->setObjectName(QStringLiteral("version"));
+    m_version->setGeometry(212, 104, 60, 20);
+
+    m_mail = new TKorvelImage(this);
+    m_mail->setObjectName(QStringLiteral("Label_mail"));
+    m_mail->setText(QString::fromLatin1(kSupportMail));
+    m_mail->setGeometry(150, 132, 210, 20);
+    m_mail->setCursor(Qt::PointingHandCursor);
+
+    m_homePage = new TKorvelImage(this);
+    m_homePage->setObjectName(QStringLiteral("Label_home"));
+    m_homePage->setText(QString::fromLatin1(kHomePage));
+    m_homePage->setGeometry(150, 156, 210, 20);
+    m_homePage->setCursor(Qt::PointingHandCursor);
+
+    for (TKorvelImage* link : {m_mail, m_homePage}) {
+        SetLinkColor(link, kLinkColor);
+        connect(link, &TKorvelImage::mouseEntered, this,
+                [link] { SetLinkColor(link, kHoverColor); });
+        connect(link, &TKorvelImage::mouseLeft, this, [link] { SetLinkColor(link, kLinkColor); });
+    }
+    connect(m_mail, &TKorvelImage::clicked, this, &TForm_About::MailClick);
+    connect(m_homePage, &TKorvelImage::clicked, this, &TForm_About::HomePageClick);
+
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("Button_OK"));
+    m_ok->setGeometry(kWidth - 95, kHeight - 40, 80, 26);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TForm_About::CentreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.left() + area.width() / 2 - width() / 2, area.top() + area.height() / 2 - height() / 2);
+}
+
+void TForm_About::SetLinkColor(QLabel* label, const QColor& color)
+{
+    // A per-label sheet, so the application's skin cannot override the link colours.
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    label->setProperty("linkColor", color);
+}
+
+QColor TForm_About::LinkColor(const QLabel* label)
+{
+    return label->property("linkColor").value<QColor>();
+}
+
+void TForm_About::MailClick()
+{
+    quillon::platform::ShellOpen(QStringLiteral("mailto:") + m_mail->text());
+}
+
+void TForm_About::HomePageClick()
+{
+    quillon::platform::ShellOpen(m_homePage->text());
+}

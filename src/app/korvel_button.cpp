@@ -1,0 +1,228 @@
+#include "korvel_button.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// Mix[a][d + 255] = a * d >> 8 for a = 0..255, d = -255..255; shared by every button.
+struct MixTable {
+    std::array<std::array<short, 511>, 256> values{};
+    MixTable()
+    {
+        for (int a = 0; a < 256; ++a)
+            for (int d = -255; d <= 255; ++d)
+                values[a][d + 255] = static_cast<short>((a * d) >> 8);
+    }
+};
+
+const MixTable& Table()
+{
+    static const MixTable table;
+    return table;
+}
+
+} // namespace
+
+TKorvelButton::TKorvelButton(QWidget* parent) : QWidget(parent)
+{
+    Table();
+    resize(kDefaultSize, kDefaultSize);
+    setAttribute(Qt::WA_Hover, false);
+    m_fadeTimer.setInterval(kFadeIntervalMs);
+    connect(&m_fadeTimer, &QTimer::timeout, this, &TKorvelButton::FadeTick);
+    m_shownFrame = isEnabled() ? FrameNormal : FrameDisabled;
+}
+
+TKorvelButton::~TKorvelButton() = default;
+
+int TKorvelButton::Mix(int alpha, int difference)
+{
+    return Table().values[alpha][difference + 255];
+}
+
+void TKorvelButton::SetPicture(const QPixmap& picture)
+{
+    StopFade();
+    m_picture = picture;
+    m_blend = QImage();
+    if (!picture.isNull()) {
+        m_ani = true;
+        m_frameNormal = FrameImage(FrameNormal);
+        m_frameHighlighted = FrameImage(FrameHighlighted);
+        resize(picture.width() / 4, picture.height());
+        updateGeometry();
+    } else {
+        m_frameNormal = QImage();
+        m_frameHighlighted = QImage();
+    }
+    m_fadeAlpha = 0;
+    ShowFrame(isEnabled() ? FrameNormal : FrameDisabled);
+}
+
+QSize TKorvelButton::sizeHint() const
+{
+    if (m_picture.isNull())
+        return {kDefaultSize, kDefaultSize};
+    return {m_picture.width() / 4, m_picture.height()};
+}
+
+QImage TKorvelButton::FrameImage(int frame) const
+{
+    const int w = m_picture.width() / 4;
+    return m_picture.copy(frame * w, 0, w, m_picture.height())
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void TKorvelButton::ShowFrame(int frame)
+{
+    m_shownFrame = frame;
+    update();
+}
+
+void TKorvelButton::StopFade()
+{
+    m_fadeTimer.stop();
+    m_fadingIn = false;
+    m_fadingOut = false;
+}
+
+void TKorvelButton::BlendAndDraw()
+{
+    // Each channel moves from frame 0 towards frame 1 by FadeAlpha/256 of the difference. The
+    // frames are premultiplied, so the colour channels are kept at or below the alpha channel.
+    if (m_frameNormal.isNull() || m_frameNormal.size() != m_frameHighlighted.size()) {
+        ShowFrame(FrameNormal);
+        return;
+    }
+    m_blend = m_frameNormal.copy();
+    const auto& mix = Table().values[qBound(0, m_fadeAlpha, 255)];
+    for (int y = 0; y < m_blend.height(); ++y) {
+        auto* n = reinterpret_cast<QRgb*>(m_blend.scanLine(y));
+        const auto* h = reinterpret_cast<const QRgb*>(m_frameHighlighted.constScanLine(y));
+        for (int x = 0; x < m_blend.width(); ++x) {
+            const QRgb a = n[x];
+            const QRgb b = h[x];
+            const int alpha = qAlpha(a) + mix[qAlpha(b) - qAlpha(a) + 255];
+            const int red = qRed(a) + mix[qRed(b) - qRed(a) + 255];
+            const int green = qGreen(a) + mix[qGreen(b) - qGreen(a) + 255];
+            const int blue = qBlue(a) + mix[qBlue(b) - qBlue(a) + 255];
+            n[x] = qRgba(qMin(red, alpha), qMin(green, alpha), qMin(blue, alpha), alpha);
+        }
+    }
+    m_shownFrame = -1;
+    update();
+}
+
+void TKorvelButton::FadeTick()
+{
+    if (!m_fadingIn && !m_fadingOut) {
+        m_fadeTimer.stop();
+        return;
+    }
+    if (m_fadingIn) {
+        BlendAndDraw();
+        m_fadeAlpha += kFadeStep;
+    } else {
+        BlendAndDraw();
+        m_fadeAlpha -= kFadeStep;
+    }
+    if (m_fadeAlpha >= 0 && m_fadeAlpha <= 255)
+        return;
+    if (m_fadingIn) {
+        m_fadeAlpha = 255;
+        ShowFrame(FrameHighlighted);
+    } else {
+        m_fadeAlpha = 0;
+        ShowFrame(FrameNormal);
+    }
+    StopFade();
+}
+
+void TKorvelButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_picture.isNull())
+        return;
+    if (m_shownFrame < 0 && !m_blend.isNull()) {
+        painter.drawImage(QPoint(0, 0), m_blend);
+        return;
+    }
+    const int frame = m_shownFrame < 0 ? FrameNormal : m_shownFrame;
+    const int w = m_picture.width() / 4;
+    painter.drawPixmap(rect(), m_picture, QRect(frame * w, 0, w, m_picture.height()));
+}
+
+void TKorvelButton::enterEvent(QEnterEvent* event)
+{
+    if (isEnabled()) {
+        if (m_ani) {
+            m_fadingIn = true;
+            m_fadingOut = false;
+            m_fadeTimer.start();
+        } else {
+            ShowFrame(FrameHighlighted);
+        }
+    }
+    QWidget::enterEvent(event);
+    emit mouseEntered();
+}
+
+void TKorvelButton::leaveEvent(QEvent* event)
+{
+    if (isEnabled()) {
+        if (m_ani) {
+            m_fadingOut = true;
+            m_fadingIn = false;
+            m_fadeTimer.start();
+        } else {
+            ShowFrame(FrameNormal);
+        }
+    }
+    QWidget::leaveEvent(event);
+    emit mouseLeft();
+}
+
+void TKorvelButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        StopFade();
+        m_fadeAlpha = 255;
+        ShowFrame(FramePressed);
+    }
+    emit mouseDown(event->button(), event->globalPosition().toPoint());
+    event->accept();
+}
+
+void TKorvelButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool left = event->button() == Qt::LeftButton;
+    if (left) {
+        StopFade();
+        ShowFrame(FrameHighlighted);
+    }
+    emit mouseUp(event->button(), event->globalPosition().toPoint());
+    event->accept();
+    if (left && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void TKorvelButton::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMoved(event->buttons(), event->globalPosition().toPoint());
+    event->accept();
+}
+
+void TKorvelButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled())
+            StopFade();
+        // A disabled button shows frame 3; enabling it again repaints frame 0.
+        m_fadeAlpha = isEnabled() ? m_fadeAlpha : 0;
+        ShowFrame(isEnabled() ? FrameNormal : FrameDisabled);
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+class QMouseEvent;
+
+// A picture button: one picture holding four frames side by side (normal, highlighted, pressed,
+// disabled). With Ani set it cross-fades from the normal to the highlighted frame while the
+// mouse is over it.
+class TKorvelButton : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultSize = 105;   // side of a button that has no picture yet
+    static constexpr int kFadeIntervalMs = 10; // one fade tick
+    static constexpr int kFadeStep = 10;       // alpha change per tick
+    enum Frame { FrameNormal = 0, FrameHighlighted = 1, FramePressed = 2, FrameDisabled = 3 };
+
+    explicit TKorvelButton(QWidget* parent = nullptr);
+    ~TKorvelButton() override;
+
+    // Assigning a non-empty picture sets Ani and sizes the button to one frame (a quarter of the
+    // picture's width, the picture's height). A button that must switch frames at once calls
+    // SetAni(false) afterwards.
+    void SetPicture(const QPixmap& picture);
+    const QPixmap& Picture() const { return m_picture; }
+    void SetAni(bool ani) { m_ani = ani; }
+    bool Ani() const { return m_ani; }
+
+    // Fade state, readable by tests.
+    int FadeAlpha() const { return m_fadeAlpha; }
+    bool FadingIn() const { return m_fadingIn; }
+    bool FadingOut() const { return m_fadingOut; }
+    bool FadeTimerActive() const { return m_fadeTimer.isActive(); }
+    // The frame (0..3) the button shows now, -1 while a blend is shown.
+    int ShownFrame() const { return m_shownFrame; }
+    // The blend of frames 0 and 1 last drawn by a fade tick (empty before the first one).
+    const QImage& Blend() const { return m_blend; }
+    // One tick of the fade timer (the timer calls it every 10 ms).
+    void FadeTick();
+
+    // n + n*(h - n) table of the blend: Mix(a, d) = a * d >> 8, an arithmetic shift, for
+    // a = 0..255 and d = -255..255.
+    static int Mix(int alpha, int difference);
+
+    QSize sizeHint() const override;
+
+signals:
+    void clicked();
+    void mouseEntered();
+    void mouseLeft();
+    // Raw mouse events in global (screen) coordinates, for buttons that are dragged.
+    void mouseDown(Qt::MouseButton button, const QPoint& globalPos);
+    void mouseUp(Qt::MouseButton button, const QPoint& globalPos);
+    void mouseMoved(Qt::MouseButtons buttons, const QPoint& globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ShowFrame(int frame);
+    QImage FrameImage(int frame) const;
+    void BlendAndDraw();
+    void StopFade();
+
+    QPixmap m_picture;
+    QImage m_frameNormal;      // frame 0, premultiplied ARGB
+    QImage m_frameHighlighted; // frame 1, premultiplied ARGB
+    bool m_ani = false;
+    int m_fadeAlpha = 0;
+    bool m_fadingIn = false;
+    bool m_fadingOut = false;
+    int m_shownFrame = 0;
+    QImage m_blend;
+    QTimer m_fadeTimer;
+};

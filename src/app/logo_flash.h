@@ -1,0 +1,56 @@
+#pragma once
+#include <QDialog>
+#include <QTimer>
+
+class QLabel;
+
+// The start-up splash: a borderless picture that fades in, holds, and fades out, shown modally
+// before the main window. Timer1 (30 ms) steps the fade, Timer2 (2000 ms) ends a hold. A press
+// or release of the mouse on the picture skips ahead.
+class Tlogo_flash : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 450;
+    static constexpr int kHeight = 227;
+    static constexpr int kFadeStepMs = 30;
+    static constexpr int kHoldMs = 2000;
+    static constexpr int kFadeInStep = 15;
+    static constexpr int kFadeOutStep = 10;
+
+    explicit Tlogo_flash(QWidget* parent = nullptr);
+
+    // Places the splash in the middle of the primary screen (integer halves).
+    void CentreOnScreen();
+
+    // State, readable by tests; the timers only run while the event loop does, so a test may
+    // drive them by calling the tick handlers itself.
+    int SplashAlpha() const { return m_splashAlpha; }
+    bool SplashFadingOut() const { return m_splashFadingOut; }
+    // The window's alpha-blend value last set, 0..255 (the opacity is this / 255).
+    int AlphaBlendValue() const { return m_alphaBlendValue; }
+    QTimer& Timer1() { return m_timer1; }
+    QTimer& Timer2() { return m_timer2; }
+    QLabel* Image1() const { return m_image1; }
+
+    void FormShow();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Image1MouseDown();
+    void Image1MouseUp();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetAlphaBlendValue(int value);
+    void Skip();
+
+    QLabel* m_image1 = nullptr;
+    QTimer m_timer1;
+    QTimer m_timer2;
+    int m_splashAlpha = 0;
+    bool m_splashFadingOut = false;
+    int m_alphaBlendValue = 0;
+};

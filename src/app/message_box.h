@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace quillon {
+
+// The program's one message box: every warning, error and information goes through it.
+enum class MessageKind { Warning, Error, Information };
+enum class MessageButtons { Ok, OkCancel };
+enum class MessageResult { Ok, Cancel };
+
+MessageResult ShowMessage(QWidget* parent, MessageKind kind, const QString& text,
+                          MessageButtons buttons = MessageButtons::Ok,
+                          const QString& caption = QString());
+
+// Tests put a hook in place to see and answer message boxes without a modal loop; null removes it.
+using MessageHook = std::function<MessageResult(MessageKind, const QString& text, MessageButtons)>;
+void SetMessageHook(MessageHook hook);
+
+} // namespace quillon

@@ -1,0 +1,134 @@
+#pragma once
+// TForm_Convert: the modal "Converting" dialog that frames every run. It starts the engine,
+// shows the preview picture, both gauges and the clock, and lets the user pause, resume, stop
+// or send the program to the notification area. The run's event handlers (on the main window)
+// write its labels and gauges; everything here runs on the UI thread.
+#include "conversion/engine_tasks.h"
+#include "media/media_api.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The 278x210 preview area: a black canvas that DrawPreview paints pictures into.
+class TPreviewPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPreviewPaintBox(QWidget* parent = nullptr);
+    // The canvas as last painted (the size of the box).
+    const QImage& Canvas() const { return m_canvas; }
+    void FillBlack();
+    // Stretches `picture` into `target` (canvas coordinates) after clearing the canvas.
+    void StretchDraw(const QImage& picture, const QRect& target);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage m_canvas;
+};
+
+// What the dialog needs from the main window. Unset hooks do nothing (confirm: refuses).
+struct ConvertDialogHooks {
+    std::function<void(bool enabled)> setMainWindowEnabled;
+    std::function<bool()> mainWindowInTray;
+    // "Background": hide the main window, and this dialog with it, in the notification area.
+    std::function<void()> sendToTray;
+    // The tray menu's "Pause"/"Resume" item.
+    std::function<void(bool enabled)> setTrayPauseEnabled;
+    std::function<void(const QString& caption)> setTrayPauseCaption;
+    // A warning with OK and Cancel through the program's message box; true for OK.
+    std::function<bool(const QString& text)> confirm;
+};
+
+class TForm_Convert : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_Convert(QWidget* parent = nullptr);
+    ~TForm_Convert() override;
+
+    static constexpr int kClientWidth = 353;
+    static constexpr int kClientHeight = 474;
+    static constexpr int kClockIntervalMs = 1000;
+
+    // The question asked before a running conversion is stopped.
+    static QString StopQuestion();
+
+    // Connects the dialog to the engine and the run's bookkeeping (not owned; they outlive the
+    // dialog). mergeTemp / mergeIdList are the main window's hidden lists.
+    void Attach(quillon::media::TFFmpegVCL* engine, quillon::RunState* run,
+                QStringList* mergeTemp, QStringList* mergeIdList, ConvertDialogHooks hooks);
+
+    // Shows the dialog application-modal and returns when it has closed. Unlike exec(), hiding
+    // the dialog (to the notification area) does not end the wait.
+    void ShowModalRun();
+
+    // Handlers, named after the controls and events.
+    void FormCreate();
+    void FormActivate();
+    bool FormCloseQuery();
+    void FormClose();
+    void Button_SPClick();
+    void Button_cancelClick();
+    void Button2Click();
+    void PREVIEW_CHECKClick();
+    void Timer1Timer();
+
+    // Draws a picture into Image_preview keeping its shape (black margins); an empty picture
+    // is ignored.
+    void DrawPreview(const QImage& picture);
+
+    // Gauges show a text of their own instead of a percentage.
+    static void SetGaugeText(QProgressBar* gauge, const QString& text);
+    static QString GaugeText(const QProgressBar* gauge);
+
+    // Controls
+    TPreviewPaintBox* Image_preview = nullptr;
+    QCheckBox* PREVIEW_CHECK = nullptr;
+    QLabel* Label1 = nullptr; // "Current Clip [i/n]: " + output file
+    QLabel* Label2 = nullptr;
+    QProgressBar* Gauge = nullptr;
+    QLabel* Label3 = nullptr;
+    QProgressBar* Main_Gauge = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr; // elapsed time
+    QLabel* Label8 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr; // remaining time
+    QPushButton* Button2 = nullptr; // "Background"
+    QPushButton* Button_SP = nullptr;
+    QPushButton* Button_cancel = nullptr;
+    QTimer Timer1;
+
+    // Dialog state
+    int64_t ElapsedMicros = 0;
+    double RemainingMicros = 0; // infinite until the overall gauge moves
+    int DotPhase = 1;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+public slots:
+    // Escape and every other way of rejecting go through the closing rules.
+    void reject() override;
+
+private:
+    quillon::media::TFFmpegVCL* m_engine = nullptr;
+    quillon::RunState* m_run = nullptr;
+    QStringList* m_mergeTemp = nullptr;
+    QStringList* m_mergeIdList = nullptr;
+    ConvertDialogHooks m_hooks;
+    // The activation steps start the run; they run once per showing, not on every activation.
+    bool m_activated = false;
+    bool m_closing = false;
+};

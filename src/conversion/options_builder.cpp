@@ -1,0 +1,277 @@
+#include "options_builder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+
+namespace quillon {
+
+namespace {
+
+const QString kAudioExtensions = QStringLiteral("aac ac3 mp2 mp3 wav wma mka au aiff flac");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString SizeText(int width, int height)
+{
+    return QString::number(width) + QLatin1Char('x') + QString::number(height);
+}
+
+QString MapVideoCodec(const QString& encoder, media::TOutputOptions& o)
+{
+    if (encoder == QLatin1String("divx")) {
+        o.VideoTag = QStringLiteral("DIVX");
+        return QStringLiteral("mpeg4");
+    }
+    if (encoder == QLatin1String("xvid"))
+        return QStringLiteral("libxvid");
+    if (encoder == QLatin1String("wmv3"))
+        return QStringLiteral("wmv2");
+    if (encoder == QLatin1String("x264") || encoder == QLatin1String("h264")) {
+        o.VideoPreset = QStringLiteral("libx264-default");
+        return QStringLiteral("libx264");
+    }
+    return encoder;
+}
+
+QString MapAudioCodec(const QString& encoder)
+{
+    if (encoder == QLatin1String("aac"))
+        return QStringLiteral("libfaac");
+    if (encoder == QLatin1String("mp3"))
+        return QStringLiteral("libmp3lame");
+    if (encoder == QLatin1String("mp2a"))
+        return QStringLiteral("mp2");
+    if (encoder == QLatin1String("wma7"))
+        return QStringLiteral("wmav2");
+    return encoder; // "ac3", "flac" and every other name pass unchanged
+}
+
+// Container rules: the first that matches the extension or the task applies. `ext` may be
+// replaced by the RealVideo file-name suffixes.
+void ApplyContainerRules(const TTree& task, QString& ext, media::TOutputOptions& o)
+{
+    static const QStringList kH263Sizes{"128x96", "176x144", "352x288", "704x576", "1408x1152"};
+    if (ext == QLatin1String(".flv") || ext == QLatin1String(".swf")) {
+        if (o.SampleRate != 11025 && o.SampleRate != 22050 && o.SampleRate != 44100)
+            o.SampleRate = 22050;
+    } else if (ext == QLatin1String(".ogg")) {
+    } else if (task.ProfileName.contains(QLatin1String("PSP")) ||
+               task.ProfileName.contains(QLatin1String("PS3"))) {
+        o.Format = QStringLiteral("psp");
+    } else if (ext == QLatin1String(".mp4") && task.VideoEncoder.isEmpty()) {
+        if (task.FormatTag == QLatin1String("PS3 "))
+            o.Format = QStringLiteral("psp");
+    } else if (ext == QLatin1String(".rm10")) {
+        o.VideoCodec = QStringLiteral("rv10");
+        ext = QStringLiteral("_rv10.rm");
+    } else if (ext == QLatin1String(".rm20")) {
+        o.VideoCodec = QStringLiteral("rv20");
+        ext = QStringLiteral("_rv20.rm");
+    } else if (ext == QLatin1String(".mp4") && task.AudioEncoder.isEmpty()) {
+        o.AudioCodec = QStringLiteral("libfaac");
+    } else if (ext == QLatin1String(".wmv")) {
+        o.VideoCodec = task.VideoEncoder.isEmpty() ? QStringLiteral("wmv2") : task.VideoEncoder;
+        o.AudioCodec = task.AudioEncoder.isEmpty() ? QStringLiteral("wmav2") : task.AudioEncoder;
+    } else if (ext == QLatin1String(".mkv")) {
+        o.VideoCodec = QStringLiteral("libx264");
+        o.VideoPreset = QStringLiteral("libx264-default");
+    } else if (ext == QLatin1String(".wma")) {
+        o.DisableVideo = true;
+        o.AudioCodec = QStringLiteral("wmav2");
+    } else if (ext == QLatin1String(".asf")) {
+    } else if (ext == QLatin1String(".3gp") || ext == QLatin1String(".3g2")) {
+        if (o.VideoCodec != QLatin1String("mpeg4") && !kH263Sizes.contains(o.FrameSize)) {
+            o.VideoCodec = QStringLiteral("mpeg4");
+            o.AudioCodec = QStringLiteral("libfaac");
+            o.AudioBitrate = 128000;
+            o.SampleRate = 44100;
+        }
+        if (o.VideoCodec != QLatin1String("mpeg4")) {
+            o.AudioChannels = 1;
+            o.SampleRate = 8000;
+            if (o.AudioBitrate > 12200)
+                o.AudioBitrate = 12200;
+        }
+    } else if (ext == QLatin1String(".mpg")) {
+        if (task.FormatTag == QLatin1String("mpg1") || task.FormatTag == QLatin1String("MPG1"))
+            o.VideoCodec = QStringLiteral("mpeg1video");
+        else if (task.FormatTag == QLatin1String("mpg2") || task.FormatTag == QLatin1String("MPG2"))
+            o.VideoCodec = QStringLiteral("mpeg2video");
+    }
+}
+
+// Keeps the source's shape inside the W x H box: the picture is scaled to fill one side and the
+// other side is padded with even black bars. A source of unknown size (0 or less on either
+// side) cannot be measured, so it is scaled to the box without padding.
+void ApplyLetterbox(int width, int height, int sourceWidth, int sourceHeight,
+                    media::TOutputOptions& o)
+{
+    int w = width;
+    int h = height;
+    o.Aspect = ShortestDecimalText(static_cast<double>(w) / h);
+    if (sourceWidth > 0 && sourceHeight > 0) {
+        const double m = static_cast<double>(sourceWidth) / sourceHeight;
+        const auto padTopBottom = [&](int64_t pictureHeight) {
+            const int p = static_cast<int>(((h - pictureHeight) / 2) / 2);
+            o.PadTop = o.PadBottom = 2 * p;
+            o.PadLeft = o.PadRight = 0;
+            h -= 4 * p;
+        };
+        const auto padLeftRight = [&](int64_t pictureWidth) {
+            const int p = static_cast<int>(((w - pictureWidth) / 2) / 2);
+            o.PadLeft = o.PadRight = 2 * p;
+            o.PadTop = o.PadBottom = 0;
+            w -= 4 * p;
+        };
+        if (sourceWidth > sourceHeight) {
+            const int64_t needH = RoundHalfEven(w / m);
+            if (needH > h)
+                padLeftRight(RoundHalfEven(h * m));
+            else
+                padTopBottom(needH);
+        } else {
+            const int64_t needW = RoundHalfEven(h * m);
+            if (needW > w)
+                padTopBottom(RoundHalfEven(w / m));
+            else
+                padLeftRight(needW);
+        }
+    }
+    o.PadColor = 0;
+    if (w > 0 && h > 0)
+        o.FrameSize = SizeText(w, h);
+}
+
+QString FolderWithSeparator(const QString& folder)
+{
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
+        return folder;
+    return folder + QDir::separator();
+}
+
+} // namespace
+
+int64_t RoundHalfEven(double value)
+{
+    return static_cast<int64_t>(std::nearbyint(value)); // default mode: to nearest, ties even
+}
+
+QString ShortestDecimalText(double value)
+{
+    return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+media::TInputOptions BuildInputOptions(const TTree& task, ClipMode clipMode)
+{
+    media::TInputOptions in;
+    in.FileName = task.SourceFile;
+    const QString ext = QFileInfo(task.SourceFile).suffix().toLower();
+    if (!ext.isEmpty() && kAudioExtensions.contains(ext))
+        in.ExtraOptions = QStringLiteral("vn=1");
+    if (task.ClipOn && clipMode == ClipMode::Speed)
+        in.StartTimeUs = task.ClipStart;
+    return in;
+}
+
+std::optional<media::TOutputOptions> BuildOutputOptions(TTree& task, const BuildContext& context)
+{
+    if (task.ProfileName == QLatin1String("---") || task.State == QLatin1String("Done"))
+        return std::nullopt;
+
+    media::TOutputOptions o;
+    o.JoinInputs = context.joinInputs;
+    o.Tag = task.TaskID;
+    QString ext = task.FileExt.toLower();
+
+    if (task.Norm >= 0 && task.Norm <= 2)
+        o.TVNorm = task.Norm;
+    if (task.Channels > 0)
+        o.AudioChannels = task.Channels;
+    if (task.Volume != -1)
+        o.Volume = task.Volume;
+    if (task.Sample_Rate > 0)
+        o.SampleRate = static_cast<int>(task.Sample_Rate);
+    if (task.Width > 0 && task.Height > 0)
+        o.FrameSize = SizeText(task.Width, task.Height);
+    if (task.Frame_Rate > 0)
+        o.FrameRate = ShortestDecimalText(task.Frame_Rate);
+    if (!task.AspectRatio.isEmpty() && task.AspectRatio != QLatin1String("Auto"))
+        o.Aspect = task.AspectRatio;
+    if (task.Video_Bitrate > 0)
+        o.VideoBitrate = task.Video_Bitrate;
+    if (task.Audio_Bitrate > 0)
+        o.AudioBitrate = task.Audio_Bitrate;
+
+    // "Default" in any letter case means: let the engine pick from the container.
+    if (task.VideoEncoder.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0)
+        task.VideoEncoder.clear();
+    if (task.AudioEncoder.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0)
+        task.AudioEncoder.clear();
+    task.VideoEncoder = task.VideoEncoder.toLower();
+    task.AudioEncoder = task.AudioEncoder.toLower();
+
+    if (!task.VideoEncoder.isEmpty())
+        o.VideoCodec = MapVideoCodec(task.VideoEncoder, o);
+    if (!task.AudioEncoder.isEmpty())
+        o.AudioCodec = MapAudioCodec(task.AudioEncoder);
+
+    ApplyContainerRules(task, ext, o);
+
+    int sourceWidth = task.SourceWidth;
+    int sourceHeight = task.SourceHeight;
+    if (task.CropOn) {
+        o.ExtraOptions = QStringLiteral("croptop=") + QString::number(task.CropTop) + kCrLf +
+                         QStringLiteral("cropbottom=") +
+                         QString::number(task.SourceHeight - task.CropBottom) + kCrLf +
+                         QStringLiteral("cropleft=") + QString::number(task.CropLeft) + kCrLf +
+                         QStringLiteral("cropright=") +
+                         QString::number(task.SourceWidth - task.CropRight) + kCrLf;
+        sourceWidth = task.CropRight - task.CropLeft;
+        sourceHeight = task.CropBottom - task.CropTop;
+    }
+
+    if (task.Width + task.Height == 0)
+        o.DisableVideo = true;
+    else if (task.AspectRatio.isEmpty() || task.AspectRatio == QLatin1String("Auto"))
+        ApplyLetterbox(task.Width, task.Height, sourceWidth, sourceHeight, o);
+
+    o.FileExt = ext;
+    o.FileName = OutputFileName(task, ext, context);
+
+    if (task.ClipOn) {
+        if (context.clipMode == ClipMode::Accuracy)
+            o.StartTimeUs = task.ClipStart;
+        o.RecordingTimeUs = task.ClipEnd - task.ClipStart;
+    }
+    o.DisableSubtitle = true;
+
+    if (context.finalPhase) {
+        if (task.Width > 0 && task.Height > 0)
+            o.Aspect = ShortestDecimalText(static_cast<double>(task.Width) / task.Height);
+    } else {
+        o.FrameHook = task.EffectOn;
+    }
+    return o;
+}
+
+QString OutputFileName(const TTree& task, const QString& ext, const BuildContext& context)
+{
+    QString folder;
+    QString base;
+    if (task.IsMerge) {
+        base = QStringLiteral("Merge_Temp");
+        folder = FolderWithSeparator(context.exeFolder) + QStringLiteral("Merge") +
+                 QDir::separator();
+    } else {
+        base = QFileInfo(task.OutputName).completeBaseName();
+        folder = FolderWithSeparator(context.outputFolder);
+    }
+    QString candidate = folder + base + QStringLiteral("_(new)") + ext;
+    for (int n = 1; QFileInfo::exists(candidate); ++n)
+        candidate = folder + base + QStringLiteral("_(new_") + QString::number(n) +
+                    QStringLiteral(")") + ext;
+    return candidate;
+}
+
+} // namespace quillon

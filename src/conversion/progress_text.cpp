@@ -1,0 +1,128 @@
+#include "progress_text.h"
+
+#include "options_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillon {
+
+QString ShortenCaption(const QString& text, QChar separator)
+{
+    QString s = text;
+    const QString sepDots = QString(separator) + QStringLiteral("..");
+    const int captionEnd = s.indexOf(QLatin1String("]: "));
+    const int floor = captionEnd >= 0 ? captionEnd + 3 : 0;
+    const auto isSep = [&](int j) { return s.at(j) == separator; };
+    const auto isDot = [&](int j) { return j >= 0 && j < s.size() && s.at(j) == QLatin1Char('.'); };
+
+    // Every two passes remove at least one character; the bound only guards odd input.
+    for (int passes = 2 * static_cast<int>(text.size()) + 8; s.size() >= 64 && passes > 0;
+         --passes) {
+        const int dots = s.indexOf(sepDots, std::max(3, floor));
+        if (dots >= 0)
+            s.remove(dots, 3);
+        int last = -1;
+        for (int j = static_cast<int>(s.size()) - 1; j >= floor; --j) {
+            if (isSep(j) && !isDot(j - 1)) {
+                last = j;
+                break;
+            }
+        }
+        int i = -1;
+        for (int j = last - 1; last >= 0 && j >= floor; --j) {
+            if (isSep(j) && !isDot(j + 1)) {
+                i = j;
+                break;
+            }
+        }
+        if (i < 0)
+            break;
+        s.replace(i + 1, last - i - 1, QStringLiteral(".."));
+    }
+    if (s.size() >= 64)
+        s = s.left(63) + QStringLiteral("..");
+    return s;
+}
+
+QString CurrentClipCaption(int taskIndex, int taskCount, const QString& fileName)
+{
+    return QStringLiteral("Current Clip [%1/%2]: ").arg(taskIndex + 1).arg(taskCount) + fileName;
+}
+
+QString ClockText(int64_t micros)
+{
+    const int64_t seconds = micros / 1000000;
+    return QString::asprintf("%.2lld:%.2lld:%.2lld", static_cast<long long>(seconds / 60 / 60),
+                             static_cast<long long>((seconds / 60) % 60),
+                             static_cast<long long>(seconds % 60));
+}
+
+double NextRemainingMicros(int gaugeMaximum, int gaugeValue, int64_t elapsedMicros,
+                           double previous)
+{
+    const int d = gaugeMaximum - gaugeValue;
+    if (d <= 0)
+        return previous;
+    if (gaugeValue == 0)
+        return HUGE_VAL;
+    return static_cast<double>(
+        RoundHalfEven(static_cast<double>(d) / gaugeValue * static_cast<double>(elapsedMicros)));
+}
+
+QString RemainingText(double remainingMicros)
+{
+    if (!(remainingMicros >= 0) || !std::isfinite(remainingMicros) || remainingMicros > 9.0e18)
+        return QStringLiteral("??:??:??");
+    return ClockText(static_cast<int64_t>(remainingMicros));
+}
+
+int ProgressPercent(int64_t positionUs, int64_t totalUs)
+{
+    if (totalUs <= 0)
+        return -1;
+    const int64_t p = RoundHalfEven(static_cast<double>(positionUs) / totalUs * 100.0);
+    return static_cast<int>(std::clamp<int64_t>(p, 0, 100));
+}
+
+int OverallPercent(int percent, int taskIndex, int taskCount)
+{
+    if (taskCount <= 0)
+        return percent;
+    const double n = taskCount;
+    const int64_t q = RoundHalfEven(percent / n + (100.0 / n) * taskIndex);
+    return static_cast<int>(std::clamp<int64_t>(q, 0, 100));
+}
+
+int TrayImageIndex(int overallPercent)
+{
+    return std::clamp(overallPercent / 10, 0, 10);
+}
+
+QString TrayHint(const QString& caption, const QString& elapsed, const QString& remaining,
+                 int overallPercent)
+{
+    return caption + QStringLiteral("\nElapsed time:") + elapsed +
+           QStringLiteral("\nRemaining time:") + remaining + QStringLiteral("\n") +
+           QString::number(overallPercent) + QStringLiteral(" % Processed");
+}
+
+QString ConvertingText(int dotPhase)
+{
+    static const char* const kDots[] = {"", ".", "..", "...", ""};
+    return QStringLiteral("Converting") +
+           QLatin1String(kDots[std::clamp(dotPhase, 0, 4)]);
+}
+
+int NextDotPhase(int dotPhase)
+{
+    return dotPhase >= 4 ? 1 : dotPhase + 1;
+}
+
+int NextCreepValue(int value)
+{
+    const int next = value + 1;
+    return next >= 99 ? 1 : next;
+}
+
+} // namespace quillon

@@ -1,0 +1,5 @@
+# The conversion engine: option checking, the conversion pipeline and the threaded task list.
+set(QUILLON_MEDIA_ENGINE_SOURCES
+    ff_engine_plan.h ff_engine_plan.cpp
+    ff_engine_job.h ff_engine_job.cpp
+    ff_engine.cpp)

@@ -1,0 +1,433 @@
+// The conversion engine: a task list filled on the UI thread, converted by worker threads.
+//
+// Threads: every public call comes from the thread that created the engine (the UI thread).
+// Start() launches up to maxConcurrent workers; each takes the next task index in order and runs
+// it with RunJob(). The task list is frozen while converting (edits are refused), so workers
+// read it without locking. Events are posted to m_port, a QObject living on the UI thread, and
+// run there; OnCustomHook alone runs on the worker.
+#include "media/ff_engine_job.h"
+#include "media/ff_engine_plan.h"
+#include "media/media_impl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quillon::media {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+constexpr auto kPreviewInterval = std::chrono::milliseconds(250);
+constexpr auto kStopPoll = std::chrono::milliseconds(20);
+
+// Linux nice values for TThreadPriority Idle..Highest.
+int NiceValue(TThreadPriority p)
+{
+    switch (p) {
+    case TThreadPriority::Idle: return 19;
+    case TThreadPriority::Lowest: return 10;
+    case TThreadPriority::Lower: return 5;
+    case TThreadPriority::Normal: return 0;
+    case TThreadPriority::Higher: return -5;
+    case TThreadPriority::Highest: return -10;
+    }
+    return 0;
+}
+
+pid_t CurrentTid() { return pid_t(syscall(SYS_gettid)); }
+
+// Sets a thread's nice value; a raise the system refuses falls back to normal.
+void ApplyNice(pid_t tid, int nice)
+{
+    if (setpriority(PRIO_PROCESS, id_t(tid), nice) != 0 && nice < 0)
+        setpriority(PRIO_PROCESS, id_t(tid), 0);
+}
+
+struct Task {
+    std::vector<InputFacts> inputs;
+    bool hasOutput = false;
+    TOutputOptions output;
+    OutputPlan plan;
+};
+
+class FfmpegEngine final : public TFFmpegVCL {
+public:
+    FfmpegEngine() : m_port(std::make_unique<QObject>()) {}
+
+    ~FfmpegEngine() override
+    {
+        m_stop = true;
+        OpenGate();
+        JoinWorkers();
+    }
+
+    bool ClearTasks() override
+    {
+        if (RefuseWhileConverting())
+            return false;
+        JoinWorkers();
+        m_tasks.clear();
+        return true;
+    }
+
+    int TasksCount() const override { return int(m_tasks.size()); }
+
+    int AddTask(const QString& fileName, const TInputOptions& options) override
+    {
+        if (RefuseWhileConverting())
+            return -1;
+        auto task = std::make_shared<Task>();
+        InputFacts facts;
+        QString error;
+        if (!ReadInputFacts(fileName, options, &facts, &error)) {
+            m_lastError = error;
+            return -1;
+        }
+        task->inputs.push_back(std::move(facts));
+        m_tasks.push_back(std::move(task));
+        return int(m_tasks.size()) - 1;
+    }
+
+    bool AddInputFile(int taskIndex, const QString& fileName, const TInputOptions& options) override
+    {
+        if (RefuseWhileConverting() || !CheckIndex(taskIndex))
+            return false;
+        Task& task = *m_tasks[size_t(taskIndex)];
+        InputFacts facts;
+        QString error;
+        if (!ReadInputFacts(fileName, options, &facts, &error)) {
+            m_lastError = error;
+            return false;
+        }
+        task.inputs.push_back(std::move(facts));
+        if (task.hasOutput) {
+            OutputPlan plan;
+            if (!PlanOutput(task.inputs, task.output.FileName, task.output, &plan, &error)) {
+                task.inputs.pop_back();
+                m_lastError = error;
+                return false;
+            }
+            task.plan = std::move(plan);
+        }
+        return true;
+    }
+
+    bool SetOutputFile(int taskIndex, const QString& fileName,
+                       const TOutputOptions& options) override
+    {
+        if (RefuseWhileConverting() || !CheckIndex(taskIndex))
+            return false;
+        Task& task = *m_tasks[size_t(taskIndex)];
+        const QFileInfo info(fileName);
+        if (fileName.trimmed().isEmpty()) {
+            m_lastError = QStringLiteral("No output file name");
+            return false;
+        }
+        if (!info.absoluteDir().exists()) {
+            m_lastError = QStringLiteral("The output folder \"%1\" does not exist")
+                              .arg(QDir::toNativeSeparators(info.absolutePath()));
+            return false;
+        }
+        OutputPlan plan;
+        QString error;
+        if (!PlanOutput(task.inputs, fileName, options, &plan, &error)) {
+            m_lastError = error;
+            return false;
+        }
+        // Created now: the program names later outputs by the files that exist.
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            m_lastError = QStringLiteral("Cannot create \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(fileName), file.errorString());
+            return false;
+        }
+        file.close();
+        task.output = options;
+        task.output.FileName = fileName;
+        task.plan = std::move(plan);
+        task.hasOutput = true;
+        return true;
+    }
+
+    void RemoveTask(int taskIndex) override
+    {
+        if (RefuseWhileConverting() || !CheckIndex(taskIndex))
+            return;
+        m_tasks.erase(m_tasks.begin() + taskIndex);
+    }
+
+    TOutputOptions OutputOptions(int taskIndex) const override
+    {
+        if (taskIndex < 0 || size_t(taskIndex) >= m_tasks.size() ||
+            !m_tasks[size_t(taskIndex)]->hasOutput)
+            return {};
+        return m_tasks[size_t(taskIndex)]->output;
+    }
+
+    bool Start(int maxConcurrent) override
+    {
+        if (RefuseWhileConverting())
+            return false;
+        JoinWorkers();
+        if (m_tasks.empty()) {
+            m_lastError = QStringLiteral("There is no task to convert");
+            return false;
+        }
+        m_stop = false;
+        {
+            std::lock_guard lock(m_gateMutex);
+            m_paused = false;
+        }
+        m_next = 0;
+        m_run = m_tasks; // the list the workers read
+        const int workers = std::clamp(maxConcurrent, 1, int(m_run.size()));
+        m_alive = workers;
+        m_converting = true;
+        for (int w = 0; w < workers; ++w)
+            m_workers.emplace_back([this] { WorkerMain(); });
+        return true;
+    }
+
+    void Pause() override
+    {
+        if (!m_converting)
+            return;
+        std::lock_guard lock(m_gateMutex);
+        m_paused = true;
+    }
+
+    void Resume() override { OpenGate(); }
+
+    void Stop(bool wait) override
+    {
+        if (!m_converting && m_workers.empty())
+            return;
+        m_stop = true;
+        OpenGate();
+        if (!wait)
+            return;
+        // Keep delivering the workers' events while they wind down.
+        while (m_alive.load() > 0) {
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, int(kStopPoll.count()));
+            std::unique_lock lock(m_aliveMutex);
+            m_aliveCv.wait_for(lock, kStopPoll, [this] { return m_alive.load() == 0; });
+        }
+        JoinWorkers();
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+    }
+
+    bool IsConverting() const override { return m_converting.load(); }
+
+    bool IsPaused() const override
+    {
+        std::lock_guard lock(m_gateMutex);
+        return m_paused && m_converting.load();
+    }
+
+    void SetPreviewBitmap(bool on) override { m_preview = on; }
+
+    void SetThreadPriority(TThreadPriority priority) override
+    {
+        m_nice = NiceValue(priority);
+        std::lock_guard lock(m_tidMutex);
+        for (pid_t tid : m_tids)
+            ApplyNice(tid, m_nice);
+    }
+
+    QString LastError() const override { return m_lastError; }
+
+private:
+    bool RefuseWhileConverting()
+    {
+        if (!m_converting)
+            return false;
+        m_lastError = QStringLiteral("The engine is converting; the task list cannot change now");
+        return true;
+    }
+
+    bool CheckIndex(int taskIndex)
+    {
+        if (taskIndex >= 0 && size_t(taskIndex) < m_tasks.size())
+            return true;
+        m_lastError = QStringLiteral("No task %1").arg(taskIndex);
+        return false;
+    }
+
+    void OpenGate()
+    {
+        {
+            std::lock_guard lock(m_gateMutex);
+            m_paused = false;
+        }
+        m_gateCv.notify_all();
+    }
+
+    void WaitAtGate()
+    {
+        std::unique_lock lock(m_gateMutex);
+        m_gateCv.wait(lock, [this] { return !m_paused || m_stop.load(); });
+    }
+
+    void JoinWorkers()
+    {
+        for (std::thread& t : m_workers) {
+            if (t.joinable())
+                t.join();
+        }
+        m_workers.clear();
+    }
+
+    // Runs fn on the UI thread, unless the engine is gone by then.
+    template <typename Fn> void Post(Fn fn)
+    {
+        QMetaObject::invokeMethod(m_port.get(), std::move(fn), Qt::QueuedConnection);
+    }
+
+    void WorkerMain()
+    {
+        const pid_t tid = CurrentTid();
+        {
+            std::lock_guard lock(m_tidMutex);
+            m_tids.push_back(tid);
+        }
+        ApplyNice(tid, m_nice);
+        for (;;) {
+            const size_t index = m_next.fetch_add(1);
+            if (index >= m_run.size() || m_stop)
+                break;
+            RunTask(int(index), *m_run[index]);
+        }
+        {
+            std::lock_guard lock(m_tidMutex);
+            m_tids.erase(std::remove(m_tids.begin(), m_tids.end(), tid), m_tids.end());
+        }
+        std::lock_guard lock(m_aliveMutex);
+        if (--m_alive == 0) {
+            m_converting = false;
+            Post([this] {
+                if (OnTerminate)
+                    OnTerminate(TTerminateInfo{-1, false, false, {}});
+            });
+        }
+        m_aliveCv.notify_all();
+    }
+
+    void RunTask(int index, const Task& task)
+    {
+        TTerminateInfo info;
+        info.TaskIndex = index;
+        if (!task.hasOutput) {
+            info.Exception = true;
+            info.ErrorText = QStringLiteral("The task has no output file");
+            Post([this, info] {
+                if (OnTerminate)
+                    OnTerminate(info);
+            });
+            return;
+        }
+        const int64_t total = task.plan.totalUs;
+        Clock::time_point lastProgress{};
+        Clock::time_point lastPreview{};
+        int64_t position = 0;
+        JobHooks hooks;
+        hooks.stop = &m_stop;
+        hooks.gate = [this] { WaitAtGate(); };
+        hooks.progress = [&](int64_t pos) {
+            position = std::max(position, pos);
+            const auto now = Clock::now();
+            if (now - lastProgress < kProgressInterval)
+                return;
+            lastProgress = now;
+            const int64_t p = position;
+            Post([this, index, p, total] {
+                if (OnProgress)
+                    OnProgress(index, p, total);
+            });
+        };
+        hooks.previewWanted = [&] {
+            if (!m_preview)
+                return false;
+            const auto now = Clock::now();
+            if (now - lastPreview < kPreviewInterval)
+                return false;
+            lastPreview = now;
+            return true;
+        };
+        hooks.preview = [this, index](const QImage& picture) {
+            Post([this, index, picture] {
+                if (OnPreviewBitmap && m_preview)
+                    OnPreviewBitmap(index, picture);
+            });
+        };
+        if (task.plan.frameHook) {
+            const int tag = task.output.Tag;
+            hooks.frameHook = [this, index, tag](QImage& frame) {
+                if (OnCustomHook)
+                    OnCustomHook(index, tag, frame);
+            };
+        }
+        QString error;
+        const JobOutcome outcome = RunJob(task.inputs, task.plan, hooks, &error);
+        if (outcome == JobOutcome::Finished && total > 0)
+            position = std::max(position, total);
+        const int64_t finalPosition = position;
+        Post([this, index, finalPosition, total] {
+            if (OnProgress)
+                OnProgress(index, finalPosition, total);
+        });
+        switch (outcome) {
+        case JobOutcome::Finished:
+            info.Finished = true;
+            break;
+        case JobOutcome::Stopped:
+            break; // the partial output stays
+        case JobOutcome::Failed:
+            info.Exception = true;
+            info.ErrorText = error;
+            QFile::remove(task.output.FileName);
+            break;
+        }
+        Post([this, info] {
+            if (OnTerminate)
+                OnTerminate(info);
+        });
+    }
+
+    std::unique_ptr<QObject> m_port; // lives on the creating thread; receives posted events
+    std::vector<std::shared_ptr<Task>> m_tasks;
+    QString m_lastError;
+
+    std::vector<std::shared_ptr<Task>> m_run; // snapshot read by the workers
+    std::vector<std::thread> m_workers;
+    std::atomic<size_t> m_next{0};
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_converting{false};
+    std::atomic<bool> m_preview{false};
+    std::atomic<int> m_nice{0};
+    mutable std::mutex m_gateMutex;
+    std::condition_variable m_gateCv;
+    bool m_paused = false;
+    std::mutex m_aliveMutex;
+    std::condition_variable m_aliveCv;
+    std::atomic<int> m_alive{0};
+    std::mutex m_tidMutex;
+    std::vector<pid_t> m_tids;
+};
+
+} // namespace
+
+std::unique_ptr<TFFmpegVCL> CreateFfmpegEngine() { return std::make_unique<FfmpegEngine>(); }
+
+} // namespace quillon::media

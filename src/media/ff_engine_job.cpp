@@ -1,0 +1,854 @@
+#include "media/ff_engine_job.h"
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <QThread>
+#include <stdexcept>
+
+namespace quillon::media {
+namespace {
+
+constexpr AVRational kMicros{1, AV_TIME_BASE};
+
+// Errors inside the pipeline travel as exceptions and end the job as Failed.
+struct JobError : std::runtime_error {
+    explicit JobError(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+struct JobStopped {};
+
+void Check(int err, const char* what)
+{
+    if (err < 0)
+        throw JobError(QStringLiteral("%1: %2").arg(QLatin1String(what), AvErrorText(err)));
+}
+
+QString Seconds(int64_t us) { return QString::number(double(us) / AV_TIME_BASE, 'f', 6); }
+
+// One output stream and what has been written to it.
+struct OutStream {
+    AVStream* st = nullptr;
+    CodecContextPtr enc; // null when copying
+    int64_t endUs = 0;   // end of the last frame/packet given, output timeline
+    int64_t lastDts = AV_NOPTS_VALUE;
+    int64_t lastVideoPts = AV_NOPTS_VALUE; // encoder time base
+    int64_t nextSample = 0;                // audio encoder: next frame's pts in samples
+};
+
+// One selected input stream while its input is open.
+struct InStream {
+    int index = -1;
+    AVStream* st = nullptr;
+    OutStream* out = nullptr;
+    bool copy = false;
+    CodecContextPtr dec;
+    FilterGraphPtr graph;
+    AVFilterContext* src = nullptr;
+    AVFilterContext* sink = nullptr;
+    // Source parameters the graph was built for (audio graphs are rebuilt when they change).
+    int srcRate = 0, srcFormat = -1, srcChannels = 0;
+    int64_t lastPts = AV_NOPTS_VALUE; // stream time base, rebased
+    bool done = false;                // nothing more wanted from this input
+    // Stream copy state.
+    bool started = false;
+    bool firstPacket = true;
+    int64_t shift = 0; // output time base
+};
+
+class Job {
+public:
+    Job(const std::vector<InputFacts>& inputs, const OutputPlan& plan, const JobHooks& hooks)
+        : m_inputs(inputs), m_plan(plan), m_hooks(hooks)
+    {
+    }
+
+    JobOutcome Run(QString* error)
+    {
+        try {
+            OpenOutput();
+            const size_t count = m_plan.join ? m_inputs.size() : 1;
+            for (size_t k = 0; k < count; ++k) {
+                if (!ConvertInput(k))
+                    break;
+            }
+            Finish();
+            return JobOutcome::Finished;
+        } catch (const JobStopped&) {
+            try {
+                Finish();
+            } catch (...) {
+            }
+            return JobOutcome::Stopped;
+        } catch (const JobError& e) {
+            *error = QString::fromStdString(e.what());
+        } catch (const std::bad_alloc&) {
+            *error = QStringLiteral("Out of memory");
+        }
+        return JobOutcome::Failed;
+    }
+
+private:
+    void ThrowIfStopped()
+    {
+        if (m_hooks.stop && m_hooks.stop->load())
+            throw JobStopped{};
+    }
+
+    // ---- output
+
+    void OpenOutput()
+    {
+        AVFormatContext* raw = nullptr;
+        const QByteArray path = m_plan.fileName.toUtf8();
+        Check(avformat_alloc_output_context2(&raw, m_plan.muxer, nullptr, path.constData()),
+              "Cannot prepare the output");
+        m_oc.reset(raw);
+        const bool globalHeader = m_plan.muxer->flags & AVFMT_GLOBALHEADER;
+
+        // Metadata and chapters from the first input, as the ffmpeg tool copies them.
+        m_firstInput = OpenFacts(m_inputs[0]);
+        av_dict_copy(&m_oc->metadata, m_firstInput->metadata, 0);
+        av_dict_set(&m_oc->metadata, "encoder", LIBAVFORMAT_IDENT, 0);
+        QString err;
+        CopyChapters();
+
+        if (m_plan.video) {
+            m_video.st = avformat_new_stream(m_oc.get(), nullptr);
+            if (!m_video.st)
+                throw std::bad_alloc();
+            if (m_plan.videoCopy) {
+                SetupCopyStream(m_video, true);
+            } else {
+                WithFirstStream(true, [&](AVStream* in) {
+                    m_inputSar = in->sample_aspect_ratio.num > 0 ? in->sample_aspect_ratio
+                                                                 : in->codecpar->sample_aspect_ratio;
+                });
+                m_video.enc = MakeVideoEncoder(m_plan, globalHeader);
+                if (m_plan.displayAspect.num <= 0)
+                    m_video.enc->sample_aspect_ratio = ScaledAspect();
+                if (!OpenEncoder(m_video.enc.get(), m_plan, &err))
+                    throw JobError(err);
+                Check(avcodec_parameters_from_context(m_video.st->codecpar, m_video.enc.get()),
+                      "Video stream");
+                m_video.st->time_base = m_video.enc->time_base;
+                m_video.st->avg_frame_rate = m_plan.frameRate;
+                m_video.st->sample_aspect_ratio = m_video.enc->sample_aspect_ratio;
+                CopyStreamMetadata(m_video, true);
+            }
+        }
+        if (m_plan.audio) {
+            m_audio.st = avformat_new_stream(m_oc.get(), nullptr);
+            if (!m_audio.st)
+                throw std::bad_alloc();
+            if (m_plan.audioCopy) {
+                SetupCopyStream(m_audio, false);
+            } else {
+                m_audio.enc = MakeAudioEncoder(m_plan, globalHeader);
+                if (!OpenEncoder(m_audio.enc.get(), m_plan, &err))
+                    throw JobError(err);
+                Check(avcodec_parameters_from_context(m_audio.st->codecpar, m_audio.enc.get()),
+                      "Audio stream");
+                m_audio.st->time_base = m_audio.enc->time_base;
+                CopyStreamMetadata(m_audio, false);
+            }
+        }
+        if (!(m_plan.muxer->flags & AVFMT_NOFILE))
+            Check(avio_open2(&m_oc->pb, path.constData(), AVIO_FLAG_WRITE, nullptr, nullptr),
+                  "Cannot write the output file");
+        Check(avformat_write_header(m_oc.get(), nullptr), "Cannot write the output header");
+        m_headerWritten = true;
+    }
+
+    // Sample aspect of the scaled picture: the scaler keeps the display shape of the input.
+    AVRational ScaledAspect()
+    {
+        const InputFacts* in = FirstVideoInput();
+        AVRational sar = m_inputSar.num > 0 ? m_inputSar : AVRational{1, 1};
+        if (!in || !m_plan.scaledWidth)
+            return sar;
+        const int srcW = in->width - m_plan.crop.cropLeft - m_plan.crop.cropRight;
+        const int srcH = in->height - m_plan.crop.cropTop - m_plan.crop.cropBottom;
+        AVRational r = av_mul_q(sar, AVRational{m_plan.scaledHeight * srcW,
+                                                m_plan.scaledWidth * srcH});
+        av_reduce(&r.num, &r.den, r.num, r.den, INT_MAX);
+        return r;
+    }
+
+    const InputFacts* FirstVideoInput() const
+    {
+        for (const InputFacts& in : m_inputs) {
+            if (in.hasVideo && !in.lines.noVideo)
+                return &in;
+        }
+        return nullptr;
+    }
+
+    // Opens the first input holding the wanted stream kind and calls fn(ctx, stream).
+    InputContextPtr OpenFacts(const InputFacts& in)
+    {
+        InputContextPtr ic;
+        QString err;
+        if (!OpenInput(in.fileName, in.forcedFormat, m_hooks.stop, &ic, &err)) {
+            ThrowIfStopped();
+            throw JobError(err);
+        }
+        return ic;
+    }
+
+    // Calls fn(stream) with the wanted stream of the first input that has one.
+    template <typename Fn> void WithFirstStream(bool video, Fn fn)
+    {
+        for (size_t k = 0; k < m_inputs.size(); ++k) {
+            const InputFacts& in = m_inputs[k];
+            InputContextPtr other;
+            AVFormatContext* ic = k == 0 ? m_firstInput.get() : (other = OpenFacts(in)).get();
+            const int idx = video ? PickVideoStream(ic, in.lines) : PickAudioStream(ic, in.lines);
+            if (idx >= 0) {
+                fn(ic->streams[idx]);
+                return;
+            }
+        }
+        throw JobError(QStringLiteral("The input has no stream to copy"));
+    }
+
+    void SetupCopyStream(OutStream& out, bool video)
+    {
+        WithFirstStream(video, [&](AVStream* in) {
+            Check(avcodec_parameters_copy(out.st->codecpar, in->codecpar), "Stream copy");
+            AVCodecParameters* par = out.st->codecpar;
+            const AVCodecTag* const* tags = m_plan.muxer->codec_tag;
+            unsigned tag = 0;
+            if (par->codec_tag && tags && av_codec_get_id(tags, par->codec_tag) != par->codec_id &&
+                av_codec_get_tag2(tags, par->codec_id, &tag))
+                par->codec_tag = 0;
+            out.st->time_base = in->time_base;
+            out.st->avg_frame_rate = in->avg_frame_rate;
+            out.st->r_frame_rate = in->r_frame_rate;
+            out.st->disposition = in->disposition;
+            out.st->sample_aspect_ratio = in->sample_aspect_ratio;
+            if (video && m_plan.displayAspect.num > 0 && par->width > 0 && par->height > 0) {
+                AVRational sar = av_div_q(m_plan.displayAspect, AVRational{par->width, par->height});
+                av_reduce(&sar.num, &sar.den, sar.num, sar.den, 255);
+                par->sample_aspect_ratio = sar;
+                out.st->sample_aspect_ratio = sar;
+            }
+            av_dict_copy(&out.st->metadata, in->metadata, 0);
+        });
+    }
+
+    void CopyStreamMetadata(OutStream& out, bool video)
+    {
+        WithFirstStream(video, [&](AVStream* in) {
+            av_dict_copy(&out.st->metadata, in->metadata, 0);
+            av_dict_set(&out.st->metadata, "encoder", nullptr, 0);
+            const QByteArray name = QByteArray("Lavc ") + out.enc->codec->name;
+            av_dict_set(&out.st->metadata, "encoder", name.constData(), 0);
+        });
+    }
+
+    // Chapters of the inputs, shifted onto the output timeline and clipped to what is converted.
+    void CopyChapters()
+    {
+        int64_t offsetUs = 0;
+        const size_t count = m_plan.join ? m_inputs.size() : 1;
+        for (size_t k = 0; k < count; ++k) {
+            const InputFacts& in = m_inputs[k];
+            InputContextPtr other;
+            AVFormatContext* ic = k == 0 ? m_firstInput.get() : (other = OpenFacts(in)).get();
+            const int64_t startUs = (ic->start_time == AV_NOPTS_VALUE ? 0 : ic->start_time) +
+                                    std::max<int64_t>(0, in.options.StartTimeUs) +
+                                    (k == 0 ? m_plan.startUs : 0);
+            for (unsigned i = 0; i < ic->nb_chapters; ++i) {
+                const AVChapter* ch = ic->chapters[i];
+                int64_t s = av_rescale_q(ch->start, ch->time_base, kMicros) - startUs + offsetUs;
+                int64_t e = av_rescale_q(ch->end, ch->time_base, kMicros) - startUs + offsetUs;
+                if (e <= 0)
+                    continue;
+                if (m_plan.durationUs > 0) {
+                    if (s >= m_plan.durationUs)
+                        continue;
+                    e = std::min(e, m_plan.durationUs);
+                }
+                s = std::max<int64_t>(0, s);
+                AVChapter** grown = static_cast<AVChapter**>(
+                    av_realloc_array(m_oc->chapters, m_oc->nb_chapters + 1, sizeof(AVChapter*)));
+                if (!grown)
+                    throw std::bad_alloc();
+                m_oc->chapters = grown;
+                auto* out = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+                if (!out)
+                    throw std::bad_alloc();
+                out->id = int64_t(m_oc->nb_chapters);
+                out->time_base = kMicros;
+                out->start = s;
+                out->end = e;
+                av_dict_copy(&out->metadata, ch->metadata, 0);
+                m_oc->chapters[m_oc->nb_chapters++] = out;
+            }
+            if (in.durationUs < 0)
+                break;
+            offsetUs += std::max<int64_t>(0, in.durationUs - (startUs - (ic->start_time == AV_NOPTS_VALUE ? 0 : ic->start_time)));
+        }
+    }
+
+    // ---- one input
+
+    // Returns false when the output is complete (the recording time is used up).
+    bool ConvertInput(size_t k)
+    {
+        const InputFacts& facts = m_inputs[k];
+        ThrowIfStopped();
+        const int64_t offsetUs = std::max(m_video.st ? m_video.endUs : 0,
+                                          m_audio.st ? m_audio.endUs : 0);
+        int64_t limitUs = -1;
+        if (m_plan.durationUs > 0) {
+            limitUs = m_plan.durationUs - offsetUs;
+            if (limitUs <= 0)
+                return false;
+        }
+        InputContextPtr ic = k == 0 && m_firstInput ? std::move(m_firstInput) : OpenFacts(facts);
+        const int64_t inputStartUs = ic->start_time == AV_NOPTS_VALUE ? 0 : ic->start_time;
+        const int64_t seekUs = std::max<int64_t>(0, facts.options.StartTimeUs);
+        m_trimStartUs = seekUs + (k == 0 ? m_plan.startUs : 0);
+        m_trimEndUs = limitUs > 0 ? m_trimStartUs + limitUs : -1;
+        m_inputStartUs = inputStartUs;
+        m_offsetUs = offsetUs;
+        if (seekUs > 0) {
+            const int64_t ts = inputStartUs + seekUs;
+            // Land on the key frame before the position; the frames up to it are dropped.
+            if (avformat_seek_file(ic.get(), -1, INT64_MIN, ts, ts, 0) < 0)
+                avformat_seek_file(ic.get(), -1, INT64_MIN, ts, INT64_MAX, 0);
+        }
+        m_audioOffsetPending = true;
+
+        m_streams.clear();
+        m_streams.reserve(2);
+        if (m_video.st) {
+            const int idx = PickVideoStream(ic.get(), facts.lines);
+            if (idx >= 0)
+                AddInStream(ic.get(), idx, &m_video, m_plan.videoCopy);
+        }
+        if (m_audio.st) {
+            const int idx = PickAudioStream(ic.get(), facts.lines);
+            if (idx >= 0)
+                AddInStream(ic.get(), idx, &m_audio, m_plan.audioCopy);
+        }
+        for (unsigned i = 0; i < ic->nb_streams; ++i)
+            ic->streams[i]->discard = AVDISCARD_ALL;
+        for (InStream& s : m_streams)
+            s.st->discard = AVDISCARD_DEFAULT;
+
+        PacketPtr pkt = MakePacket();
+        if (!pkt)
+            throw std::bad_alloc();
+        while (!m_streams.empty()) {
+            if (m_hooks.gate)
+                m_hooks.gate();
+            ThrowIfStopped();
+            const int r = av_read_frame(ic.get(), pkt.get());
+            if (r == AVERROR(EAGAIN)) {
+                QThread::msleep(5);
+                continue;
+            }
+            if (r < 0) {
+                ThrowIfStopped();
+                break; // end of input; a read error ends the input as the tool does
+            }
+            InStream* s = Find(pkt->stream_index);
+            if (s && !s->done) {
+                if (s->copy)
+                    CopyPacket(*s, pkt.get());
+                else
+                    DecodePacket(*s, pkt.get());
+            }
+            av_packet_unref(pkt.get());
+            if (AllDone())
+                break;
+        }
+        // Drain what the decoders and filters still hold.
+        for (InStream& s : m_streams) {
+            if (s.copy)
+                continue;
+            if (!s.done)
+                DecodePacket(s, nullptr);
+            if (s.graph && !s.done) {
+                av_buffersrc_add_frame(s.src, nullptr);
+                Drain(s);
+            }
+        }
+        m_streams.clear();
+        return true;
+    }
+
+    InStream* Find(int index)
+    {
+        for (InStream& s : m_streams) {
+            if (s.index == index)
+                return &s;
+        }
+        return nullptr;
+    }
+
+    bool AllDone() const
+    {
+        for (const InStream& s : m_streams) {
+            if (!s.done)
+                return false;
+        }
+        return true;
+    }
+
+    void AddInStream(AVFormatContext* ic, int idx, OutStream* out, bool copy)
+    {
+        InStream s;
+        s.index = idx;
+        s.st = ic->streams[idx];
+        s.out = out;
+        s.copy = copy;
+        if (!copy) {
+            const AVCodec* codec = avcodec_find_decoder(s.st->codecpar->codec_id);
+            if (!codec)
+                throw JobError(QStringLiteral("No decoder for \"%1\"")
+                                   .arg(QString::fromUtf8(avcodec_get_name(s.st->codecpar->codec_id))));
+            s.dec.reset(avcodec_alloc_context3(codec));
+            if (!s.dec)
+                throw std::bad_alloc();
+            Check(avcodec_parameters_to_context(s.dec.get(), s.st->codecpar), "Decoder");
+            s.dec->pkt_timebase = s.st->time_base;
+            s.dec->thread_count = 0;
+            s.dec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+            Check(avcodec_open2(s.dec.get(), codec, nullptr), "Cannot open the decoder");
+        }
+        m_streams.push_back(std::move(s));
+    }
+
+    int64_t StartPts(const InStream& s) const
+    {
+        return av_rescale_q(m_inputStartUs, kMicros, s.st->time_base);
+    }
+
+    // ---- stream copy
+
+    void CopyPacket(InStream& s, AVPacket* pkt)
+    {
+        const bool video = s.st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        if (ts == AV_NOPTS_VALUE && !s.started)
+            return;
+        const int64_t relUs = ts == AV_NOPTS_VALUE
+                                  ? 0
+                                  : av_rescale_q(ts, s.st->time_base, kMicros) - m_inputStartUs;
+        if (!s.started) {
+            if (relUs < m_trimStartUs)
+                return;
+            if (video && !(pkt->flags & AV_PKT_FLAG_KEY))
+                return;
+            s.started = true;
+        }
+        if (m_trimEndUs > 0 && relUs >= m_trimEndUs) {
+            s.done = true;
+            return;
+        }
+        AVStream* ost = s.out->st;
+        const int64_t base = av_rescale_q(m_inputStartUs + m_trimStartUs - m_offsetUs, kMicros,
+                                          ost->time_base);
+        av_packet_rescale_ts(pkt, s.st->time_base, ost->time_base);
+        if (pkt->pts != AV_NOPTS_VALUE)
+            pkt->pts -= base;
+        if (pkt->dts != AV_NOPTS_VALUE)
+            pkt->dts -= base;
+        if (s.firstPacket) {
+            s.firstPacket = false;
+            const int64_t dts = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
+            if (s.out->lastDts != AV_NOPTS_VALUE && dts != AV_NOPTS_VALUE && dts <= s.out->lastDts)
+                s.shift = s.out->lastDts + 1 - dts;
+        }
+        if (pkt->pts != AV_NOPTS_VALUE)
+            pkt->pts += s.shift;
+        if (pkt->dts != AV_NOPTS_VALUE)
+            pkt->dts += s.shift;
+        if (pkt->dts != AV_NOPTS_VALUE && s.out->lastDts != AV_NOPTS_VALUE &&
+            pkt->dts <= s.out->lastDts) {
+            pkt->dts = s.out->lastDts + 1;
+            if (pkt->pts != AV_NOPTS_VALUE && pkt->pts < pkt->dts)
+                pkt->pts = pkt->dts;
+        }
+        if (pkt->dts != AV_NOPTS_VALUE)
+            s.out->lastDts = pkt->dts;
+        const int64_t end = (pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts) + pkt->duration;
+        if (pkt->pts != AV_NOPTS_VALUE || pkt->dts != AV_NOPTS_VALUE)
+            s.out->endUs = std::max(s.out->endUs, av_rescale_q(end, ost->time_base, kMicros));
+        pkt->stream_index = ost->index;
+        pkt->pos = -1;
+        Report(s.out->endUs);
+        Check(av_interleaved_write_frame(m_oc.get(), pkt), "Cannot write the output");
+    }
+
+    // ---- decode, filter, encode
+
+    void DecodePacket(InStream& s, AVPacket* pkt)
+    {
+        int r = avcodec_send_packet(s.dec.get(), pkt);
+        if (r == AVERROR_INVALIDDATA)
+            return; // a damaged packet: skip it, as the tool does
+        if (r < 0 && r != AVERROR(EAGAIN) && r != AVERROR_EOF)
+            Check(r, "Decoding failed");
+        FramePtr frame = MakeFrame();
+        if (!frame)
+            throw std::bad_alloc();
+        while (!s.done) {
+            r = avcodec_receive_frame(s.dec.get(), frame.get());
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
+                break;
+            if (r == AVERROR_INVALIDDATA)
+                continue;
+            Check(r, "Decoding failed");
+            FilterFrame(s, frame.get());
+            av_frame_unref(frame.get());
+        }
+    }
+
+    void FilterFrame(InStream& s, AVFrame* frame)
+    {
+        const bool video = s.st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+        int64_t pts = frame->best_effort_timestamp;
+        if (pts == AV_NOPTS_VALUE) {
+            if (s.lastPts == AV_NOPTS_VALUE)
+                pts = 0;
+            else if (video)
+                pts = s.lastPts + std::max<int64_t>(1, av_rescale_q(1, av_inv_q(m_plan.frameRate),
+                                                                     s.st->time_base));
+            else
+                pts = s.lastPts + av_rescale_q(frame->nb_samples, AVRational{1, frame->sample_rate},
+                                               s.st->time_base);
+        } else {
+            pts -= StartPts(s);
+        }
+        s.lastPts = pts;
+        frame->pts = pts;
+        if (!video && s.graph &&
+            (frame->sample_rate != s.srcRate || frame->format != s.srcFormat ||
+             frame->ch_layout.nb_channels != s.srcChannels)) {
+            av_buffersrc_add_frame(s.src, nullptr); // flush the old graph, then start anew
+            Drain(s);
+            s.graph.reset();
+        }
+        if (!s.graph)
+            BuildGraph(s, frame);
+        if (s.done)
+            return;
+        const int r = av_buffersrc_add_frame(s.src, frame);
+        if (r == AVERROR_EOF) {
+            s.done = true;
+            return;
+        }
+        Check(r, "Filtering failed");
+        Drain(s);
+    }
+
+    void BuildGraph(InStream& s, const AVFrame* frame)
+    {
+        const bool video = s.st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+        FilterGraphPtr graph(avfilter_graph_alloc());
+        if (!graph)
+            throw std::bad_alloc();
+        graph->scale_sws_opts = av_strdup("flags=bicubic");
+        char args[512];
+        const AVRational tb = s.st->time_base;
+        QString chain;
+        if (m_trimStartUs > 0 || m_trimEndUs > 0) {
+            chain = video ? QStringLiteral("trim=") : QStringLiteral("atrim=");
+            chain += QStringLiteral("start=%1").arg(Seconds(m_trimStartUs));
+            if (m_trimEndUs > 0)
+                chain += QStringLiteral(":end=%1").arg(Seconds(m_trimEndUs));
+            chain += ',';
+        }
+        if (video) {
+            AVRational sar = frame->sample_aspect_ratio;
+            if (sar.num <= 0 || sar.den <= 0)
+                sar = AVRational{1, 1};
+            snprintf(args, sizeof args,
+                     "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d", frame->width,
+                     frame->height, frame->format, tb.num, tb.den, sar.num, sar.den);
+            Check(avfilter_graph_create_filter(&s.src, avfilter_get_by_name("buffer"), "in", args,
+                                               nullptr, graph.get()),
+                  "Video source");
+            Check(avfilter_graph_create_filter(&s.sink, avfilter_get_by_name("buffersink"), "out",
+                                               nullptr, nullptr, graph.get()),
+                  "Video sink");
+            chain += QStringLiteral("fps=fps=%1/%2").arg(m_plan.frameRate.num).arg(m_plan.frameRate.den);
+            const OptionLines& c = m_plan.crop;
+            if (c.HasCrop())
+                chain += QStringLiteral(",crop=w=iw-%1:h=ih-%2:x=%3:y=%4:exact=1")
+                             .arg(c.cropLeft + c.cropRight)
+                             .arg(c.cropTop + c.cropBottom)
+                             .arg(c.cropLeft)
+                             .arg(c.cropTop);
+            const int w = m_plan.outWidth - m_plan.padLeft - m_plan.padRight;
+            const int h = m_plan.outHeight - m_plan.padTop - m_plan.padBottom;
+            chain += QStringLiteral(",scale=%1:%2").arg(w).arg(h);
+            if (m_plan.padLeft || m_plan.padRight || m_plan.padTop || m_plan.padBottom)
+                chain += QStringLiteral(",pad=%1:%2:%3:%4:color=0x%5")
+                             .arg(m_plan.outWidth)
+                             .arg(m_plan.outHeight)
+                             .arg(m_plan.padLeft)
+                             .arg(m_plan.padTop)
+                             .arg(m_plan.padColor, 6, 16, QChar('0'));
+            chain += QStringLiteral(",format=pix_fmts=%1")
+                         .arg(QString::fromUtf8(av_get_pix_fmt_name(m_plan.pixFmt)));
+        } else {
+            char layout[128] = {};
+            if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+                AVChannelLayout def;
+                av_channel_layout_default(&def, frame->ch_layout.nb_channels);
+                av_channel_layout_describe(&def, layout, sizeof layout);
+                av_channel_layout_uninit(&def);
+            } else {
+                av_channel_layout_describe(&frame->ch_layout, layout, sizeof layout);
+            }
+            snprintf(args, sizeof args,
+                     "time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s", tb.num,
+                     tb.den, frame->sample_rate,
+                     av_get_sample_fmt_name(AVSampleFormat(frame->format)), layout);
+            Check(avfilter_graph_create_filter(&s.src, avfilter_get_by_name("abuffer"), "in", args,
+                                               nullptr, graph.get()),
+                  "Audio source");
+            Check(avfilter_graph_create_filter(&s.sink, avfilter_get_by_name("abuffersink"), "out",
+                                               nullptr, nullptr, graph.get()),
+                  "Audio sink");
+            if (m_plan.volume != 1.0)
+                chain += QStringLiteral("volume=%1,").arg(QString::number(m_plan.volume, 'f', 6));
+            AVChannelLayout outLayout;
+            av_channel_layout_default(&outLayout, m_plan.channels);
+            char outName[128] = {};
+            av_channel_layout_describe(&outLayout, outName, sizeof outName);
+            av_channel_layout_uninit(&outLayout);
+            chain += QStringLiteral("aformat=sample_fmts=%1:sample_rates=%2:channel_layouts=%3")
+                         .arg(QString::fromUtf8(av_get_sample_fmt_name(m_plan.sampleFmt)))
+                         .arg(m_plan.sampleRate)
+                         .arg(QString::fromUtf8(outName));
+            s.srcRate = frame->sample_rate;
+            s.srcFormat = frame->format;
+            s.srcChannels = frame->ch_layout.nb_channels;
+        }
+        AVFilterInOut* outputs = avfilter_inout_alloc();
+        AVFilterInOut* inputs = avfilter_inout_alloc();
+        if (!outputs || !inputs) {
+            avfilter_inout_free(&outputs);
+            avfilter_inout_free(&inputs);
+            throw std::bad_alloc();
+        }
+        outputs->name = av_strdup("in");
+        outputs->filter_ctx = s.src;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = s.sink;
+        const QByteArray text = chain.toUtf8();
+        int r = avfilter_graph_parse_ptr(graph.get(), text.constData(), &inputs, &outputs, nullptr);
+        avfilter_inout_free(&inputs);
+        avfilter_inout_free(&outputs);
+        Check(r, "Cannot build the filters");
+        Check(avfilter_graph_config(graph.get(), nullptr), "Cannot set up the filters");
+        if (!video) {
+            const AVCodecContext* enc = s.out->enc.get();
+            if (enc->frame_size > 0 &&
+                !(enc->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
+                av_buffersink_set_frame_size(s.sink, unsigned(enc->frame_size));
+        }
+        s.graph = std::move(graph);
+    }
+
+    void Drain(InStream& s)
+    {
+        FramePtr out = MakeFrame();
+        if (!out)
+            throw std::bad_alloc();
+        for (;;) {
+            const int r = av_buffersink_get_frame(s.sink, out.get());
+            if (r == AVERROR(EAGAIN))
+                return;
+            if (r == AVERROR_EOF) {
+                if (m_trimEndUs > 0)
+                    s.done = true;
+                return;
+            }
+            Check(r, "Filtering failed");
+            if (s.st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+                EncodeVideo(s, out.get());
+            else
+                EncodeAudio(s, out.get());
+            av_frame_unref(out.get());
+        }
+    }
+
+    void EncodeVideo(InStream& s, AVFrame* frame)
+    {
+        OutStream& o = *s.out;
+        AVCodecContext* enc = o.enc.get();
+        const AVRational sinkTb = av_buffersink_get_time_base(s.sink);
+        int64_t pts = av_rescale_q(frame->pts, sinkTb, enc->time_base) -
+                      av_rescale_q(m_trimStartUs, kMicros, enc->time_base) +
+                      av_rescale_q_rnd(m_offsetUs, kMicros, enc->time_base,
+                                       AVRounding(AV_ROUND_UP | AV_ROUND_PASS_MINMAX));
+        if (pts < 0 || (o.lastVideoPts != AV_NOPTS_VALUE && pts <= o.lastVideoPts))
+            return;
+        o.lastVideoPts = pts;
+        frame->pts = pts;
+        frame->pict_type = AV_PICTURE_TYPE_NONE;
+        frame->sample_aspect_ratio = enc->sample_aspect_ratio;
+        if (m_hooks.frameHook)
+            RunFrameHook(frame);
+        if (m_hooks.previewWanted && m_hooks.preview && m_hooks.previewWanted())
+            m_hooks.preview(PreviewPicture(frame));
+        o.endUs = std::max(o.endUs, av_rescale_q(pts + 1, enc->time_base, kMicros));
+        Report(o.endUs);
+        SendToEncoder(o, frame);
+    }
+
+    void EncodeAudio(InStream& s, AVFrame* frame)
+    {
+        OutStream& o = *s.out;
+        if (m_audioOffsetPending) {
+            // Each input starts where the output has got to, so joined parts stay in step.
+            o.nextSample = std::max(o.nextSample, av_rescale_q(m_offsetUs, kMicros,
+                                                               o.enc->time_base));
+            m_audioOffsetPending = false;
+        }
+        frame->pts = o.nextSample;
+        o.nextSample += frame->nb_samples;
+        o.endUs = std::max(o.endUs, av_rescale_q(o.nextSample, o.enc->time_base, kMicros));
+        Report(o.endUs);
+        SendToEncoder(o, frame);
+    }
+
+    void SendToEncoder(OutStream& o, const AVFrame* frame)
+    {
+        int r = avcodec_send_frame(o.enc.get(), frame);
+        if (r == AVERROR_EOF)
+            return;
+        Check(r, "Encoding failed");
+        ReceivePackets(o);
+    }
+
+    void ReceivePackets(OutStream& o)
+    {
+        PacketPtr pkt = MakePacket();
+        if (!pkt)
+            throw std::bad_alloc();
+        for (;;) {
+            const int r = avcodec_receive_packet(o.enc.get(), pkt.get());
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
+                return;
+            Check(r, "Encoding failed");
+            av_packet_rescale_ts(pkt.get(), o.enc->time_base, o.st->time_base);
+            pkt->stream_index = o.st->index;
+            Check(av_interleaved_write_frame(m_oc.get(), pkt.get()), "Cannot write the output");
+        }
+    }
+
+    // ---- pictures for the program
+
+    QImage ToImage(const AVFrame* frame, int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        m_toRgb.reset(sws_getCachedContext(m_toRgb.release(), frame->width, frame->height,
+                                           AVPixelFormat(frame->format), width, height,
+                                           AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
+                                           nullptr));
+        if (!m_toRgb || image.isNull())
+            return {};
+        uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
+        const int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
+        sws_scale(m_toRgb.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+        return image;
+    }
+
+    QImage PreviewPicture(const AVFrame* frame)
+    {
+        // At most 320 pixels wide, in the picture's display shape.
+        AVRational sar = frame->sample_aspect_ratio.num > 0 ? frame->sample_aspect_ratio
+                                                            : AVRational{1, 1};
+        const double displayW = frame->width * av_q2d(sar);
+        int w = std::min(320, std::max(2, int(displayW + 0.5)));
+        int h = std::max(2, int(w * frame->height / displayW + 0.5));
+        return ToImage(frame, w, h);
+    }
+
+    void RunFrameHook(AVFrame* frame)
+    {
+        QImage image = ToImage(frame, frame->width, frame->height);
+        if (image.isNull())
+            return;
+        m_hooks.frameHook(image);
+        if (image.size() != QSize(frame->width, frame->height))
+            image = image.scaled(frame->width, frame->height);
+        image = image.convertToFormat(QImage::Format_RGB32);
+        Check(av_frame_make_writable(frame), "Frame hook");
+        m_fromRgb.reset(sws_getCachedContext(m_fromRgb.release(), frame->width, frame->height,
+                                             AV_PIX_FMT_BGRA, frame->width, frame->height,
+                                             AVPixelFormat(frame->format), SWS_BILINEAR, nullptr,
+                                             nullptr, nullptr));
+        if (!m_fromRgb)
+            return;
+        const uint8_t* src[4] = {image.constBits(), nullptr, nullptr, nullptr};
+        const int srcStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
+        sws_scale(m_fromRgb.get(), src, srcStride, 0, frame->height, frame->data, frame->linesize);
+    }
+
+    void Report(int64_t positionUs)
+    {
+        if (m_hooks.progress)
+            m_hooks.progress(positionUs);
+    }
+
+    // ---- end
+
+    void Finish()
+    {
+        if (!m_headerWritten)
+            return;
+        m_streams.clear();
+        for (OutStream* o : {&m_video, &m_audio}) {
+            if (!o->enc)
+                continue;
+            const int r = avcodec_send_frame(o->enc.get(), nullptr);
+            if (r >= 0)
+                ReceivePackets(*o);
+        }
+        m_headerWritten = false;
+        Check(av_write_trailer(m_oc.get()), "Cannot finish the output");
+    }
+
+    const std::vector<InputFacts>& m_inputs;
+    const OutputPlan& m_plan;
+    const JobHooks& m_hooks;
+    OutputContextPtr m_oc;
+    bool m_headerWritten = false;
+    OutStream m_video;
+    OutStream m_audio;
+    AVRational m_inputSar{0, 1};
+    std::vector<InStream> m_streams;
+    InputContextPtr m_firstInput;
+    int64_t m_inputStartUs = 0;
+    int64_t m_trimStartUs = 0;
+    int64_t m_trimEndUs = -1;
+    int64_t m_offsetUs = 0;
+    bool m_audioOffsetPending = true;
+    SwsPtr m_toRgb;
+    SwsPtr m_fromRgb;
+};
+
+} // namespace
+
+JobOutcome RunJob(const std::vector<InputFacts>& inputs, const OutputPlan& plan,
+                  const JobHooks& hooks, QString* error)
+{
+    Job job(inputs, plan, hooks);
+    return job.Run(error);
+}
+
+} // namespace quillon::media

@@ -1,0 +1,32 @@
+#pragma once
+// One conversion: the inputs of an engine task, demuxed, decoded, filtered, encoded (or copied)
+// and muxed into the planned output. Runs entirely on the calling worker thread.
+#include "media/ff_engine_plan.h"
+
+#include <QImage>
+#include <atomic>
+#include <functional>
+
+namespace quillon::media {
+
+struct JobHooks {
+    std::atomic<bool>* stop = nullptr; // set by the owner; also ends blocked reads
+    // Blocks while the owner has paused the engine; returns at once when running or stopping.
+    std::function<void()> gate;
+    // Output position reached, microseconds on the output timeline. Called often.
+    std::function<void(int64_t positionUs)> progress;
+    // Asked before each converted picture; true when a preview picture is wanted now.
+    std::function<bool()> previewWanted;
+    std::function<void(const QImage& picture)> preview;
+    // Per-frame hook on the output picture (may change it); empty when the task has none.
+    std::function<void(QImage& frame)> frameHook;
+};
+
+enum class JobOutcome { Finished, Stopped, Failed };
+
+// Converts; on Failed *error says why. The output file is left as written (the caller deletes
+// it on failure). Stopped outputs are closed with their trailer so what was written plays.
+JobOutcome RunJob(const std::vector<InputFacts>& inputs, const OutputPlan& plan,
+                  const JobHooks& hooks, QString* error);
+
+} // namespace quillon::media

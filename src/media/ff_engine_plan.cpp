@@ -1,0 +1,752 @@
+#include "media/ff_engine_plan.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libavutil/parseutils.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace quillon::media {
+namespace {
+
+QString CodecName(AVCodecID id)
+{
+    const char* name = avcodec_get_name(id);
+    return QString::fromUtf8(name ? name : "unknown");
+}
+
+bool ParseFlag(const QString& value, bool* out)
+{
+    if (value.isEmpty() || value == "1" || value.compare("true", Qt::CaseInsensitive) == 0) {
+        *out = true;
+        return true;
+    }
+    if (value == "0" || value.compare("false", Qt::CaseInsensitive) == 0) {
+        *out = false;
+        return true;
+    }
+    return false;
+}
+
+// x264's own presets; "libx264-default" means x264's defaults, which are "medium".
+const char* const kX264Presets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+                                    "medium",    "slow",      "slower",   "veryslow", "placebo"};
+
+bool ResolveX264Preset(const QString& vpre, QString* preset)
+{
+    QString name = vpre.trimmed();
+    if (name.startsWith("libx264-"))
+        name = name.mid(8);
+    if (name == "default") {
+        *preset = QStringLiteral("medium");
+        return true;
+    }
+    for (const char* p : kX264Presets) {
+        if (name == QLatin1String(p)) {
+            *preset = name;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Encoders named in profiles that this FFmpeg may know under another name.
+const AVCodec* FindEncoder(const QString& name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    if (const AVCodec* c = avcodec_find_encoder_by_name(utf8.constData()))
+        return c;
+    if (name == "libfaac")
+        return avcodec_find_encoder_by_name("aac");
+    // A codec name rather than an encoder name ("h264", "mp3"): its preferred encoder.
+    if (const AVCodecDescriptor* d = avcodec_descriptor_get_by_name(utf8.constData()))
+        return avcodec_find_encoder(d->id);
+    return nullptr;
+}
+
+bool MuxerRefuses(const AVOutputFormat* muxer, AVCodecID id)
+{
+    return avformat_query_codec(muxer, id, FF_COMPLIANCE_NORMAL) == 0;
+}
+
+bool ParseAspect(const QString& text, AVRational* out)
+{
+    QString t = text.trimmed();
+    t.replace(',', '.');
+    if (t.isEmpty())
+        return false;
+    static const QRegularExpression kRatio(QStringLiteral("^\\d+(\\.\\d+)?(:\\d+(\\.\\d+)?)?$"));
+    if (!kRatio.match(t).hasMatch())
+        return false;
+    AVRational q{0, 1};
+    if (av_parse_ratio(&q, t.toUtf8().constData(), 255, 0, nullptr) < 0)
+        return false;
+    if (q.num <= 0 || q.den <= 0)
+        return false;
+    *out = q;
+    return true;
+}
+
+int ClosestRate(const int* rates, int wanted)
+{
+    int best = rates[0];
+    for (const int* r = rates; *r; ++r) {
+        if (std::abs(*r - wanted) < std::abs(best - wanted))
+            best = *r;
+    }
+    return best;
+}
+
+bool RateListed(const int* rates, int rate)
+{
+    for (const int* r = rates; *r; ++r) {
+        if (*r == rate)
+            return true;
+    }
+    return false;
+}
+
+bool ChannelsListed(const AVChannelLayout* layouts, int channels)
+{
+    for (const AVChannelLayout* l = layouts; l->nb_channels; ++l) {
+        if (l->nb_channels == channels)
+            return true;
+    }
+    return false;
+}
+
+int ClosestChannels(const AVChannelLayout* layouts, int wanted)
+{
+    int best = layouts[0].nb_channels;
+    for (const AVChannelLayout* l = layouts; l->nb_channels; ++l) {
+        const int d = std::abs(l->nb_channels - wanted), bd = std::abs(best - wanted);
+        if (d < bd || (d == bd && l->nb_channels > best))
+            best = l->nb_channels;
+    }
+    return best;
+}
+
+AVSampleFormat PickSampleFormat(const AVCodec* enc, AVSampleFormat in)
+{
+    if (!enc->sample_fmts)
+        return in == AV_SAMPLE_FMT_NONE ? AV_SAMPLE_FMT_S16 : in;
+    const AVSampleFormat* list = enc->sample_fmts;
+    for (const AVSampleFormat* f = list; *f != AV_SAMPLE_FMT_NONE; ++f) {
+        if (*f == in)
+            return in;
+    }
+    if (in != AV_SAMPLE_FMT_NONE) {
+        // Same sample type in the other layout, then the same sample size.
+        const AVSampleFormat alt =
+            av_sample_fmt_is_planar(in) ? av_get_packed_sample_fmt(in) : av_get_planar_sample_fmt(in);
+        for (const AVSampleFormat* f = list; *f != AV_SAMPLE_FMT_NONE; ++f) {
+            if (*f == alt)
+                return alt;
+        }
+        for (const AVSampleFormat* f = list; *f != AV_SAMPLE_FMT_NONE; ++f) {
+            if (av_get_bytes_per_sample(*f) == av_get_bytes_per_sample(in))
+                return *f;
+        }
+    }
+    return list[0];
+}
+
+// Image codecs some audio muxers name as their "video" codec, for cover pictures.
+bool IsCoverPictureCodec(AVCodecID id)
+{
+    return id == AV_CODEC_ID_PNG || id == AV_CODEC_ID_MJPEG || id == AV_CODEC_ID_BMP ||
+           id == AV_CODEC_ID_GIF;
+}
+
+const InputFacts* FirstWith(const std::vector<InputFacts>& inputs, bool video)
+{
+    for (const InputFacts& in : inputs) {
+        if (video ? (in.hasVideo && !in.lines.noVideo) : (in.hasAudio && !in.lines.noAudio))
+            return &in;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ParseOptionLines(const QString& text, bool forOutput, OptionLines* out, QString* error)
+{
+    OptionLines r;
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\r\n]+")),
+                                         Qt::SkipEmptyParts);
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        const int eq = line.indexOf('=');
+        QString name = (eq < 0 ? line : line.left(eq)).trimmed();
+        if (name.startsWith('-'))
+            name = name.mid(1);
+        const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
+        bool ok = true;
+        if (name == "vn")
+            ok = ParseFlag(value, &r.noVideo);
+        else if (name == "an")
+            ok = ParseFlag(value, &r.noAudio);
+        else if (name == "sn")
+            ok = ParseFlag(value, &r.noSubtitle);
+        else if (forOutput && (name == "croptop" || name == "cropbottom" ||
+                               name == "cropleft" || name == "cropright")) {
+            const int v = value.toInt(&ok);
+            ok = ok && v >= 0;
+            int* field = name == "croptop"      ? &r.cropTop
+                         : name == "cropbottom" ? &r.cropBottom
+                         : name == "cropleft"   ? &r.cropLeft
+                                                : &r.cropRight;
+            *field = v;
+        } else {
+            *error = QStringLiteral("Unknown option \"%1\"").arg(name);
+            return false;
+        }
+        if (!ok) {
+            *error = QStringLiteral("Invalid value \"%1\" for option \"%2\"").arg(value, name);
+            return false;
+        }
+    }
+    *out = r;
+    return true;
+}
+
+int InterruptOnFlag(void* opaque)
+{
+    auto* flag = static_cast<std::atomic<bool>*>(opaque);
+    return flag && flag->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+bool OpenInput(const QString& fileName, const AVInputFormat* format, std::atomic<bool>* stop,
+               InputContextPtr* out, QString* error)
+{
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw) {
+        *error = QStringLiteral("Out of memory");
+        return false;
+    }
+    raw->interrupt_callback.callback = &InterruptOnFlag;
+    raw->interrupt_callback.opaque = stop;
+    const QByteArray path = fileName.toUtf8();
+    int err = avformat_open_input(&raw, path.constData(), format, nullptr);
+    if (err < 0) { // avformat_open_input frees the context on failure
+        *error = QStringLiteral("Cannot open \"%1\": %2").arg(fileName, AvErrorText(err));
+        return false;
+    }
+    InputContextPtr ctx(raw);
+    err = avformat_find_stream_info(ctx.get(), nullptr);
+    if (err < 0) {
+        *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, AvErrorText(err));
+        return false;
+    }
+    *out = std::move(ctx);
+    return true;
+}
+
+int PickVideoStream(AVFormatContext* ctx, const OptionLines& lines)
+{
+    if (lines.noVideo)
+        return -1;
+    int best = -1;
+    int64_t bestArea = -1;
+    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+        const AVStream* st = ctx->streams[i];
+        if (st->codecpar->codec_type != AVMEDIA_TYPE_VIDEO ||
+            (st->disposition & AV_DISPOSITION_ATTACHED_PIC) || st->codecpar->width <= 0 ||
+            st->codecpar->height <= 0)
+            continue;
+        const int64_t area = int64_t(st->codecpar->width) * st->codecpar->height;
+        if (area > bestArea) {
+            best = int(i);
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+int PickAudioStream(AVFormatContext* ctx, const OptionLines& lines)
+{
+    if (lines.noAudio)
+        return -1;
+    int best = -1, bestChannels = 0;
+    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+        const AVCodecParameters* par = ctx->streams[i]->codecpar;
+        if (par->codec_type != AVMEDIA_TYPE_AUDIO || par->sample_rate <= 0 ||
+            par->ch_layout.nb_channels <= 0)
+            continue;
+        if (par->ch_layout.nb_channels > bestChannels) {
+            best = int(i);
+            bestChannels = par->ch_layout.nb_channels;
+        }
+    }
+    return best;
+}
+
+int PickSubtitleStream(AVFormatContext* ctx, const OptionLines& lines)
+{
+    if (lines.noSubtitle)
+        return -1;
+    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+        if (ctx->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE)
+            return int(i);
+    }
+    return -1;
+}
+
+bool ReadInputFacts(const QString& fileName, const TInputOptions& options, InputFacts* out,
+                    QString* error)
+{
+    InputFacts f;
+    f.fileName = fileName;
+    f.options = options;
+    if (!ParseOptionLines(options.ExtraOptions, false, &f.lines, error))
+        return false;
+    if (options.StartTimeUs < -1) {
+        *error = QStringLiteral("Invalid start position");
+        return false;
+    }
+    if (!options.Format.isEmpty()) {
+        f.forcedFormat = av_find_input_format(options.Format.toUtf8().constData());
+        if (!f.forcedFormat) {
+            *error = QStringLiteral("Unknown input format \"%1\"").arg(options.Format);
+            return false;
+        }
+    }
+    const QFileInfo info(fileName);
+    if (!info.isFile()) {
+        *error = QStringLiteral("File not found: \"%1\"").arg(fileName);
+        return false;
+    }
+    if (info.size() == 0) {
+        *error = QStringLiteral("\"%1\" is empty").arg(fileName);
+        return false;
+    }
+    InputContextPtr ctx;
+    if (!OpenInput(fileName, f.forcedFormat, nullptr, &ctx, error))
+        return false;
+    f.durationUs = ctx->duration == AV_NOPTS_VALUE ? -1 : ctx->duration;
+
+    const int v = PickVideoStream(ctx.get(), f.lines);
+    if (v >= 0) {
+        const AVStream* st = ctx->streams[v];
+        f.hasVideo = true;
+        f.videoCodec = st->codecpar->codec_id;
+        f.width = st->codecpar->width;
+        f.height = st->codecpar->height;
+        f.pixFmt = AVPixelFormat(st->codecpar->format);
+        f.frameRate = av_guess_frame_rate(ctx.get(), const_cast<AVStream*>(st), nullptr);
+    }
+    const int a = PickAudioStream(ctx.get(), f.lines);
+    if (a >= 0) {
+        const AVCodecParameters* par = ctx->streams[a]->codecpar;
+        f.hasAudio = true;
+        f.audioCodec = par->codec_id;
+        f.sampleRate = par->sample_rate;
+        f.channels = par->ch_layout.nb_channels;
+        f.sampleFmt = AVSampleFormat(par->format);
+    }
+    const int s = PickSubtitleStream(ctx.get(), f.lines);
+    if (s >= 0) {
+        f.hasSubtitle = true;
+        f.subtitleCodec = ctx->streams[s]->codecpar->codec_id;
+    }
+    if (!f.hasVideo && !f.hasAudio) {
+        *error = QStringLiteral("\"%1\" holds no audio or video stream to convert").arg(fileName);
+        return false;
+    }
+    *out = std::move(f);
+    return true;
+}
+
+CodecContextPtr MakeVideoEncoder(const OutputPlan& plan, bool globalHeader)
+{
+    CodecContextPtr ctx(avcodec_alloc_context3(plan.videoEncoder));
+    if (!ctx)
+        return ctx;
+    ctx->width = plan.outWidth;
+    ctx->height = plan.outHeight;
+    ctx->pix_fmt = plan.pixFmt;
+    ctx->framerate = plan.frameRate;
+    ctx->time_base = av_inv_q(plan.frameRate);
+    if (plan.displayAspect.num > 0) {
+        AVRational sar = av_div_q(plan.displayAspect, AVRational{plan.outWidth, plan.outHeight});
+        av_reduce(&sar.num, &sar.den, sar.num, sar.den, 255);
+        ctx->sample_aspect_ratio = sar;
+    } else {
+        ctx->sample_aspect_ratio = AVRational{1, 1};
+    }
+    if (plan.videoBitrate > 0)
+        ctx->bit_rate = plan.videoBitrate;
+    ctx->codec_tag = plan.codecTag;
+    ctx->thread_count = 0;
+    if (globalHeader)
+        ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    return ctx;
+}
+
+CodecContextPtr MakeAudioEncoder(const OutputPlan& plan, bool globalHeader)
+{
+    CodecContextPtr ctx(avcodec_alloc_context3(plan.audioEncoder));
+    if (!ctx)
+        return ctx;
+    ctx->sample_rate = plan.sampleRate;
+    av_channel_layout_uninit(&ctx->ch_layout);
+    av_channel_layout_default(&ctx->ch_layout, plan.channels);
+    ctx->sample_fmt = plan.sampleFmt;
+    ctx->time_base = AVRational{1, plan.sampleRate};
+    if (plan.audioBitrate > 0)
+        ctx->bit_rate = plan.audioBitrate;
+    ctx->thread_count = 0;
+    if (globalHeader)
+        ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    return ctx;
+}
+
+bool OpenEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error)
+{
+    AVDictionary* opts = nullptr;
+    if (ctx->codec_type == AVMEDIA_TYPE_VIDEO && !plan.x264Preset.isEmpty())
+        av_dict_set(&opts, "preset", plan.x264Preset.toUtf8().constData(), 0);
+    const int err = avcodec_open2(ctx, ctx->codec, &opts);
+    av_dict_free(&opts);
+    if (err < 0) {
+        if (ctx->codec_type == AVMEDIA_TYPE_VIDEO)
+            *error = QStringLiteral("Video encoder \"%1\" refuses %2x%3 at %4/%5 fps: %6")
+                         .arg(QString::fromUtf8(ctx->codec->name))
+                         .arg(ctx->width)
+                         .arg(ctx->height)
+                         .arg(ctx->framerate.num)
+                         .arg(ctx->framerate.den)
+                         .arg(AvErrorText(err));
+        else
+            *error = QStringLiteral("Audio encoder \"%1\" refuses %2 Hz, %3 channel(s), %4 bit/s: %5")
+                         .arg(QString::fromUtf8(ctx->codec->name))
+                         .arg(ctx->sample_rate)
+                         .arg(ctx->ch_layout.nb_channels)
+                         .arg(ctx->bit_rate)
+                         .arg(AvErrorText(err));
+        return false;
+    }
+    return true;
+}
+
+bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
+                const TOutputOptions& options, OutputPlan* planOut, QString* error)
+{
+    OutputPlan plan;
+    plan.fileName = fileName;
+    plan.join = options.JoinInputs && inputs.size() > 1;
+    plan.frameHook = options.FrameHook;
+    if (inputs.empty()) {
+        *error = QStringLiteral("The task has no input");
+        return false;
+    }
+    if (fileName.trimmed().isEmpty()) {
+        *error = QStringLiteral("No output file name");
+        return false;
+    }
+    OptionLines lines;
+    if (!ParseOptionLines(options.ExtraOptions, true, &lines, error))
+        return false;
+    plan.crop = lines;
+
+    const QByteArray fileUtf8 = fileName.toUtf8();
+    if (!options.Format.isEmpty()) {
+        plan.muxer = av_guess_format(options.Format.toUtf8().constData(), nullptr, nullptr);
+        if (!plan.muxer) {
+            *error = QStringLiteral("Unknown output format \"%1\"").arg(options.Format);
+            return false;
+        }
+    } else {
+        plan.muxer = av_guess_format(nullptr, fileUtf8.constData(), nullptr);
+        if (!plan.muxer) {
+            *error = QStringLiteral("No output format is known for \"%1\"")
+                         .arg(QFileInfo(fileName).fileName());
+            return false;
+        }
+    }
+    const QString muxerName = QString::fromUtf8(plan.muxer->name);
+
+    // Times.
+    if (options.StartTimeUs < -1) {
+        *error = QStringLiteral("Invalid start position");
+        return false;
+    }
+    if (options.RecordingTimeUs == 0 || options.RecordingTimeUs < -1) {
+        *error = QStringLiteral("Invalid recording time");
+        return false;
+    }
+    plan.startUs = std::max<int64_t>(0, options.StartTimeUs);
+    plan.durationUs = options.RecordingTimeUs;
+
+    // ---- video
+    const InputFacts* vin = FirstWith(inputs, true);
+    const QString vcodec = options.VideoCodec.trimmed();
+    plan.video = vin && !options.DisableVideo && !lines.noVideo;
+    if (plan.video && vcodec.isEmpty()) {
+        const AVCodecID id =
+            av_guess_codec(plan.muxer, nullptr, fileUtf8.constData(), nullptr, AVMEDIA_TYPE_VIDEO);
+        if (id == AV_CODEC_ID_NONE ||
+            (IsCoverPictureCodec(id) && plan.muxer->audio_codec != AV_CODEC_ID_NONE)) {
+            plan.video = false; // an audio format: no picture stream, as with "vn"
+        } else {
+            plan.videoEncoder = avcodec_find_encoder(id);
+            if (!plan.videoEncoder) {
+                *error = QStringLiteral("The default video codec \"%1\" of format \"%2\" is not "
+                                        "available on this machine")
+                             .arg(CodecName(id), muxerName);
+                return false;
+            }
+        }
+    } else if (plan.video && vcodec == "copy") {
+        plan.videoCopy = true;
+        if (MuxerRefuses(plan.muxer, vin->videoCodec)) {
+            *error = QStringLiteral("Format \"%1\" cannot hold the video codec \"%2\"")
+                         .arg(muxerName, CodecName(vin->videoCodec));
+            return false;
+        }
+    } else if (plan.video) {
+        plan.videoEncoder = FindEncoder(vcodec);
+        if (!plan.videoEncoder || plan.videoEncoder->type != AVMEDIA_TYPE_VIDEO) {
+            *error = QStringLiteral("Unknown video encoder \"%1\"").arg(vcodec);
+            return false;
+        }
+    }
+    if (plan.videoEncoder) {
+        if (MuxerRefuses(plan.muxer, plan.videoEncoder->id)) {
+            *error = QStringLiteral("Format \"%1\" cannot hold the video codec \"%2\"")
+                         .arg(muxerName, CodecName(plan.videoEncoder->id));
+            return false;
+        }
+        if (!avcodec_find_decoder(vin->videoCodec)) {
+            *error = QStringLiteral("No decoder for the video codec \"%1\" of \"%2\"")
+                         .arg(CodecName(vin->videoCodec), vin->fileName);
+            return false;
+        }
+    }
+
+    // ---- audio
+    const InputFacts* ain = FirstWith(inputs, false);
+    const QString acodec = options.AudioCodec.trimmed();
+    plan.audio = ain && !lines.noAudio;
+    if (plan.audio && acodec.isEmpty()) {
+        const AVCodecID id =
+            av_guess_codec(plan.muxer, nullptr, fileUtf8.constData(), nullptr, AVMEDIA_TYPE_AUDIO);
+        if (id == AV_CODEC_ID_NONE) {
+            plan.audio = false;
+        } else {
+            plan.audioEncoder = avcodec_find_encoder(id);
+            if (!plan.audioEncoder) {
+                *error = QStringLiteral("The default audio codec \"%1\" of format \"%2\" is not "
+                                        "available on this machine")
+                             .arg(CodecName(id), muxerName);
+                return false;
+            }
+        }
+    } else if (plan.audio && acodec == "copy") {
+        plan.audioCopy = true;
+        if (MuxerRefuses(plan.muxer, ain->audioCodec)) {
+            *error = QStringLiteral("Format \"%1\" cannot hold the audio codec \"%2\"")
+                         .arg(muxerName, CodecName(ain->audioCodec));
+            return false;
+        }
+    } else if (plan.audio) {
+        plan.audioEncoder = FindEncoder(acodec);
+        if (!plan.audioEncoder || plan.audioEncoder->type != AVMEDIA_TYPE_AUDIO) {
+            *error = QStringLiteral("Unknown audio encoder \"%1\"").arg(acodec);
+            return false;
+        }
+    }
+    if (plan.audioEncoder) {
+        if (MuxerRefuses(plan.muxer, plan.audioEncoder->id)) {
+            *error = QStringLiteral("Format \"%1\" cannot hold the audio codec \"%2\"")
+                         .arg(muxerName, CodecName(plan.audioEncoder->id));
+            return false;
+        }
+        if (!avcodec_find_decoder(ain->audioCodec)) {
+            *error = QStringLiteral("No decoder for the audio codec \"%1\" of \"%2\"")
+                         .arg(CodecName(ain->audioCodec), ain->fileName);
+            return false;
+        }
+    }
+    if (!plan.video && !plan.audio) {
+        *error = QStringLiteral("Nothing to convert: the input has no stream that format \"%1\" "
+                                "can hold")
+                     .arg(muxerName);
+        return false;
+    }
+
+    // ---- picture settings (checked even when they end up unused, as the tool parses them)
+    int sw = 0, sh = 0;
+    if (!options.FrameSize.trimmed().isEmpty()) {
+        if (av_parse_video_size(&sw, &sh, options.FrameSize.trimmed().toUtf8().constData()) < 0 ||
+            sw <= 0 || sh <= 0) {
+            *error = QStringLiteral("Invalid frame size \"%1\"").arg(options.FrameSize);
+            return false;
+        }
+    }
+    AVRational rate{0, 1};
+    if (!options.FrameRate.trimmed().isEmpty()) {
+        QString r = options.FrameRate.trimmed();
+        r.replace(',', '.');
+        if (av_parse_video_rate(&rate, r.toUtf8().constData()) < 0 || rate.num <= 0 ||
+            rate.den <= 0) {
+            *error = QStringLiteral("Invalid frame rate \"%1\"").arg(options.FrameRate);
+            return false;
+        }
+    }
+    if (!options.Aspect.trimmed().isEmpty() && !ParseAspect(options.Aspect, &plan.displayAspect)) {
+        *error = QStringLiteral("Invalid aspect ratio \"%1\"").arg(options.Aspect);
+        return false;
+    }
+    if (options.PadTop < 0 || options.PadBottom < 0 || options.PadLeft < 0 ||
+        options.PadRight < 0) {
+        *error = QStringLiteral("Invalid padding");
+        return false;
+    }
+    if (options.VideoBitrate == 0 || options.VideoBitrate < -1 || options.AudioBitrate == 0 ||
+        options.AudioBitrate < -1) {
+        *error = QStringLiteral("Invalid bit rate");
+        return false;
+    }
+    if (!options.VideoTag.isEmpty()) {
+        bool numeric = false;
+        const uint tag = options.VideoTag.toUInt(&numeric, 0);
+        const QByteArray t = options.VideoTag.toLatin1();
+        if (numeric)
+            plan.codecTag = tag;
+        else if (t.size() == 4)
+            plan.codecTag = MKTAG(t[0], t[1], t[2], t[3]);
+        else {
+            *error = QStringLiteral("Invalid video tag \"%1\"").arg(options.VideoTag);
+            return false;
+        }
+    }
+
+    if (plan.videoEncoder) {
+        const int srcW = vin->width - lines.cropLeft - lines.cropRight;
+        const int srcH = vin->height - lines.cropTop - lines.cropBottom;
+        if (srcW <= 0 || srcH <= 0) {
+            *error = QStringLiteral("The crop removes the whole picture");
+            return false;
+        }
+        plan.scaledWidth = sw;
+        plan.scaledHeight = sh;
+        plan.padTop = options.PadTop;
+        plan.padBottom = options.PadBottom;
+        plan.padLeft = options.PadLeft;
+        plan.padRight = options.PadRight;
+        plan.padColor = uint32_t(options.PadColor) & 0xFFFFFFu;
+        plan.outWidth = (sw ? sw : srcW) + plan.padLeft + plan.padRight;
+        plan.outHeight = (sh ? sh : srcH) + plan.padTop + plan.padBottom;
+        plan.frameRate = rate.num > 0 ? rate
+                         : (vin->frameRate.num > 0 && vin->frameRate.den > 0) ? vin->frameRate
+                                                                             : AVRational{25, 1};
+        if (plan.videoEncoder->supported_framerates) {
+            const int idx = av_find_nearest_q_idx(plan.frameRate, plan.videoEncoder->supported_framerates);
+            plan.frameRate = plan.videoEncoder->supported_framerates[idx];
+        }
+        av_reduce(&plan.frameRate.num, &plan.frameRate.den, plan.frameRate.num,
+                  plan.frameRate.den, 65535);
+        const AVPixelFormat src = vin->pixFmt == AV_PIX_FMT_NONE ? AV_PIX_FMT_YUV420P : vin->pixFmt;
+        plan.pixFmt = plan.videoEncoder->pix_fmts
+                          ? avcodec_find_best_pix_fmt_of_list(plan.videoEncoder->pix_fmts, src, 0,
+                                                              nullptr)
+                          : src;
+        plan.videoBitrate = options.VideoBitrate;
+        if (!options.VideoPreset.trimmed().isEmpty()) {
+            if (QLatin1String(plan.videoEncoder->name) != QLatin1String("libx264") ||
+                !ResolveX264Preset(options.VideoPreset, &plan.x264Preset)) {
+                *error = QStringLiteral("Video preset \"%1\" is not known for encoder \"%2\"")
+                             .arg(options.VideoPreset, QString::fromUtf8(plan.videoEncoder->name));
+                return false;
+            }
+        }
+        CodecContextPtr trial = MakeVideoEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
+        if (!trial || !OpenEncoder(trial.get(), plan, error))
+            return false;
+    }
+    if (plan.videoCopy && plan.displayAspect.num > 0) {
+        plan.outWidth = vin->width;
+        plan.outHeight = vin->height;
+    }
+
+    // ---- sound settings
+    if (options.Volume < -1) {
+        *error = QStringLiteral("Invalid volume %1").arg(options.Volume);
+        return false;
+    }
+    if (options.SampleRate == 0 || options.SampleRate < -1 || options.AudioChannels == 0 ||
+        options.AudioChannels < -1 || options.AudioChannels > 64) {
+        *error = QStringLiteral("Invalid sample rate or channel count");
+        return false;
+    }
+    if (plan.audioEncoder) {
+        const AVCodec* enc = plan.audioEncoder;
+        const QString encName = QString::fromUtf8(enc->name);
+        if (options.SampleRate > 0) {
+            if (enc->supported_samplerates && !RateListed(enc->supported_samplerates, options.SampleRate)) {
+                *error = QStringLiteral("Audio encoder \"%1\" does not support %2 Hz")
+                             .arg(encName)
+                             .arg(options.SampleRate);
+                return false;
+            }
+            plan.sampleRate = options.SampleRate;
+        } else {
+            plan.sampleRate = ain->sampleRate;
+            if (enc->supported_samplerates && !RateListed(enc->supported_samplerates, plan.sampleRate))
+                plan.sampleRate = ClosestRate(enc->supported_samplerates, plan.sampleRate);
+        }
+        if (options.AudioChannels > 0) {
+            if (enc->ch_layouts && !ChannelsListed(enc->ch_layouts, options.AudioChannels)) {
+                *error = QStringLiteral("Audio encoder \"%1\" does not support %2 channel(s)")
+                             .arg(encName)
+                             .arg(options.AudioChannels);
+                return false;
+            }
+            plan.channels = options.AudioChannels;
+        } else {
+            plan.channels = ain->channels;
+            if (enc->ch_layouts && !ChannelsListed(enc->ch_layouts, plan.channels))
+                plan.channels = ClosestChannels(enc->ch_layouts, plan.channels);
+        }
+        plan.sampleFmt = PickSampleFormat(enc, ain->sampleFmt);
+        plan.audioBitrate = options.AudioBitrate;
+        plan.volume = options.Volume == -1 ? 1.0 : options.Volume / 256.0;
+        CodecContextPtr trial = MakeAudioEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
+        if (!trial || !OpenEncoder(trial.get(), plan, error))
+            return false;
+    }
+
+    // ---- the duration being converted
+    int64_t total = 0;
+    bool known = true;
+    for (size_t i = 0; i < (plan.join ? inputs.size() : 1); ++i) {
+        const InputFacts& in = inputs[i];
+        if (in.durationUs < 0) {
+            known = false;
+            break;
+        }
+        total += std::max<int64_t>(0, in.durationUs - std::max<int64_t>(0, in.options.StartTimeUs));
+    }
+    if (known)
+        total = std::max<int64_t>(0, total - plan.startUs);
+    if (plan.durationUs > 0)
+        total = known ? std::min(total, plan.durationUs) : plan.durationUs;
+    else if (!known)
+        total = 0;
+    plan.totalUs = total;
+
+    *planOut = std::move(plan);
+    return true;
+}
+
+} // namespace quillon::media

@@ -1,0 +1,124 @@
+#pragma once
+// Turning the engine's option records into a checked conversion plan. Everything here runs on
+// the caller's thread (AddTask/SetOutputFile on the UI thread) and touches no engine state.
+#include "media/ff_common.h"
+#include "media/media_api.h"
+
+#include <atomic>
+#include <vector>
+
+namespace quillon::media {
+
+// Options given as "name=value" lines (input and output ExtraOptions).
+struct OptionLines {
+    bool noVideo = false;
+    bool noAudio = false;
+    bool noSubtitle = false;
+    // Pixels removed from each edge of the decoded picture ("croptop=8" ...).
+    int cropTop = 0;
+    int cropBottom = 0;
+    int cropLeft = 0;
+    int cropRight = 0;
+    bool HasCrop() const { return cropTop || cropBottom || cropLeft || cropRight; }
+};
+
+// Parses the lines; false with *error for an unknown name or a bad value.
+bool ParseOptionLines(const QString& text, bool forOutput, OptionLines* out, QString* error);
+
+// What AddTask/AddInputFile learnt of one input file, kept with the task.
+struct InputFacts {
+    QString fileName;
+    TInputOptions options;
+    OptionLines lines;
+    const AVInputFormat* forcedFormat = nullptr;
+    int64_t durationUs = -1;   // container duration, -1 unknown
+    bool hasVideo = false;     // a real picture stream (cover pictures do not count)
+    bool hasAudio = false;
+    bool hasSubtitle = false;
+    // First picked video stream.
+    AVCodecID videoCodec = AV_CODEC_ID_NONE;
+    int width = 0;
+    int height = 0;
+    AVPixelFormat pixFmt = AV_PIX_FMT_NONE;
+    AVRational frameRate{0, 1};
+    // First picked audio stream.
+    AVCodecID audioCodec = AV_CODEC_ID_NONE;
+    int sampleRate = 0;
+    int channels = 0;
+    AVSampleFormat sampleFmt = AV_SAMPLE_FMT_NONE;
+    AVCodecID subtitleCodec = AV_CODEC_ID_NONE;
+};
+
+// Interrupt callback whose opaque is a std::atomic<bool> stop flag (may be null).
+int InterruptOnFlag(void* opaque);
+
+// Opens an input for reading with the engine's conventions: forced demuxer from the options,
+// interrupt callback on `stop`, stream info read. False with *error otherwise.
+bool OpenInput(const QString& fileName, const AVInputFormat* format, std::atomic<bool>* stop,
+               InputContextPtr* out, QString* error);
+
+// Picks the input's streams the engine converts; -1 when none (or excluded by the lines).
+int PickVideoStream(AVFormatContext* ctx, const OptionLines& lines);
+int PickAudioStream(AVFormatContext* ctx, const OptionLines& lines);
+int PickSubtitleStream(AVFormatContext* ctx, const OptionLines& lines);
+
+// Opens and reads an input; false with *error when it cannot be opened or holds nothing to
+// convert.
+bool ReadInputFacts(const QString& fileName, const TInputOptions& options, InputFacts* out,
+                    QString* error);
+
+// A checked output: every choice the pipeline makes, resolved against this machine's FFmpeg.
+struct OutputPlan {
+    const AVOutputFormat* muxer = nullptr;
+    QString fileName;
+
+    bool video = false;
+    bool videoCopy = false;
+    const AVCodec* videoEncoder = nullptr;
+    int scaledWidth = 0; // "s"; 0 = keep the (cropped) input size
+    int scaledHeight = 0;
+    int padTop = 0, padBottom = 0, padLeft = 0, padRight = 0;
+    uint32_t padColor = 0; // 0xRRGGBB
+    OptionLines crop;
+    int outWidth = 0; // encoded picture, pads included
+    int outHeight = 0;
+    AVRational frameRate{0, 1};
+    AVRational displayAspect{0, 1}; // "aspect"; 0 = keep what the scaler gives
+    AVPixelFormat pixFmt = AV_PIX_FMT_NONE;
+    int64_t videoBitrate = -1;
+    uint32_t codecTag = 0;
+    QString x264Preset; // from "vpre"
+
+    bool audio = false;
+    bool audioCopy = false;
+    const AVCodec* audioEncoder = nullptr;
+    int sampleRate = 0;
+    int channels = 0;
+    AVSampleFormat sampleFmt = AV_SAMPLE_FMT_NONE;
+    int64_t audioBitrate = -1;
+    double volume = 1.0; // "vol" / 256
+
+    bool subtitleCopy = false; // "sn" off and the muxer takes the input's subtitle codec
+
+    int64_t startUs = 0;     // "ss" after the input
+    int64_t durationUs = -1; // "t"
+    bool frameHook = false;
+    bool join = false;
+
+    // The (clipped) duration being converted, summed over joined inputs; <= 0 when unknown.
+    int64_t totalUs = 0;
+};
+
+// Checks every output setting against the inputs and this machine's FFmpeg, trial-opening the
+// encoders with the planned parameters. False with *error naming the refused setting.
+bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
+                const TOutputOptions& options, OutputPlan* plan, QString* error);
+
+// Encoder contexts configured as the pipeline opens them (not yet opened). `globalHeader` when
+// the muxer wants extradata.
+CodecContextPtr MakeVideoEncoder(const OutputPlan& plan, bool globalHeader);
+CodecContextPtr MakeAudioEncoder(const OutputPlan& plan, bool globalHeader);
+// Opens an encoder made above, applying the plan's private options; false with *error.
+bool OpenEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error);
+
+} // namespace quillon::media

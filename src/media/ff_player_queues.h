@@ -1,0 +1,146 @@
+#pragma once
+// Building blocks of the player's pipeline: the playback clock, the bounded packet queues
+// between the read thread and the decoders, the decoded-picture queue and the queue of
+// converted audio bytes that the SDL callback drains.
+//
+// Every queue entry carries the seek serial it belongs to. A seek raises the serial; whoever
+// meets an entry of an older serial drops it, so nothing decoded before a seek is ever shown or
+// heard after it. Times are in seconds (double) inside the pipeline, NAN when unknown.
+#include "media/ff_common.h"
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace quillon::media::player {
+
+// Seconds of a monotonic system clock.
+double NowSec();
+
+// A clock that runs at normal speed from the last time it was set, or stands still while
+// paused. Thread-safe; set by one thread, read by any.
+class PlayClock {
+public:
+    // NAN when never set or when set for another serial than `serial`.
+    double Get(int serial) const;
+    // Value regardless of serial; NAN when never set.
+    double GetAny() const;
+    void Set(double pts, int serial);
+    void SetPaused(bool paused);
+    int Serial() const;
+
+private:
+    double GetLocked(double now) const;
+    mutable std::mutex m_mutex;
+    double m_pts = NAN;
+    double m_drift = NAN; // m_pts - time of the last Set
+    bool m_paused = false;
+    int m_serial = -1;
+};
+
+struct QueuedPacket {
+    PacketPtr packet; // an empty packet (no data) asks the decoder to drain
+    int serial = 0;
+    double skipBeforeSec = NAN; // frames ending before this time are dropped after decoding
+};
+
+// Packets of one stream, unbounded here; the read thread keeps the total small.
+class PacketQueue {
+public:
+    // Takes the packet's reference.
+    void Put(AVPacket* packet, double durationSec);
+    void PutDrain();
+    // Blocks until a packet arrives; false once aborted.
+    bool Get(QueuedPacket& out);
+    // Drops everything queued and starts a new serial.
+    void Flush(int serial, double skipBeforeSec);
+    void Abort();
+
+    int Serial() const { return m_serial.load(); }
+    int Count() const;
+    int64_t Bytes() const;
+    double DurationSec() const;
+
+private:
+    void PutLocked(PacketPtr packet, double durationSec);
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<QueuedPacket> m_packets;
+    std::atomic<int> m_serial{0};
+    double m_skipBeforeSec = NAN;
+    int64_t m_bytes = 0;
+    double m_durationSec = 0;
+    bool m_aborted = false;
+};
+
+// A decoded picture waiting for its presentation time.
+struct QueuedPicture {
+    FramePtr frame;
+    double pts = NAN;
+    double durationSec = 0;
+    int serial = 0;
+};
+
+// Decoded pictures, at most `capacity`. The presenter works on the queue under Lock().
+class PictureQueue {
+public:
+    explicit PictureQueue(size_t capacity) : m_capacity(capacity) {}
+    // Waits for room; drops pictures of other serials than the new one first. Returns false
+    // when aborted or when the picture became stale (a newer serial started) while waiting.
+    bool Push(QueuedPicture picture, const std::atomic<int>& currentSerial);
+    void Abort();
+    // Wakes a pusher waiting for room so that it rechecks the serial.
+    void Notify();
+
+    std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(m_mutex); }
+    // The following run with Lock() held.
+    std::deque<QueuedPicture>& Pictures() { return m_pictures; }
+    void PopFront();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<QueuedPicture> m_pictures;
+    size_t m_capacity;
+    bool m_aborted = false;
+};
+
+// A run of converted audio in the device's format. Without an audio device `bytes` stays empty
+// and only the times matter.
+struct AudioChunk {
+    std::vector<uint8_t> bytes;
+    size_t offset = 0; // bytes already handed to the device
+    double pts = NAN;
+    double durationSec = 0;
+    int serial = 0;
+};
+
+// Converted audio waiting for the device, bounded by its playing time.
+class AudioChunkQueue {
+public:
+    explicit AudioChunkQueue(double capacitySec) : m_capacitySec(capacitySec) {}
+    bool Push(AudioChunk chunk, const std::atomic<int>& currentSerial);
+    void Abort();
+    void Notify();
+
+    std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(m_mutex); }
+    // The following run with Lock() held.
+    std::deque<AudioChunk>& Chunks() { return m_chunks; }
+    void PopFront();
+    // Drops leading chunks of other serials.
+    void DropStale(int serial);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<AudioChunk> m_chunks;
+    double m_queuedSec = 0;
+    double m_capacitySec;
+    bool m_aborted = false;
+};
+
+} // namespace quillon::media::player

@@ -1,0 +1,8 @@
+# The player: a PlaybackSession per opened file (read, decoder and presenter threads, SDL audio)
+# behind the TFFPlayer facade.
+set(QUILLON_MEDIA_PLAYER_SOURCES
+    ff_player.cpp
+    ff_player_queues.h
+    ff_player_queues.cpp
+    ff_player_session.h
+    ff_player_session.cpp)

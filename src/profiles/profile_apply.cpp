@@ -1,0 +1,138 @@
+#include "profile_apply.h"
+
+#include "profile_text.h"
+
+#include <algorithm>
+
+namespace quillon {
+
+bool ProfileFitsTask(const TFormat& profile, const TTree& task)
+{
+    return task.HasVideo || profile.Width == 0;
+}
+
+ProfileParams ProfileParams::Of(const TTree& t)
+{
+    return {t.Width,         t.Height,      t.Video_Bitrate, t.Frame_Rate,   t.Sample_Rate,
+            t.Audio_Bitrate, t.Channels,    t.Interpolation, t.ResizeStyle,  t.Zoom,
+            t.AudioEncoder,  t.VideoEncoder, t.Norm,         t.Formate};
+}
+
+ProfileParams ProfileParams::Of(const TFormat& p)
+{
+    return {p.Width,         p.Height,      p.Video_Bitrate, p.Frame_Rate,   p.Sample_Rate,
+            p.Audio_Bitrate, p.Channels,    p.Interpolation, p.ResizeStyle,  p.Zoom,
+            p.AudioEncoder,  p.VideoEncoder, p.Norm,         p.Formate};
+}
+
+void ProfileParams::Into(TTree& t) const
+{
+    t.Width = Width;
+    t.Height = Height;
+    t.Video_Bitrate = Video_Bitrate;
+    t.Frame_Rate = Frame_Rate;
+    t.Sample_Rate = Sample_Rate;
+    t.Audio_Bitrate = Audio_Bitrate;
+    t.Channels = Channels;
+    t.Interpolation = Interpolation;
+    t.ResizeStyle = ResizeStyle;
+    t.Zoom = Zoom;
+    t.AudioEncoder = AudioEncoder;
+    t.VideoEncoder = VideoEncoder;
+    t.Norm = Norm;
+    t.Formate = Formate;
+}
+
+void UpdateEstimate(TTree& task)
+{
+    task.EstimatedSize = EstimateSizeText(static_cast<double>(task.Duration) / 1000000.0,
+                                          task.Audio_Bitrate, task.Video_Bitrate);
+}
+
+void MarkEdited(TTree& task)
+{
+    task.State = QStringLiteral("Ready");
+    UpdateEstimate(task);
+}
+
+void CopyProfileIntoTask(const TFormat& p, int profileIndex, TTree& t)
+{
+    t.ProfileIndex = profileIndex;
+    t.ProfileName = p.Name;
+    t.FormatTag = p.FormatTag;
+    t.FileExt = p.FileExt;
+    ProfileParams::Of(p).Into(t);
+    t.EstimatedSize = EstimateSizeText(static_cast<double>(t.Duration) / 1000000.0,
+                                       p.Audio_Bitrate, p.Video_Bitrate);
+    t.State = QStringLiteral("Ready");
+}
+
+namespace {
+
+void Flatten(const TaskModel& model, const QModelIndex& parent, QModelIndexList& out)
+{
+    const int rows = model.rowCount(parent);
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex child = model.index(r, 0, parent);
+        out << child;
+        Flatten(model, child, out);
+    }
+}
+
+} // namespace
+
+QModelIndexList SortedInListOrder(const TaskModel& model, const QModelIndexList& rows)
+{
+    QModelIndexList all;
+    Flatten(model, QModelIndex(), all);
+    QModelIndexList wanted;
+    for (const QModelIndex& i : rows)
+        wanted << i.siblingAtColumn(0);
+    QModelIndexList sorted;
+    for (const QModelIndex& i : all)
+        if (wanted.contains(i))
+            sorted << i;
+    return sorted;
+}
+
+std::vector<QModelIndex> ApplyVisitOrder(const TaskModel& model, const QModelIndexList& selected)
+{
+    std::vector<QModelIndex> visit;
+    const QModelIndexList rows = SortedInListOrder(model, selected);
+    if (rows.isEmpty())
+        return visit;
+    QModelIndexList all;
+    Flatten(model, QModelIndex(), all);
+    QModelIndex hand = model.TopLevel(rows.first()).siblingAtColumn(0);
+    qsizetype pos = all.indexOf(hand);
+    visit.push_back(hand);
+    while (static_cast<qsizetype>(visit.size()) < rows.size()) {
+        // The next selected row after the one in hand, in list order.
+        qsizetype next = -1;
+        for (qsizetype i = pos + 1; i < all.size(); ++i) {
+            if (rows.contains(all[i])) {
+                next = i;
+                break;
+            }
+        }
+        if (next < 0)
+            break;
+        pos = next;
+        visit.push_back(all[next]);
+    }
+    return visit;
+}
+
+void ApplyDialogTexts(const DialogTexts& d, TTree& t)
+{
+    t.VideoEncoder = d.VideoEncoder;
+    t.Frame_Rate = ReadFrameRate(d.FrameRate, t.Frame_Rate);
+    t.AspectRatio = d.AspectRatio;
+    ParseWholeNumber(d.Norm, &t.Norm);
+    t.AudioEncoder = d.AudioEncoder;
+    t.Sample_Rate = ReadSampleRate(d.SampleRate, t.Sample_Rate);
+    t.Channels = ReadChannels(d.Channels, t.Channels);
+    t.Volume = ReadVolume(d.Volume);
+}
+
+} // namespace quillon

@@ -1,0 +1,69 @@
+#pragma once
+#include "tasks/task_model.h"
+#include "tasks/task_record.h"
+#include "tformat.h"
+
+#include <QModelIndexList>
+#include <vector>
+
+namespace quillon {
+
+// Whether a profile may be applied to a task: an audio-only profile (Width 0) to any task, a
+// video profile only to a task whose source has video.
+bool ProfileFitsTask(const TFormat& profile, const TTree& task);
+
+// Copies a profile into a task as applying it does: index, name, format tag, extension and every
+// parameter; the estimate from the profile's bit rates and the whole duration; state "Ready".
+// AspectRatio and Volume are left alone.
+void CopyProfileIntoTask(const TFormat& profile, int profileIndex, TTree& task);
+
+// The fourteen editable parameters of a task (Width .. Formate without AspectRatio and Volume):
+// what the settings dialog snapshots on activation and what "Default" takes from the profile.
+struct ProfileParams {
+    int Width = 0;
+    int Height = 0;
+    int64_t Video_Bitrate = 0;
+    double Frame_Rate = 0;
+    int64_t Sample_Rate = 0;
+    int64_t Audio_Bitrate = 0;
+    int Channels = 0;
+    int Interpolation = 0;
+    int ResizeStyle = 0;
+    int Zoom = 0;
+    QString AudioEncoder;
+    QString VideoEncoder;
+    int Norm = 0;
+    int Formate = 0;
+
+    static ProfileParams Of(const TTree& task);
+    static ProfileParams Of(const TFormat& profile);
+    void Into(TTree& task) const;
+};
+
+// Sets the estimate from the task's whole duration and its own bit rates.
+void UpdateEstimate(TTree& task);
+// A task value was edited: "Ready" and a new estimate.
+void MarkEdited(TTree& task);
+
+// The rows ApplyProfile visits for a selection (any order): the top-level row of the first
+// selected row, then each next selected row in list order, as many rows as are selected. Rows
+// that are not top-level are among them; the caller passes over them.
+std::vector<QModelIndex> ApplyVisitOrder(const TaskModel& model, const QModelIndexList& selected);
+
+// The selected rows (column 0) sorted in list order, depth first.
+QModelIndexList SortedInListOrder(const TaskModel& model, const QModelIndexList& rows);
+
+// The values of the settings dialog's boxes that every change writes into the task.
+struct DialogTexts {
+    QString VideoEncoder;
+    QString FrameRate;
+    QString AspectRatio;
+    QString Norm;
+    QString AudioEncoder;
+    QString SampleRate;
+    QString Channels;
+    QString Volume;
+};
+void ApplyDialogTexts(const DialogTexts& texts, TTree& task);
+
+} // namespace quillon

@@ -1,0 +1,35 @@
+#pragma once
+#include "tformat.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace quillon {
+
+// Result of reading the profile catalogue "format.dat".
+struct CatalogueResult {
+    enum class Status {
+        Ok,
+        Missing, // the file is absent or cannot be read
+        Broken,  // a record breaks the layout; `error` tells where
+    };
+    Status status = Status::Ok;
+    QString error;        // empty when Ok
+    ProfileList profiles; // sorted by category and renumbered; empty unless Ok
+    int catalogueLast = -1;
+
+    bool Ok() const { return status == Status::Ok; }
+};
+
+// Reads the catalogue from a file. Never throws and never ends the program: the caller decides
+// what a failure means.
+CatalogueResult LoadCatalogue(const QString& path);
+
+// Reads the catalogue from its text (single-byte text, lines ending in CR LF, LF or CR). The first
+// line is a header; records follow until a line containing "</Product>".
+CatalogueResult ParseCatalogue(const QByteArray& text);
+
+// Stable sort by Category, then the categories made consecutive starting from the first entry's.
+void SortAndRenumberCategories(ProfileList& profiles);
+
+} // namespace quillon

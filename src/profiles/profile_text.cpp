@@ -1,0 +1,155 @@
+#include "profile_text.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace quillon {
+
+QString ShortestDecimal(double value)
+{
+    // 'g' with 15 significant digits drops trailing zeros and never depends on the locale.
+    return QString::number(value, 'g', 15);
+}
+
+bool ParseReal(const QString& text, double* value)
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (ok && value)
+        *value = v;
+    return ok;
+}
+
+bool ParseWholeNumber(const QString& text, int* value)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    if (ok && value)
+        *value = v;
+    return ok;
+}
+
+QString SizeText(int width, int height)
+{
+    return QStringLiteral("%1*%2").arg(width).arg(height);
+}
+
+QString VideoBitrateText(int64_t bitsPerSecond)
+{
+    return QString::number(bitsPerSecond / 1000) + QStringLiteral(" kbps");
+}
+
+QString FrameRateText(double framesPerSecond)
+{
+    return ShortestDecimal(framesPerSecond) + QStringLiteral(" fps");
+}
+
+QString AudioBitrateText(int64_t bitsPerSecond)
+{
+    return ShortestDecimal(static_cast<double>(bitsPerSecond) / 1000.0) + QStringLiteral(" kbps");
+}
+
+QString SampleRateText(int64_t hertz)
+{
+    return QString::number(hertz) + QStringLiteral(" Hz");
+}
+
+QString ChannelsText(int channels)
+{
+    switch (channels) {
+    case 1:
+        return QStringLiteral("1 Channel Mono");
+    case 2:
+        return QStringLiteral("2 Channels Stereo");
+    case 6:
+        return QStringLiteral("6 Channels");
+    default:
+        return QString::number(channels);
+    }
+}
+
+QString EncoderText(const QString& encoder)
+{
+    return encoder.isEmpty() ? QStringLiteral("Default") : encoder;
+}
+
+bool ReadSizeText(const QString& text, int* width, int* height)
+{
+    const qsizetype star = text.indexOf(QLatin1Char('*'));
+    if (star < 0)
+        return false;
+    ParseWholeNumber(text.left(star), width);
+    ParseWholeNumber(text.mid(star + 1), height);
+    return true;
+}
+
+namespace {
+QString FirstWord(const QString& text)
+{
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? text : text.left(blank);
+}
+} // namespace
+
+int64_t ReadVideoBitrate(const QString& text, int64_t old)
+{
+    if (text.isEmpty())
+        return old;
+    int kbps = 0;
+    if (ParseWholeNumber(FirstWord(text), &kbps))
+        return int64_t(kbps) * 1000;
+    return old / 1000 * 1000;
+}
+
+int64_t ReadAudioBitrate(const QString& text, int64_t old)
+{
+    if (text.isEmpty())
+        return old;
+    double kbps = 0;
+    if (ParseReal(FirstWord(text), &kbps))
+        return std::llround(kbps * 1000.0);
+    return std::llround(static_cast<double>(old) / 1000.0 * 1000.0);
+}
+
+QString LeadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i].isDigit() || text[i] == QLatin1Char('.')))
+        ++i;
+    return text.left(i);
+}
+
+double ReadFrameRate(const QString& text, double old)
+{
+    double v = 0;
+    const QString number = LeadingNumber(text);
+    if (number.isEmpty() || !ParseReal(number, &v))
+        return old;
+    return v;
+}
+
+int64_t ReadSampleRate(const QString& text, int64_t old)
+{
+    int v = 0;
+    if (!ParseWholeNumber(LeadingNumber(text), &v))
+        return old;
+    return v;
+}
+
+int ReadChannels(const QString& text, int old)
+{
+    int v = 0;
+    if (text.isEmpty() || !ParseWholeNumber(text.left(1), &v))
+        return old;
+    return v;
+}
+
+int ReadVolume(const QString& text)
+{
+    int v = 0;
+    if (!ParseWholeNumber(text, &v))
+        return -1;
+    return v;
+}
+
+} // namespace quillon

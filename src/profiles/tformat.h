@@ -1,0 +1,54 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace quillon {
+
+// One output profile: a catalogue entry read from "format.dat" or a user profile from
+// "User.ini". The list fields hold comma-separated choices (SplitCommaList); the parameter
+// fields from Width on are the defaults copied into a task. Bit rates in bit/s, sample rate in
+// Hz, frame rate in frames per second. Width 0 marks an audio-only profile.
+struct TFormat {
+    int ProfileId = 0;
+    QString FileExt; // with its dot
+    QString FormatTag;
+    QString IconName;
+    int Category = 0; // 1 "Common Audio", 2 "User Defined"
+    QString Name;
+    QString Description;
+    QString SizeList;
+    QString FrameRateList;
+    QString VideoBitrateList;
+    QString AudioBitrateList;
+    QString SampleRateList;
+    QString ChannelsList;
+    QString AudioEnclist; // empty = the single choice "Default"
+    QString VideoEnclist;
+    int Width = 0;
+    int Height = 0;
+    int64_t Video_Bitrate = 0;
+    double Frame_Rate = 0;
+    int64_t Sample_Rate = 0;
+    int64_t Audio_Bitrate = 0;
+    int Channels = 0;
+    int Interpolation = 0;
+    int ResizeStyle = 0;
+    int Zoom = 0;
+    QString AudioEncoder;
+    QString VideoEncoder;
+    int Norm = 0;
+    int Formate = 0;
+};
+
+// Catalogue entries first (0..CatalogueLast), then user profiles in the order they were read and
+// saved. A profile is identified everywhere by its position here; entries are never removed or
+// reordered after start-up.
+using ProfileList = std::vector<TFormat>;
+
+inline bool IsProfileIndex(const ProfileList& list, int index)
+{
+    return index >= 0 && index < static_cast<int>(list.size());
+}
+
+} // namespace quillon

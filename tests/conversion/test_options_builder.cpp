@@ -1,0 +1,524 @@
+// The engine options builder: input and output records, container rules, letterbox, naming,
+// and the hand-over to the engine.
+#include "conversion/engine_tasks.h"
+#include "conversion/options_builder.h"
+#include "fake_engine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillon;
+
+namespace {
+
+// A task with a profile applied, as the list holds it before a run.
+TTree ProfiledTask(const QString& source, const QString& ext)
+{
+    TTree t = NewTaskRecord(source, QFileInfo(source).fileName(), 7);
+    t.ProfileName = QStringLiteral("Test profile");
+    t.ProfileIndex = 0;
+    t.State = QStringLiteral("Ready");
+    t.FileExt = ext;
+    return t;
+}
+
+void Touch(const QString& path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class TestOptionsBuilder : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_tmp = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_tmp->isValid());
+        m_dir = QDir(m_tmp->path());
+        m_context = BuildContext{};
+        m_context.outputFolder = m_dir.filePath(QStringLiteral("out"));
+        m_context.exeFolder = m_dir.path() + QLatin1Char('/');
+        QVERIFY(m_dir.mkpath(QStringLiteral("out")));
+        QVERIFY(m_dir.mkpath(QStringLiteral("Merge")));
+    }
+
+    void inputOptions_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("clipOn");
+        QTest::addColumn<bool>("speed");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<qint64>("start");
+        QTest::newRow("upper-case audio extension") << "/m/clip.MP3" << false << false << "vn=1"
+                                                    << qint64(-1);
+        QTest::newRow("flac") << "/m/a.flac" << false << false << "vn=1" << qint64(-1);
+        QTest::newRow("part of a listed name") << "/m/a.mp" << false << false << "vn=1"
+                                               << qint64(-1);
+        QTest::newRow("video file") << "/m/a.mp4" << false << false << "" << qint64(-1);
+        QTest::newRow("no extension") << "/m/noext" << false << false << "" << qint64(-1);
+        QTest::newRow("clip, speed: seek in the input")
+            << "/m/a.avi" << true << true << "" << qint64(2500000);
+        QTest::newRow("clip, accuracy: no input seek")
+            << "/m/a.avi" << true << false << "" << qint64(-1);
+    }
+    void inputOptions()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, clipOn);
+        QFETCH(bool, speed);
+        TTree t = ProfiledTask(source, ".mp3");
+        t.ClipOn = clipOn;
+        t.ClipStart = 2500000;
+        t.ClipEnd = 4000000;
+        const auto in = BuildInputOptions(t, speed ? ClipMode::Speed : ClipMode::Accuracy);
+        QCOMPARE(in.FileName, source);
+        QVERIFY(in.Format.isEmpty());
+        QTEST(in.ExtraOptions, "extra");
+        QTEST(static_cast<qint64>(in.StartTimeUs), "start");
+    }
+
+    void codecNames_data()
+    {
+        QTest::addColumn<QString>("videoEncoder");
+        QTest::addColumn<QString>("audioEncoder");
+        QTest::addColumn<QString>("vcodec");
+        QTest::addColumn<QString>("vtag");
+        QTest::addColumn<QString>("vpre");
+        QTest::addColumn<QString>("acodec");
+        QTest::addColumn<QString>("storedVideo");
+        QTest::addColumn<QString>("storedAudio");
+        QTest::newRow("divx/aac") << "divx" << "aac" << "mpeg4" << "DIVX" << "" << "libfaac"
+                                  << "divx" << "aac";
+        QTest::newRow("xvid/mp3") << "XviD" << "MP3" << "libxvid" << "" << "" << "libmp3lame"
+                                  << "xvid" << "mp3";
+        QTest::newRow("wmv3/wma7") << "wmv3" << "wma7" << "wmv2" << "" << "" << "wmav2" << "wmv3"
+                                   << "wma7";
+        QTest::newRow("x264/ac3") << "x264" << "ac3" << "libx264" << "" << "libx264-default"
+                                  << "ac3" << "x264" << "ac3";
+        QTest::newRow("h264/flac") << "H264" << "flac" << "libx264" << "" << "libx264-default"
+                                   << "flac" << "h264" << "flac";
+        QTest::newRow("other names pass") << "mpeg4" << "mp2a" << "mpeg4" << "" << ""
+                                          << "mp2" << "mpeg4" << "mp2a";
+        QTest::newRow("unknown names pass lower-cased")
+            << "Theora" << "Vorbis" << "theora" << "" << "" << "vorbis" << "theora" << "vorbis";
+        QTest::newRow("Default means none") << "Default" << "Default" << "" << "" << "" << ""
+                                            << "" << "";
+        QTest::newRow("empty means none") << "" << "" << "" << "" << "" << "" << "" << "";
+    }
+    void codecNames()
+    {
+        QFETCH(QString, videoEncoder);
+        QFETCH(QString, audioEncoder);
+        TTree t = ProfiledTask("/m/a.avi", ".avi");
+        t.Width = 320;
+        t.Height = 240;
+        t.AspectRatio = "4:3";
+        t.VideoEncoder = videoEncoder;
+        t.AudioEncoder = audioEncoder;
+        const auto o = BuildOutputOptions(t, m_context);
+        QVERIFY(o);
+        QTEST(o->VideoCodec, "vcodec");
+        QTEST(o->VideoTag, "vtag");
+        QTEST(o->VideoPreset, "vpre");
+        QTEST(o->AudioCodec, "acodec");
+        QTEST(t.VideoEncoder, "storedVideo");
+        QTEST(t.AudioEncoder, "storedAudio");
+    }
+
+    void containerRules_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("venc");
+        QTest::addColumn<QString>("aenc");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<qint64>("abitrate");
+        // expected
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("vcodec");
+        QTest::addColumn<QString>("acodec");
+        QTest::addColumn<int>("ar");
+        QTest::addColumn<int>("ac");
+        QTest::addColumn<qint64>("ab");
+        QTest::addColumn<bool>("vn");
+        QTest::addColumn<QString>("fileExt");
+
+        QTest::newRow("flv without rate") << ".flv" << "FLV" << "" << "flv" << "mp3" << 320 << 240
+                                          << 0 << qint64(0) << "" << "flv" << "libmp3lame"
+                                          << 22050 << -1 << qint64(-1) << false << ".flv";
+        QTest::newRow("flv 44100 kept") << ".FLV" << "FLV" << "" << "" << "" << 320 << 240
+                                        << 44100 << qint64(0) << "" << "" << "" << 44100 << -1
+                                        << qint64(-1) << false << ".flv";
+        QTest::newRow("swf 48000 replaced") << ".swf" << "SWF" << "" << "" << "" << 320 << 240
+                                            << 48000 << qint64(0) << "" << "" << "" << 22050
+                                            << -1 << qint64(-1) << false << ".swf";
+        QTest::newRow("ogg untouched") << ".ogg" << "OGG" << "" << "" << "vorbis" << 0 << 0
+                                       << 48000 << qint64(0) << "" << "" << "vorbis" << 48000
+                                       << -1 << qint64(-1) << true << ".ogg";
+        QTest::newRow("PSP profile") << ".mp4" << "Sony PSP Video" << "" << "mpeg4" << "aac"
+                                     << 320 << 240 << 0 << qint64(0) << "psp" << "mpeg4"
+                                     << "libfaac" << -1 << -1 << qint64(-1) << false << ".mp4";
+        QTest::newRow("mp4 PS3 tag, no video encoder")
+            << ".mp4" << "Generic" << "PS3 " << "" << "" << 320 << 240 << 0 << qint64(0) << "psp"
+            << "" << "" << -1 << -1 << qint64(-1) << false << ".mp4";
+        QTest::newRow("mp4 without audio encoder")
+            << ".mp4" << "Generic" << "" << "h264" << "Default" << 320 << 240 << 0 << qint64(0)
+            << "" << "libx264" << "libfaac" << -1 << -1 << qint64(-1) << false << ".mp4";
+        QTest::newRow("rm10") << ".rm10" << "Real" << "" << "" << "" << 320 << 240 << 0
+                              << qint64(0) << "" << "rv10" << "" << -1 << -1 << qint64(-1)
+                              << false << "_rv10.rm";
+        QTest::newRow("rm20") << ".rm20" << "Real" << "" << "" << "" << 320 << 240 << 0
+                              << qint64(0) << "" << "rv20" << "" << -1 << -1 << qint64(-1)
+                              << false << "_rv20.rm";
+        QTest::newRow("wmv defaults") << ".wmv" << "WMV" << "" << "" << "" << 320 << 240 << 0
+                                      << qint64(0) << "" << "wmv2" << "wmav2" << -1 << -1
+                                      << qint64(-1) << false << ".wmv";
+        QTest::newRow("wmv unmapped names") << ".wmv" << "WMV" << "" << "WMV3" << "wma7" << 320
+                                            << 240 << 0 << qint64(0) << "" << "wmv3" << "wma7"
+                                            << -1 << -1 << qint64(-1) << false << ".wmv";
+        QTest::newRow("mkv") << ".mkv" << "MKV" << "" << "mpeg4" << "" << 320 << 240 << 0
+                             << qint64(0) << "" << "libx264" << "" << -1 << -1 << qint64(-1)
+                             << false << ".mkv";
+        QTest::newRow("wma") << ".wma" << "WMA" << "" << "" << "mp3" << 0 << 0 << 44100
+                             << qint64(128000) << "" << "" << "wmav2" << 44100 << -1
+                             << qint64(128000) << true << ".wma";
+        QTest::newRow("3gp h263 at an H.263 size")
+            << ".3gp" << "3GP" << "" << "h263" << "aac" << 176 << 144 << 22050 << qint64(64000)
+            << "" << "h263" << "libfaac" << 8000 << 1 << qint64(12200) << false << ".3gp";
+        QTest::newRow("3gp h263 low bit rate kept")
+            << ".3gp" << "3GP" << "" << "h263" << "aac" << 176 << 144 << 0 << qint64(8000) << ""
+            << "h263" << "libfaac" << 8000 << 1 << qint64(8000) << false << ".3gp";
+        QTest::newRow("3gp h263 at another size")
+            << ".3gp" << "3GP" << "" << "h263" << "amr_nb" << 320 << 240 << 8000 << qint64(12200)
+            << "" << "mpeg4" << "libfaac" << 44100 << -1 << qint64(128000) << false << ".3gp";
+        QTest::newRow("3g2 mpeg4 untouched")
+            << ".3g2" << "3G2" << "" << "mpeg4" << "aac" << 320 << 240 << 22050 << qint64(64000)
+            << "" << "mpeg4" << "libfaac" << 22050 << -1 << qint64(64000) << false << ".3g2";
+        QTest::newRow("mpg MPG1") << ".mpg" << "MPEG" << "MPG1" << "" << "" << 352 << 288 << 0
+                                  << qint64(0) << "" << "mpeg1video" << "" << -1 << -1
+                                  << qint64(-1) << false << ".mpg";
+        QTest::newRow("mpg mpg2") << ".mpg" << "MPEG" << "mpg2" << "" << "" << 352 << 288 << 0
+                                  << qint64(0) << "" << "mpeg2video" << "" << -1 << -1
+                                  << qint64(-1) << false << ".mpg";
+    }
+    void containerRules()
+    {
+        QFETCH(QString, ext);
+        QFETCH(QString, profile);
+        QFETCH(QString, tag);
+        QFETCH(QString, venc);
+        QFETCH(QString, aenc);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, rate);
+        QFETCH(qint64, abitrate);
+        TTree t = ProfiledTask("/m/source.avi", ext);
+        t.ProfileName = profile;
+        t.FormatTag = tag;
+        t.VideoEncoder = venc;
+        t.AudioEncoder = aenc;
+        t.Width = width;
+        t.Height = height;
+        t.AspectRatio = "4:3";
+        t.Sample_Rate = rate;
+        t.Audio_Bitrate = abitrate;
+        const auto o = BuildOutputOptions(t, m_context);
+        QVERIFY(o);
+        QTEST(o->Format, "format");
+        QTEST(o->VideoCodec, "vcodec");
+        QTEST(o->AudioCodec, "acodec");
+        QTEST(o->SampleRate, "ar");
+        QTEST(o->AudioChannels, "ac");
+        QTEST(static_cast<qint64>(o->AudioBitrate), "ab");
+        QTEST(o->DisableVideo, "vn");
+        QTEST(o->FileExt, "fileExt");
+        QVERIFY(o->FileName.endsWith(QStringLiteral("source_(new)") + o->FileExt));
+    }
+
+    void letterbox_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("sourceWidth");
+        QTest::addColumn<int>("sourceHeight");
+        QTest::addColumn<QString>("aspectRatio");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QString>("aspect");
+        QTest::newRow("16:9 into 4:3 box") << 320 << 240 << 1280 << 720 << "Auto" << "320x180"
+                                           << 30 << 0 << "1.3333333333333333";
+        QTest::newRow("upright too wide") << 320 << 480 << 480 << 640 << "Auto" << "320x428"
+                                          << 26 << 0 << "0.6666666666666666";
+        QTest::newRow("landscape too tall") << 320 << 240 << 1000 << 900 << "" << "268x240" << 0
+                                            << 26 << "1.3333333333333333";
+        QTest::newRow("upright narrower") << 320 << 480 << 360 << 640 << "Auto" << "272x480"
+                                          << 0 << 24 << "0.6666666666666666";
+        QTest::newRow("same shape") << 320 << 240 << 640 << 480 << "Auto" << "320x240" << 0 << 0
+                                    << "1.3333333333333333";
+        QTest::newRow("half rounds to even") << 321 << 200 << 400 << 200 << "Auto" << "321x160"
+                                             << 20 << 0 << "1.605";
+        QTest::newRow("unknown source size: scaled, no pads")
+            << 320 << 240 << 0 << 0 << "Auto" << "320x240" << 0 << 0 << "1.3333333333333333";
+        QTest::newRow("no video stream (-1): scaled, no pads")
+            << 320 << 240 << -1 << -1 << "Auto" << "320x240" << 0 << 0 << "1.3333333333333333";
+        QTest::newRow("fixed aspect: no letterbox") << 320 << 240 << 1280 << 720 << "16:9"
+                                                    << "320x240" << 0 << 0 << "16:9";
+    }
+    void letterbox()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, sourceWidth);
+        QFETCH(int, sourceHeight);
+        QFETCH(QString, aspectRatio);
+        TTree t = ProfiledTask("/m/v.avi", ".avi");
+        t.Width = width;
+        t.Height = height;
+        t.SourceWidth = sourceWidth;
+        t.SourceHeight = sourceHeight;
+        t.AspectRatio = aspectRatio;
+        const auto o = BuildOutputOptions(t, m_context);
+        QVERIFY(o);
+        QTEST(o->FrameSize, "size");
+        QTEST(o->PadTop, "top");
+        QTEST(o->PadBottom, "top");
+        QTEST(o->PadLeft, "left");
+        QTEST(o->PadRight, "left");
+        QTEST(o->Aspect, "aspect");
+        QCOMPARE(o->PadColor, 0);
+        QVERIFY(!o->DisableVideo);
+    }
+
+    void audioOnlyRecord()
+    {
+        TTree t = ProfiledTask("/m/clip.MP3", ".MP3");
+        t.AudioEncoder = "mp3";
+        t.Sample_Rate = 44100;
+        t.Audio_Bitrate = 192000;
+        t.Channels = 2;
+        t.Volume = 200;
+        t.Norm = 1;
+        t.Frame_Rate = 29.97;
+        t.TaskID = 42;
+        const auto o = BuildOutputOptions(t, m_context);
+        QVERIFY(o);
+        QCOMPARE(o->FileName, m_context.outputFolder + "/clip_(new).mp3");
+        QCOMPARE(o->FileExt, ".mp3");
+        QVERIFY(o->DisableVideo);
+        QVERIFY(o->DisableSubtitle);
+        QVERIFY(o->FrameSize.isEmpty());
+        QCOMPARE(o->AudioCodec, "libmp3lame");
+        QCOMPARE(o->SampleRate, 44100);
+        QCOMPARE(o->AudioBitrate, 192000);
+        QCOMPARE(o->AudioChannels, 2);
+        QCOMPARE(o->Volume, 200);
+        QCOMPARE(o->TVNorm, 1);
+        QCOMPARE(o->FrameRate, "29.97");
+        QCOMPARE(o->Tag, 42);
+        QCOMPARE(o->StartTimeUs, -1);
+        QCOMPARE(o->RecordingTimeUs, -1);
+        QVERIFY(!o->JoinInputs);
+
+        t.Volume = -1;
+        t.Frame_Rate = 25;
+        m_context.joinInputs = true;
+        const auto o2 = BuildOutputOptions(t, m_context);
+        QCOMPARE(o2->Volume, -1);
+        QCOMPARE(o2->FrameRate, "25");
+        QVERIFY(o2->JoinInputs);
+    }
+
+    void skippedTasks_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("no profile") << "---" << "---";
+        QTest::newRow("done") << "MP3" << "Done";
+    }
+    void skippedTasks()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, state);
+        TTree t = ProfiledTask("/m/a.mp3", ".mp3");
+        t.ProfileName = profile;
+        t.State = state;
+        t.VideoEncoder = "Default";
+        QVERIFY(!BuildOutputOptions(t, m_context));
+        QCOMPARE(t.VideoEncoder, "Default");
+    }
+
+    void clipRange_data()
+    {
+        QTest::addColumn<bool>("speed");
+        QTest::addColumn<qint64>("start");
+        QTest::newRow("accuracy") << false << qint64(1500000);
+        QTest::newRow("speed") << true << qint64(-1);
+    }
+    void clipRange()
+    {
+        QFETCH(bool, speed);
+        TTree t = ProfiledTask("/m/a.wav", ".mp3");
+        t.ClipOn = true;
+        t.ClipStart = 1500000;
+        t.ClipEnd = 4000000;
+        m_context.clipMode = speed ? ClipMode::Speed : ClipMode::Accuracy;
+        const auto o = BuildOutputOptions(t, m_context);
+        QTEST(static_cast<qint64>(o->StartTimeUs), "start");
+        QCOMPARE(o->RecordingTimeUs, 2500000);
+    }
+
+    void finalPhase()
+    {
+        TTree t = ProfiledTask("/m/v.avi", ".avi");
+        t.Width = 320;
+        t.Height = 240;
+        t.AspectRatio = "16:9";
+        t.EffectOn = true;
+        QVERIFY(BuildOutputOptions(t, m_context)->FrameHook);
+        QCOMPARE(BuildOutputOptions(t, m_context)->Aspect, "16:9");
+        m_context.finalPhase = true;
+        const auto o = BuildOutputOptions(t, m_context);
+        QVERIFY(!o->FrameHook);
+        QCOMPARE(o->Aspect, "1.3333333333333333");
+    }
+
+    void crop()
+    {
+        TTree t = ProfiledTask("/m/v.avi", ".avi");
+        t.Width = 320;
+        t.Height = 240;
+        t.AspectRatio = "Auto";
+        t.SourceWidth = 640;
+        t.SourceHeight = 480;
+        t.CropOn = true;
+        t.CropLeft = 0;
+        t.CropRight = 640;
+        t.CropTop = 60;
+        t.CropBottom = 420; // kept: 640x360, a 16:9 picture
+        const auto o = BuildOutputOptions(t, m_context);
+        QCOMPARE(o->ExtraOptions,
+                 "croptop=60\r\ncropbottom=60\r\ncropleft=0\r\ncropright=0\r\n");
+        QCOMPARE(o->FrameSize, "320x180");
+        QCOMPARE(o->PadTop, 30);
+        QCOMPARE(t.SourceWidth, 640);
+        QCOMPARE(t.SourceHeight, 480);
+    }
+
+    void outputNaming_data()
+    {
+        QTest::addColumn<QStringList>("existing"); // in the output folder ("M:" = Merge folder)
+        QTest::addColumn<bool>("merge");
+        QTest::addColumn<bool>("trailingSeparator");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("free name") << QStringList{} << false << false << "out/a_(new).mp3";
+        QTest::newRow("folder with separator") << QStringList{} << false << true
+                                               << "out/a_(new).mp3";
+        QTest::newRow("two taken") << QStringList{"a_(new).mp3", "a_(new_1).mp3"} << false
+                                   << false << "out/a_(new_2).mp3";
+        QTest::newRow("gap is reused") << QStringList{"a_(new).mp3", "a_(new_2).mp3"} << false
+                                       << false << "out/a_(new_1).mp3";
+        QTest::newRow("other extension does not count")
+            << QStringList{"a_(new).wav"} << false << false << "out/a_(new).mp3";
+        QTest::newRow("merge temporary") << QStringList{} << true << false
+                                         << "Merge/Merge_Temp_(new).mp3";
+        QTest::newRow("merge temporary taken")
+            << QStringList{"M:Merge_Temp_(new).mp3"} << true << false
+            << "Merge/Merge_Temp_(new_1).mp3";
+    }
+    void outputNaming()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(bool, merge);
+        QFETCH(bool, trailingSeparator);
+        for (const QString& name : existing) {
+            if (name.startsWith("M:"))
+                Touch(m_dir.filePath("Merge/" + name.mid(2)));
+            else
+                Touch(m_dir.filePath("out/" + name));
+        }
+        if (trailingSeparator)
+            m_context.outputFolder += '/';
+        TTree t = ProfiledTask("/m/a.avi", ".mp3");
+        t.IsMerge = merge;
+        if (merge)
+            t.OutputName = "Merged Item 1";
+        const auto o = BuildOutputOptions(t, m_context);
+        QFETCH(QString, expected);
+        QCOMPARE(o->FileName, m_dir.filePath(expected));
+    }
+
+    void outputNamedAfterOutputName()
+    {
+        TTree t = ProfiledTask("/m/a.avi", ".mp3");
+        t.OutputName = "/elsewhere/Merged Item 3";
+        QCOMPARE(BuildOutputOptions(t, m_context)->FileName,
+                 m_dir.filePath("out/Merged Item 3_(new).mp3"));
+        t.OutputName = "/elsewhere/live.set.flac";
+        QCOMPARE(BuildOutputOptions(t, m_context)->FileName,
+                 m_dir.filePath("out/live.set_(new).mp3"));
+    }
+
+    void engineHandOver()
+    {
+        test::FakeEngine engine;
+        RunState run;
+        QStringList mergeTemp;
+        TTree task = ProfiledTask("/m/a.mp3", ".mp3");
+        task.TaskID = 5;
+
+        media::TInputOptions in;
+        in.FileName = "/m/a.mp3";
+        const int index = AddTaskInput(engine, 99, in, true);
+        QCOMPARE(index, 0);
+        in.FileName = "/m/unreadable.mp3";
+        QCOMPARE(AddTaskInput(engine, index, in, false), index); // refusal ignored
+        in.FileName = "/m/b.mp3";
+        QCOMPARE(AddTaskInput(engine, index, in, false), index);
+        QCOMPARE(engine.tasks[0].inputs.size(), size_t(2));
+        QCOMPARE(AddTaskInput(engine, -1, media::TInputOptions{"/m/unreadable.wav"}, true), -1);
+
+        media::TOutputOptions out;
+        out.FileName = "/o/a_(new).mp3";
+        QVERIFY(SetTaskOutput(engine, run, mergeTemp, task, index, out));
+        QCOMPARE(run.EngineTaskIDs, QStringList{"5"});
+        QVERIFY(mergeTemp.isEmpty());
+        QCOMPARE(engine.OutputOptions(0).FileName, out.FileName);
+
+        task.IsMerge = true;
+        task.TaskID = 6;
+        QCOMPARE(AddTaskInput(engine, -1, media::TInputOptions{"/m/c.mp3"}, true), 1);
+        out.FileName = "/x/Merge/Merge_Temp_(new).mp3";
+        QVERIFY(SetTaskOutput(engine, run, mergeTemp, task, 1, out));
+        QCOMPARE(run.EngineTaskIDs, (QStringList{"5", "6"}));
+        QCOMPARE(mergeTemp, QStringList{out.FileName});
+
+        run.FinalPhase = true; // the joining pass maps engine indexes itself
+        QCOMPARE(AddTaskInput(engine, -1, media::TInputOptions{"/m/d.mp3"}, true), 2);
+        QVERIFY(SetTaskOutput(engine, run, mergeTemp, task, 2, out));
+        QCOMPARE(run.EngineTaskIDs.size(), 2);
+
+        QCOMPARE(AddTaskInput(engine, -1, media::TInputOptions{"/m/e.mp3"}, true), 3);
+        out.FileName = "/o/refused.mp3";
+        QVERIFY(!SetTaskOutput(engine, run, mergeTemp, task, 3, out));
+        QCOMPARE(engine.calls.last(), "RemoveTask 3");
+        QCOMPARE(engine.TasksCount(), 3);
+        QCOMPARE(mergeTemp.size(), 2);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_tmp; // a fresh folder for every test row
+    QDir m_dir;
+    BuildContext m_context;
+};
+
+QTEST_GUILESS_MAIN(TestOptionsBuilder)
+#include "test_options_builder.moc"

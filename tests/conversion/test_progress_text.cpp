@@ -1,0 +1,186 @@
+// Caption shortening, clock texts, gauge percentages and the after-done plan.
+#include "conversion/after_done.h"
+#include "conversion/progress_text.h"
+
+#include <QtTest>
+#include <cmath>
+
+using namespace quillon;
+
+class TestProgressText : public QObject {
+    Q_OBJECT
+private slots:
+    void shortenCaption_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("backslash folders, one per pass")
+            << "Current Clip [1/3]: C:\\Users\\someone\\Music\\Collections\\Live "
+               "Recordings\\2009\\concert_part_one.mp3"
+            << "\\" << "Current Clip [1/3]: C:\\Users\\someone\\..\\concert_part_one.mp3";
+        QTest::newRow("slash folders stop once short enough")
+            << "Current Clip [1/3]: /home/someone/Music/Collections/Live "
+               "Recordings/2009/concert_part_one.mp3"
+            << "/" << "Current Clip [1/3]: /home/someone/Music/../concert_part_one.mp3";
+        QTest::newRow("short text unchanged")
+            << "Current Clip [2/2]: /home/someone/Music/short.mp3" << "/"
+            << "Current Clip [2/2]: /home/someone/Music/short.mp3";
+        QTest::newRow("63 characters unchanged")
+            << "Current Clip [1/1]: /data/" + QString(37, 'x') << "/"
+            << "Current Clip [1/1]: /data/" + QString(37, 'x');
+        QTest::newRow("hidden folder is skipped as a start")
+            << "Current Clip [1/1]: /home/u/.cache/media/" + QString(30, 'n') + ".mp3" << "/"
+            << "Current Clip [1/1]: /home/../" + QString(30, 'n') + ".mp3";
+        QTest::newRow("long name is cut, clip counter kept")
+            << "Current Clip [1/3]: /" + QString(70, 'a') + ".mp3" << "/"
+            << "Current Clip [1/3]: /" + QString(42, 'a') + "..";
+    }
+    void shortenCaption()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        const QString result = ShortenCaption(text, separator.at(0));
+        QTEST(result, "expected");
+        QVERIFY(result.size() <= 65);
+    }
+
+    void clockText_data()
+    {
+        QTest::addColumn<qint64>("micros");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zero") << qint64(0) << "00:00:00";
+        QTest::newRow("below a second") << qint64(999999) << "00:00:00";
+        QTest::newRow("59 s") << qint64(59999999) << "00:00:59";
+        QTest::newRow("1 h 1 min 1 s") << qint64(3661000000) << "01:01:01";
+        QTest::newRow("hours not limited") << qint64(100) * 3600 * 1000000 << "100:00:00";
+    }
+    void clockText()
+    {
+        QFETCH(qint64, micros);
+        QTEST(ClockText(micros), "expected");
+    }
+
+    void remaining_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<double>("previous");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing done yet") << 0 << qint64(5000000) << 0.0 << "??:??:??";
+        QTest::newRow("quarter done") << 25 << qint64(10000000) << 0.0 << "00:00:30";
+        QTest::newRow("done keeps the last value") << 100 << qint64(10000000) << 7000000.0
+                                                   << "00:00:07";
+        QTest::newRow("negative previous") << 100 << qint64(1000000) << -1.0 << "??:??:??";
+    }
+    void remaining()
+    {
+        QFETCH(int, value);
+        QFETCH(qint64, elapsed);
+        QFETCH(double, previous);
+        QTEST(RemainingText(NextRemainingMicros(100, value, elapsed, previous)), "expected");
+    }
+
+    void remainingRoundsHalfToEven()
+    {
+        QCOMPARE(NextRemainingMicros(3, 2, 1, 0), 0.0);  // 0.5
+        QCOMPARE(NextRemainingMicros(3, 2, 3, 0), 2.0);  // 1.5
+        QCOMPARE(NextRemainingMicros(3, 2, 5, 0), 2.0);  // 2.5
+        QVERIFY(std::isinf(NextRemainingMicros(100, 0, 1000000, 0)));
+    }
+
+    void percentages_data()
+    {
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("task");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("overall");
+        QTest::addColumn<int>("trayImage");
+        QTest::newRow("first of two, done") << qint64(1000) << qint64(1000) << 0 << 2 << 100
+                                            << 50 << 5;
+        QTest::newRow("second of two, half") << qint64(500) << qint64(1000) << 1 << 2 << 50
+                                             << 75 << 7;
+        QTest::newRow("12.5 rounds to 12") << qint64(125) << qint64(1000) << 0 << 1 << 12 << 12
+                                           << 1;
+        QTest::newRow("13.5 rounds to 14") << qint64(135) << qint64(1000) << 0 << 1 << 14 << 14
+                                           << 1;
+        QTest::newRow("overall half rounds to even") << qint64(250) << qint64(1000) << 0 << 2
+                                                     << 25 << 12 << 1;
+        QTest::newRow("third of three, done") << qint64(9) << qint64(9) << 2 << 3 << 100 << 100
+                                              << 10;
+        QTest::newRow("position past the total") << qint64(1100) << qint64(1000) << 0 << 1
+                                                 << 100 << 100 << 10;
+    }
+    void percentages()
+    {
+        QFETCH(qint64, position);
+        QFETCH(qint64, total);
+        QFETCH(int, task);
+        QFETCH(int, count);
+        const int p = ProgressPercent(position, total);
+        QTEST(p, "current");
+        const int q = OverallPercent(p, task, count);
+        QTEST(q, "overall");
+        QTEST(TrayImageIndex(q), "trayImage");
+    }
+
+    void unknownTotalGivesNoPercent()
+    {
+        QCOMPARE(ProgressPercent(500, 0), -1);
+        QCOMPARE(ProgressPercent(500, -1), -1);
+    }
+
+    void animation()
+    {
+        QCOMPARE(ConvertingText(1), "Converting.");
+        QCOMPARE(ConvertingText(2), "Converting..");
+        QCOMPARE(ConvertingText(3), "Converting...");
+        QCOMPARE(ConvertingText(4), "Converting");
+        QCOMPARE(NextDotPhase(3), 4);
+        QCOMPARE(NextDotPhase(4), 1);
+        QCOMPARE(NextCreepValue(0), 1);
+        QCOMPARE(NextCreepValue(97), 98);
+        QCOMPARE(NextCreepValue(98), 1);
+    }
+
+    void trayHint()
+    {
+        QCOMPARE(TrayHint("Current Clip [1/2]: a.mp3", "00:00:03", "00:00:09", 25),
+                 "Current Clip [1/2]: a.mp3\nElapsed time:00:00:03\nRemaining time:00:00:09\n25 "
+                 "% Processed");
+        QCOMPARE(CurrentClipCaption(1, 2, "/o/b_(new).mp3"), "Current Clip [2/2]: /o/b_(new).mp3");
+    }
+
+    void afterDone_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("timer");
+        QTest::addColumn<bool>("shutdown");
+        QTest::addColumn<bool>("reboot");
+        QTest::newRow("no action") << 0 << false << false << false << false << false;
+        QTest::newRow("exit") << 1 << true << false << true << false << false;
+        QTest::newRow("open folder") << 2 << false << true << false << false << false;
+        QTest::newRow("exit and open") << 3 << true << true << true << false << false;
+        QTest::newRow("restart") << 4 << false << false << false << true << true;
+        QTest::newRow("shut down") << 5 << false << false << false << true << false;
+        QTest::newRow("out of range") << 6 << false << false << false << false << false;
+        QTest::newRow("none selected") << -1 << false << false << false << false << false;
+    }
+    void afterDone()
+    {
+        QFETCH(int, choice);
+        const AfterDonePlan plan = PlanAfterDone(choice);
+        QTEST(plan.closeDialog, "close");
+        QTEST(plan.openOutputFolder, "open");
+        QTEST(plan.startCloseTimer, "timer");
+        QTEST(plan.shutdown, "shutdown");
+        QTEST(plan.reboot, "reboot");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgressText)
+#include "test_progress_text.moc"

@@ -1,0 +1,421 @@
+// The media probe on files made at run time: report lines, stream facts and bad input.
+#include "media/av_probe.h"
+#include "media_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace quillon::media;
+using quillon::test::MakeMedia;
+using quillon::test::WriteFile;
+
+namespace {
+
+// A mono 8-bit PCM wave file of exactly `totalBytes` bytes (44-byte header, then samples).
+QByteArray WaveOfSize(int totalBytes, int sampleRate)
+{
+    const quint32 dataBytes = quint32(totalBytes - 44);
+    QByteArray b;
+    auto u32 = [&b](quint32 v) {
+        char le[4];
+        qToLittleEndian(v, le);
+        b.append(le, 4);
+    };
+    auto u16 = [&b](quint16 v) {
+        char le[2];
+        qToLittleEndian(v, le);
+        b.append(le, 2);
+    };
+    b.append("RIFF");
+    u32(36 + dataBytes);
+    b.append("WAVEfmt ");
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(quint32(sampleRate));
+    u32(quint32(sampleRate)); // bytes per second
+    u16(1);                   // block align
+    u16(8);                   // bits per sample
+    b.append("data");
+    u32(dataBytes);
+    for (quint32 i = 0; i < dataBytes; ++i)
+        b.append(char(128 + ((i / 8) % 2 ? 40 : -40))); // a square wave
+    return b;
+}
+
+// The text after `label` up to the end of its line, as the program's readers take it.
+QString ReportValue(const QString& report, const QString& label)
+{
+    const int at = report.indexOf(label);
+    if (at < 0)
+        return {};
+    const int start = at + label.size();
+    const int end = report.indexOf(QStringLiteral("\r\n"), start);
+    return report.mid(start, end < 0 ? -1 : end - start);
+}
+
+// The codec name after "Video: " / "Audio: ", up to the first ",".
+QString CodecValue(const QString& report, const QString& label)
+{
+    const int at = report.indexOf(label);
+    if (at < 0)
+        return {};
+    const int start = at + label.size();
+    const int comma = report.indexOf(u',', start);
+    return comma < 0 ? QString() : report.mid(start, comma - start);
+}
+
+} // namespace
+
+class TestProbe : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sizeText_data();
+    void sizeText();
+    void durationAndBitRateText_data();
+    void durationAndBitRateText();
+    void sizeLineOfRealFiles_data();
+    void sizeLineOfRealFiles();
+    void streams_data();
+    void streams();
+    void unknownDuration();
+    void tagsCannotImitateFields();
+    void badInput_data();
+    void badInput();
+    void secondOpenReplacesFirst();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_audio, m_video, m_av;
+};
+
+void TestProbe::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QString dir = m_dir.path();
+    m_audio = MakeMedia(dir, "tone.mp3",
+                        {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2",
+                         "-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k"});
+    m_video = MakeMedia(dir, "picture.mp4",
+                        {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2",
+                         "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    m_av = MakeMedia(dir, "both.avi",
+                     {"-f", "lavfi", "-i", "testsrc2=size=176x144:rate=30000/1001:duration=3",
+                      "-f", "lavfi", "-i", "sine=frequency=660:sample_rate=22050:duration=3",
+                      "-c:v", "mpeg4", "-c:a", "pcm_s16le", "-ac", "1"});
+    QVERIFY(!m_audio.isEmpty() && !m_video.isEmpty() && !m_av.isEmpty());
+}
+
+void TestProbe::sizeText_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "0 Byte";
+    QTest::newRow("1024") << qint64(1024) << "1024 Byte";
+    QTest::newRow("1025") << qint64(1025) << "1.00 KB";
+    QTest::newRow("1.5 KiB") << qint64(1536) << "1.50 KB";
+    QTest::newRow("1048576") << qint64(1048576) << "1024.00 KB";
+    QTest::newRow("1048577") << qint64(1048577) << "1.00 MB";
+    QTest::newRow("12.34 MiB") << qint64(12939428) << "12.34 MB";
+    QTest::newRow("1 GiB") << qint64(1073741824) << "1024.00 MB";
+    QTest::newRow("above 1 GiB") << qint64(1073741825) << "1.00 GB";
+    QTest::newRow("5 GiB") << qint64(5) * 1073741824 << "5.00 GB";
+}
+
+void TestProbe::sizeText()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    // The report keeps "." as decimal separator under a locale that writes ",".
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString got = FormatFileSize(bytes);
+    QLocale::setDefault(before);
+    QCOMPARE(got, text);
+}
+
+void TestProbe::durationAndBitRateText_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<QString>("bitRate");
+    QTest::newRow("zero") << qint64(0) << "00:00:00.000" << "N/A";
+    QTest::newRow("negative") << qint64(-1) << "N/A" << "N/A";
+    QTest::newRow("sub-unit") << qint64(999) << "00:00:00.000" << "0 kb/s";
+    QTest::newRow("1h02m03.004s") << qint64(3723004999) << "01:02:03.004" << "3723004 kb/s";
+    QTest::newRow("hours not wrapped") << qint64(100) * 3600000000 + 59999000
+                                       << "100:00:59.999" << "360059999 kb/s";
+    QTest::newRow("128000") << qint64(128000) << "00:00:00.128" << "128 kb/s";
+}
+
+void TestProbe::durationAndBitRateText()
+{
+    QFETCH(qint64, value);
+    QFETCH(QString, duration);
+    QFETCH(QString, bitRate);
+    QCOMPARE(FormatReportDuration(value), duration);
+    QCOMPARE(FormatReportBitRate(value), bitRate);
+}
+
+void TestProbe::sizeLineOfRealFiles_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("duration");
+    // 8000 samples of one byte each per second: 64 kb/s.
+    QTest::newRow("1024") << 1024 << "1024 Byte" << "00:00:00.122";
+    QTest::newRow("1025") << 1025 << "1.00 KB" << "00:00:00.122";
+    QTest::newRow("1048576") << 1048576 << "1024.00 KB" << "00:02:11.066";
+    QTest::newRow("1048577") << 1048577 << "1.00 MB" << "00:02:11.066";
+}
+
+void TestProbe::sizeLineOfRealFiles()
+{
+    QFETCH(int, bytes);
+    QFETCH(QString, size);
+    QFETCH(QString, duration);
+    const QString path = WriteFile(m_dir.path(), QStringLiteral("size_%1.wav").arg(bytes),
+                                   WaveOfSize(bytes, 8000));
+    QCOMPARE(QFileInfo(path).size(), qint64(bytes));
+    AvProbe probe;
+    QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
+    const QString report = probe.Report();
+    QVERIFY(report.startsWith(QStringLiteral("File Name: ") + path + "\r\nFile Size: " + size +
+                              "\r\nDuration: " + duration + "\r\nBit Rate: 64 kb/s\r\n"));
+    QCOMPARE(probe.AudioBitRate(), qint64(64000));
+    QCOMPARE(probe.AudioSampleRate(), 8000);
+    QCOMPARE(probe.AudioChannels(), 1);
+}
+
+void TestProbe::streams_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<int>("audioCount");
+    QTest::addColumn<int>("videoCount");
+    QTest::addColumn<QString>("videoCodec");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("fps");
+    QTest::addColumn<QString>("audioCodec");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<qint64>("audioBitRate");
+    QTest::addColumn<QString>("duration"); // hh:mm:ss of the report
+
+    QTest::newRow("audio only") << "audio" << 1 << 0 << "" << -1 << -1 << 0.0 << "mp3" << 44100
+                                << 2 << qint64(128000) << "00:00:02";
+    QTest::newRow("video only") << "video" << 0 << 1 << "h264" << 320 << 240 << 25.0 << ""
+                                << -1 << -1 << qint64(-1) << "00:00:02";
+    QTest::newRow("audio and video") << "av" << 1 << 1 << "mpeg4" << 176 << 144 << 29.97
+                                     << "pcm_s16le" << 22050 << 1 << qint64(352800)
+                                     << "00:00:03";
+}
+
+void TestProbe::streams()
+{
+    QFETCH(QString, which);
+    QFETCH(int, audioCount);
+    QFETCH(int, videoCount);
+    QFETCH(QString, videoCodec);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, fps);
+    QFETCH(QString, audioCodec);
+    QFETCH(int, sampleRate);
+    QFETCH(int, channels);
+    QFETCH(qint64, audioBitRate);
+    QFETCH(QString, duration);
+    const QString path = which == "audio" ? m_audio : which == "video" ? m_video : m_av;
+
+    AvProbe probe;
+    QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
+    QVERIFY(probe.IsOpen());
+    QVERIFY(probe.LastError().isEmpty());
+    QCOMPARE(probe.AudioStreamCount(), audioCount);
+    QCOMPARE(probe.VideoStreamCount(), videoCount);
+    QCOMPARE(probe.VideoWidth(), width);
+    QCOMPARE(probe.VideoHeight(), height);
+    QCOMPARE(probe.VideoCodecName(), videoCodec);
+    QCOMPARE(probe.AudioCodecName(), audioCodec);
+    QCOMPARE(probe.AudioSampleRate(), sampleRate);
+    QCOMPARE(probe.AudioChannels(), channels);
+    QCOMPARE(probe.AudioBitRate(), audioBitRate);
+    if (fps > 0) {
+        QVERIFY(probe.VideoFrameRateDen() > 0);
+        QVERIFY(qAbs(double(probe.VideoFrameRateNum()) / probe.VideoFrameRateDen() - fps) <
+                0.01);
+    } else {
+        QCOMPARE(probe.VideoFrameRateDen(), 0);
+    }
+    const qint64 seconds = duration.right(2).toInt();
+    QVERIFY2(qAbs(probe.DurationUs() - seconds * 1000000) < 150000,
+             qPrintable(QString::number(probe.DurationUs())));
+
+    const QString report = probe.Report();
+    // Every line ends in CR LF; no bare LF or CR.
+    QVERIFY(report.endsWith("\r\n"));
+    QCOMPARE(report.count(u'\n'), report.count(QStringLiteral("\r\n")));
+    QCOMPARE(report.count(u'\r'), report.count(QStringLiteral("\r\n")));
+    QCOMPARE(ReportValue(report, "File Name: "), path);
+    QCOMPARE(ReportValue(report, "Duration: ").left(8), duration);
+    QCOMPARE(ReportValue(report, "Duration: "), FormatReportDuration(probe.DurationUs()));
+    QVERIFY(QRegularExpression("^\\d+ kb/s$").match(ReportValue(report, "Bit Rate: ")).hasMatch());
+    QCOMPARE(CodecValue(report, "Video: "), videoCodec);
+    QCOMPARE(CodecValue(report, "Audio: "), audioCodec);
+    QCOMPARE(report.count(QRegularExpression("^Stream #0:\\d+: ", QRegularExpression::MultilineOption)),
+             audioCount + videoCount);
+    if (videoCount)
+        QVERIFY(report.contains(QStringLiteral("%1x%2").arg(width).arg(height)));
+    if (audioCount)
+        QVERIFY(report.contains(QStringLiteral("%1 Hz").arg(sampleRate)));
+
+    probe.Close();
+    QVERIFY(!probe.IsOpen());
+    QVERIFY(probe.Report().isEmpty());
+    QCOMPARE(probe.DurationUs(), qint64(-1));
+    QCOMPARE(probe.VideoWidth(), -1);
+}
+
+void TestProbe::unknownDuration()
+{
+    // A raw H.264 stream carries neither a duration nor a bit rate.
+    const QString path =
+        MakeMedia(m_dir.path(), "raw.h264",
+                  {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=1", "-c:v",
+                   "libx264", "-f", "h264"});
+    QVERIFY(!path.isEmpty());
+    AvProbe probe;
+    QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
+    QCOMPARE(probe.DurationUs(), qint64(-1));
+    QCOMPARE(ReportValue(probe.Report(), "Duration: "), QStringLiteral("N/A"));
+    QCOMPARE(ReportValue(probe.Report(), "Bit Rate: "), QStringLiteral("N/A"));
+    QCOMPARE(probe.VideoWidth(), 160);
+    QCOMPARE(probe.AudioStreamCount(), 0);
+}
+
+void TestProbe::tagsCannotImitateFields()
+{
+    // A video-only file whose tags look like report fields: readers must still find the
+    // real values, and no "Audio: " at all.
+    const QString path = MakeMedia(
+        m_dir.path(), "tagged.mkv",
+        {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=1", "-c:v", "mpeg4",
+         "-metadata", "title=Audio: mp3, 44100 Hz\nDuration: 99:00:00.000", "-metadata",
+         "Audio=fake, tag"});
+    QVERIFY(!path.isEmpty());
+    AvProbe probe;
+    QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
+    const QString report = probe.Report();
+    QVERIFY(report.contains("Metadata"));
+    QVERIFY2(!report.contains("Audio: "), qPrintable(report));
+    QCOMPARE(report.count("Duration: "), 1);
+    QCOMPARE(CodecValue(report, "Video: "), QStringLiteral("mpeg4"));
+}
+
+void TestProbe::badInput_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // written as the file unless "source" is set
+    QTest::addColumn<QString>("source");   // "video": a prefix or damaged copy of the mp4
+    QTest::addColumn<int>("keep");         // bytes of the source kept, -1 = all
+    QTest::addColumn<bool>("mustFail");
+
+    QByteArray noise(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator rng(20261216);
+    for (char& c : noise)
+        c = char(rng.generate() & 0xFF);
+    const QByteArray text = QByteArray("<html><body>not a song</body></html>\n").repeated(200);
+
+    QTest::newRow("zero bytes") << "empty.mp3" << QByteArray() << "" << -1 << true;
+    QTest::newRow("text as mp3") << "page.mp3" << text << "" << -1 << true;
+    QTest::newRow("text as wav") << "page.wav" << text << "" << -1 << true;
+    QTest::newRow("text as avi") << "page.avi" << text << "" << -1 << true;
+    QTest::newRow("noise as mp3") << "noise.mp3" << noise << "" << -1 << false;
+    QTest::newRow("noise as mkv") << "noise.mkv" << noise << "" << -1 << false;
+    QTest::newRow("noise as ts") << "noise.ts" << noise << "" << -1 << false;
+    QTest::newRow("riff header only") << "header.wav" << WaveOfSize(1024, 8000).left(44) << ""
+                                      << -1 << false;
+    QTest::newRow("mp4 cut before its index") << "cut.mp4" << QByteArray() << "video" << 4096
+                                              << true;
+    QTest::newRow("mp4 cut in half") << "half.mp4" << QByteArray() << "video" << -2 << true;
+    QTest::newRow("mp4 with noise inside") << "noisy.mp4" << noise << "video" << -3 << false;
+    QTest::newRow("avi cut short") << "cut.avi" << QByteArray() << "av" << 3000 << false;
+}
+
+void TestProbe::badInput()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, source);
+    QFETCH(int, keep);
+    QFETCH(bool, mustFail);
+
+    QByteArray content = bytes;
+    if (!source.isEmpty()) {
+        QFile f(source == "video" ? m_video : m_av);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+        if (keep == -2)
+            content = whole.left(whole.size() / 2);
+        else if (keep == -3) // noise over the middle of the file
+            content = whole.left(whole.size() / 3) + bytes +
+                      whole.mid(whole.size() / 3 + bytes.size());
+        else
+            content = whole.left(keep);
+    }
+    const QString path = WriteFile(m_dir.path(), name, content);
+    QVERIFY(!path.isEmpty());
+
+    AvProbe probe;
+    const bool opened = probe.Open(path);
+    if (mustFail)
+        QVERIFY2(!opened, qPrintable(probe.Report()));
+    if (opened) {
+        QVERIFY(probe.IsOpen());
+        QVERIFY(probe.Report().startsWith("File Name: " + path + "\r\n"));
+        QVERIFY(probe.AudioStreamCount() + probe.VideoStreamCount() > 0);
+    } else {
+        QVERIFY(!probe.IsOpen());
+        QVERIFY(probe.Report().isEmpty());
+        QVERIFY(probe.LastError().contains(path));
+        QCOMPARE(probe.DurationUs(), qint64(-1));
+        QCOMPARE(probe.AudioStreamCount() + probe.VideoStreamCount(), 0);
+    }
+}
+
+void TestProbe::secondOpenReplacesFirst()
+{
+    AvProbe probe;
+    QVERIFY(probe.Open(m_video));
+    QCOMPARE(probe.VideoWidth(), 320);
+
+    // A failed open leaves nothing of the file before.
+    QVERIFY(!probe.Open(QDir(m_dir.path()).filePath("missing.mp3")));
+    QVERIFY(!probe.IsOpen());
+    QVERIFY(probe.Report().isEmpty());
+    QCOMPARE(probe.VideoWidth(), -1);
+    QCOMPARE(probe.VideoStreamCount(), 0);
+    QVERIFY(!probe.Open(m_dir.path())); // a folder
+    QVERIFY(!probe.LastError().isEmpty());
+
+    // A successful open after another shows only the new file's facts.
+    QVERIFY(probe.Open(m_video));
+    QVERIFY(probe.Open(m_audio));
+    QVERIFY(probe.LastError().isEmpty());
+    QCOMPARE(probe.VideoStreamCount(), 0);
+    QCOMPARE(probe.VideoWidth(), -1);
+    QCOMPARE(probe.VideoFrameRateDen(), 0);
+    QCOMPARE(probe.VideoCodecName(), QString());
+    QCOMPARE(ReportValue(probe.Report(), "File Name: "), m_audio);
+}
+
+QTEST_GUILESS_MAIN(TestProbe)
+#include "test_probe.moc"
