@@ -32,7 +32,8 @@ TForm_About::TForm_About(QWidget* parent)
     m_background = new QLabel(this);
     m_background->setObjectName(QStringLiteral("Image1"));
     m_background->setGeometry(0, 0, kWidth, kHeight);
-    m_background->setPixmap(quillon::LoadPicture(QStringLiteral("about_bg"), QSize(kWidth, kHeight)));
+    m_background->setPixmap(
+        quillon::LoadPicture(QStringLiteral("about_bg"), QSize(kWidth, kHeight)));
 
     m_versionCaption = new QLabel(QStringLiteral("Version"), this);
     m_versionCaption->setObjectName(QStringLiteral("Label_version"));
@@ -75,7 +76,8 @@ void TForm_About::CentreOnScreen()
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    move(area.left() + area.width() / 2 - width() / 2, area.top() + area.height() / 2 - height() / 2);
+    move(area.left() + area.width() / 2 - width() / 2,
+         area.top() + area.height() / 2 - height() / 2);
 }
 
 void TForm_About::SetLinkColor(QLabel* label, const QColor& color)

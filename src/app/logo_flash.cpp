@@ -37,7 +37,8 @@ void Tlogo_flash::CentreOnScreen()
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    move(area.left() + area.width() / 2 - width() / 2, area.top() + area.height() / 2 - height() / 2);
+    move(area.left() + area.width() / 2 - width() / 2,
+         area.top() + area.height() / 2 - height() / 2);
 }
 
 void Tlogo_flash::SetAlphaBlendValue(int value)

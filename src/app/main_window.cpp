@@ -96,8 +96,9 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent)
 TForm1::~TForm1()
 {
     FormDestroy();
+    // The dialogs are this window's children and go with it.
     if (Windows().Form1 == this)
-        Windows().Form1 = nullptr;
+        Windows() = AppWindows{};
 }
 
 void TForm1::CreateControls()
@@ -434,6 +435,10 @@ void TForm1::FormCreate()
     TaskList->Clear();
 
     // step 11: profiles
+    if (!LoadProfiles())
+        return;
+    SetupTasks();
+    SetupPlayer();
 }
 
 void TForm1::FormShow()

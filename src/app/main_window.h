@@ -4,19 +4,24 @@
 // files: this folder holds the shell (creation, menus, tray, output folder, after-done menu);
 // each subsystem defines its handlers in its own folder (see the marked sections).
 #include "app/settings.h"
+#include "conversion/engine_tasks.h"
+#include "conversion/options_builder.h"
 #include "media/media_api.h"
+#include "profiles/tformat.h"
 #include "tasks/task_model.h"
 
 #include <QMainWindow>
 #include <QPixmap>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -27,9 +32,13 @@ class QSystemTrayIcon;
 class QTreeView;
 class TKorvelButton;
 class TKorvelImage;
+class PreviewPanel;
 
 namespace quillon::media {
 class MediaModuleLoader;
+}
+namespace quillon {
+class ProfileController;
 }
 
 // What the main window starts from. The program passes the executable's folder; tests pass a
@@ -191,12 +200,144 @@ public:
     bool ProfileUpdating = false;
 
     // ==== profiles: declared here, defined in src/profiles/form1_profiles.cpp ====
+    // Step 11 of FormCreate: the catalogue, the user profiles, the profile menu and the current
+    // profile. On failure it has told the user, StartupOk() is false and it returns false.
+    bool LoadProfiles();
+    bool LoadCatalogue();
+    void LoadUserProfiles();
+    void BuildProfileMenu();
+    void PaintProfileBar(int look); // 0 normal, 1 hover, 2 pressed
+    void RebuildRecentMenu();
+    void PROMENUClick(QAction* item);
+    void casdf1Click();
+    void ChangeProfile1Click();
+    // Applies a profile to the selected tasks; returns how many took it. Leaves ProfileUpdating
+    // set: the caller clears it when its own work is done.
+    int ApplyProfile(int profileIndex);
+    void ShowTaskSettings(quillon::TTree& task);
+    void ClearTaskSettings();
+    void Video_sizeChange(QComboBox* changed);
+    void Button_setClick();
+    void ProfileSettings1Click();
+    void SaveUserProfile(const quillon::TTree& task, const QString& name);
+    void PushRecentProfile(int profileIndex);
+
+    quillon::ProfileList ProfileList;     // catalogue 0..CatalogueLast, then user profiles
+    int CatalogueLast = -1;
+    int CurrentProfile = 0;               // profile given to newly added files
+    QString CurrentProfileName;           // shown on the profile bar
+    int CurrentProfileCategory = 0;
+    bool AutoOpenLastCategory = false;
+    quillon::ProfileController* Profiles = nullptr; // child of this window
 
     // ==== tasks: declared here, defined in src/tasks/form1_tasks.cpp ====
+    // Builds the open dialog and the list's popup menu, sets up Tree1 and connects the list's
+    // controls and menu items. Called once from FormCreate.
+    void SetupTasks();
+    void KorvelButton_addClick();
+    void N1231Click();
+    void N34531Click();
+    void AddProbedFile(const QString& path);
+    // Selection change; `node` is the node the change concerns, invalid for none.
+    void Tree1Change(const QModelIndex& node);
+    void Tree1Checked(const QModelIndex& node);
+    void Tree1Click();
+    void Tree1AfterPaint();
+    // Sets up TreePopupMenu for the node under the mouse (invalid for none) and returns it.
+    QMenu* Tree1GetPopupMenu(const QModelIndex& node);
+    // A node deeper than level 1 never takes the focus: false refuses the change.
+    bool Tree1FocusChanging(const QModelIndex& newNode);
+    void KorvelButton_removeClick();
+    void Remove1Click();
+    void Remove2Click();
+    void Clear1Click();
+    void Clear2Click();
+    void SelectAll1Click();
+    void CheckAll1Click();
+    void CheckAll2Click();
+    void UncheckAll1Click();
+    void UncheckAll2Click();
+    void Information1Click();
+    void INFO1Click();
+    // The list's selected nodes (column 0) in selection order.
+    QModelIndexList SelectedNodes() const;
+    // Repaints the list; the enabling rules run with the repaint.
+    void RepaintList();
+
+    QFileDialog* OpenDialog1 = nullptr;
+    QMenu* TreePopupMenu = nullptr;
+    QAction* ChangeProfile1 = nullptr;
+    QAction* AddEffect1 = nullptr; // never visible
+    QAction* AddCrop1 = nullptr;   // never visible
+    QAction* AddClip1 = nullptr;
+    QAction* Remove1 = nullptr;
+    QAction* Clear2 = nullptr;
+    QAction* CheckAll2 = nullptr;
+    QAction* UncheckAll2 = nullptr;
+    QAction* INFO1 = nullptr;
+    // How the open dialog and the folder browser are shown: by default modally; tests answer
+    // them directly. The runner gets the configured dialog and returns the chosen files (empty
+    // when cancelled); the browser returns a folder path (empty when cancelled).
+    std::function<QStringList(QFileDialog& dialog)> RunOpenDialog;
+    std::function<QString(QWidget* owner, const QString& title)> BrowseForFolder;
 
     // ==== player: declared here, defined in src/player/form1_player.cpp ====
+    // Puts the video panel into Panel1 and connects the preview's controls and the player's
+    // events. Called once from FormCreate, after the player exists.
+    void SetupPlayer();
+    void KorvelButton_playClick();
+    void KorvelButton_pauseClick();
+    void KorvelButton_stopClick();
+    void KorvelButton_shotClick();
+    void KorvelButton_openClick();
+    void SOUND_VOLChange();
+    void SOUND_ONClick();
+    void SOUND_OFFClick();
+    void FFPlayerFileOpen(int64_t durationUs, int frameWidth, int frameHeight, int screenWidth,
+                          int screenHeight);
+    void FFPlayerPosition(int64_t ptsUs);
+    void FFPlayerState(quillon::media::TPlayState state);
+    void bsSkinSlider2Change(int value);
+    void bsSkinSlider2MouseUp();
+    // Sets the position slider's value and the filled bar from it.
+    void SetPlayBar(int width);
+
+    PreviewPanel* PreviewDisplay = nullptr; // child of Panel1 the player draws into
+    int64_t PreviewDuration = 0;            // microseconds, from the last file-open event
+    bool SeekDragging = false;
+    bool ResumeAfterSeek = false;
+    bool SliderMouseDown = false; // left button down on bsSkinSlider2
+    // While the clip dialog shows, the player's events go to these instead (set by that dialog).
+    std::function<void(int64_t durationUs, int frameWidth, int frameHeight, int screenWidth,
+                       int screenHeight)>
+        ClipFileOpen;
+    std::function<void(int64_t ptsUs)> ClipPosition;
+    std::function<void(quillon::media::TPlayState state)> ClipState;
 
     // ==== conversion: declared here, defined in src/conversion/form1_conversion.cpp ====
+    // Connects the engine's events, the Run button, "Start Conversion", the tray's "Pause" and
+    // "Exit" and the progress dialog (Windows().Form_Convert, which must exist). Called once
+    // every window exists (WindowsCreated).
+    void SetupConversion();
+    void KorvelButton_RUNClick();
+    void FFVCLProgress(int taskIndex, int64_t positionUs, int64_t totalUs);
+    void FFVCLTerminate(const quillon::media::TTerminateInfo& info);
+    void FFVCLPreviewBitmap(int taskIndex, const QImage& picture);
+    void Pause1Click();
+    void Exit2Click();
+    void PerformAfterDone();
+    // The builder's inputs as they stand now: clip mode from the preferences, the output folder
+    // box, the executable's folder, Run.FinalPhase and Run.JoinInputs.
+    quillon::BuildContext ConversionContext() const;
+    // Puts the progress dialog into its finished state: gauges full with "100 %", preview black,
+    // "Finish", Cancel disabled, clock stopped, run marker 0, tray picture 10, tray "Pause" and
+    // "Background" disabled, list repainted. With afterDone the after-done action follows (the
+    // merge pass's failure finishes without it).
+    void FinishRun(bool afterDone);
+
+    // EngineTaskIDs, FinalPhase and JoinInputs of the run (MergeTemp and Merge_ID_LIST above).
+    quillon::RunState Run;
+    bool ConversionSetUp = false;
 
     // ==== tools (clip, merge): declared here, defined in src/tools/form1_tools.cpp ====
 

@@ -71,6 +71,10 @@ public:
     // the dialog (to the notification area) does not end the wait.
     void ShowModalRun();
 
+    // Between the activation that started the run and the dialog's closing, also while it is
+    // hidden in the notification area.
+    bool RunActive() const { return m_activated; }
+
     // Handlers, named after the controls and events.
     void FormCreate();
     void FormActivate();

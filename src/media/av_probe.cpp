@@ -141,8 +141,17 @@ QString StreamLine(const AVFormatContext& ic, unsigned index)
     } else if (p.codec_type == AVMEDIA_TYPE_AUDIO) {
         details << QStringLiteral("%1 Hz").arg(p.sample_rate);
         if (p.ch_layout.nb_channels > 0) {
+            // A file that only gives the channel count is described by the usual layout for
+            // that count ("mono", "stereo", "5.1").
+            AVChannelLayout described{};
+            if (p.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+                av_channel_layout_default(&described, p.ch_layout.nb_channels);
+            else
+                av_channel_layout_copy(&described, &p.ch_layout);
             char layout[128] = {};
-            if (av_channel_layout_describe(&p.ch_layout, layout, sizeof layout) > 0)
+            const int written = av_channel_layout_describe(&described, layout, sizeof layout);
+            av_channel_layout_uninit(&described);
+            if (written > 0)
                 details << QString::fromUtf8(layout);
             else
                 details << QStringLiteral("%1 channels").arg(p.ch_layout.nb_channels);
@@ -211,7 +220,10 @@ void AvProbe::ResetFacts()
     m_audioCodec.clear();
 }
 
-void AvProbe::Close() { ResetFacts(); }
+void AvProbe::Close()
+{
+    ResetFacts();
+}
 
 bool AvProbe::Open(const QString& fileName)
 {
@@ -243,7 +255,7 @@ bool AvProbe::Open(const QString& fileName)
     raw->max_analyze_duration = kAnalyzeDurationUs;
 
     // Only the local file itself may be read: playlists and reference files inside a media file
-    // must not make the probe fetch other files or network addresses.
+    // must not make the probe reach out to network addresses.
     Dictionary options;
     av_dict_set(&options.d, "protocol_whitelist", "file", 0);
 
@@ -272,8 +284,7 @@ bool AvProbe::Open(const QString& fileName)
 
 void AvProbe::ReadFacts(const AVFormatContext& ic)
 {
-    m_durationUs =
-        (ic.duration != AV_NOPTS_VALUE && ic.duration >= 0) ? int64_t(ic.duration) : -1;
+    m_durationUs = (ic.duration != AV_NOPTS_VALUE && ic.duration >= 0) ? int64_t(ic.duration) : -1;
     for (unsigned i = 0; i < ic.nb_streams; ++i) {
         const AVStream& s = *ic.streams[i];
         const AVCodecParameters& p = *s.codecpar;
@@ -327,6 +338,9 @@ QString AvProbe::BuildReport(const AVFormatContext& ic, const QString& fileName,
     return r;
 }
 
-std::unique_ptr<TAVProbe> CreateAvProbe() { return std::make_unique<AvProbe>(); }
+std::unique_ptr<TAVProbe> CreateAvProbe()
+{
+    return std::make_unique<AvProbe>();
+}
 
 } // namespace quillon::media

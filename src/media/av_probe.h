@@ -47,8 +47,7 @@ public:
 private:
     void ResetFacts();
     void ReadFacts(const AVFormatContext& ic);
-    QString BuildReport(const AVFormatContext& ic, const QString& fileName,
-                        int64_t fileSize) const;
+    QString BuildReport(const AVFormatContext& ic, const QString& fileName, int64_t fileSize) const;
 
     bool m_open = false;
     QString m_lastError;

@@ -34,17 +34,26 @@ constexpr auto kStopPoll = std::chrono::milliseconds(20);
 int NiceValue(TThreadPriority p)
 {
     switch (p) {
-    case TThreadPriority::Idle: return 19;
-    case TThreadPriority::Lowest: return 10;
-    case TThreadPriority::Lower: return 5;
-    case TThreadPriority::Normal: return 0;
-    case TThreadPriority::Higher: return -5;
-    case TThreadPriority::Highest: return -10;
+    case TThreadPriority::Idle:
+        return 19;
+    case TThreadPriority::Lowest:
+        return 10;
+    case TThreadPriority::Lower:
+        return 5;
+    case TThreadPriority::Normal:
+        return 0;
+    case TThreadPriority::Higher:
+        return -5;
+    case TThreadPriority::Highest:
+        return -10;
     }
     return 0;
 }
 
-pid_t CurrentTid() { return pid_t(syscall(SYS_gettid)); }
+pid_t CurrentTid()
+{
+    return pid_t(syscall(SYS_gettid));
+}
 
 // Sets a thread's nice value; a raise the system refuses falls back to normal.
 void ApplyNice(pid_t tid, int nice)
@@ -138,13 +147,8 @@ public:
                               .arg(QDir::toNativeSeparators(info.absolutePath()));
             return false;
         }
-        OutputPlan plan;
-        QString error;
-        if (!PlanOutput(task.inputs, fileName, options, &plan, &error)) {
-            m_lastError = error;
-            return false;
-        }
-        // Created now: the program names later outputs by the files that exist.
+        // Created now: the program names later outputs by the files that exist. The checks
+        // below also write a trial header into it.
         QFile file(fileName);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             m_lastError = QStringLiteral("Cannot create \"%1\": %2")
@@ -152,6 +156,13 @@ public:
             return false;
         }
         file.close();
+        OutputPlan plan;
+        QString error;
+        if (!PlanOutput(task.inputs, fileName, options, &plan, &error)) {
+            QFile::remove(fileName);
+            m_lastError = error;
+            return false;
+        }
         task.output = options;
         task.output.FileName = fileName;
         task.plan = std::move(plan);
@@ -350,7 +361,7 @@ private:
             if (now - lastProgress < kProgressInterval)
                 return;
             lastProgress = now;
-            const int64_t p = position;
+            const int64_t p = total > 0 ? std::min(position, total) : position;
             Post([this, index, p, total] {
                 if (OnProgress)
                     OnProgress(index, p, total);
@@ -380,8 +391,8 @@ private:
         }
         QString error;
         const JobOutcome outcome = RunJob(task.inputs, task.plan, hooks, &error);
-        if (outcome == JobOutcome::Finished && total > 0)
-            position = std::max(position, total);
+        if (total > 0) // the last audio frame may run past the end; never report beyond it
+            position = outcome == JobOutcome::Finished ? total : std::min(position, total);
         const int64_t finalPosition = position;
         Post([this, index, finalPosition, total] {
             if (OnProgress)
@@ -428,6 +439,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<TFFmpegVCL> CreateFfmpegEngine() { return std::make_unique<FfmpegEngine>(); }
+std::unique_ptr<TFFmpegVCL> CreateFfmpegEngine()
+{
+    return std::make_unique<FfmpegEngine>();
+}
 
 } // namespace quillon::media

@@ -28,7 +28,10 @@ void Check(int err, const char* what)
         throw JobError(QStringLiteral("%1: %2").arg(QLatin1String(what), AvErrorText(err)));
 }
 
-QString Seconds(int64_t us) { return QString::number(double(us) / AV_TIME_BASE, 'f', 6); }
+QString Seconds(int64_t us)
+{
+    return QString::number(double(us) / AV_TIME_BASE, 'f', 6);
+}
 
 // One output stream and what has been written to it.
 struct OutStream {
@@ -53,6 +56,7 @@ struct InStream {
     // Source parameters the graph was built for (audio graphs are rebuilt when they change).
     int srcRate = 0, srcFormat = -1, srcChannels = 0;
     int64_t lastPts = AV_NOPTS_VALUE; // stream time base, rebased
+    int64_t endPts = 0;               // end of the last frame given to the graph
     bool done = false;                // nothing more wanted from this input
     // Stream copy state.
     bool started = false;
@@ -108,6 +112,7 @@ private:
         Check(avformat_alloc_output_context2(&raw, m_plan.muxer, nullptr, path.constData()),
               "Cannot prepare the output");
         m_oc.reset(raw);
+        m_oc->max_delay = 700000; // the tool's muxing delay; MPEG streams underflow without it
         const bool globalHeader = m_plan.muxer->flags & AVFMT_GLOBALHEADER;
 
         // Metadata and chapters from the first input, as the ffmpeg tool copies them.
@@ -122,11 +127,12 @@ private:
             if (!m_video.st)
                 throw std::bad_alloc();
             if (m_plan.videoCopy) {
-                SetupCopyStream(m_video, true);
+                SetupCopyStream(m_video, AVMEDIA_TYPE_VIDEO);
             } else {
-                WithFirstStream(true, [&](AVStream* in) {
-                    m_inputSar = in->sample_aspect_ratio.num > 0 ? in->sample_aspect_ratio
-                                                                 : in->codecpar->sample_aspect_ratio;
+                WithFirstStream(AVMEDIA_TYPE_VIDEO, [&](AVStream* in) {
+                    m_inputSar = in->sample_aspect_ratio.num > 0
+                                     ? in->sample_aspect_ratio
+                                     : in->codecpar->sample_aspect_ratio;
                 });
                 m_video.enc = MakeVideoEncoder(m_plan, globalHeader);
                 if (m_plan.displayAspect.num <= 0)
@@ -146,7 +152,7 @@ private:
             if (!m_audio.st)
                 throw std::bad_alloc();
             if (m_plan.audioCopy) {
-                SetupCopyStream(m_audio, false);
+                SetupCopyStream(m_audio, AVMEDIA_TYPE_AUDIO);
             } else {
                 m_audio.enc = MakeAudioEncoder(m_plan, globalHeader);
                 if (!OpenEncoder(m_audio.enc.get(), m_plan, &err))
@@ -156,6 +162,12 @@ private:
                 m_audio.st->time_base = m_audio.enc->time_base;
                 CopyStreamMetadata(m_audio, false);
             }
+        }
+        if (m_plan.subtitleCopy) {
+            m_subtitle.st = avformat_new_stream(m_oc.get(), nullptr);
+            if (!m_subtitle.st)
+                throw std::bad_alloc();
+            SetupCopyStream(m_subtitle, AVMEDIA_TYPE_SUBTITLE);
         }
         if (!(m_plan.muxer->flags & AVFMT_NOFILE))
             Check(avio_open2(&m_oc->pb, path.constData(), AVIO_FLAG_WRITE, nullptr, nullptr),
@@ -173,8 +185,8 @@ private:
             return sar;
         const int srcW = in->width - m_plan.crop.cropLeft - m_plan.crop.cropRight;
         const int srcH = in->height - m_plan.crop.cropTop - m_plan.crop.cropBottom;
-        AVRational r = av_mul_q(sar, AVRational{m_plan.scaledHeight * srcW,
-                                                m_plan.scaledWidth * srcH});
+        AVRational r =
+            av_mul_q(sar, AVRational{m_plan.scaledHeight * srcW, m_plan.scaledWidth * srcH});
         av_reduce(&r.num, &r.den, r.num, r.den, INT_MAX);
         return r;
     }
@@ -201,13 +213,13 @@ private:
     }
 
     // Calls fn(stream) with the wanted stream of the first input that has one.
-    template <typename Fn> void WithFirstStream(bool video, Fn fn)
+    template <typename Fn> void WithFirstStream(AVMediaType type, Fn fn)
     {
         for (size_t k = 0; k < m_inputs.size(); ++k) {
             const InputFacts& in = m_inputs[k];
             InputContextPtr other;
             AVFormatContext* ic = k == 0 ? m_firstInput.get() : (other = OpenFacts(in)).get();
-            const int idx = video ? PickVideoStream(ic, in.lines) : PickAudioStream(ic, in.lines);
+            const int idx = Pick(ic, in.lines, type);
             if (idx >= 0) {
                 fn(ic->streams[idx]);
                 return;
@@ -216,9 +228,17 @@ private:
         throw JobError(QStringLiteral("The input has no stream to copy"));
     }
 
-    void SetupCopyStream(OutStream& out, bool video)
+    static int Pick(AVFormatContext* ic, const OptionLines& lines, AVMediaType type)
     {
-        WithFirstStream(video, [&](AVStream* in) {
+        return type == AVMEDIA_TYPE_VIDEO   ? PickVideoStream(ic, lines)
+               : type == AVMEDIA_TYPE_AUDIO ? PickAudioStream(ic, lines)
+                                            : PickSubtitleStream(ic, lines);
+    }
+
+    void SetupCopyStream(OutStream& out, AVMediaType type)
+    {
+        const bool video = type == AVMEDIA_TYPE_VIDEO;
+        WithFirstStream(type, [&](AVStream* in) {
             Check(avcodec_parameters_copy(out.st->codecpar, in->codecpar), "Stream copy");
             AVCodecParameters* par = out.st->codecpar;
             const AVCodecTag* const* tags = m_plan.muxer->codec_tag;
@@ -232,7 +252,8 @@ private:
             out.st->disposition = in->disposition;
             out.st->sample_aspect_ratio = in->sample_aspect_ratio;
             if (video && m_plan.displayAspect.num > 0 && par->width > 0 && par->height > 0) {
-                AVRational sar = av_div_q(m_plan.displayAspect, AVRational{par->width, par->height});
+                AVRational sar =
+                    av_div_q(m_plan.displayAspect, AVRational{par->width, par->height});
                 av_reduce(&sar.num, &sar.den, sar.num, sar.den, 255);
                 par->sample_aspect_ratio = sar;
                 out.st->sample_aspect_ratio = sar;
@@ -243,7 +264,7 @@ private:
 
     void CopyStreamMetadata(OutStream& out, bool video)
     {
-        WithFirstStream(video, [&](AVStream* in) {
+        WithFirstStream(video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO, [&](AVStream* in) {
             av_dict_copy(&out.st->metadata, in->metadata, 0);
             av_dict_set(&out.st->metadata, "encoder", nullptr, 0);
             const QByteArray name = QByteArray("Lavc ") + out.enc->codec->name;
@@ -292,7 +313,9 @@ private:
             }
             if (in.durationUs < 0)
                 break;
-            offsetUs += std::max<int64_t>(0, in.durationUs - (startUs - (ic->start_time == AV_NOPTS_VALUE ? 0 : ic->start_time)));
+            offsetUs += std::max<int64_t>(
+                0, in.durationUs -
+                       (startUs - (ic->start_time == AV_NOPTS_VALUE ? 0 : ic->start_time)));
         }
     }
 
@@ -303,8 +326,8 @@ private:
     {
         const InputFacts& facts = m_inputs[k];
         ThrowIfStopped();
-        const int64_t offsetUs = std::max(m_video.st ? m_video.endUs : 0,
-                                          m_audio.st ? m_audio.endUs : 0);
+        const int64_t offsetUs =
+            std::max(m_video.st ? m_video.endUs : 0, m_audio.st ? m_audio.endUs : 0);
         int64_t limitUs = -1;
         if (m_plan.durationUs > 0) {
             limitUs = m_plan.durationUs - offsetUs;
@@ -327,7 +350,7 @@ private:
         m_audioOffsetPending = true;
 
         m_streams.clear();
-        m_streams.reserve(2);
+        m_streams.reserve(3);
         if (m_video.st) {
             const int idx = PickVideoStream(ic.get(), facts.lines);
             if (idx >= 0)
@@ -337,6 +360,11 @@ private:
             const int idx = PickAudioStream(ic.get(), facts.lines);
             if (idx >= 0)
                 AddInStream(ic.get(), idx, &m_audio, m_plan.audioCopy);
+        }
+        if (m_subtitle.st) {
+            const int idx = PickSubtitleStream(ic.get(), facts.lines);
+            if (idx >= 0)
+                AddInStream(ic.get(), idx, &m_subtitle, true);
         }
         for (unsigned i = 0; i < ic->nb_streams; ++i)
             ic->streams[i]->discard = AVDISCARD_ALL;
@@ -376,10 +404,10 @@ private:
                 continue;
             if (!s.done)
                 DecodePacket(s, nullptr);
-            if (s.graph && !s.done) {
-                av_buffersrc_add_frame(s.src, nullptr);
+            // Closing at the end of the last frame lets the rate filter emit that frame too.
+            if (s.graph && !s.done &&
+                av_buffersrc_close(s.src, s.endPts, AV_BUFFERSRC_FLAG_PUSH) >= 0)
                 Drain(s);
-            }
         }
         m_streams.clear();
         return true;
@@ -394,10 +422,11 @@ private:
         return nullptr;
     }
 
+    // Sparse subtitle streams never hold the input open on their own.
     bool AllDone() const
     {
         for (const InStream& s : m_streams) {
-            if (!s.done)
+            if (!s.done && s.out != &m_subtitle)
                 return false;
         }
         return true;
@@ -413,8 +442,9 @@ private:
         if (!copy) {
             const AVCodec* codec = avcodec_find_decoder(s.st->codecpar->codec_id);
             if (!codec)
-                throw JobError(QStringLiteral("No decoder for \"%1\"")
-                                   .arg(QString::fromUtf8(avcodec_get_name(s.st->codecpar->codec_id))));
+                throw JobError(
+                    QStringLiteral("No decoder for \"%1\"")
+                        .arg(QString::fromUtf8(avcodec_get_name(s.st->codecpar->codec_id))));
             s.dec.reset(avcodec_alloc_context3(codec));
             if (!s.dec)
                 throw std::bad_alloc();
@@ -440,9 +470,8 @@ private:
         const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
         if (ts == AV_NOPTS_VALUE && !s.started)
             return;
-        const int64_t relUs = ts == AV_NOPTS_VALUE
-                                  ? 0
-                                  : av_rescale_q(ts, s.st->time_base, kMicros) - m_inputStartUs;
+        const int64_t relUs =
+            ts == AV_NOPTS_VALUE ? 0 : av_rescale_q(ts, s.st->time_base, kMicros) - m_inputStartUs;
         if (!s.started) {
             if (relUs < m_trimStartUs)
                 return;
@@ -455,8 +484,8 @@ private:
             return;
         }
         AVStream* ost = s.out->st;
-        const int64_t base = av_rescale_q(m_inputStartUs + m_trimStartUs - m_offsetUs, kMicros,
-                                          ost->time_base);
+        const int64_t base =
+            av_rescale_q(m_inputStartUs + m_trimStartUs - m_offsetUs, kMicros, ost->time_base);
         av_packet_rescale_ts(pkt, s.st->time_base, ost->time_base);
         if (pkt->pts != AV_NOPTS_VALUE)
             pkt->pts -= base;
@@ -522,7 +551,7 @@ private:
                 pts = 0;
             else if (video)
                 pts = s.lastPts + std::max<int64_t>(1, av_rescale_q(1, av_inv_q(m_plan.frameRate),
-                                                                     s.st->time_base));
+                                                                    s.st->time_base));
             else
                 pts = s.lastPts + av_rescale_q(frame->nb_samples, AVRational{1, frame->sample_rate},
                                                s.st->time_base);
@@ -531,13 +560,21 @@ private:
         }
         s.lastPts = pts;
         frame->pts = pts;
+        int64_t duration = video ? frame->pkt_duration
+                                 : av_rescale_q(frame->nb_samples,
+                                                AVRational{1, frame->sample_rate}, s.st->time_base);
+        if (duration <= 0)
+            duration =
+                std::max<int64_t>(1, av_rescale_q(1, av_inv_q(m_plan.frameRate), s.st->time_base));
         if (!video && s.graph &&
             (frame->sample_rate != s.srcRate || frame->format != s.srcFormat ||
              frame->ch_layout.nb_channels != s.srcChannels)) {
-            av_buffersrc_add_frame(s.src, nullptr); // flush the old graph, then start anew
-            Drain(s);
+            // Flush the old graph, then start anew; a graph already at its end has nothing left.
+            if (av_buffersrc_close(s.src, s.endPts, AV_BUFFERSRC_FLAG_PUSH) >= 0)
+                Drain(s);
             s.graph.reset();
         }
+        s.endPts = pts + duration;
         if (!s.graph)
             BuildGraph(s, frame);
         if (s.done)
@@ -581,7 +618,8 @@ private:
             Check(avfilter_graph_create_filter(&s.sink, avfilter_get_by_name("buffersink"), "out",
                                                nullptr, nullptr, graph.get()),
                   "Video sink");
-            chain += QStringLiteral("fps=fps=%1/%2").arg(m_plan.frameRate.num).arg(m_plan.frameRate.den);
+            chain +=
+                QStringLiteral("fps=fps=%1/%2").arg(m_plan.frameRate.num).arg(m_plan.frameRate.den);
             const OptionLines& c = m_plan.crop;
             if (c.HasCrop())
                 chain += QStringLiteral(",crop=w=iw-%1:h=ih-%2:x=%3:y=%4:exact=1")
@@ -714,8 +752,8 @@ private:
         OutStream& o = *s.out;
         if (m_audioOffsetPending) {
             // Each input starts where the output has got to, so joined parts stay in step.
-            o.nextSample = std::max(o.nextSample, av_rescale_q(m_offsetUs, kMicros,
-                                                               o.enc->time_base));
+            o.nextSample =
+                std::max(o.nextSample, av_rescale_q(m_offsetUs, kMicros, o.enc->time_base));
             m_audioOffsetPending = false;
         }
         frame->pts = o.nextSample;
@@ -755,10 +793,9 @@ private:
     QImage ToImage(const AVFrame* frame, int width, int height)
     {
         QImage image(width, height, QImage::Format_RGB32);
-        m_toRgb.reset(sws_getCachedContext(m_toRgb.release(), frame->width, frame->height,
-                                           AVPixelFormat(frame->format), width, height,
-                                           AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
-                                           nullptr));
+        m_toRgb.reset(sws_getCachedContext(
+            m_toRgb.release(), frame->width, frame->height, AVPixelFormat(frame->format), width,
+            height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!m_toRgb || image.isNull())
             return {};
         uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
@@ -770,8 +807,8 @@ private:
     QImage PreviewPicture(const AVFrame* frame)
     {
         // At most 320 pixels wide, in the picture's display shape.
-        AVRational sar = frame->sample_aspect_ratio.num > 0 ? frame->sample_aspect_ratio
-                                                            : AVRational{1, 1};
+        AVRational sar =
+            frame->sample_aspect_ratio.num > 0 ? frame->sample_aspect_ratio : AVRational{1, 1};
         const double displayW = frame->width * av_q2d(sar);
         int w = std::min(320, std::max(2, int(displayW + 0.5)));
         int h = std::max(2, int(w * frame->height / displayW + 0.5));
@@ -788,10 +825,9 @@ private:
             image = image.scaled(frame->width, frame->height);
         image = image.convertToFormat(QImage::Format_RGB32);
         Check(av_frame_make_writable(frame), "Frame hook");
-        m_fromRgb.reset(sws_getCachedContext(m_fromRgb.release(), frame->width, frame->height,
-                                             AV_PIX_FMT_BGRA, frame->width, frame->height,
-                                             AVPixelFormat(frame->format), SWS_BILINEAR, nullptr,
-                                             nullptr, nullptr));
+        m_fromRgb.reset(sws_getCachedContext(
+            m_fromRgb.release(), frame->width, frame->height, AV_PIX_FMT_BGRA, frame->width,
+            frame->height, AVPixelFormat(frame->format), SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!m_fromRgb)
             return;
         const uint8_t* src[4] = {image.constBits(), nullptr, nullptr, nullptr};
@@ -830,6 +866,7 @@ private:
     bool m_headerWritten = false;
     OutStream m_video;
     OutStream m_audio;
+    OutStream m_subtitle;
     AVRational m_inputSar{0, 1};
     std::vector<InStream> m_streams;
     InputContextPtr m_firstInput;

@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
@@ -36,7 +37,7 @@ bool ParseFlag(const QString& value, bool* out)
 }
 
 // x264's own presets; "libx264-default" means x264's defaults, which are "medium".
-const char* const kX264Presets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+const char* const kX264Presets[] = {"ultrafast", "superfast", "veryfast", "faster",   "fast",
                                     "medium",    "slow",      "slower",   "veryslow", "placebo"};
 
 bool ResolveX264Preset(const QString& vpre, QString* preset)
@@ -144,8 +145,8 @@ AVSampleFormat PickSampleFormat(const AVCodec* enc, AVSampleFormat in)
     }
     if (in != AV_SAMPLE_FMT_NONE) {
         // Same sample type in the other layout, then the same sample size.
-        const AVSampleFormat alt =
-            av_sample_fmt_is_planar(in) ? av_get_packed_sample_fmt(in) : av_get_planar_sample_fmt(in);
+        const AVSampleFormat alt = av_sample_fmt_is_planar(in) ? av_get_packed_sample_fmt(in)
+                                                               : av_get_planar_sample_fmt(in);
         for (const AVSampleFormat* f = list; *f != AV_SAMPLE_FMT_NONE; ++f) {
             if (*f == alt)
                 return alt;
@@ -174,13 +175,55 @@ const InputFacts* FirstWith(const std::vector<InputFacts>& inputs, bool video)
     return nullptr;
 }
 
+// Writes a header for the planned streams into the output file, then empties the file again.
+bool TrialHeader(const OutputPlan& plan, const AVCodecContext* video, const AVCodecContext* audio,
+                 QString* error)
+{
+    AVFormatContext* raw = nullptr;
+    const QByteArray path = plan.fileName.toUtf8();
+    if (avformat_alloc_output_context2(&raw, plan.muxer, nullptr, path.constData()) < 0) {
+        *error = QStringLiteral("Cannot prepare the output");
+        return false;
+    }
+    OutputContextPtr oc(raw);
+    QStringList codecs;
+    for (const AVCodecContext* c : {video, audio}) {
+        if (!c)
+            continue;
+        AVStream* st = avformat_new_stream(oc.get(), nullptr);
+        if (!st || avcodec_parameters_from_context(st->codecpar, c) < 0) {
+            *error = QStringLiteral("Out of memory");
+            return false;
+        }
+        st->time_base = c->time_base;
+        codecs << CodecName(c->codec_id);
+    }
+    if (!(plan.muxer->flags & AVFMT_NOFILE)) {
+        const int err = avio_open2(&oc->pb, path.constData(), AVIO_FLAG_WRITE, nullptr, nullptr);
+        if (err < 0) {
+            *error = QStringLiteral("Cannot write \"%1\": %2").arg(plan.fileName, AvErrorText(err));
+            return false;
+        }
+    }
+    const int err = avformat_write_header(oc.get(), nullptr);
+    oc.reset();
+    QFile::resize(plan.fileName, 0);
+    if (err < 0) {
+        *error = QStringLiteral("Format \"%1\" cannot hold %2: %3")
+                     .arg(QString::fromUtf8(plan.muxer->name),
+                          codecs.join(QStringLiteral(" with ")), AvErrorText(err));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ParseOptionLines(const QString& text, bool forOutput, OptionLines* out, QString* error)
 {
     OptionLines r;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\r\n]+")),
-                                         Qt::SkipEmptyParts);
+    const QStringList lines =
+        text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
@@ -197,8 +240,8 @@ bool ParseOptionLines(const QString& text, bool forOutput, OptionLines* out, QSt
             ok = ParseFlag(value, &r.noAudio);
         else if (name == "sn")
             ok = ParseFlag(value, &r.noSubtitle);
-        else if (forOutput && (name == "croptop" || name == "cropbottom" ||
-                               name == "cropleft" || name == "cropright")) {
+        else if (forOutput && (name == "croptop" || name == "cropbottom" || name == "cropleft" ||
+                               name == "cropright")) {
             const int v = value.toInt(&ok);
             ok = ok && v >= 0;
             int* field = name == "croptop"      ? &r.cropTop
@@ -415,24 +458,26 @@ bool OpenEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error)
     AVDictionary* opts = nullptr;
     if (ctx->codec_type == AVMEDIA_TYPE_VIDEO && !plan.x264Preset.isEmpty())
         av_dict_set(&opts, "preset", plan.x264Preset.toUtf8().constData(), 0);
-    const int err = avcodec_open2(ctx, ctx->codec, &opts);
+    const AVCodec* codec = ctx->codec; // avcodec_open2 forgets it on failure
+    const int err = avcodec_open2(ctx, codec, &opts);
     av_dict_free(&opts);
     if (err < 0) {
         if (ctx->codec_type == AVMEDIA_TYPE_VIDEO)
             *error = QStringLiteral("Video encoder \"%1\" refuses %2x%3 at %4/%5 fps: %6")
-                         .arg(QString::fromUtf8(ctx->codec->name))
+                         .arg(QString::fromUtf8(codec->name))
                          .arg(ctx->width)
                          .arg(ctx->height)
                          .arg(ctx->framerate.num)
                          .arg(ctx->framerate.den)
                          .arg(AvErrorText(err));
         else
-            *error = QStringLiteral("Audio encoder \"%1\" refuses %2 Hz, %3 channel(s), %4 bit/s: %5")
-                         .arg(QString::fromUtf8(ctx->codec->name))
-                         .arg(ctx->sample_rate)
-                         .arg(ctx->ch_layout.nb_channels)
-                         .arg(ctx->bit_rate)
-                         .arg(AvErrorText(err));
+            *error =
+                QStringLiteral("Audio encoder \"%1\" refuses %2 Hz, %3 channel(s), %4 bit/s: %5")
+                    .arg(QString::fromUtf8(codec->name))
+                    .arg(ctx->sample_rate)
+                    .arg(ctx->ch_layout.nb_channels)
+                    .arg(ctx->bit_rate)
+                    .arg(AvErrorText(err));
         return false;
     }
     return true;
@@ -577,6 +622,47 @@ bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
             return false;
         }
     }
+    // Joined inputs copied into one stream must agree; otherwise they are decoded and coded
+    // again with the first input's codec.
+    if (plan.join && plan.videoCopy) {
+        for (const InputFacts& in : inputs) {
+            if (in.hasVideo && !in.lines.noVideo &&
+                (in.videoCodec != vin->videoCodec || in.width != vin->width ||
+                 in.height != vin->height)) {
+                plan.videoCopy = false;
+                plan.videoEncoder = avcodec_find_encoder(vin->videoCodec);
+                if (!plan.videoEncoder) {
+                    *error = QStringLiteral("The joined files differ in their video, and this "
+                                            "machine has no \"%1\" encoder to join them")
+                                 .arg(CodecName(vin->videoCodec));
+                    return false;
+                }
+                break;
+            }
+        }
+    }
+    if (plan.join && plan.audioCopy) {
+        for (const InputFacts& in : inputs) {
+            if (in.hasAudio && !in.lines.noAudio &&
+                (in.audioCodec != ain->audioCodec || in.sampleRate != ain->sampleRate ||
+                 in.channels != ain->channels)) {
+                plan.audioCopy = false;
+                plan.audioEncoder = avcodec_find_encoder(ain->audioCodec);
+                if (!plan.audioEncoder) {
+                    *error = QStringLiteral("The joined files differ in their sound, and this "
+                                            "machine has no \"%1\" encoder to join them")
+                                 .arg(CodecName(ain->audioCodec));
+                    return false;
+                }
+                break;
+            }
+        }
+    }
+    const InputFacts& first = inputs[0];
+    if (!options.DisableSubtitle && !lines.noSubtitle && !plan.join && first.hasSubtitle) {
+        const int q = avformat_query_codec(plan.muxer, first.subtitleCodec, FF_COMPLIANCE_NORMAL);
+        plan.subtitleCopy = q == 1 || (q < 0 && plan.muxer->subtitle_codec == first.subtitleCodec);
+    }
     if (!plan.video && !plan.audio) {
         *error = QStringLiteral("Nothing to convert: the input has no stream that format \"%1\" "
                                 "can hold")
@@ -631,6 +717,7 @@ bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
         }
     }
 
+    CodecContextPtr videoTrial, audioTrial;
     if (plan.videoEncoder) {
         const int srcW = vin->width - lines.cropLeft - lines.cropRight;
         const int srcH = vin->height - lines.cropTop - lines.cropBottom;
@@ -647,20 +734,21 @@ bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
         plan.padColor = uint32_t(options.PadColor) & 0xFFFFFFu;
         plan.outWidth = (sw ? sw : srcW) + plan.padLeft + plan.padRight;
         plan.outHeight = (sh ? sh : srcH) + plan.padTop + plan.padBottom;
-        plan.frameRate = rate.num > 0 ? rate
+        plan.frameRate = rate.num > 0                                         ? rate
                          : (vin->frameRate.num > 0 && vin->frameRate.den > 0) ? vin->frameRate
-                                                                             : AVRational{25, 1};
+                                                                              : AVRational{25, 1};
         if (plan.videoEncoder->supported_framerates) {
-            const int idx = av_find_nearest_q_idx(plan.frameRate, plan.videoEncoder->supported_framerates);
+            const int idx =
+                av_find_nearest_q_idx(plan.frameRate, plan.videoEncoder->supported_framerates);
             plan.frameRate = plan.videoEncoder->supported_framerates[idx];
         }
-        av_reduce(&plan.frameRate.num, &plan.frameRate.den, plan.frameRate.num,
-                  plan.frameRate.den, 65535);
+        av_reduce(&plan.frameRate.num, &plan.frameRate.den, plan.frameRate.num, plan.frameRate.den,
+                  65535);
         const AVPixelFormat src = vin->pixFmt == AV_PIX_FMT_NONE ? AV_PIX_FMT_YUV420P : vin->pixFmt;
-        plan.pixFmt = plan.videoEncoder->pix_fmts
-                          ? avcodec_find_best_pix_fmt_of_list(plan.videoEncoder->pix_fmts, src, 0,
-                                                              nullptr)
-                          : src;
+        plan.pixFmt =
+            plan.videoEncoder->pix_fmts
+                ? avcodec_find_best_pix_fmt_of_list(plan.videoEncoder->pix_fmts, src, 0, nullptr)
+                : src;
         plan.videoBitrate = options.VideoBitrate;
         if (!options.VideoPreset.trimmed().isEmpty()) {
             if (QLatin1String(plan.videoEncoder->name) != QLatin1String("libx264") ||
@@ -670,8 +758,8 @@ bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
                 return false;
             }
         }
-        CodecContextPtr trial = MakeVideoEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
-        if (!trial || !OpenEncoder(trial.get(), plan, error))
+        videoTrial = MakeVideoEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
+        if (!videoTrial || !OpenEncoder(videoTrial.get(), plan, error))
             return false;
     }
     if (plan.videoCopy && plan.displayAspect.num > 0) {
@@ -693,7 +781,8 @@ bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
         const AVCodec* enc = plan.audioEncoder;
         const QString encName = QString::fromUtf8(enc->name);
         if (options.SampleRate > 0) {
-            if (enc->supported_samplerates && !RateListed(enc->supported_samplerates, options.SampleRate)) {
+            if (enc->supported_samplerates &&
+                !RateListed(enc->supported_samplerates, options.SampleRate)) {
                 *error = QStringLiteral("Audio encoder \"%1\" does not support %2 Hz")
                              .arg(encName)
                              .arg(options.SampleRate);
@@ -702,7 +791,8 @@ bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
             plan.sampleRate = options.SampleRate;
         } else {
             plan.sampleRate = ain->sampleRate;
-            if (enc->supported_samplerates && !RateListed(enc->supported_samplerates, plan.sampleRate))
+            if (enc->supported_samplerates &&
+                !RateListed(enc->supported_samplerates, plan.sampleRate))
                 plan.sampleRate = ClosestRate(enc->supported_samplerates, plan.sampleRate);
         }
         if (options.AudioChannels > 0) {
@@ -721,10 +811,16 @@ bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
         plan.sampleFmt = PickSampleFormat(enc, ain->sampleFmt);
         plan.audioBitrate = options.AudioBitrate;
         plan.volume = options.Volume == -1 ? 1.0 : options.Volume / 256.0;
-        CodecContextPtr trial = MakeAudioEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
-        if (!trial || !OpenEncoder(trial.get(), plan, error))
+        audioTrial = MakeAudioEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
+        if (!audioTrial || !OpenEncoder(audioTrial.get(), plan, error))
             return false;
     }
+
+    // The muxer's own check of the streams, writing a header into the output file. Copied
+    // streams are left to the conversion: their full parameters come with the input.
+    if (!plan.videoCopy && !plan.audioCopy && !plan.subtitleCopy &&
+        !TrialHeader(plan, videoTrial.get(), audioTrial.get(), error))
+        return false;
 
     // ---- the duration being converted
     int64_t total = 0;

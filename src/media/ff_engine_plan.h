@@ -31,8 +31,8 @@ struct InputFacts {
     TInputOptions options;
     OptionLines lines;
     const AVInputFormat* forcedFormat = nullptr;
-    int64_t durationUs = -1;   // container duration, -1 unknown
-    bool hasVideo = false;     // a real picture stream (cover pictures do not count)
+    int64_t durationUs = -1; // container duration, -1 unknown
+    bool hasVideo = false;   // a real picture stream (cover pictures do not count)
     bool hasAudio = false;
     bool hasSubtitle = false;
     // First picked video stream.
@@ -98,7 +98,8 @@ struct OutputPlan {
     int64_t audioBitrate = -1;
     double volume = 1.0; // "vol" / 256
 
-    bool subtitleCopy = false; // "sn" off and the muxer takes the input's subtitle codec
+    // "sn" off: the input's subtitles are copied when the muxer takes their codec.
+    bool subtitleCopy = false;
 
     int64_t startUs = 0;     // "ss" after the input
     int64_t durationUs = -1; // "t"

@@ -45,8 +45,7 @@ private:
 class FfPlayer final : public TFFPlayer {
 public:
     FfPlayer()
-        : m_relay(std::make_unique<QObject>()),
-          m_gate(std::make_shared<EventGate>(m_relay.get())),
+        : m_relay(std::make_unique<QObject>()), m_gate(std::make_shared<EventGate>(m_relay.get())),
           m_settings(std::make_shared<SharedSettings>())
     {
     }
@@ -66,12 +65,15 @@ public:
         m_lastError.clear();
         EnsureAudio();
         const uint64_t id = m_nextSessionId++;
+        m_target = target;
+        RefreshTargetSize();
         auto session = std::make_unique<PlaybackSession>(m_settings, MakeEvents(id), target);
-        if (!session->Open(fileName, m_videoFilter, m_sdlAudio, &m_lastError))
+        if (!session->Open(fileName, m_videoFilter, m_sdlAudio, &m_lastError)) {
+            m_target = nullptr;
             return false;
+        }
         m_session = std::move(session);
         m_sessionId = id;
-        m_target = target;
         m_openedFileName = fileName;
         m_session->Start(startPaused);
         if (!startPaused)
@@ -127,14 +129,8 @@ public:
     QImage GrabFrame() const override { return m_session ? m_session->Grab() : QImage(); }
     QString OpenedFileName() const override { return m_openedFileName; }
     int64_t PlayPosition() const override { return m_session ? m_session->PositionUs() : 0; }
-    int VideoStreamIndex() const override
-    {
-        return m_session ? m_session->VideoStreamIndex() : -1;
-    }
-    int AudioStreamIndex() const override
-    {
-        return m_session ? m_session->AudioStreamIndex() : -1;
-    }
+    int VideoStreamIndex() const override { return m_session ? m_session->VideoStreamIndex() : -1; }
+    int AudioStreamIndex() const override { return m_session ? m_session->AudioStreamIndex() : -1; }
     bool IsPaused() const override { return !m_session || m_session->Paused(); }
 
     void SetAudioVolume(int volume) override
@@ -166,12 +162,24 @@ private:
         std::shared_ptr<EventGate> gate = m_gate;
         events.position = [this, gate, id](int64_t positionUs) {
             gate->Post([this, id, positionUs] {
-                if (m_session && m_sessionId == id && OnPosition)
+                if (!m_session || m_sessionId != id)
+                    return;
+                RefreshTargetSize();
+                if (OnPosition)
                     OnPosition(positionUs);
             });
         };
         events.state = [this, id](TPlayState state) { PostState(id, state); };
         return events;
+    }
+
+    // Runs on the player's thread whenever an event comes by, so that a resized target is
+    // filled from the next picture on.
+    void RefreshTargetSize()
+    {
+        const QSize size = m_target ? m_target->TargetSize() : QSize();
+        m_settings->targetWidth = std::max(0, size.width());
+        m_settings->targetHeight = std::max(0, size.height());
     }
 
     void PostState(uint64_t id, TPlayState state)

@@ -25,6 +25,7 @@ constexpr double kSyncMaxSec = 0.1;
 constexpr double kFrameDupSec = 0.1;
 constexpr double kNoSyncSec = 10.0;
 constexpr double kPositionIntervalSec = 0.1;
+constexpr int kMaxDrainFailures = 64;
 
 double Seconds(int64_t ts, AVRational timeBase)
 {
@@ -54,13 +55,23 @@ public:
                 return -1;
             if (m_serial == m_queue.Serial()) {
                 const int ret = avcodec_receive_frame(m_context.get(), frame);
-                if (ret >= 0)
+                if (ret >= 0) {
+                    m_failures = 0;
                     return 1;
-                if (ret == AVERROR_EOF) {
+                }
+                // Draining, a damaged frame is skipped and the rest still comes out; a
+                // decoder that keeps failing is taken as ended.
+                const bool ended =
+                    ret == AVERROR_EOF || (m_draining && ++m_failures > kMaxDrainFailures);
+                if (ended) {
                     avcodec_flush_buffers(m_context.get());
+                    m_draining = false;
+                    m_failures = 0;
                     return 0;
                 }
-                // EAGAIN or a damaged frame: feed more input.
+                if (m_draining)
+                    continue;
+                // EAGAIN, or a damaged frame: feed more input.
             }
             QueuedPacket packet;
             bool have = false;
@@ -76,13 +87,18 @@ public:
                     return -1;
                 if (packet.serial != m_serial) {
                     avcodec_flush_buffers(m_context.get());
+                    m_draining = false;
+                    m_failures = 0;
                     m_serial = packet.serial;
                     m_skipBeforeSec = packet.skipBeforeSec;
                 }
                 have = packet.serial == m_queue.Serial();
             }
             const bool drain = !packet.packet->data && packet.packet->size == 0;
-            const int ret = avcodec_send_packet(m_context.get(), drain ? nullptr : packet.packet.get());
+            const int ret =
+                avcodec_send_packet(m_context.get(), drain ? nullptr : packet.packet.get());
+            if (drain)
+                m_draining = true;
             if (ret == AVERROR(EAGAIN)) {
                 m_pending = std::move(packet);
                 m_hasPending = true;
@@ -101,6 +117,8 @@ private:
     const std::atomic<bool>& m_abort;
     QueuedPacket m_pending;
     bool m_hasPending = false;
+    bool m_draining = false; // the end of the stream was sent for m_serial
+    int m_failures = 0;
     int m_serial = -1;
     double m_skipBeforeSec = NAN;
 };
@@ -336,8 +354,8 @@ bool PlaybackSession::Open(const QString& fileName, const QString& videoFilter, 
         m_videoFilter = videoFilter.trimmed();
         const AVCodecContext* c = m_videoDecoder->Context();
         PictureFilter probe(m_videoFilter);
-        if (!probe.Configure(c->width, c->height, c->pix_fmt == AV_PIX_FMT_NONE ? AV_PIX_FMT_YUV420P
-                                                                                 : c->pix_fmt,
+        if (!probe.Configure(c->width, c->height,
+                             c->pix_fmt == AV_PIX_FMT_NONE ? AV_PIX_FMT_YUV420P : c->pix_fmt,
                              m_videoStream->time_base, c->sample_aspect_ratio, error))
             return false;
         m_pictureFilter = std::make_unique<PictureFilter>(m_videoFilter);
@@ -361,9 +379,9 @@ bool PlaybackSession::OpenAudioDevice(const AVCodecContext* codec)
     wanted.samples = static_cast<Uint16>(samples);
     wanted.callback = &PlaybackSession::AudioCallback;
     wanted.userdata = this;
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
-        nullptr, 0, &wanted, &obtained,
-        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device == 0)
         return false; // played on the system clock, silently
     if (obtained.format != AUDIO_S16SYS || obtained.channels < 1 || obtained.freq <= 0) {
@@ -464,7 +482,7 @@ QSize PlaybackSession::ScreenSize() const
         return {w, std::max(1, w * m_frameSize.height() / m_frameSize.width())};
     if (h > 0)
         return {std::max(1, h * m_frameSize.width() / m_frameSize.height()), h};
-    const QSize target = m_target ? m_target->TargetSize() : QSize();
+    const QSize target(m_settings->targetWidth, m_settings->targetHeight);
     return target.isEmpty() ? m_frameSize : target;
 }
 
@@ -640,8 +658,8 @@ void PlaybackSession::VideoLoop()
                 return;
             av_frame_move_ref(picture.get(), frame.get());
             const int64_t timestamp = picture->best_effort_timestamp;
-            DeliverPicture(std::move(picture), timestamp, serial, streamTimeBase, &nextPts,
-                           &held, &pushedSerial);
+            DeliverPicture(std::move(picture), timestamp, serial, streamTimeBase, &nextPts, &held,
+                           &pushedSerial);
             continue;
         }
         if (!m_pictureFilter->Matches(frame.get(), serial)) {
@@ -682,8 +700,8 @@ bool PlaybackSession::ConvertAudio(const AVFrame* frame, AudioChunk* chunk, int 
         AVChannelLayout outLayout{};
         av_channel_layout_default(&outLayout, m_deviceChannels);
         SwrContext* swr = nullptr;
-        int ret = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, m_deviceRate,
-                                      &inLayout, static_cast<AVSampleFormat>(frame->format),
+        int ret = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, m_deviceRate, &inLayout,
+                                      static_cast<AVSampleFormat>(frame->format),
                                       frame->sample_rate, 0, nullptr);
         av_channel_layout_uninit(&outLayout);
         if (ret >= 0)
@@ -802,8 +820,7 @@ void PlaybackSession::FillAudio(uint8_t* out, int len)
         auto& chunks = m_chunks.Chunks();
         while (!paused && len > 0 && !chunks.empty()) {
             AudioChunk& chunk = chunks.front();
-            const size_t n =
-                std::min(static_cast<size_t>(len), chunk.bytes.size() - chunk.offset);
+            const size_t n = std::min(static_cast<size_t>(len), chunk.bytes.size() - chunk.offset);
             const uint8_t* src = chunk.bytes.data() + chunk.offset;
             if (volume == SDL_MIX_MAXVOLUME) {
                 std::memcpy(out, src, n);
@@ -899,10 +916,10 @@ void PlaybackSession::ShowPicture(FramePtr frame)
 {
     const QSize size = ScreenSize();
     if (!size.isEmpty() && m_target) {
-        m_scaler.reset(sws_getCachedContext(
-            m_scaler.release(), frame->width, frame->height,
-            static_cast<AVPixelFormat>(frame->format), size.width(), size.height(),
-            AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame->width, frame->height,
+                                            static_cast<AVPixelFormat>(frame->format), size.width(),
+                                            size.height(), AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr,
+                                            nullptr, nullptr));
         QImage image(size, QImage::Format_RGB32);
         if (m_scaler && !image.isNull()) {
             uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
@@ -921,9 +938,9 @@ void PlaybackSession::ShowPicture(FramePtr frame)
 void PlaybackSession::PresentLoop()
 {
     double frameTimer = 0;
-    int timerSerial = -1;  // serial of the pictures the frame timer runs for
-    double lastPts = NAN;  // picture last shown
-    int endSerial = -1;    // serial whose end was reported
+    int timerSerial = -1; // serial of the pictures the frame timer runs for
+    double lastPts = NAN; // picture last shown
+    int endSerial = -1;   // serial whose end was reported
     while (!m_abort) {
         const int serial = m_serial;
         const bool paused = m_paused;
@@ -1032,10 +1049,9 @@ QImage PlaybackSession::Grab() const
     const AVFrame* frame = m_lastPicture.get();
     if (!frame || frame->width <= 0 || frame->height <= 0)
         return {};
-    SwsPtr scaler(sws_getContext(frame->width, frame->height,
-                                 static_cast<AVPixelFormat>(frame->format), frame->width,
-                                 frame->height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr,
-                                 nullptr));
+    SwsPtr scaler(sws_getContext(
+        frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
+        frame->height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr));
     QImage image(frame->width, frame->height, QImage::Format_RGB32);
     if (!scaler || image.isNull())
         return {};

@@ -34,6 +34,10 @@ struct SharedSettings {
     std::atomic<bool> mute{false};
     std::atomic<int> screenWidth{0};
     std::atomic<int> screenHeight{0};
+    // The target's client size, read by the player on its own thread whenever it runs there
+    // (TargetSize() itself is only called on the UI thread).
+    std::atomic<int> targetWidth{0};
+    std::atomic<int> targetHeight{0};
 };
 
 struct SessionEvents {

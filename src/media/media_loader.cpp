@@ -21,14 +21,16 @@ std::unique_ptr<MediaModuleLoader> MediaModuleLoader::Load(const QString& folder
     }
     std::unique_ptr<MediaModuleLoader> loader(new MediaModuleLoader);
     loader->m_library.setFileName(QDir(folder).filePath(QStringLiteral("quillon_media")));
+    // Bind every symbol now, so that a library missing a function fails here with a reason
+    // instead of ending the program at the first call into it.
+    loader->m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!loader->m_library.load()) {
         if (error)
             *error = loader->m_library.errorString();
         return nullptr;
     }
     using Factory = TMediaModule* (*)();
-    auto factory =
-        reinterpret_cast<Factory>(loader->m_library.resolve(QUILLON_MEDIA_FACTORY_NAME));
+    auto factory = reinterpret_cast<Factory>(loader->m_library.resolve(QUILLON_MEDIA_FACTORY_NAME));
     if (!factory) {
         if (error)
             *error = loader->m_library.errorString();

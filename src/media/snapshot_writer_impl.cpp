@@ -4,12 +4,14 @@
 #include "media_impl.h"
 
 extern "C" {
-#include <libavutil/imgutils.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
 #include <libavutil/opt.h>
 }
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstring>
 
 namespace quillon::media {
@@ -22,16 +24,19 @@ struct ImageFormat {
 };
 
 // JPEG is written as full-range 4:4:4 at the finest quantiser; the lossless formats get the
-// picture's RGB values unchanged; GIF gets a palette of the picture's own colours.
+// picture's RGB values unchanged; GIF gets a palette made from the picture's own colours.
 constexpr ImageFormat kFormats[] = {
-    {"jpg", AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUV444P},  {"jpeg", AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUV444P},
-    {"bmp", AV_CODEC_ID_BMP, AV_PIX_FMT_BGR24},      {"tga", AV_CODEC_ID_TARGA, AV_PIX_FMT_BGR24},
-    {"tif", AV_CODEC_ID_TIFF, AV_PIX_FMT_RGB24},     {"tiff", AV_CODEC_ID_TIFF, AV_PIX_FMT_RGB24},
-    {"gif", AV_CODEC_ID_GIF, AV_PIX_FMT_PAL8},       {"png", AV_CODEC_ID_PNG, AV_PIX_FMT_RGB24},
+    {"jpg", AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUV444P}, {"jpeg", AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUV444P},
+    {"bmp", AV_CODEC_ID_BMP, AV_PIX_FMT_BGR24},     {"tga", AV_CODEC_ID_TARGA, AV_PIX_FMT_BGR24},
+    {"tif", AV_CODEC_ID_TIFF, AV_PIX_FMT_RGB24},    {"tiff", AV_CODEC_ID_TIFF, AV_PIX_FMT_RGB24},
+    {"gif", AV_CODEC_ID_GIF, AV_PIX_FMT_PAL8},      {"png", AV_CODEC_ID_PNG, AV_PIX_FMT_RGB24},
 };
 
-// JPEG quality 100 is the smallest quantiser scale.
-constexpr int kJpegQScale = 1;
+// JPEG quality 100: a flat weighting matrix at the smallest quantiser scale gives quantisation
+// tables whose every AC step is 1, as the quality-100 tables of the usual JPEG libraries. The
+// DC step is the encoder's fixed 8-bit precision, i.e. block means kept to one level.
+constexpr int kJpegQScale = 4;
+constexpr uint16_t kJpegFlatMatrix = 8; // weight 8 at scale 1 = step 1
 constexpr int kPngCompressionLevel = 9;
 
 const ImageFormat* FindFormat(const QString& extension)
@@ -70,18 +75,6 @@ bool FillFrame(const QImage& picture, AVFrame& frame, QString* error)
     case AV_PIX_FMT_BGR24:
         CopyRows(picture.convertToFormat(QImage::Format_BGR888), frame, w * 3);
         return true;
-    case AV_PIX_FMT_PAL8: {
-        const QImage indexed = picture.convertToFormat(QImage::Format_RGB32)
-                                   .convertToFormat(QImage::Format_Indexed8,
-                                                    Qt::ColorOnly | Qt::DiffuseDither);
-        CopyRows(indexed, frame, w);
-        // FFmpeg's palette entries are native-endian 0xAARRGGBB, as QRgb; all opaque.
-        auto* palette = reinterpret_cast<uint32_t*>(frame.data[1]);
-        const QList<QRgb> colours = indexed.colorTable();
-        for (int i = 0; i < 256; ++i)
-            palette[i] = i < colours.size() ? (colours[i] | 0xFF000000u) : 0xFF000000u;
-        return true;
-    }
     case AV_PIX_FMT_YUV444P: {
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
         SwsPtr sws(sws_getContext(w, h, AV_PIX_FMT_RGB24, w, h, AV_PIX_FMT_YUV444P,
@@ -93,8 +86,7 @@ bool FillFrame(const QImage& picture, AVFrame& frame, QString* error)
         }
         // Full-range (JPEG) levels, BT.601 coefficients as JFIF defines them.
         const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
-        sws_setColorspaceDetails(sws.get(), coefficients, 1, coefficients, 1, 0, 1 << 16,
-                                 1 << 16);
+        sws_setColorspaceDetails(sws.get(), coefficients, 1, coefficients, 1, 0, 1 << 16, 1 << 16);
         const uint8_t* src[4] = {rgb.constBits(), nullptr, nullptr, nullptr};
         const int srcStride[4] = {int(rgb.bytesPerLine()), 0, 0, 0};
         sws_scale(sws.get(), src, srcStride, 0, h, frame.data, frame.linesize);
@@ -104,6 +96,90 @@ bool FillFrame(const QImage& picture, AVFrame& frame, QString* error)
         *error = QStringLiteral("unsupported pixel format");
         return false;
     }
+}
+
+struct InOutDeleter {
+    void operator()(AVFilterInOut* io) const { avfilter_inout_free(&io); }
+};
+using InOutPtr = std::unique_ptr<AVFilterInOut, InOutDeleter>;
+
+// Reduces the picture to a palette of at most 256 of its own colours (median cut over the
+// picture's full colour histogram) with error-diffusion dithering. A picture with no more than
+// 256 colours keeps them exactly.
+FramePtr PalettePicture(const QImage& picture, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        *error = QStringLiteral("the picture can not be reduced to 256 colours: %1").arg(why);
+        return FramePtr();
+    };
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    FilterGraphPtr graph(avfilter_graph_alloc());
+    FramePtr input = MakeFrame();
+    FramePtr output = MakeFrame();
+    if (!graph || !input || !output)
+        return fail(QStringLiteral("out of memory"));
+    graph->nb_threads = 1;
+
+    const QByteArray args = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=1/25:"
+                                           "pixel_aspect=1/1")
+                                .arg(rgb.width())
+                                .arg(rgb.height())
+                                .arg(int(AV_PIX_FMT_RGB24))
+                                .toLatin1();
+    AVFilterContext* source = nullptr;
+    AVFilterContext* sink = nullptr;
+    int err = avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "in",
+                                           args.constData(), nullptr, graph.get());
+    if (err >= 0)
+        err = avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out",
+                                           nullptr, nullptr, graph.get());
+    const AVPixelFormat sinkFormats[] = {AV_PIX_FMT_PAL8, AV_PIX_FMT_NONE};
+    if (err >= 0)
+        err = av_opt_set_int_list(sink, "pix_fmts", sinkFormats, AV_PIX_FMT_NONE,
+                                  AV_OPT_SEARCH_CHILDREN);
+    if (err < 0)
+        return fail(AvErrorText(err));
+
+    InOutPtr outputs(avfilter_inout_alloc());
+    InOutPtr inputs(avfilter_inout_alloc());
+    if (!outputs || !inputs)
+        return fail(QStringLiteral("out of memory"));
+    outputs->name = av_strdup("in");
+    outputs->filter_ctx = source;
+    inputs->name = av_strdup("out");
+    inputs->filter_ctx = sink;
+    AVFilterInOut* rawInputs = inputs.release();
+    AVFilterInOut* rawOutputs = outputs.release();
+    err = avfilter_graph_parse_ptr(graph.get(),
+                                   "split[a][b];"
+                                   "[a]palettegen=max_colors=256:reserve_transparent=0:"
+                                   "stats_mode=full[p];"
+                                   "[b][p]paletteuse=dither=sierra2_4a",
+                                   &rawInputs, &rawOutputs, nullptr);
+    inputs.reset(rawInputs);
+    outputs.reset(rawOutputs);
+    if (err >= 0)
+        err = avfilter_graph_config(graph.get(), nullptr);
+    if (err < 0)
+        return fail(AvErrorText(err));
+
+    input->width = rgb.width();
+    input->height = rgb.height();
+    input->format = AV_PIX_FMT_RGB24;
+    input->pts = 0;
+    err = av_frame_get_buffer(input.get(), 0);
+    if (err < 0)
+        return fail(AvErrorText(err));
+    CopyRows(rgb, *input, rgb.width() * 3);
+    // The palette is made when the input ends, so the one picture is followed by the end.
+    err = av_buffersrc_add_frame(source, input.get());
+    if (err >= 0)
+        err = av_buffersrc_add_frame(source, nullptr);
+    if (err >= 0)
+        err = av_buffersink_get_frame(sink, output.get());
+    if (err < 0)
+        return fail(AvErrorText(err));
+    return output;
 }
 
 } // namespace
@@ -146,6 +222,13 @@ QByteArray EncodeImage(const QImage& picture, const QString& extension, QString*
         ctx->global_quality = FF_QP2LAMBDA * kJpegQScale;
         ctx->qmin = ctx->qmax = kJpegQScale;
         ctx->color_range = AVCOL_RANGE_JPEG;
+        // Freed with the context.
+        ctx->intra_matrix = static_cast<uint16_t*>(av_malloc(64 * sizeof(uint16_t)));
+        if (!ctx->intra_matrix) {
+            *error = QStringLiteral("out of memory");
+            return {};
+        }
+        std::fill_n(ctx->intra_matrix, 64, kJpegFlatMatrix);
         break;
     case AV_CODEC_ID_TIFF:
         av_dict_set(&options.d, "compression_algo", "lzw", 0);
@@ -165,26 +248,32 @@ QByteArray EncodeImage(const QImage& picture, const QString& extension, QString*
     }
     if (av_dict_count(options.d) > 0) {
         *error = QStringLiteral("the %1 encoder lacks the option \"%2\"")
-                     .arg(extension, QString::fromUtf8(av_dict_get(options.d, "", nullptr,
-                                                                   AV_DICT_IGNORE_SUFFIX)
-                                                           ->key));
+                     .arg(extension,
+                          QString::fromUtf8(
+                              av_dict_get(options.d, "", nullptr, AV_DICT_IGNORE_SUFFIX)->key));
         return {};
     }
 
-    frame->width = ctx->width;
-    frame->height = ctx->height;
-    frame->format = ctx->pix_fmt;
-    frame->color_range = ctx->color_range;
+    if (format->pixelFormat == AV_PIX_FMT_PAL8) {
+        frame = PalettePicture(picture, error);
+        if (!frame)
+            return {};
+    } else {
+        frame->width = ctx->width;
+        frame->height = ctx->height;
+        frame->format = ctx->pix_fmt;
+        frame->color_range = ctx->color_range;
+        err = av_frame_get_buffer(frame.get(), 0);
+        if (err < 0) {
+            *error = AvErrorText(err);
+            return {};
+        }
+        if (!FillFrame(picture, *frame, error))
+            return {};
+    }
     frame->pts = 0;
     if (format->codec == AV_CODEC_ID_MJPEG)
         frame->quality = ctx->global_quality;
-    err = av_frame_get_buffer(frame.get(), 0);
-    if (err < 0) {
-        *error = AvErrorText(err);
-        return {};
-    }
-    if (!FillFrame(picture, *frame, error))
-        return {};
 
     err = avcodec_send_frame(ctx.get(), frame.get());
     if (err >= 0)

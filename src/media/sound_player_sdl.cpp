@@ -14,7 +14,10 @@ struct WavBufferDeleter {
     void operator()(Uint8* buffer) const { SDL_FreeWAV(buffer); }
 };
 
-QString SdlError() { return QString::fromUtf8(SDL_GetError()); }
+QString SdlError()
+{
+    return QString::fromUtf8(SDL_GetError());
+}
 
 } // namespace
 
@@ -89,6 +92,9 @@ bool SdlSoundPlayer::IsPlaying() const
            SDL_GetQueuedAudioSize(m_device) > 0;
 }
 
-std::unique_ptr<TSoundPlayer> CreateSdlSoundPlayer() { return std::make_unique<SdlSoundPlayer>(); }
+std::unique_ptr<TSoundPlayer> CreateSdlSoundPlayer()
+{
+    return std::make_unique<SdlSoundPlayer>();
+}
 
 } // namespace quillon::media

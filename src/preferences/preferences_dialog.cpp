@@ -49,11 +49,12 @@ QString DefaultSoundFileChooser(QWidget* parent, const QString& start)
 
 const QStringList& TForm_Preferences::AfterDoneItems()
 {
-    static const QStringList items{
-        QStringLiteral("No Action"),         QStringLiteral("Exit"),
-        QStringLiteral("Open Destination Folder"),
-        QStringLiteral("Exit and Open Destinaltion Folder"),
-        QStringLiteral("Restart Computer"),  QStringLiteral("Shut Down")};
+    static const QStringList items{QStringLiteral("No Action"),
+                                   QStringLiteral("Exit"),
+                                   QStringLiteral("Open Destination Folder"),
+                                   QStringLiteral("Exit and Open Destinaltion Folder"),
+                                   QStringLiteral("Restart Computer"),
+                                   QStringLiteral("Shut Down")};
     return items;
 }
 
@@ -164,9 +165,9 @@ void TForm_Preferences::BuildControls()
     // Completion sound.
     auto* sound = Named(new QGroupBox(QStringLiteral("Sound"), this), "grpSound");
     auto* soundGrid = new QGridLayout(sound);
-    Sound_complete = Named(
-        new QCheckBox(QStringLiteral("Play sound then the conversion finished."), sound),
-        "Sound_complete");
+    Sound_complete =
+        Named(new QCheckBox(QStringLiteral("Play sound then the conversion finished."), sound),
+              "Sound_complete");
     soundGrid->addWidget(Sound_complete, 0, 0, 1, 2);
     Edit3 = Named(new QLineEdit(sound), "Edit3");
     Edit3->setReadOnly(true);
@@ -326,8 +327,7 @@ void TForm_Preferences::SetFolderBrowser(FolderBrowser browser)
 
 void TForm_Preferences::SetSoundFileChooser(SoundFileChooser chooser)
 {
-    m_soundFileChooser =
-        chooser ? std::move(chooser) : SoundFileChooser(DefaultSoundFileChooser);
+    m_soundFileChooser = chooser ? std::move(chooser) : SoundFileChooser(DefaultSoundFileChooser);
 }
 
 // Handlers ------------------------------------------------------------------------------------

@@ -34,16 +34,16 @@ public:
     ~TForm_Preferences() override;
 
     // Live values.
-    int AfterDoneIndex() const;       // 0..5, not stored; "No Action" at every start
-    int ThreadPriorityIndex() const;  // 0 Idle .. 5 Highest
-    QString SnapshotFolder() const;   // text of Edit2
-    int SnapshotFormatIndex() const;  // 0..5 in SnapshotFormatItems() order
-    int SnapshotCount() const;        // snapshots taken so far
-    QString SoundFile() const;        // text of Edit3
-    bool SoundOn() const;             // play the sound when a conversion finishes
-    bool ClipAccuracy() const;        // true "Accuracy", false "Speed"
-    bool UpdateCheck() const;         // check for updates automatically
-    int UpdateIntervalIndex() const;  // 0 every day, 1 every week, 2 every month
+    int AfterDoneIndex() const;      // 0..5, not stored; "No Action" at every start
+    int ThreadPriorityIndex() const; // 0 Idle .. 5 Highest
+    QString SnapshotFolder() const;  // text of Edit2
+    int SnapshotFormatIndex() const; // 0..5 in SnapshotFormatItems() order
+    int SnapshotCount() const;       // snapshots taken so far
+    QString SoundFile() const;       // text of Edit3
+    bool SoundOn() const;            // play the sound when a conversion finishes
+    bool ClipAccuracy() const;       // true "Accuracy", false "Speed"
+    bool UpdateCheck() const;        // check for updates automatically
+    int UpdateIntervalIndex() const; // 0 every day, 1 every week, 2 every month
 
     // Changes made by other windows; each goes through the control and its handler.
     void SetAfterDoneIndex(int index);

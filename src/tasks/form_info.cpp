@@ -1,8 +1,217 @@
 #include "form_info.h"
 
+#include "app/app_windows.h"
+#include "app/main_window.h"
+#include "platform/shell.h"
+#include "tasks/media_info.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 420;
+constexpr int kCaptionX = 20;
+constexpr int kEditX = 130;
+constexpr int kEditW = 250;
+constexpr int kRowH = 24;
+
+struct Group {
+    const char* title;
+    int top;
+    int rows;
+};
+const Group kGroups[] = {{"File", 10, 6}, {"Video", 186, 3}, {"Audio", 282, 4}};
+const char* const kCaptions[] = {
+    "File Name:", "Duration:",    "Bit Rate:",   "Folder:",     "File Size:",
+    "Created:",   "Video Codec:", "Resolution:", "Frame Rate:", "Audio Codec:",
+    "Bit Rate:",  "Sample Rate:", "Channels:"};
+
+int RowY(int field)
+{
+    int group = field < 6 ? 0 : field < 9 ? 1 : 2;
+    int first = group == 0 ? 0 : group == 1 ? 6 : 9;
+    return kGroups[group].top + 18 + (field - first) * kRowH;
+}
+
+// The fixed background: three framed groups with the field captions.
+QPixmap Background()
+{
+    QPixmap pm(kWidth, kHeight);
+    pm.fill(QColor(236, 236, 236));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const Group& g : kGroups) {
+        const QRectF box(8.5, g.top + 6.5, kWidth - 17, 16 + g.rows * kRowH);
+        p.setPen(QPen(QColor(170, 170, 170), 1));
+        p.setBrush(QColor(248, 248, 248));
+        p.drawRoundedRect(box, 4, 4);
+        QFont bold = p.font();
+        bold.setBold(true);
+        p.setFont(bold);
+        const QString title = QString::fromLatin1(g.title);
+        const QRect tr(16, g.top, p.fontMetrics().horizontalAdvance(title) + 8, 14);
+        p.fillRect(tr, QColor(236, 236, 236));
+        p.setPen(QColor(40, 70, 130));
+        p.drawText(tr, Qt::AlignCenter, title);
+    }
+    QFont normal = p.font();
+    normal.setBold(false);
+    p.setFont(normal);
+    p.setPen(QColor(40, 40, 40));
+    for (int f = 0; f < 13; ++f)
+        p.drawText(QRect(kCaptionX, RowY(f), kEditX - kCaptionX - 6, 20),
+                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kCaptions[f]));
+    return pm;
+}
+
+} // namespace
+
 TForm_info::TForm_info(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_info"));
     setWindowTitle(QStringLiteral("Information"));
-    setFixedSize(400, 420);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(kWidth, kHeight);
+
+    auto* background = new QLabel(this);
+    background->setObjectName(QStringLiteral("Image1"));
+    background->setGeometry(0, 0, kWidth, kHeight);
+    background->setPixmap(Background());
+
+    QLineEdit** edits[] = {&Edit1, &Edit2, &Edit3,  &edit4,  &edit5,  &edit6, &edit7,
+                           &edit8, &edit9, &edit10, &edit11, &edit12, &edit13};
+    const char* const names[] = {"Edit1", "Edit2", "Edit3",  "edit4",  "edit5",  "edit6", "edit7",
+                                 "edit8", "edit9", "edit10", "edit11", "edit12", "edit13"};
+    for (int f = 0; f < 13; ++f) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(names[f]));
+        e->setReadOnly(true);
+        const int w = f == 3 ? kEditW - 60 : kEditW;
+        e->setGeometry(kEditX, RowY(f), w, 20);
+        *edits[f] = e;
+    }
+    bsSkinButton1 = new QPushButton(QStringLiteral("Open"), this);
+    bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
+    bsSkinButton1->setGeometry(kEditX + kEditW - 54, RowY(3) - 1, 54, 22);
+    bsSkinButton2 = new QPushButton(QStringLiteral("OK"), this);
+    bsSkinButton2->setObjectName(QStringLiteral("bsSkinButton2"));
+    bsSkinButton2->setGeometry(kWidth - 180, kHeight - 34, 80, 25);
+    bsSkinButton2->setDefault(true);
+    bsSkinButton3 = new QPushButton(QStringLiteral("Cancel"), this);
+    bsSkinButton3->setObjectName(QStringLiteral("bsSkinButton3"));
+    bsSkinButton3->setGeometry(kWidth - 92, kHeight - 34, 80, 25);
+
+    connect(bsSkinButton1, &QPushButton::clicked, this, &TForm_info::bsSkinButton1Click);
+    connect(bsSkinButton2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bsSkinButton3, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm_info::SetSource(quillon::media::TAVProbe* probe, std::function<QString()> currentFile)
+{
+    m_probe = probe;
+    m_currentFile = std::move(currentFile);
+}
+
+void TForm_info::SetFolderOpener(std::function<void(const QString&)> opener)
+{
+    m_folderOpener = std::move(opener);
+}
+
+quillon::media::TAVProbe* TForm_info::Probe() const
+{
+    if (m_probe)
+        return m_probe;
+    return Windows().Form1 ? Windows().Form1->Probe() : nullptr;
+}
+
+QString TForm_info::CurrentFile() const
+{
+    if (m_currentFile)
+        return m_currentFile();
+    return Windows().Form1 ? Windows().Form1->CurrentFile : QString();
+}
+
+void TForm_info::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_deactivated = false;
+    // Queued: closing from inside show would leave a modal loop that never started running.
+    QMetaObject::invokeMethod(this, &TForm_info::FormActivate, Qt::QueuedConnection);
+}
+
+void TForm_info::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isVisible())
+        return;
+    if (!isActiveWindow()) {
+        m_deactivated = true;
+    } else if (m_deactivated) {
+        m_deactivated = false;
+        QMetaObject::invokeMethod(this, &TForm_info::FormActivate, Qt::QueuedConnection);
+    }
+}
+
+void TForm_info::FormActivate()
+{
+    if (!isVisible())
+        return;
+    QCoreApplication::processEvents();
+    quillon::media::TAVProbe* probe = Probe();
+    const QString file = CurrentFile();
+    if (!probe || file.isEmpty() || !probe->Open(file)) {
+        if (probe)
+            probe->Close();
+        reject();
+        return;
+    }
+    quillon::MediaFacts facts;
+    facts.hasVideo = probe->VideoStreamCount() > 0;
+    facts.width = probe->VideoWidth();
+    facts.height = probe->VideoHeight();
+    facts.frameRateNum = probe->VideoFrameRateNum();
+    facts.frameRateDen = probe->VideoFrameRateDen();
+    facts.audioBitRate = probe->AudioBitRate();
+    facts.audioSampleRate = probe->AudioSampleRate();
+    facts.audioChannels = probe->AudioChannels();
+    const quillon::MediaInfoTexts t =
+        quillon::ReadMediaInfo(probe->Report(), facts, quillon::FileCreationTime(file));
+    Edit1->setText(t.fileName);
+    Edit2->setText(t.duration);
+    Edit3->setText(t.bitRate);
+    edit4->setText(t.folder);
+    edit5->setText(t.fileSize);
+    edit6->setText(t.created);
+    edit7->setText(t.videoCodec);
+    edit8->setText(t.resolution);
+    edit9->setText(t.frameRate);
+    edit10->setText(t.audioCodec);
+    edit11->setText(t.audioBitRate);
+    edit12->setText(t.sampleRate);
+    edit13->setText(t.channels);
+}
+
+void TForm_info::FormClose()
+{
+    if (quillon::media::TAVProbe* probe = Probe())
+        probe->Close();
+}
+
+void TForm_info::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TForm_info::bsSkinButton1Click()
+{
+    if (m_folderOpener)
+        m_folderOpener(edit4->text());
+    else
+        quillon::platform::ShellOpen(edit4->text());
 }

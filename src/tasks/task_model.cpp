@@ -1,5 +1,7 @@
 #include "task_model.h"
 
+#include "list_rules.h"
+
 #include <functional>
 
 namespace quillon {
@@ -83,21 +85,37 @@ QVariant TaskModel::data(const QModelIndex& index, int role) const
     const TTree& t = n->data;
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
-        case ColFileName: return t.FileName;
-        case ColDuration: return t.DurationText;
-        case ColSize: return t.SizeText;
-        case ColProfile: return t.ProfileName;
-        case ColEstimatedSize: return t.EstimatedSize;
-        case ColState: return t.State;
-        default: return {};
+        case ColFileName:
+            return t.FileName;
+        case ColDuration:
+            return t.DurationText;
+        case ColSize:
+            return t.SizeText;
+        case ColProfile:
+            return t.ProfileName;
+        case ColEstimatedSize:
+            return t.EstimatedSize;
+        case ColState:
+            return t.State;
+        default:
+            return {};
         }
+    }
+    if (role == Qt::DecorationRole && index.column() == ColFileName) {
+        const int level = n->Level();
+        const int task = TaskImageIndex(t, level);
+        if (task >= 0 && task < m_taskImages.size())
+            return m_taskImages[task];
+        const int detail = DetailImageIndex(t, level);
+        if (detail >= 0 && detail < m_detailImages.size())
+            return m_detailImages[detail];
+        return {};
     }
     if (role == Qt::CheckStateRole && index.column() == ColFileName && n->hasCheckBox)
         return n->check;
     if (role == Qt::TextAlignmentRole)
-        return index.column() == ColFileName
-                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                   : QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
+        return index.column() == ColFileName ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                             : QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
     return {};
 }
 
@@ -126,8 +144,8 @@ QVariant TaskModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole) {
-        static const char* const kHeaders[ColumnCount] = {"File Name", "Duration", "Size",
-                                                          "Profile", "Estimated Size", "States"};
+        static const char* const kHeaders[ColumnCount] = {"File Name", "Duration",       "Size",
+                                                          "Profile",   "Estimated Size", "States"};
         if (section >= 0 && section < ColumnCount)
             return QString::fromLatin1(kHeaders[section]);
     }
@@ -219,6 +237,25 @@ void TaskModel::RefreshAll()
     if (rows > 0)
         emit dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1));
     emit layoutChanged();
+}
+
+void TaskModel::SetImageLists(QList<QIcon> taskImages, QList<QIcon> detailImages)
+{
+    m_taskImages = std::move(taskImages);
+    m_detailImages = std::move(detailImages);
+    const int rows = rowCount();
+    if (rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, 0), {Qt::DecorationRole});
+}
+
+void TaskModel::SetTopLevelChecks(Qt::CheckState state)
+{
+    for (auto& c : m_root.children)
+        if (c->hasCheckBox)
+            c->check = state;
+    const int rows = rowCount();
+    if (rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, 0), {Qt::CheckStateRole});
 }
 
 QModelIndex TaskModel::FindTaskNodeByID(int taskId) const

@@ -2,6 +2,8 @@
 #include "task_record.h"
 
 #include <QAbstractItemModel>
+#include <QIcon>
+#include <QList>
 #include <memory>
 #include <vector>
 
@@ -13,8 +15,15 @@ namespace quillon {
 class TaskModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    enum Column { ColFileName = 0, ColDuration, ColSize, ColProfile, ColEstimatedSize, ColState,
-                  ColumnCount };
+    enum Column {
+        ColFileName = 0,
+        ColDuration,
+        ColSize,
+        ColProfile,
+        ColEstimatedSize,
+        ColState,
+        ColumnCount
+    };
 
     struct Node {
         TTree data;
@@ -62,16 +71,24 @@ public:
     // Tells the view that every row may have changed.
     void RefreshAll();
 
+    // Pictures of column 0: task images for level-0 nodes, detail images below (indexes as in
+    // list_rules.h). Without lists, no pictures.
+    void SetImageLists(QList<QIcon> taskImages, QList<QIcon> detailImages);
+    // Sets the check box of every level-0 node directly: no Checked signal.
+    void SetTopLevelChecks(Qt::CheckState state);
+
     // First node in tree order (depth first from the first top-level node) whose TaskID is
     // `taskId`; invalid when none.
     QModelIndex FindTaskNodeByID(int taskId) const;
 
     // Emitted after the user or the program changed a check box (Tree1Checked).
-    signals:
+signals:
     void Checked(const QModelIndex& index);
 
 private:
     Node m_root;
+    QList<QIcon> m_taskImages;
+    QList<QIcon> m_detailImages;
 };
 
 } // namespace quillon

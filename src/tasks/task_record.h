@@ -10,16 +10,16 @@ namespace quillon {
 struct TTree {
     // Identity and source
     QString SourceFile;
-    QString FileName;          // column 0; the caption of a detail entry
+    QString FileName; // column 0; the caption of a detail entry
     int TaskID = 0;
-    QString DurationText;      // column 1, "hh:mm:ss" or "N/A"
-    QString SizeText;          // column 2, upper case
-    QString ProfileName;       // column 3, "---" = no profile
-    QString EstimatedSize;     // column 4
-    QString State;             // column 5: "---", "Ready", "Waiting", "Converting", "Done"
-    QString OutputName;        // its file name without extension names the output
-    int64_t Duration = 0;      // -1 when unknown
-    int ProfileIndex = 0;      // -1 = none
+    QString DurationText;  // column 1, "hh:mm:ss" or "N/A"
+    QString SizeText;      // column 2, upper case
+    QString ProfileName;   // column 3, "---" = no profile
+    QString EstimatedSize; // column 4
+    QString State;         // column 5: "---", "Ready", "Waiting", "Converting", "Done"
+    QString OutputName;    // its file name without extension names the output
+    int64_t Duration = 0;  // -1 when unknown
+    int ProfileIndex = 0;  // -1 = none
     bool HasAudio = false;
     bool HasVideo = false;
     int SourceWidth = 0;
@@ -27,8 +27,8 @@ struct TTree {
 
     // Profile values copied from the catalogue, then edited per task
     QString FormatTag;
-    QString FileExt;           // with its dot
-    int Width = 0;             // Width = Height = 0: audio-only output
+    QString FileExt; // with its dot
+    int Width = 0;   // Width = Height = 0: audio-only output
     int Height = 0;
     QString AspectRatio;       // "Auto", "4:3", "16:9", "37:20", "47:20" or empty
     int64_t Video_Bitrate = 0; // <= 0: engine default
@@ -39,10 +39,10 @@ struct TTree {
     int Interpolation = 0;
     int ResizeStyle = 0;
     int Zoom = 0;
-    QString AudioEncoder;      // "Default" or empty = engine default
+    QString AudioEncoder; // "Default" or empty = engine default
     QString VideoEncoder;
-    int Norm = 0;              // 0 auto, 1 PAL, 2 NTSC
-    int Volume = 0;            // 0..255, -1 = unchanged
+    int Norm = 0;   // 0 auto, 1 PAL, 2 NTSC
+    int Volume = 0; // 0..255, -1 = unchanged
     int Formate = 0;
 
     // Tools

@@ -24,6 +24,13 @@ TTree ProfiledTask(const QString& source, const QString& ext)
     return t;
 }
 
+media::TInputOptions Input(const QString& file)
+{
+    media::TInputOptions in;
+    in.FileName = file;
+    return in;
+}
+
 void Touch(const QString& path)
 {
     QFile f(path);
@@ -484,7 +491,7 @@ private slots:
         in.FileName = "/m/b.mp3";
         QCOMPARE(AddTaskInput(engine, index, in, false), index);
         QCOMPARE(engine.tasks[0].inputs.size(), size_t(2));
-        QCOMPARE(AddTaskInput(engine, -1, media::TInputOptions{"/m/unreadable.wav"}, true), -1);
+        QCOMPARE(AddTaskInput(engine, -1, Input("/m/unreadable.wav"), true), -1);
 
         media::TOutputOptions out;
         out.FileName = "/o/a_(new).mp3";
@@ -495,18 +502,18 @@ private slots:
 
         task.IsMerge = true;
         task.TaskID = 6;
-        QCOMPARE(AddTaskInput(engine, -1, media::TInputOptions{"/m/c.mp3"}, true), 1);
+        QCOMPARE(AddTaskInput(engine, -1, Input("/m/c.mp3"), true), 1);
         out.FileName = "/x/Merge/Merge_Temp_(new).mp3";
         QVERIFY(SetTaskOutput(engine, run, mergeTemp, task, 1, out));
         QCOMPARE(run.EngineTaskIDs, (QStringList{"5", "6"}));
         QCOMPARE(mergeTemp, QStringList{out.FileName});
 
         run.FinalPhase = true; // the joining pass maps engine indexes itself
-        QCOMPARE(AddTaskInput(engine, -1, media::TInputOptions{"/m/d.mp3"}, true), 2);
+        QCOMPARE(AddTaskInput(engine, -1, Input("/m/d.mp3"), true), 2);
         QVERIFY(SetTaskOutput(engine, run, mergeTemp, task, 2, out));
         QCOMPARE(run.EngineTaskIDs.size(), 2);
 
-        QCOMPARE(AddTaskInput(engine, -1, media::TInputOptions{"/m/e.mp3"}, true), 3);
+        QCOMPARE(AddTaskInput(engine, -1, Input("/m/e.mp3"), true), 3);
         out.FileName = "/o/refused.mp3";
         QVERIFY(!SetTaskOutput(engine, run, mergeTemp, task, 3, out));
         QCOMPARE(engine.calls.last(), "RemoveTask 3");

@@ -7,9 +7,11 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace quillon::media;
 using quillon::test::MakeMedia;
@@ -91,6 +93,9 @@ private slots:
     void badInput_data();
     void badInput();
     void secondOpenReplacesFirst();
+    void unusualNames_data();
+    void unusualNames();
+    void readsNothingButTheFile();
 
 private:
     QTemporaryDir m_dir;
@@ -105,12 +110,12 @@ void TestProbe::initTestCase()
                         {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2",
                          "-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k"});
     m_video = MakeMedia(dir, "picture.mp4",
-                        {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2",
-                         "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+                        {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-c:v",
+                         "libx264", "-pix_fmt", "yuv420p"});
     m_av = MakeMedia(dir, "both.avi",
-                     {"-f", "lavfi", "-i", "testsrc2=size=176x144:rate=30000/1001:duration=3",
-                      "-f", "lavfi", "-i", "sine=frequency=660:sample_rate=22050:duration=3",
-                      "-c:v", "mpeg4", "-c:a", "pcm_s16le", "-ac", "1"});
+                     {"-f", "lavfi", "-i", "testsrc2=size=176x144:rate=30000/1001:duration=3", "-f",
+                      "lavfi", "-i", "sine=frequency=660:sample_rate=22050:duration=3", "-c:v",
+                      "mpeg4", "-c:a", "pcm_s16le", "-ac", "1"});
     QVERIFY(!m_audio.isEmpty() && !m_video.isEmpty() && !m_av.isEmpty());
 }
 
@@ -147,13 +152,18 @@ void TestProbe::durationAndBitRateText_data()
     QTest::addColumn<qint64>("value");
     QTest::addColumn<QString>("duration");
     QTest::addColumn<QString>("bitRate");
-    QTest::newRow("zero") << qint64(0) << "00:00:00.000" << "N/A";
-    QTest::newRow("negative") << qint64(-1) << "N/A" << "N/A";
-    QTest::newRow("sub-unit") << qint64(999) << "00:00:00.000" << "0 kb/s";
-    QTest::newRow("1h02m03.004s") << qint64(3723004999) << "01:02:03.004" << "3723004 kb/s";
-    QTest::newRow("hours not wrapped") << qint64(100) * 3600000000 + 59999000
-                                       << "100:00:59.999" << "360059999 kb/s";
-    QTest::newRow("128000") << qint64(128000) << "00:00:00.128" << "128 kb/s";
+    QTest::newRow("zero") << qint64(0) << "00:00:00.000"
+                          << "N/A";
+    QTest::newRow("negative") << qint64(-1) << "N/A"
+                              << "N/A";
+    QTest::newRow("sub-unit") << qint64(999) << "00:00:00.000"
+                              << "0 kb/s";
+    QTest::newRow("1h02m03.004s") << qint64(3723004999) << "01:02:03.004"
+                                  << "3723004 kb/s";
+    QTest::newRow("hours not wrapped") << qint64(100) * 3600000000 + 59999000 << "100:00:59.999"
+                                       << "360059999 kb/s";
+    QTest::newRow("128000") << qint64(128000) << "00:00:00.128"
+                            << "128 kb/s";
 }
 
 void TestProbe::durationAndBitRateText()
@@ -170,11 +180,20 @@ void TestProbe::sizeLineOfRealFiles_data()
     QTest::addColumn<int>("bytes");
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("duration");
-    // 8000 samples of one byte each per second: 64 kb/s.
-    QTest::newRow("1024") << 1024 << "1024 Byte" << "00:00:00.122";
-    QTest::newRow("1025") << 1025 << "1.00 KB" << "00:00:00.122";
-    QTest::newRow("1048576") << 1048576 << "1024.00 KB" << "00:02:11.066";
-    QTest::newRow("1048577") << 1048577 << "1.00 MB" << "00:02:11.066";
+    QTest::addColumn<QString>("bitRate"); // the whole file's bytes over its duration
+    // 8000 samples of one byte each per second after a 44-byte header.
+    QTest::newRow("1024") << 1024 << "1024 Byte"
+                          << "00:00:00.122"
+                          << "66 kb/s";
+    QTest::newRow("1025") << 1025 << "1.00 KB"
+                          << "00:00:00.122"
+                          << "66 kb/s";
+    QTest::newRow("1048576") << 1048576 << "1024.00 KB"
+                             << "00:02:11.066"
+                             << "64 kb/s";
+    QTest::newRow("1048577") << 1048577 << "1.00 MB"
+                             << "00:02:11.066"
+                             << "64 kb/s";
 }
 
 void TestProbe::sizeLineOfRealFiles()
@@ -182,14 +201,16 @@ void TestProbe::sizeLineOfRealFiles()
     QFETCH(int, bytes);
     QFETCH(QString, size);
     QFETCH(QString, duration);
-    const QString path = WriteFile(m_dir.path(), QStringLiteral("size_%1.wav").arg(bytes),
-                                   WaveOfSize(bytes, 8000));
+    QFETCH(QString, bitRate);
+    const QString path =
+        WriteFile(m_dir.path(), QStringLiteral("size_%1.wav").arg(bytes), WaveOfSize(bytes, 8000));
     QCOMPARE(QFileInfo(path).size(), qint64(bytes));
     AvProbe probe;
     QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
     const QString report = probe.Report();
-    QVERIFY(report.startsWith(QStringLiteral("File Name: ") + path + "\r\nFile Size: " + size +
-                              "\r\nDuration: " + duration + "\r\nBit Rate: 64 kb/s\r\n"));
+    QVERIFY2(report.startsWith(QStringLiteral("File Name: ") + path + "\r\nFile Size: " + size +
+                               "\r\nDuration: " + duration + "\r\nBit Rate: " + bitRate + "\r\n"),
+             qPrintable(report));
     QCOMPARE(probe.AudioBitRate(), qint64(64000));
     QCOMPARE(probe.AudioSampleRate(), 8000);
     QCOMPARE(probe.AudioChannels(), 1);
@@ -210,13 +231,12 @@ void TestProbe::streams_data()
     QTest::addColumn<qint64>("audioBitRate");
     QTest::addColumn<QString>("duration"); // hh:mm:ss of the report
 
-    QTest::newRow("audio only") << "audio" << 1 << 0 << "" << -1 << -1 << 0.0 << "mp3" << 44100
-                                << 2 << qint64(128000) << "00:00:02";
-    QTest::newRow("video only") << "video" << 0 << 1 << "h264" << 320 << 240 << 25.0 << ""
-                                << -1 << -1 << qint64(-1) << "00:00:02";
+    QTest::newRow("audio only") << "audio" << 1 << 0 << "" << -1 << -1 << 0.0 << "mp3" << 44100 << 2
+                                << qint64(128000) << "00:00:02";
+    QTest::newRow("video only") << "video" << 0 << 1 << "h264" << 320 << 240 << 25.0 << "" << -1
+                                << -1 << qint64(-1) << "00:00:02";
     QTest::newRow("audio and video") << "av" << 1 << 1 << "mpeg4" << 176 << 144 << 29.97
-                                     << "pcm_s16le" << 22050 << 1 << qint64(352800)
-                                     << "00:00:03";
+                                     << "pcm_s16le" << 22050 << 1 << qint64(352800) << "00:00:03";
 }
 
 void TestProbe::streams()
@@ -250,8 +270,7 @@ void TestProbe::streams()
     QCOMPARE(probe.AudioBitRate(), audioBitRate);
     if (fps > 0) {
         QVERIFY(probe.VideoFrameRateDen() > 0);
-        QVERIFY(qAbs(double(probe.VideoFrameRateNum()) / probe.VideoFrameRateDen() - fps) <
-                0.01);
+        QVERIFY(qAbs(double(probe.VideoFrameRateNum()) / probe.VideoFrameRateDen() - fps) < 0.01);
     } else {
         QCOMPARE(probe.VideoFrameRateDen(), 0);
     }
@@ -270,7 +289,8 @@ void TestProbe::streams()
     QVERIFY(QRegularExpression("^\\d+ kb/s$").match(ReportValue(report, "Bit Rate: ")).hasMatch());
     QCOMPARE(CodecValue(report, "Video: "), videoCodec);
     QCOMPARE(CodecValue(report, "Audio: "), audioCodec);
-    QCOMPARE(report.count(QRegularExpression("^Stream #0:\\d+: ", QRegularExpression::MultilineOption)),
+    QCOMPARE(report.count(QRegularExpression("^Stream #0:\\d+(\\(\\w+\\))?: ",
+                                             QRegularExpression::MultilineOption)),
              audioCount + videoCount);
     if (videoCount)
         QVERIFY(report.contains(QStringLiteral("%1x%2").arg(width).arg(height)));
@@ -287,10 +307,9 @@ void TestProbe::streams()
 void TestProbe::unknownDuration()
 {
     // A raw H.264 stream carries neither a duration nor a bit rate.
-    const QString path =
-        MakeMedia(m_dir.path(), "raw.h264",
-                  {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=1", "-c:v",
-                   "libx264", "-f", "h264"});
+    const QString path = MakeMedia(m_dir.path(), "raw.h264",
+                                   {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=1",
+                                    "-c:v", "libx264", "-f", "h264"});
     QVERIFY(!path.isEmpty());
     AvProbe probe;
     QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
@@ -305,11 +324,11 @@ void TestProbe::tagsCannotImitateFields()
 {
     // A video-only file whose tags look like report fields: readers must still find the
     // real values, and no "Audio: " at all.
-    const QString path = MakeMedia(
-        m_dir.path(), "tagged.mkv",
-        {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=1", "-c:v", "mpeg4",
-         "-metadata", "title=Audio: mp3, 44100 Hz\nDuration: 99:00:00.000", "-metadata",
-         "Audio=fake, tag"});
+    const QString path =
+        MakeMedia(m_dir.path(), "tagged.mkv",
+                  {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=1", "-c:v", "mpeg4",
+                   "-metadata", "title=Audio: mp3, 44100 Hz\nDuration: 99:00:00.000", "-metadata",
+                   "Audio=fake, tag"});
     QVERIFY(!path.isEmpty());
     AvProbe probe;
     QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
@@ -341,10 +360,10 @@ void TestProbe::badInput_data()
     QTest::newRow("noise as mp3") << "noise.mp3" << noise << "" << -1 << false;
     QTest::newRow("noise as mkv") << "noise.mkv" << noise << "" << -1 << false;
     QTest::newRow("noise as ts") << "noise.ts" << noise << "" << -1 << false;
-    QTest::newRow("riff header only") << "header.wav" << WaveOfSize(1024, 8000).left(44) << ""
-                                      << -1 << false;
-    QTest::newRow("mp4 cut before its index") << "cut.mp4" << QByteArray() << "video" << 4096
-                                              << true;
+    QTest::newRow("riff header only")
+        << "header.wav" << WaveOfSize(1024, 8000).left(44) << "" << -1 << false;
+    QTest::newRow("mp4 cut before its index")
+        << "cut.mp4" << QByteArray() << "video" << 4096 << true;
     QTest::newRow("mp4 cut in half") << "half.mp4" << QByteArray() << "video" << -2 << true;
     QTest::newRow("mp4 with noise inside") << "noisy.mp4" << noise << "video" << -3 << false;
     QTest::newRow("avi cut short") << "cut.avi" << QByteArray() << "av" << 3000 << false;
@@ -366,8 +385,8 @@ void TestProbe::badInput()
         if (keep == -2)
             content = whole.left(whole.size() / 2);
         else if (keep == -3) // noise over the middle of the file
-            content = whole.left(whole.size() / 3) + bytes +
-                      whole.mid(whole.size() / 3 + bytes.size());
+            content =
+                whole.left(whole.size() / 3) + bytes + whole.mid(whole.size() / 3 + bytes.size());
         else
             content = whole.left(keep);
     }
@@ -403,8 +422,14 @@ void TestProbe::secondOpenReplacesFirst()
     QVERIFY(probe.Report().isEmpty());
     QCOMPARE(probe.VideoWidth(), -1);
     QCOMPARE(probe.VideoStreamCount(), 0);
-    QVERIFY(!probe.Open(m_dir.path())); // a folder
-    QVERIFY(!probe.LastError().isEmpty());
+    // Not regular files: a folder, a device and a named pipe nobody writes to (reading it
+    // would wait for ever).
+    const QString pipe = QDir(m_dir.path()).filePath("pipe.mp3");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& special : {m_dir.path(), QStringLiteral("/dev/zero"), pipe}) {
+        QVERIFY(!probe.Open(special));
+        QVERIFY(probe.LastError().contains(special));
+    }
 
     // A successful open after another shows only the new file's facts.
     QVERIFY(probe.Open(m_video));
@@ -415,6 +440,44 @@ void TestProbe::secondOpenReplacesFirst()
     QCOMPARE(probe.VideoFrameRateDen(), 0);
     QCOMPARE(probe.VideoCodecName(), QString());
     QCOMPARE(ReportValue(probe.Report(), "File Name: "), m_audio);
+}
+
+void TestProbe::unusualNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("protocol-like") << "http:tone.mp3";
+    QTest::newRow("concat-like") << "concat:tone.mp3|tone.mp3";
+    QTest::newRow("non-ASCII") << QStringLiteral("T\u00f6ne \u58f0\u97f3.mp3");
+    QTest::newRow("percent and spaces") << "a%20b #1 ?.mp3";
+}
+
+void TestProbe::unusualNames()
+{
+    QFETCH(QString, name);
+    const QString path = QDir(m_dir.path()).filePath(name);
+    QFile::remove(path);
+    QVERIFY(QFile::copy(m_audio, path));
+    AvProbe probe;
+    QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
+    QCOMPARE(ReportValue(probe.Report(), "File Name: "), path);
+    QCOMPARE(probe.AudioSampleRate(), 44100);
+}
+
+void TestProbe::readsNothingButTheFile()
+{
+    // A playlist that points at the network: the probe must not go there.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QString path =
+        WriteFile(m_dir.path(), "list.m3u8",
+                  QStringLiteral("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n"
+                                 "http://127.0.0.1:%1/segment.ts\n#EXT-X-ENDLIST\n")
+                      .arg(server.serverPort())
+                      .toUtf8());
+    AvProbe probe;
+    QVERIFY(!probe.Open(path));
+    QVERIFY(!probe.LastError().isEmpty());
+    QVERIFY(!server.waitForNewConnection(100));
 }
 
 QTEST_GUILESS_MAIN(TestProbe)

@@ -35,6 +35,16 @@ QImage TestPicture()
     return image;
 }
 
+// A picture of smooth colour ramps: thousands of colours, as in a video frame.
+QImage GradientPicture()
+{
+    QImage image(160, 90, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 255 / 159, y * 255 / 89, (x + y) * 255 / 248));
+    return image;
+}
+
 // Decodes the first picture of an image file with FFmpeg, as RGB.
 QImage DecodeWithFfmpeg(const QString& path)
 {
@@ -138,6 +148,25 @@ QByteArray PngRows(const QByteArray& file, int width, int height, QByteArray* zl
     return qUncompress(sized + idat);
 }
 
+// Every quantisation step of a JPEG file's tables (DQT segments), in table order.
+QList<QList<int>> JpegQuantTables(const QByteArray& file)
+{
+    QList<QList<int>> tables;
+    for (qsizetype at = file.indexOf("\xff\xdb"); at >= 0; at = file.indexOf("\xff\xdb", at + 2)) {
+        const int length = qFromBigEndian<quint16>(file.constData() + at + 2);
+        for (qsizetype t = at + 4; t < at + 2 + length;) {
+            const bool wide = (uchar(file.at(t)) >> 4) != 0;
+            QList<int> steps;
+            for (int i = 0; i < 64; ++i)
+                steps << (wide ? qFromBigEndian<quint16>(file.constData() + t + 1 + 2 * i)
+                               : uchar(file.at(t + 1 + i)));
+            tables << steps;
+            t += 1 + 64 * (wide ? 2 : 1);
+        }
+    }
+    return tables;
+}
+
 } // namespace
 
 class TestSnapshot : public QObject {
@@ -162,16 +191,34 @@ void TestSnapshot::formats_data()
     QTest::addColumn<QString>("codec");   // what the probe finds in the file
     QTest::addColumn<double>("meanDiff"); // allowed mean colour difference per channel
     QTest::addColumn<bool>("qtReads");    // Qt's own readers take the file as well
+    QTest::addColumn<bool>("gradient");   // the many-coloured picture instead of the flat one
 
-    QTest::newRow("jpg") << "shot_1.jpg" << "mjpeg" << 1.5 << true;
-    QTest::newRow("JPG upper case") << "shot_2.JPG" << "mjpeg" << 1.5 << true;
-    QTest::newRow("jpeg") << "shot_3.jpeg" << "mjpeg" << 1.5 << true;
-    QTest::newRow("bmp") << "shot_4.BMP" << "bmp" << 0.0 << true;
-    QTest::newRow("tga") << "shot_5.TGA" << "targa" << 0.0 << false;
-    QTest::newRow("tif") << "shot_6.tif" << "tiff" << 0.0 << false;
-    QTest::newRow("tiff") << "shot_7.TIFF" << "tiff" << 0.0 << false;
-    QTest::newRow("gif") << "shot_8.GIF" << "gif" << 0.0 << true;
-    QTest::newRow("png") << "shot_9.PNG" << "png" << 0.0 << true;
+    QTest::newRow("jpg") << "shot_1.jpg"
+                         << "mjpeg" << 1.5 << true << false;
+    QTest::newRow("JPG upper case") << "shot_2.JPG"
+                                    << "mjpeg" << 1.5 << true << false;
+    QTest::newRow("jpeg") << "shot_3.jpeg"
+                          << "mjpeg" << 1.5 << true << false;
+    QTest::newRow("bmp") << "shot_4.BMP"
+                         << "bmp" << 0.0 << true << false;
+    QTest::newRow("tga") << "shot_5.TGA"
+                         << "targa" << 0.0 << false << false;
+    QTest::newRow("tif") << "shot_6.tif"
+                         << "tiff" << 0.0 << false << false;
+    QTest::newRow("tiff") << "shot_7.TIFF"
+                          << "tiff" << 0.0 << false << false;
+    QTest::newRow("gif") << "shot_8.GIF"
+                         << "gif" << 0.0 << true << false;
+    QTest::newRow("png") << "shot_9.PNG"
+                         << "png" << 0.0 << true << false;
+    QTest::newRow("jpg of ramps") << "ramps.jpg"
+                                  << "mjpeg" << 1.0 << true << true;
+    QTest::newRow("gif of ramps") << "ramps.gif"
+                                  << "gif" << 5.0 << true << true;
+    QTest::newRow("png of ramps") << "ramps.png"
+                                  << "png" << 0.0 << true << true;
+    QTest::newRow("tiff of ramps") << "ramps.tiff"
+                                   << "tiff" << 0.0 << false << true;
 }
 
 void TestSnapshot::formats()
@@ -180,8 +227,9 @@ void TestSnapshot::formats()
     QFETCH(QString, codec);
     QFETCH(double, meanDiff);
     QFETCH(bool, qtReads);
+    QFETCH(bool, gradient);
 
-    const QImage picture = TestPicture();
+    const QImage picture = gradient ? GradientPicture() : TestPicture();
     const QString path = QDir(m_dir.path()).filePath(name);
     SnapshotWriterImpl writer;
     QVERIFY2(writer.Save(picture, path), qPrintable(writer.LastError()));
@@ -198,7 +246,8 @@ void TestSnapshot::formats()
     double mean = 0;
     int largest = 0;
     Difference(picture, decoded, &mean, &largest);
-    QVERIFY2(mean <= meanDiff, qPrintable(QStringLiteral("mean %1 largest %2").arg(mean).arg(largest)));
+    QVERIFY2(mean <= meanDiff,
+             qPrintable(QStringLiteral("mean %1 largest %2").arg(mean).arg(largest)));
 
     if (qtReads) {
         QImageReader reader(path);
@@ -233,16 +282,40 @@ void TestSnapshot::writerSettings()
         QCOMPARE(int(rows.at(y * (1 + 3 * picture.width()))), 4);
     QCOMPARE(zlibHeader.toHex(), QByteArray("78da"));
 
-    // JPEG at quality 100: full-range 4:4:4, so saturated colours and hard colour edges survive.
+    // JPEG at quality 100: every AC step 1, full-range 4:4:4, so saturated colours and hard
+    // colour edges survive.
     QVERIFY(writer.Save(picture, dir.filePath("settings.jpg")));
+    QFile jpeg(dir.filePath("settings.jpg"));
+    QVERIFY(jpeg.open(QIODevice::ReadOnly));
+    const QList<QList<int>> tables = JpegQuantTables(jpeg.readAll());
+    QVERIFY(!tables.isEmpty());
+    for (const QList<int>& steps : tables) {
+        QVERIFY(steps.at(0) <= 8);
+        QCOMPARE(steps.mid(1), QList<int>(63, 1));
+    }
     AvProbe probe;
     QVERIFY(probe.Open(dir.filePath("settings.jpg")));
     QVERIFY2(probe.Report().contains("yuvj444p"), qPrintable(probe.Report()));
     const QImage decoded = DecodeWithFfmpeg(dir.filePath("settings.jpg"));
-    QCOMPARE(decoded.pixelColor(10, 30), QColor(0, 0, 0));
-    QCOMPARE(decoded.pixelColor(40, 10).green(), 160);
-    const QColor white = decoded.pixelColor(66, 44);
-    QVERIFY(white.red() >= 254 && white.green() >= 254 && white.blue() >= 254);
+    // Inside each flat area the colour comes back within a level or two; levels squeezed into
+    // the limited video range or mislabelled would be off by far more.
+    const struct {
+        QPoint at;
+        QColor colour;
+    } areas[] = {{{10, 30}, QColor(0, 0, 0)},
+                 {{40, 10}, QColor(20, 160, 60)},
+                 {{35, 25}, QColor(40, 70, 220)},
+                 {{60, 35}, QColor(250, 220, 10)},
+                 {{15, 10}, QColor(200, 30, 40)}};
+    for (const auto& area : areas) {
+        const QColor got = decoded.pixelColor(area.at);
+        QVERIFY2(
+            qAbs(got.red() - area.colour.red()) <= 2 &&
+                qAbs(got.green() - area.colour.green()) <= 2 &&
+                qAbs(got.blue() - area.colour.blue()) <= 2,
+            qPrintable(
+                QStringLiteral("(%1,%2): %3").arg(area.at.x()).arg(area.at.y()).arg(got.name())));
+    }
 }
 
 void TestSnapshot::overwrites()
@@ -280,20 +353,22 @@ void TestSnapshot::refused()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    QString folder = dir.path();
     if (readOnlyFolder) {
+        // The super-user writes into any read-only folder, but not into /proc.
         if (geteuid() == 0)
-            QSKIP("the super-user writes into read-only folders");
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+            folder = QStringLiteral("/proc");
+        else
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     }
+    const QString target = QDir(folder).filePath(relative);
     SnapshotWriterImpl writer;
-    const bool saved = writer.Save(nullPicture ? QImage() : TestPicture(),
-                                   QDir(dir.path()).filePath(relative));
-    if (readOnlyFolder)
-        QFile::setPermissions(dir.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const bool saved = writer.Save(nullPicture ? QImage() : TestPicture(), target);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!saved);
     QVERIFY(!writer.LastError().isEmpty());
     // Nothing is left behind: no picture, no temporary file, no folder made.
+    QVERIFY(!QFile::exists(target));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
 }

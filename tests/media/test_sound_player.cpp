@@ -84,9 +84,9 @@ void TestSoundPlayer::refused()
     else if (kind == "empty")
         path = WriteFile(m_dir.path(), "empty.wav", QByteArray());
     else if (kind == "mp3")
-        path = MakeMedia(m_dir.path(), "song.wav",
-                         {"-f", "lavfi", "-i", "sine=duration=0.5", "-c:a", "libmp3lame", "-f",
-                          "mp3"});
+        path = MakeMedia(
+            m_dir.path(), "song.wav",
+            {"-f", "lavfi", "-i", "sine=duration=0.5", "-c:a", "libmp3lame", "-f", "mp3"});
     QVERIFY(!path.isEmpty());
     SdlSoundPlayer player;
     QVERIFY(!player.PlayAsync(path));

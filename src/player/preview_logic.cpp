@@ -1,0 +1,59 @@
+#include "preview_logic.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+namespace quillon {
+
+QString FormatPlayTime(int64_t us)
+{
+    const int64_t seconds = us / 1000000;
+    const int64_t hours = seconds / 60 / 60;
+    const int64_t minutes = (seconds / 60) % 60;
+    const int64_t secs = seconds % 60;
+    const int64_t ms = ((us % 1000000) * 1000) / 1000000;
+    return QString::asprintf("%.2lld:%.2lld:%.2lld.%.3lld", static_cast<long long>(hours),
+                             static_cast<long long>(minutes), static_cast<long long>(secs),
+                             static_cast<long long>(ms));
+}
+
+int PlayBarWidth(int sliderValue)
+{
+    // nearbyint rounds halves to even in the default rounding mode.
+    return sliderValue - static_cast<int>(std::nearbyint(sliderValue * 0.11));
+}
+
+int SliderValueFor(int64_t positionUs, int64_t durationUs, int sliderMaximum)
+{
+    if (durationUs <= 0)
+        return 0;
+    return static_cast<int>((int64_t(sliderMaximum) * positionUs) / durationUs);
+}
+
+int64_t SeekPositionFor(int64_t durationUs, int sliderValue, int sliderMaximum)
+{
+    if (sliderMaximum == 0)
+        return 0;
+    return (durationUs * sliderValue) / sliderMaximum;
+}
+
+QString SnapshotExtension(int formatIndex)
+{
+    static const char* const kExtensions[] = {".JPG", ".BMP", ".TGA", ".TIFF", ".GIF", ".PNG"};
+    if (formatIndex < 0 || formatIndex >= int(std::size(kExtensions)))
+        return {};
+    return QString::fromLatin1(kExtensions[formatIndex]);
+}
+
+QString SnapshotFileName(const QString& folder, const QString& openedFile, int number,
+                         const QString& extension)
+{
+    QString dir = folder;
+    if (!dir.endsWith(u'/') && !dir.endsWith(QDir::separator()))
+        dir += QDir::separator();
+    return dir + QFileInfo(openedFile).completeBaseName() + u'_' + QString::number(number) +
+           extension;
+}
+
+} // namespace quillon

@@ -1,0 +1,76 @@
+#include "preview_panel.h"
+
+#include <QMutexLocker>
+#include <QPainter>
+#include <QResizeEvent>
+
+PreviewPanel::PreviewPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PreviewDisplay"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (parent)
+        setGeometry(parent->rect());
+    m_size = size();
+}
+
+void PreviewPanel::Present(const QImage& frame)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_picture = frame;
+    }
+    QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+}
+
+void PreviewPanel::Clear()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_picture = QImage();
+    }
+    QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+}
+
+QSize PreviewPanel::TargetSize() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_size;
+}
+
+void PreviewPanel::ClearNow()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_picture = QImage();
+    }
+    repaint();
+}
+
+QImage PreviewPanel::Picture() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_picture;
+}
+
+void PreviewPanel::paintEvent(QPaintEvent*)
+{
+    const QImage picture = Picture();
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (picture.isNull())
+        return;
+    // The player scales to TargetSize(); a frame of another size (the panel was resized since)
+    // is fitted keeping its shape.
+    QSize fitted = picture.size().scaled(size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                       fitted);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(target, picture);
+}
+
+void PreviewPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    QMutexLocker lock(&m_mutex);
+    m_size = event->size();
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "media/media_api.h"
+
+#include <QImage>
+#include <QMutex>
+#include <QSize>
+#include <QWidget>
+
+// The preview's picture: fills its parent panel, black where no picture is, and shows the
+// player's frames scaled to its client area. Present() and Clear() come from the player's
+// threads; they store the picture under a lock and schedule a repaint on the UI thread, where
+// paintEvent is the only painter.
+class PreviewPanel : public QWidget, public quillon::media::TVideoTarget {
+    Q_OBJECT
+public:
+    explicit PreviewPanel(QWidget* parent = nullptr);
+
+    void Present(const QImage& frame) override;
+    void Clear() override;
+    QSize TargetSize() const override;
+
+    // UI thread: drops the picture and repaints at once.
+    void ClearNow();
+    // UI thread: the picture held now (null when none).
+    QImage Picture() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    mutable QMutex m_mutex;
+    QImage m_picture; // guarded by m_mutex
+    QSize m_size;     // guarded by m_mutex: client size for the player's threads
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Save Profile As": asks for the name of a new user profile. OK and Cancel only close it.
+class TForm_SavePro : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_SavePro(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* bsSkinButton1 = nullptr; // "OK"
+    QPushButton* bsSkinButton2 = nullptr; // "Cancel"
+};

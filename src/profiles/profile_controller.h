@@ -1,0 +1,134 @@
+#pragma once
+#include "app/settings.h"
+#include "profile_apply.h"
+#include "profile_catalogue.h"
+#include "tasks/task_model.h"
+#include "tformat.h"
+#include "user_profiles.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPainter;
+class QPushButton;
+class QTreeView;
+class TForm_seting;
+class TForm_SavePro;
+class TKorvelImage;
+
+namespace quillon {
+
+class ProfileMenu;
+
+// What the profile code works on: the main window's controls and its profile state. The main
+// window fills it with pointers to its own members; tests fill it with controls of their own.
+// Nothing here is owned.
+struct ProfileHost {
+    QWidget* window = nullptr;
+    TKorvelImage* profile_bar = nullptr;
+    QComboBox* Video_size = nullptr;
+    QComboBox* video_quality = nullptr;
+    QComboBox* audio_quality = nullptr;
+    QPushButton* Button_set = nullptr;
+    QAction* ProfileSettings1 = nullptr;
+    QTreeView* Tree1 = nullptr;
+    TaskModel* TaskList = nullptr;
+    Settings* settings = nullptr;
+    bool* ProfileUpdating = nullptr;
+    ProfileList* profiles = nullptr;
+    int* CatalogueLast = nullptr;
+    int* CurrentProfile = nullptr;
+    QString* CurrentProfileName = nullptr;
+    int* CurrentProfileCategory = nullptr;
+    bool* AutoOpenLastCategory = nullptr;
+    // The settings dialogs; they may be created after the main window, so they are asked for
+    // each time they are needed (null while they do not exist).
+    std::function<TForm_seting*()> seting;
+    std::function<TForm_SavePro*()> savePro;
+};
+
+// The profile picker, the quality boxes and the profile settings dialog's actions. Runs on the
+// user-interface thread only.
+class ProfileController : public QObject {
+    Q_OBJECT
+public:
+    enum class BarLook { Normal = 0, Hover = 1, Pressed = 2 };
+
+    // Creates the owner-drawn profile menu as a child of host.window.
+    explicit ProfileController(const ProfileHost& host, QObject* parent = nullptr);
+    ~ProfileController() override;
+
+    const ProfileHost& Host() const { return m_host; }
+    ProfileMenu* Menu() const { return m_menu; }
+
+    // ---- start-up, in this order
+    // Fills the profile list from the catalogue file; false with the reason on failure.
+    CatalogueResult::Status LoadCatalogue(const QString& path, QString* error);
+    void LoadUserProfiles(const QString& userIniPath);
+    void BuildProfileMenu();
+    // Reads the current profile ("ProFiles"/"Default"; one that names no profile falls back to
+    // profile 0) and paints the bar.
+    void InitCurrentProfile();
+
+    // ---- profile bar and menu
+    void PaintProfileBar(BarLook look);
+    void RebuildRecentMenu();
+    void RebuildUserMenu();
+    // Opens the menu beside the bar: from the bar (fromBar) it opens the last used group by
+    // itself, once; from "Add Profile" and "Change Profile" it does not.
+    void OpenMenu(bool fromBar);
+    void PROMENUClick(QAction* item);
+    QSize MYMeasureItem(const QMenu* menu, const QAction* item) const;
+    void MYDrawItem(QPainter& painter, QMenu* menu, QAction* item, const QRect& rect,
+                    bool highlighted);
+
+    // ---- quality boxes
+    int ApplyProfile(int profileIndex);
+    void ShowTaskSettings(TTree& task);
+    void ClearTaskSettings();
+    void Video_sizeChange(QComboBox* changed);
+    // The task all dialog actions and box changes work on: the top-level task of the first
+    // selected row; null when nothing is selected.
+    TTree* FirstSelectedTask() const;
+
+    // ---- settings dialog actions
+    // "Default": the task's profile values, "Auto" aspect and unchanged volume.
+    void SettingsDefault();
+    // "Cancel": the snapshot back into the task, then the boxes as for "Default".
+    void SettingsCancel(const ProfileParams& snapshot);
+    void SaveUserProfile(const TTree& task, const QString& name);
+    void PushRecentProfile(int profileIndex);
+
+    int CatalogueLast() const { return *m_host.CatalogueLast; }
+    const ProfileList& Profiles() const { return *m_host.profiles; }
+
+    // The settings dialog, bound to this controller on first sight; null while it does not exist.
+    TForm_seting* Dialog();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QModelIndex FirstSelectedTop() const;
+    QModelIndexList SelectedRows() const;
+    // Fills the boxes from the task's profile and the given values; allVideo fills the video
+    // boxes even for an audio-only profile.
+    void ShowValues(TFormat& profile, TTree& task, bool allVideo);
+    void ResetBoxes(TTree& task, const ProfileParams& values, bool fromProfile);
+    QAction* AddProfileItem(QMenu* group, QChar kind, int profileIndex, const QString& caption);
+    QMenu* Group(int position) const;
+    void RepaintList();
+    void EnableSettings(bool on);
+
+    ProfileHost m_host;
+    ProfileMenu* m_menu = nullptr;
+    std::unique_ptr<UserProfileStore> m_userStore;
+    QPointer<TForm_seting> m_boundDialog;
+};
+
+} // namespace quillon

@@ -1,0 +1,36 @@
+#pragma once
+#include <QMenu>
+
+namespace quillon {
+
+class ProfileController;
+
+// The owner-drawn profile menu and its groups. Every item is a widget action whose widget only
+// reserves the item's size (MYMeasureItem), so the size holds whatever style or style sheet the
+// application uses; the menu paints all its items itself through MYDrawItem. Mouse and keyboard
+// handling stay the menu's own.
+class ProfileMenu : public QMenu {
+    Q_OBJECT
+public:
+    ProfileMenu(ProfileController* controller, QWidget* parent);
+
+    ProfileController* Controller() const { return m_controller; }
+
+    // A category item opening a new group, named `itemName` ("R0".."R2").
+    ProfileMenu* AddGroup(const QString& caption, const QString& itemName);
+    // A profile item named `itemName` ("H3", "C0", "U25").
+    QAction* AddItem(const QString& caption, const QString& itemName);
+    // Removes every item of this menu; the items are deleted once control returns to the event
+    // loop, so an item may remove its own group from its triggered handler.
+    void RemoveItems();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Reserve(QAction* action);
+
+    ProfileController* m_controller;
+};
+
+} // namespace quillon

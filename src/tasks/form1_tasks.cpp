@@ -1,0 +1,603 @@
+// TForm1's file list: adding files and folders, the list's selection, check boxes, commands,
+// popup menu and the enabling of the controls that depend on the list. Everything here runs on
+// the UI thread.
+#include "app/app_windows.h"
+#include "app/korvel_button.h"
+#include "app/main_window.h"
+#include "conversion/form_convert.h"
+#include "tasks/form_info.h"
+#include "tasks/list_rules.h"
+#include "tasks/media_filters.h"
+#include "tasks/probe_report.h"
+#include "tasks/task_pictures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTreeView>
+
+using quillon::TaskModel;
+using quillon::TTree;
+
+namespace {
+
+const char* const kFolderTitle = "Please Select Folder...";
+const char* const kZeroTime = "00:00:00.000";
+
+// Runs a function for chosen events of a watched object, before the object handles them.
+class EventHook : public QObject {
+public:
+    EventHook(QObject* watched, std::function<void(QEvent*)> hook)
+        : QObject(watched), m_hook(std::move(hook))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        m_hook(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> m_hook;
+};
+
+// Restores the normal cursor when a busy stretch ends, however it ends.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { Restore(); }
+    void Restore()
+    {
+        if (m_on)
+            QApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};
+
+QString WithSeparator(const QString& folder)
+{
+    if (folder.endsWith(u'/') || folder.endsWith(QDir::separator()))
+        return folder;
+    return folder + QDir::separator();
+}
+
+} // namespace
+
+void TForm1::SetupTasks()
+{
+    // The view.
+    QPalette palette = Tree1->palette();
+    palette.setColor(QPalette::Base, QColor(242, 242, 242));
+    palette.setColor(QPalette::AlternateBase, QColor(242, 242, 242));
+    Tree1->setPalette(palette);
+    Tree1->setExpandsOnDoubleClick(true);
+    Tree1->setRootIsDecorated(true);
+    Tree1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Tree1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Tree1->setDragEnabled(false);
+    Tree1->setAcceptDrops(false);
+    Tree1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Tree1->header()->setSectionsMovable(true);
+    Tree1->header()->setSectionsClickable(false);
+    Tree1->header()->setSectionResizeMode(QHeaderView::Interactive);
+    TaskList->SetImageLists(quillon::TaskImages(), quillon::DetailImages());
+
+    // The open dialog, kept for the whole run.
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setOption(QFileDialog::HideNameFilterDetails, true);
+    OpenDialog1->setSizeGripEnabled(true);
+    OpenDialog1->setNameFilters(quillon::OpenDialogNameFilters());
+    if (!RunOpenDialog)
+        RunOpenDialog = [](QFileDialog& dialog) {
+            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+        };
+    if (!BrowseForFolder)
+        BrowseForFolder = [](QWidget* owner, const QString& title) {
+            return QFileDialog::getExistingDirectory(owner, title, QString(),
+                                                     QFileDialog::ShowDirsOnly);
+        };
+
+    // The list's popup menu, in its order.
+    TreePopupMenu = new QMenu(this);
+    TreePopupMenu->setObjectName(QStringLiteral("TreePopupMenu"));
+    auto item = [this](QAction*& action, const char* name, const char* text) {
+        action = TreePopupMenu->addAction(QString::fromLatin1(text));
+        action->setObjectName(QString::fromLatin1(name));
+    };
+    item(ChangeProfile1, "ChangeProfile1", "Change Profile");
+    item(AddEffect1, "AddEffect1", "Add Effect");
+    item(AddCrop1, "AddCrop1", "Add Crop");
+    item(AddClip1, "AddClip1", "Add Clip");
+    TreePopupMenu->addSeparator();
+    item(Remove1, "Remove1", "Remove");
+    item(Clear2, "Clear2", "Clear");
+    item(CheckAll2, "CheckAll2", "Check All");
+    item(UncheckAll2, "UncheckAll2", "Uncheck All");
+    TreePopupMenu->addSeparator();
+    item(INFO1, "INFO1", "Information");
+    AddEffect1->setVisible(false);
+    AddCrop1->setVisible(false);
+
+    connect(ChangeProfile1, &QAction::triggered, this, &TForm1::ChangeProfile1Click);
+    connect(AddClip1, &QAction::triggered, this, [this] {
+        if (button_clip->isEnabled())
+            button_clip->click();
+    });
+    connect(Remove1, &QAction::triggered, this, &TForm1::Remove1Click);
+    connect(Clear2, &QAction::triggered, this, &TForm1::Clear2Click);
+    connect(CheckAll2, &QAction::triggered, this, &TForm1::CheckAll2Click);
+    connect(UncheckAll2, &QAction::triggered, this, &TForm1::UncheckAll2Click);
+    connect(INFO1, &QAction::triggered, this, &TForm1::INFO1Click);
+
+    // Commands.
+    connect(KorvelButton_add, &TKorvelButton::clicked, this, &TForm1::KorvelButton_addClick);
+    connect(KorvelButton_ADD1, &TKorvelButton::clicked, this, &TForm1::KorvelButton_addClick);
+    connect(N1231, &QAction::triggered, this, &TForm1::N1231Click);
+    connect(N34531, &QAction::triggered, this, &TForm1::N34531Click);
+    connect(KorvelButton_remove, &TKorvelButton::clicked, this, &TForm1::KorvelButton_removeClick);
+    connect(Remove2, &QAction::triggered, this, &TForm1::Remove2Click);
+    connect(Clear1, &QAction::triggered, this, &TForm1::Clear1Click);
+    connect(SelectAll1, &QAction::triggered, this, &TForm1::SelectAll1Click);
+    connect(CheckAll1, &QAction::triggered, this, &TForm1::CheckAll1Click);
+    connect(UncheckAll1, &QAction::triggered, this, &TForm1::UncheckAll1Click);
+    connect(Information1, &QAction::triggered, this, &TForm1::Information1Click);
+
+    // The tree's events.
+    connect(TaskList, &TaskModel::Checked, this, &TForm1::Tree1Checked);
+    connect(Tree1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection&) {
+                const QModelIndexList nodes = selected.indexes();
+                Tree1Change(nodes.isEmpty() ? QModelIndex() : nodes.first().siblingAtColumn(0));
+            });
+    connect(Tree1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (!current.isValid() || Tree1FocusChanging(current))
+                    return;
+                QItemSelectionModel* sm = Tree1->selectionModel();
+                const QPersistentModelIndex back(previous);
+                // Put the focus back once the view has finished handling this change.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, sm, back] {
+                        if (sm != Tree1->selectionModel())
+                            return;
+                        sm->setCurrentIndex(back, QItemSelectionModel::NoUpdate);
+                        if (back.isValid())
+                            sm->select(back,
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                    },
+                    Qt::QueuedConnection);
+            });
+    connect(Tree1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex node = Tree1->indexAt(pos).siblingAtColumn(0);
+        if (node.isValid() && !Tree1->selectionModel()->isSelected(node))
+            Tree1->selectionModel()->select(node, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+        Tree1GetPopupMenu(node)->popup(Tree1->viewport()->mapToGlobal(pos));
+    });
+    new EventHook(Tree1->viewport(), [this](QEvent* event) {
+        if (event->type() == QEvent::Paint)
+            Tree1AfterPaint();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            QMetaObject::invokeMethod(this, &TForm1::Tree1Click, Qt::QueuedConnection);
+    });
+}
+
+QModelIndexList TForm1::SelectedNodes() const
+{
+    QModelIndexList nodes;
+    for (const QModelIndex& i : Tree1->selectionModel()->selection().indexes())
+        if (i.column() == 0)
+            nodes << i;
+    return nodes;
+}
+
+void TForm1::RepaintList()
+{
+    Tree1->viewport()->update();
+}
+
+// ---- adding
+
+void TForm1::N1231Click()
+{
+    KorvelButton_addClick();
+}
+
+void TForm1::KorvelButton_addClick()
+{
+    const QStringList filters = quillon::OpenDialogNameFilters();
+    OpenDialog1->setNameFilters(filters);
+    OpenDialog1->selectNameFilter(filters[quillon::kOpenDialogDefaultFilter]);
+    const QStringList files = RunOpenDialog(*OpenDialog1);
+    if (files.isEmpty())
+        return;
+
+    BusyCursor busy;
+    ProfileUpdating = true;
+    KorvelButton_add->setEnabled(false);
+    KorvelButton_ADD1->setEnabled(false);
+    for (int i = 0; i < files.size(); ++i) {
+        // Only the last new task reaches the selection handler, which loads it for preview.
+        if (i == files.size() - 1)
+            ProfileUpdating = false;
+        QCoreApplication::processEvents();
+        AddProbedFile(QDir::toNativeSeparators(files[i]));
+    }
+    ProfileUpdating = false;
+    KorvelButton_add->setEnabled(true);
+    KorvelButton_ADD1->setEnabled(true);
+    busy.Restore();
+    Tree1->setFocus();
+}
+
+void TForm1::N34531Click()
+{
+    const QString chosen = BrowseForFolder(this, QString::fromLatin1(kFolderTitle));
+    if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
+        return;
+    const QString folder = WithSeparator(QDir::toNativeSeparators(chosen));
+    QCoreApplication::processEvents();
+    BusyCursor busy;
+    ProfileUpdating = true;
+
+    QPersistentModelIndex lastAdded;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        if (!quillon::FolderScanAccepts(entry.fileName(), entry.isDir()))
+            continue;
+        QCoreApplication::processEvents();
+        try {
+            const int before = TaskList->rowCount();
+            AddProbedFile(folder + entry.fileName());
+            if (TaskList->rowCount() > before)
+                lastAdded = TaskList->index(TaskList->rowCount() - 1, 0);
+        } catch (...) {
+            if (Probe())
+                Probe()->Close();
+        }
+    }
+
+    ProfileUpdating = false;
+    busy.Restore();
+    Tree1->setFocus();
+    Tree1Change(lastAdded);
+    QCoreApplication::processEvents();
+}
+
+void TForm1::AddProbedFile(const QString& path)
+{
+    quillon::media::TAVProbe* probe = Probe();
+    if (!probe)
+        return;
+    if (!probe->Open(path)) {
+        mmoLog << probe->LastError();
+        probe->Close();
+        return;
+    }
+    MAIN_LOGO->hide();
+
+    const QString report = probe->Report();
+    TTree task = quillon::NewTaskRecord(path, QFileInfo(path).fileName(), NextTaskID.Next());
+    task.DurationText = quillon::ReportDurationText(report);
+    task.SizeText = quillon::ReportSizeText(report);
+    Label7->setText(quillon::ReportDurationLabel(report));
+    task.Duration = probe->DurationUs();
+    task.HasAudio = probe->AudioStreamCount() > 0;
+    task.HasVideo = probe->VideoStreamCount() > 0;
+    task.SourceWidth = probe->VideoWidth();
+    task.SourceHeight = probe->VideoHeight();
+
+    const QModelIndex node = TaskList->AppendNode({}, task, true, Qt::Checked);
+    Tree1->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    ApplyProfile(CurrentProfile);
+    probe->Close();
+}
+
+// ---- selection, check boxes, focus
+
+void TForm1::Tree1Change(const QModelIndex& node)
+{
+    if (ProfileUpdating)
+        return;
+    const QModelIndexList selected = SelectedNodes();
+    if (!node.isValid()) {
+        if (selected.isEmpty())
+            ClearTaskSettings();
+        return;
+    }
+    if (selected.size() > 1)
+        return;
+
+    ProfileUpdating = true;
+    const QString file = quillon::PreviewFileFor(*TaskList, node);
+    {
+        BusyCursor busy;
+        try {
+            if (file != CurrentFile) {
+                QString duration;
+                quillon::media::TAVProbe* probe = Probe();
+                if (probe && probe->Open(file))
+                    duration = quillon::ReportDurationLabel(probe->Report());
+                else if (probe)
+                    probe->Close();
+                Label7->setText(duration);
+                CurrentFile = file;
+                if (Player())
+                    Player()->Stop(false);
+                KorvelButton_play->setEnabled(true);
+                KorvelButton_pause->setEnabled(false);
+                KorvelButton_stop->setEnabled(false);
+                KorvelButton_shot->setEnabled(false);
+            }
+        } catch (...) {
+            busy.Restore();
+            ProfileUpdating = false;
+            return;
+        }
+    }
+    Panel1->show();
+
+    TTree* task = TaskList->Record(TaskList->TopLevel(node));
+    if (!task || task->ProfileIndex == -1) {
+        ClearTaskSettings();
+    } else {
+        Button_set->setEnabled(true);
+        ProfileSettings1->setEnabled(true);
+        ShowTaskSettings(*task);
+    }
+    ProfileUpdating = false;
+}
+
+void TForm1::Tree1Checked(const QModelIndex& node)
+{
+    if (TaskList->Level(node) != 1)
+        return;
+    const TTree* edit = TaskList->Record(node);
+    TTree* task = TaskList->Record(node.parent());
+    if (!edit || !task)
+        return;
+    const bool on = TaskList->CheckState(node) == Qt::Checked;
+    if (edit->FileName == QLatin1String("Clip"))
+        task->ClipOn = on;
+    else if (edit->FileName == QLatin1String("Effect"))
+        task->EffectOn = on;
+    else if (edit->FileName == QLatin1String("Crop"))
+        task->CropOn = on;
+}
+
+bool TForm1::Tree1FocusChanging(const QModelIndex& newNode)
+{
+    return TaskList->Level(newNode) <= 1;
+}
+
+void TForm1::Tree1Click()
+{
+    const bool any = !SelectedNodes().isEmpty();
+    KorvelButton_remove->setEnabled(any);
+    Remove2->setEnabled(any);
+    if (any)
+        button_merge->setEnabled(true);
+    else
+        button_clip->setEnabled(false);
+}
+
+void TForm1::Tree1AfterPaint()
+{
+    try {
+        if (Windows().Form_Convert && Windows().Form_Convert->isVisible())
+            return;
+        const bool hasTask = quillon::HasTask(*TaskList);
+        for (QAction* a : {Clear1, SelectAll1, CheckAll1, UncheckAll1, CheckAll2, UncheckAll2})
+            if (a)
+                a->setEnabled(hasTask);
+
+        const QModelIndexList selected = SelectedNodes();
+        const bool any = !selected.isEmpty();
+        KorvelButton_remove->setEnabled(any);
+        Remove2->setEnabled(any);
+        Information1->setEnabled(any);
+        casdf1->setEnabled(any);
+        if (any) {
+            button_merge->setEnabled(true);
+            Merge1->setEnabled(true);
+            const TTree* task = TaskList->Record(TaskList->TopLevel(selected.first()));
+            const bool clip = task && !task->IsMerge;
+            button_clip->setEnabled(clip);
+            Clip1->setEnabled(clip);
+        } else {
+            button_clip->setEnabled(false);
+            Clip1->setEnabled(false);
+            if (Player())
+                Player()->Stop(false);
+            CurrentFile.clear();
+            bsSkinSlider2->setValue(0);
+            SetPlayBar(1);
+            for (QWidget* w :
+                 {static_cast<QWidget*>(KorvelButton_play),
+                  static_cast<QWidget*>(KorvelButton_pause),
+                  static_cast<QWidget*>(KorvelButton_stop),
+                  static_cast<QWidget*>(KorvelButton_shot), static_cast<QWidget*>(bsSkinSlider2),
+                  static_cast<QWidget*>(SOUND_VOL)})
+                w->setEnabled(false);
+        }
+
+        const bool run = quillon::RunEnabled(*TaskList);
+        KorvelButton_RUN->setEnabled(run);
+        StartConversion1->setEnabled(run);
+    } catch (...) {
+        // The enabling stays as it was.
+    }
+}
+
+QMenu* TForm1::Tree1GetPopupMenu(const QModelIndex& node)
+{
+    const bool selected = node.isValid() && Tree1->selectionModel()->isSelected(node);
+    for (QAction* a : {ChangeProfile1, AddEffect1, AddCrop1, AddClip1, Remove1, INFO1})
+        a->setEnabled(selected);
+    for (QAction* a : {Clear2, CheckAll2, UncheckAll2})
+        a->setEnabled(true);
+    if (const TTree* record = TaskList->Record(node)) {
+        if (record->IsMerge) {
+            AddClip1->setEnabled(false);
+            INFO1->setEnabled(false);
+            AddCrop1->setEnabled(false);
+        }
+        if (!record->HasVideo) {
+            AddEffect1->setEnabled(false);
+            AddCrop1->setEnabled(false);
+        }
+    }
+    return TreePopupMenu;
+}
+
+// ---- commands
+
+void TForm1::KorvelButton_removeClick()
+{
+    QItemSelectionModel* sm = Tree1->selectionModel();
+    QModelIndexList deselect;
+    if (!quillon::RemoveWalk(*TaskList, SelectedNodes(), &deselect))
+        return;
+    for (const QModelIndex& node : deselect)
+        sm->select(node, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+
+    if (Player())
+        Player()->Stop(true);
+
+    const QModelIndexList selected = SelectedNodes();
+    if (!selected.isEmpty()) {
+        QList<QPersistentModelIndex> roots;
+        for (const QModelIndex& i : quillon::RemovalRoots(*TaskList, selected))
+            roots << QPersistentModelIndex(i);
+        for (const QPersistentModelIndex& i : roots)
+            if (i.isValid())
+                TaskList->RemoveNode(i);
+    }
+
+    const QModelIndex last = quillon::LastNode(*TaskList);
+    if (last.isValid()) {
+        if (TaskList->Level(last) <= 1)
+            sm->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+        sm->select(last, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    Label7->setText(QString::fromLatin1(kZeroTime));
+    Label8->setText(QString::fromLatin1(kZeroTime));
+    RepaintList();
+
+    if (SelectedNodes().isEmpty()) {
+        KorvelButton_remove->setEnabled(false);
+        Remove2->setEnabled(false);
+        button_clip->setEnabled(false);
+        ProfileUpdating = true;
+        ClearTaskSettings();
+        ProfileUpdating = false;
+        Button_set->setEnabled(false);
+        ProfileSettings1->setEnabled(false);
+    }
+    if (!quillon::HasTask(*TaskList)) {
+        button_merge->setEnabled(false);
+        Merge1->setEnabled(false);
+    }
+}
+
+void TForm1::Remove1Click()
+{
+    KorvelButton_removeClick();
+}
+
+void TForm1::Remove2Click()
+{
+    if (KorvelButton_remove->isEnabled())
+        KorvelButton_removeClick();
+}
+
+void TForm1::Clear1Click()
+{
+    TaskList->Clear();
+    if (Player())
+        Player()->Stop(true);
+    bsSkinSlider2->setValue(0);
+    SetPlayBar(1);
+    for (QWidget* w :
+         {static_cast<QWidget*>(KorvelButton_play), static_cast<QWidget*>(KorvelButton_pause),
+          static_cast<QWidget*>(KorvelButton_stop), static_cast<QWidget*>(KorvelButton_shot),
+          static_cast<QWidget*>(bsSkinSlider2), static_cast<QWidget*>(SOUND_VOL)})
+        w->setEnabled(false);
+    MAIN_LOGO->show();
+    MAIN_LOGO->raise();
+    // Emptying the model drops the selection without a change signal; the list reports it.
+    Tree1Change(QModelIndex());
+    RepaintList();
+}
+
+void TForm1::Clear2Click()
+{
+    Clear1Click();
+}
+
+void TForm1::SelectAll1Click()
+{
+    QItemSelection all;
+    for (const QModelIndex& i : quillon::VisibleNodes(
+             *TaskList, [this](const QModelIndex& node) { return Tree1->isExpanded(node); }))
+        all.select(i, i);
+    Tree1->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect |
+                                             QItemSelectionModel::Rows);
+}
+
+void TForm1::CheckAll1Click()
+{
+    TaskList->SetTopLevelChecks(Qt::Checked);
+    RepaintList();
+}
+
+void TForm1::CheckAll2Click()
+{
+    CheckAll1Click();
+}
+
+void TForm1::UncheckAll1Click()
+{
+    TaskList->SetTopLevelChecks(Qt::Unchecked);
+    RepaintList();
+}
+
+void TForm1::UncheckAll2Click()
+{
+    UncheckAll1Click();
+}
+
+void TForm1::Information1Click()
+{
+    TForm_info* info = Windows().Form_info;
+    if (!info) {
+        info = findChild<TForm_info*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!info)
+            info = new TForm_info(this);
+    }
+    info->exec();
+}
+
+void TForm1::INFO1Click()
+{
+    Information1Click();
+}

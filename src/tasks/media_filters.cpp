@@ -1,0 +1,81 @@
+#include "media_filters.h"
+
+namespace quillon {
+
+const char* const kFolderScanExtensions =
+    "*.avi*.avm*.avs|*.mpg*.mpeg*.m1v*.mp2*.dat|*.wmv*.wm*.asf|*.vob|*.dvr-ms|*.rm*.rmvb|*.flv|"
+    "*.mov|*.mp4*.3gp*.mkv*.ogm*.ts*.tp*.ifo*.nsv*.mp3*.aac*.wav*.wma*.cda*.flac*.m4a*.mid*.mka*"
+    ".mp2*.mpa*.mpc*.ape*.ofr*.ogg*.ra*.wv*.tta*.ac3*.dts";
+
+namespace {
+
+QStringList Split(const char* patterns)
+{
+    return QString::fromLatin1(patterns).split(u';');
+}
+
+std::vector<OpenFilterEntry> BuildEntries()
+{
+    const char* const audio = "*.MP3;*.AAC;*.WAV;*.WMA;*.CDA;*.FLAC;*.M4A;*.MID;*.MKA;*.MP2;"
+                              "*.MPA;*.MPC;*.APE;*.OFR;*.OGG;*.RA;*.WV;*.TTA;*.AC3;*.DTS";
+    const char* const video = "*.AVI;*.AVM;*.ASF;*.WMV;*.AVS;*.FLV;*.SWF;*.MKV;*.MOV;*.3GP;*.MP4;"
+                              "*.MPG;*.MPEG;*.DAT;*.OGM;*.VOB;*.RM;*.RMVB;*.TS;*.TP;*.IFO;*.NSV";
+    struct Raw {
+        const char* description;
+        const char* patterns;
+    };
+    const Raw raw[] = {
+        {"AVI *.avi;*.avm;*.avs", "*.avi;*.avm;*.avs"},
+        {"MPEG *.mpg;*.mpeg;*.m1v;*.mp2;*.DAT", "*.mpg;*.mpeg;*.m1v;*.mp2;*.DAT"},
+        {"Windows Media *.wmv;*.wm;*.asf", "*.wmv;*.wm;*.asf"},
+        {"DVD *.vob", "*.vob"},
+        {"MicroSoft TV *.dvr-ms", "*.dvr-ms"},
+        {"RealMedia *.rm;*.rmvb", "*.rm;*.rmvb"},
+        {"Flash Video *.flv;*.swf", "*.flv;*.swf"},
+        {"QuickTime *.mov", "*.mov"},
+        {"Other Video Media *.mp4;*.3gp;*.mkv;*.ogm;*.ts;*.tp;*.ifo;*.nsv",
+         "*.mp4;*.3gp;*.mkv;*.ogm;*.ts;*.tp;*.ifo;*.nsv"},
+    };
+    std::vector<OpenFilterEntry> entries;
+    for (const Raw& r : raw)
+        entries.push_back({QString::fromLatin1(r.description), Split(r.patterns)});
+    entries.push_back(
+        {QStringLiteral("All Audio Media  ") + QString::fromLatin1(audio), Split(audio)});
+    entries.push_back(
+        {QStringLiteral("All Video Media  ") + QString::fromLatin1(video), Split(video)});
+    entries.push_back({QStringLiteral("All Media"), Split(video) + Split(audio)});
+    return entries;
+}
+
+} // namespace
+
+const std::vector<OpenFilterEntry>& OpenDialogFilterEntries()
+{
+    static const std::vector<OpenFilterEntry> entries = BuildEntries();
+    return entries;
+}
+
+QStringList OpenDialogNameFilters()
+{
+    QStringList filters;
+    for (const OpenFilterEntry& e : OpenDialogFilterEntries())
+        filters << e.description + QStringLiteral(" (") + e.patterns.join(u' ') +
+                       QStringLiteral(")");
+    return filters;
+}
+
+QString FileExtensionOf(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot < 0 ? QString() : fileName.mid(dot);
+}
+
+bool FolderScanAccepts(const QString& fileName, bool isFolder)
+{
+    if (isFolder || fileName.isEmpty() || fileName.startsWith(u'.'))
+        return false;
+    const QString ext = FileExtensionOf(fileName).toLower();
+    return !ext.isEmpty() && QString::fromLatin1(kFolderScanExtensions).contains(ext);
+}
+
+} // namespace quillon

@@ -1,0 +1,151 @@
+#include "app/logo_flash.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+// What the splash did, step by step: the opacity set by each fade tick ("0", "15" ...), "hold"
+// for each end of a hold, and "click=<opacity>" for a click on the picture.
+QStringList Expected(std::initializer_list<QStringList> parts)
+{
+    QStringList all;
+    for (const QStringList& part : parts)
+        all += part;
+    return all;
+}
+
+QStringList Steps(int from, int to, int step)
+{
+    QStringList values;
+    for (int v = from; step > 0 ? v <= to : v >= to; v += step)
+        values << QString::number(v);
+    return values;
+}
+
+void SendMouse(QWidget* target, QEvent::Type type)
+{
+    const QPointF at(10, 10);
+    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// Shows the splash and drives its timers by hand until it closes. `clickAfter` steps into the
+// run (or never, when negative), the picture gets a mouse press or release.
+QStringList Run(Tlogo_flash& splash, int clickAfter, QEvent::Type clickType)
+{
+    QStringList steps;
+    splash.show();
+    while (splash.isVisible() && steps.size() < 200) {
+        if (steps.size() == clickAfter) {
+            SendMouse(splash.Image1(), clickType);
+            steps << QStringLiteral("click=%1").arg(splash.AlphaBlendValue());
+            continue;
+        }
+        if (splash.Timer1().isActive() && splash.Timer2().isActive())
+            return {QStringLiteral("both timers on")};
+        if (splash.Timer1().isActive()) {
+            splash.Timer1Timer();
+            steps << QString::number(splash.AlphaBlendValue());
+            if (!qFuzzyCompare(splash.windowOpacity(), splash.AlphaBlendValue() / 255.0))
+                return {QStringLiteral("opacity not applied")};
+        } else if (splash.Timer2().isActive()) {
+            splash.Timer2Timer();
+            steps << QStringLiteral("hold");
+        } else {
+            return steps << QStringLiteral("stalled");
+        }
+    }
+    return steps;
+}
+
+const QStringList kHold{QStringLiteral("hold")};
+const QStringList kFull{QStringLiteral("255")};
+
+} // namespace
+
+class TestLogoFlash : public QObject {
+    Q_OBJECT
+private slots:
+    void window()
+    {
+        Tlogo_flash splash;
+        QCOMPARE(splash.windowTitle(), QStringLiteral("LOGO"));
+        QCOMPARE(splash.size(), QSize(450, 227));
+        QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(!splash.Image1()->pixmap().isNull());
+        QCOMPARE(splash.Image1()->pixmap().size(), QSize(450, 227));
+        QCOMPARE(splash.Timer1().interval(), 30);
+        QCOMPARE(splash.Timer2().interval(), 2000);
+        QVERIFY(!splash.Timer1().isActive() && !splash.Timer2().isActive());
+    }
+
+    void sequence_data()
+    {
+        QTest::addColumn<int>("clickAfter");
+        QTest::addColumn<int>("clickType");
+        QTest::addColumn<QStringList>("expected");
+
+        const int press = QEvent::MouseButtonPress;
+        const int release = QEvent::MouseButtonRelease;
+        const QStringList fadeIn = Steps(0, 255, 15);   // 18 ticks
+        const QStringList fadeOut = Steps(245, 5, -10); // 25 ticks
+
+        QTest::newRow("no click: two holds")
+            << -1 << press << Expected({fadeIn, kFull, kHold, kFull, kHold, fadeOut});
+        QTest::newRow("press during the fade-in jumps to full and holds once")
+            << 5 << press
+            << Expected({Steps(0, 60, 15), {QStringLiteral("click=255")}, kHold, kFull, fadeOut});
+        QTest::newRow("release during the fade-in does the same")
+            << 3 << release
+            << Expected({Steps(0, 30, 15), {QStringLiteral("click=255")}, kHold, kFull, fadeOut});
+        QTest::newRow("click in the first hold still leads to the second")
+            << 19 << press
+            << Expected({fadeIn, kFull, {QStringLiteral("click=255")}, kFull, kHold, fadeOut});
+        QTest::newRow("click in the second hold starts the fade-out")
+            << 21 << release
+            << Expected({fadeIn, kFull, kHold, kFull, {QStringLiteral("click=255")}, fadeOut});
+        QTest::newRow("click during the fade-out changes nothing")
+            << 30 << press
+            << Expected({fadeIn,
+                         kFull,
+                         kHold,
+                         kFull,
+                         kHold,
+                         Steps(245, 175, -10),
+                         {QStringLiteral("click=175")},
+                         Steps(165, 5, -10)});
+    }
+    void sequence()
+    {
+        QFETCH(int, clickAfter);
+        QFETCH(int, clickType);
+        QFETCH(QStringList, expected);
+        Tlogo_flash splash;
+        QCOMPARE(Run(splash, clickAfter, static_cast<QEvent::Type>(clickType)), expected);
+        QVERIFY(!splash.isVisible());
+        QVERIFY(!splash.Timer1().isActive() && !splash.Timer2().isActive());
+        QVERIFY(splash.SplashAlpha() < 0);
+    }
+
+    void runsOnItsOwnTimers()
+    {
+        Tlogo_flash splash;
+        splash.show();
+        QVERIFY(splash.Timer1().isActive());
+        // The fade-in alone takes 19 ticks of 30 ms; the holds are skipped by clicks.
+        QTRY_COMPARE_WITH_TIMEOUT(splash.Timer2().isActive(), true, 5000);
+        QCOMPARE(splash.AlphaBlendValue(), 255);
+        SendMouse(splash.Image1(), QEvent::MouseButtonPress);
+        QTRY_COMPARE_WITH_TIMEOUT(splash.Timer2().isActive(), true, 5000);
+        SendMouse(splash.Image1(), QEvent::MouseButtonRelease);
+        QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 5000);
+    }
+};
+
+QTEST_MAIN(TestLogoFlash)
+#include "test_logo_flash.moc"

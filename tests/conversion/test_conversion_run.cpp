@@ -1,0 +1,550 @@
+// Whole runs on the main window with the real engine on tiny generated media: progress captions
+// and gauges, list states, outputs probed back, a failing task, stop, pause, refusals,
+// after-done actions and the hand-over to the merge pass.
+#include "app/app_windows.h"
+#include "app/main_window.h"
+#include "app/message_box.h"
+#include "conversion/form_convert.h"
+#include "media/media_impl.h"
+#include "media_fixtures.h"
+#include "platform/system_shutdown.h"
+#include "preferences/preferences_dialog.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillon;
+
+namespace {
+
+struct Counters {
+    int sounds = 0;
+    QStringList soundFiles;
+    QList<bool> shutdowns; // reboot flags
+};
+Counters g_counters;
+
+class CountingSound : public media::TSoundPlayer {
+public:
+    bool PlayAsync(const QString& fileName) override
+    {
+        ++g_counters.sounds;
+        g_counters.soundFiles << fileName;
+        return true;
+    }
+    void StopSound() override {}
+};
+
+// The real engine, probe and player; the completion sound is counted instead of played.
+class TestModule : public media::TMediaModule {
+public:
+    std::unique_ptr<media::TAVProbe> CreateProbe() override { return media::CreateAvProbe(); }
+    std::unique_ptr<media::TFFmpegVCL> CreateEngine() override
+    {
+        return media::CreateFfmpegEngine();
+    }
+    std::unique_ptr<media::TFFPlayer> CreatePlayer() override { return media::CreateFfPlayer(); }
+    std::unique_ptr<media::TSnapshotWriter> CreateSnapshotWriter() override
+    {
+        return media::CreateSnapshotWriterImpl();
+    }
+    std::unique_ptr<media::TSoundPlayer> CreateSoundPlayer() override
+    {
+        return std::make_unique<CountingSound>();
+    }
+};
+
+class RecordingShutdown : public platform::SystemShutdown {
+public:
+    void Shutdown(bool reboot) override { g_counters.shutdowns << reboot; }
+};
+
+// Receives the desktop's "open" of local files and folders instead of a file manager.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+struct Message {
+    MessageKind kind;
+    QString text;
+};
+
+} // namespace
+
+class TestConversionRun : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        platform::SetSystemShutdownService(std::make_unique<RecordingShutdown>());
+        QDesktopServices::setUrlHandler("file", &m_urls, "open");
+        QVERIFY(m_media.isValid());
+        m_tone = test::MakeTone(m_media.path(), "tone.wav", 2);
+        QVERIFY2(!m_tone.isEmpty(), "the ffmpeg tool makes the fixtures");
+        m_longTone = test::MakeTone(m_media.path(), "long.wav", 30);
+        QVERIFY(!m_longTone.isEmpty());
+    }
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler("file");
+        platform::SetSystemShutdownService(nullptr);
+    }
+
+    void init()
+    {
+        g_counters = Counters{};
+        m_messages.clear();
+        m_answer = MessageResult::Ok;
+        m_urls.opened.clear();
+        SetMessageHook([this](MessageKind kind, const QString& text, MessageButtons) {
+            m_messages.push_back({kind, text});
+            return m_answer;
+        });
+
+        m_exe = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_exe->isValid());
+        QDir exe(m_exe->path());
+        for (const char* folder : {"data", "Output", "Merge", "Snapshot"})
+            QVERIFY(exe.mkpath(folder));
+        QVERIFY(QFile::copy(m_tone, exe.filePath("data/oldfilm.dat")));
+        QVERIFY(QFile::copy(m_tone, exe.filePath("Complete.wav")));
+        for (const QString& source : {QStringLiteral(QUILLON_LAYOUT_DIR "/format.dat"),
+                                      QStringLiteral(QUILLON_SOURCE_DIR "/resources/format.dat")}) {
+            if (QFile::exists(source)) {
+                QFile::copy(source, exe.filePath("format.dat"));
+                break;
+            }
+        }
+        m_output = exe.filePath("Output");
+
+        StartupOptions options;
+        options.exeFolder = m_exe->path() + '/';
+        options.module = &m_module;
+        m_form1 = std::make_unique<TForm1>(options);
+        QVERIFY(m_form1->StartupOk());
+        Windows().Form_Convert = new TForm_Convert(m_form1.get());
+        Windows().Form_Preferences = new TForm_Preferences(m_form1->Settings(), m_form1.get());
+        m_form1->SetupConversion();
+        m_form1->video_name1->setText(m_output);
+        m_form1->show();
+        m_messages.clear(); // anything the start-up said is not this test's concern
+    }
+
+    void cleanup()
+    {
+        if (m_form1) {
+            m_form1->Timer_close.stop();
+            m_form1->Timer_merge.stop();
+        }
+        Windows().Form_Convert = nullptr;
+        Windows().Form_Preferences = nullptr;
+        m_form1.reset(); // owns the dialogs
+        SetMessageHook(nullptr);
+        m_exe.reset();
+    }
+
+    void twoCheckedTasksAndOneUnchecked()
+    {
+        const int a = AddTask(Copy(m_tone, "a.wav"));
+        const int b = AddTask(Copy(m_tone, "b.wav"));
+        const int c = AddTask(Copy(m_tone, "c.wav"), Qt::Unchecked);
+
+        QStringList captions;
+        QList<int> overallWhenFinished;
+        QStringList statesWhenFirstFinished;
+        Observe(
+            [&](int, int64_t, int64_t) {
+                const QString caption = Form()->Label1->text();
+                if (captions.isEmpty() || captions.last() != caption)
+                    captions << caption;
+            },
+            [&](const media::TTerminateInfo& info) {
+                if (info.Finished)
+                    overallWhenFinished << Form()->Main_Gauge->value();
+                if (info.Finished && info.TaskIndex == 0)
+                    statesWhenFirstFinished << State(a) << State(b);
+            });
+        RunToFinish();
+
+        QCOMPARE(captions, (QStringList{"Current Clip [1/2]: " + m_output + "/a_(new).mp3",
+                                        "Current Clip [2/2]: " + m_output + "/b_(new).mp3"}));
+        QCOMPARE(overallWhenFinished, (QList<int>{50, 100}));
+        QCOMPARE(statesWhenFirstFinished, (QStringList{"Done", "Ready"}));
+        QCOMPARE(State(a), "Done");
+        QCOMPARE(State(b), "Done");
+        QCOMPARE(State(c), "Ready");
+        QCOMPARE(g_counters.sounds, 2);
+        QCOMPARE(g_counters.soundFiles.first(), m_exe->filePath("Complete.wav"));
+        QVERIFY(m_messages.isEmpty());
+        QVERIFY(!QFile::exists(m_output + "/c_(new).mp3"));
+        for (const QString& name : {"a_(new).mp3", "b_(new).mp3"}) {
+            auto probe = media::CreateAvProbe();
+            QVERIFY2(probe->Open(m_output + '/' + name), qPrintable(probe->LastError()));
+            QCOMPARE(probe->AudioCodecName(), "mp3");
+            QCOMPARE(probe->AudioSampleRate(), 22050);
+            QCOMPARE(probe->AudioChannels(), 1);
+            QCOMPARE(probe->VideoStreamCount(), 0);
+            QVERIFY(qAbs(probe->DurationUs() - 2000000) < 200000);
+        }
+        QCOMPARE(m_form1->Engine()->Tag, 0);
+        QVERIFY(!m_form1->Pause1->isEnabled());
+        QVERIFY(m_form1->TrayIcon1->toolTip() == "100 % Processed");
+    }
+
+    void failingTaskWarnsAndTheRunGoesOn()
+    {
+        const int a = AddTask(Copy(m_longTone, "a.wav"));
+        const QString doomed = Copy(m_tone, "doomed.wav");
+        const int b = AddTask(doomed);
+        const int c = AddTask(Copy(m_tone, "c.wav"));
+        // The second file disappears after it was queued, while the first one converts.
+        Observe([&](int index, int64_t, int64_t) {
+            if (index == 0)
+                QFile::remove(doomed);
+        });
+        RunToFinish();
+
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].kind, MessageKind::Warning);
+        QVERIFY(m_messages[0].text.startsWith("Current file can not be conversion!"));
+        QCOMPARE(State(a), "Done");
+        QCOMPARE(State(b), "Ready");
+        QCOMPARE(State(c), "Done");
+        QVERIFY(QFile::exists(m_output + "/c_(new).mp3"));
+        QVERIFY(!QFile::exists(m_output + "/doomed_(new).mp3")); // a failed output is removed
+        QCOMPARE(g_counters.sounds, 2);
+    }
+
+    void stopFromTheDialog()
+    {
+        const int a = AddTask(Copy(m_tone, "a.wav"));
+        const int b = AddTask(Copy(m_longTone, "long.wav"));
+        Windows().Form_Preferences->SetAfterDoneIndex(1); // "Exit" must not follow a stop
+        bool asked = false;
+        Observe([&](int index, int64_t, int64_t) {
+            if (index == 1 && !asked) {
+                asked = true;
+                QMetaObject::invokeMethod(
+                    Form(), [] { Windows().Form_Convert->Button_cancelClick(); },
+                    Qt::QueuedConnection);
+            }
+        });
+        RunUntilClosed();
+
+        QVERIFY(asked);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].text.startsWith("Are you sure to stop converting?"));
+        QCOMPARE(State(a), "Done");
+        QCOMPARE(State(b), "Ready");
+        QVERIFY(!m_form1->Timer_close.isActive());
+        QVERIFY(QFile::exists(m_output + "/long_(new).mp3")); // the partial file stays
+        QCOMPARE(m_form1->Engine()->Tag, 0);
+        QVERIFY(!m_form1->Engine()->IsConverting());
+        QVERIFY(!m_form1->Run.FinalPhase);
+    }
+
+    void pauseFromTheTrayStopsTheClock()
+    {
+        const int a = AddTask(Copy(m_longTone, "long.wav"));
+        bool paused = false;
+        bool clockRanWhilePaused = true;
+        bool captionsAgreed = false;
+        bool enginePaused = false;
+        Observe([&](int, int64_t, int64_t) {
+            if (paused)
+                return;
+            paused = true;
+            QMetaObject::invokeMethod(
+                m_form1.get(),
+                [&] {
+                    TForm_Convert* form = Form();
+                    m_form1->Pause1->trigger();
+                    captionsAgreed = m_form1->Pause1->text() == "Resume" &&
+                                     form->Button_SP->text() == "Resume";
+                    enginePaused = m_form1->Engine()->IsPaused();
+                    clockRanWhilePaused = form->Timer1.isActive();
+                    const int64_t elapsed = form->ElapsedMicros;
+                    m_form1->Pause1->trigger(); // resume
+                    clockRanWhilePaused = clockRanWhilePaused || elapsed != form->ElapsedMicros;
+                    captionsAgreed = captionsAgreed && form->Button_SP->text() == "Pause" &&
+                                     form->Timer1.isActive();
+                },
+                Qt::QueuedConnection);
+        });
+        RunToFinish();
+        QVERIFY(paused);
+        QVERIFY(captionsAgreed);
+        QVERIFY(enginePaused);
+        QVERIFY(!clockRanWhilePaused);
+        QCOMPARE(State(a), "Done");
+    }
+
+    void refusal_data()
+    {
+        QTest::addColumn<bool>("missingOutputFolder");
+        QTest::newRow("output folder missing") << true;
+        QTest::newRow("input cannot be read") << false;
+    }
+    void refusal()
+    {
+        QFETCH(bool, missingOutputFolder);
+        const int a = AddTask(Copy(m_tone, "a.wav"));
+        const QString second = Copy(m_tone, "b.wav");
+        const int b = AddTask(second);
+        if (missingOutputFolder)
+            m_form1->video_name1->setText(m_exe->filePath("no such folder"));
+        else
+            QFile::remove(second);
+        m_form1->KorvelButton_RUNClick(); // returns at once: no dialog
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].kind, MessageKind::Warning);
+        QCOMPARE(m_messages[0].text, "                    Error ID=01                    ");
+        QVERIFY(!Form()->isVisible());
+        QCOMPARE(State(a), "Ready");
+        QCOMPARE(State(b), "Ready");
+        QCOMPARE(m_form1->Engine()->TasksCount(), 0);
+        QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList{});
+        QCOMPARE(m_form1->Engine()->Tag, -1);
+    }
+
+    void installationCheck()
+    {
+        AddTask(Copy(m_tone, "a.wav"));
+        QVERIFY(QFile::remove(m_exe->filePath("data/oldfilm.dat")));
+        m_form1->KorvelButton_RUNClick();
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].text, "Can not find required files, please reinstall!");
+        QVERIFY(!Form()->isVisible());
+    }
+
+    void afterDone_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("closesItself");
+        QTest::addColumn<bool>("closeTimer");
+        QTest::addColumn<bool>("opensFolder");
+        QTest::addColumn<QString>("shutdowns");
+        QTest::newRow("no action") << 0 << false << false << false << "";
+        QTest::newRow("exit") << 1 << true << true << false << "";
+        QTest::newRow("open folder") << 2 << false << false << true << "";
+        QTest::newRow("exit and open folder") << 3 << true << true << true << "";
+        QTest::newRow("restart") << 4 << false << false << false << "reboot";
+        QTest::newRow("shut down") << 5 << false << false << false << "off";
+    }
+    void afterDone()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, closesItself);
+        AddTask(Copy(m_tone, "a.wav"));
+        Windows().Form_Preferences->SetAfterDoneIndex(choice);
+        bool closedByItself = false;
+        RunUntilClosed(&closedByItself);
+        QCOMPARE(closedByItself, closesItself);
+        QTEST(m_form1->Timer_close.isActive(), "closeTimer");
+        m_form1->Timer_close.stop();
+        QFETCH(bool, opensFolder);
+        QCOMPARE(m_urls.opened.size(), opensFolder ? 1 : 0);
+        if (opensFolder)
+            QCOMPARE(QDir(m_urls.opened[0].toLocalFile()).canonicalPath(),
+                     QDir(m_output).canonicalPath());
+        QStringList shutdowns;
+        for (bool reboot : g_counters.shutdowns)
+            shutdowns << (reboot ? "reboot" : "off");
+        QTEST(shutdowns.join(','), "shutdowns");
+    }
+
+    void mergeMembersAreQueuedForTheJoiningPass()
+    {
+        TTree merge = NewTaskRecord("Merged Item 1", "Merged Item 1", m_form1->NextTaskID.Next());
+        ApplyMp3Profile(merge);
+        merge.IsMerge = true;
+        const QModelIndex group = m_form1->TaskList->AppendNode(QModelIndex(), merge, true);
+        for (const char* name : {"m1.wav", "m2.wav"}) {
+            const QString path = Copy(m_tone, name);
+            TTree member = NewTaskRecord(path, name, m_form1->NextTaskID.Next());
+            member.ProfileName.clear();
+            member.State.clear();
+            member.HasAudio = true;
+            m_form1->TaskList->AppendNode(group, member, false, Qt::Unchecked);
+        }
+        QStringList statesAfterMembers;
+        Observe(nullptr, [&](const media::TTerminateInfo& info) {
+            if (info.Finished)
+                statesAfterMembers << State(merge.TaskID);
+        });
+        QStringList mergeTempAtEnd;
+        bool mergeTimerStarted = false;
+        // The joining pass is not this test's subject: end the run once the first pass is over.
+        RunUntil([&] {
+            if (!m_form1->Timer_merge.isActive())
+                return false;
+            m_form1->Timer_merge.stop();
+            mergeTimerStarted = true;
+            mergeTempAtEnd = m_form1->MergeTemp;
+            Form()->Button_cancelClick();
+            return true;
+        });
+        QVERIFY(mergeTimerStarted);
+        QCOMPARE(statesAfterMembers, (QStringList{"Waiting", "Waiting"}));
+        const QString temp = m_exe->filePath("Merge/Merge_Temp_(new)");
+        QCOMPARE(mergeTempAtEnd, (QStringList{temp + ".mp3", temp.chopped(1) + "_1).mp3", " "}));
+        QCOMPARE(m_form1->Merge_ID_LIST, QStringList{}); // cleared when the dialog closed
+        QVERIFY(!QFile::exists(mergeTempAtEnd[0]));
+        QVERIFY(!QFile::exists(mergeTempAtEnd[1]));
+        QCOMPARE(State(merge.TaskID), "Ready");
+    }
+
+private:
+    TForm_Convert* Form() const { return Windows().Form_Convert; }
+
+    QString Copy(const QString& from, const QString& name)
+    {
+        const QString to = m_exe->filePath(name);
+        QFile::remove(to);
+        if (!QFile::copy(from, to))
+            return {};
+        return to;
+    }
+
+    static void ApplyMp3Profile(TTree& t)
+    {
+        t.ProfileName = "MP3 - Test";
+        t.ProfileIndex = 0;
+        t.State = "Ready";
+        t.FileExt = ".mp3";
+        t.AudioEncoder = "mp3";
+        t.VideoEncoder = "Default";
+        t.Sample_Rate = 22050;
+        t.Channels = 1;
+        t.Audio_Bitrate = 64000;
+    }
+
+    int AddTask(const QString& path, Qt::CheckState check = Qt::Checked)
+    {
+        TTree t = NewTaskRecord(path, QFileInfo(path).fileName(), m_form1->NextTaskID.Next());
+        ApplyMp3Profile(t);
+        t.HasAudio = true;
+        t.Duration = 2000000;
+        m_form1->TaskList->AppendNode(QModelIndex(), t, true, check);
+        return t.TaskID;
+    }
+
+    QString State(int taskId) const
+    {
+        const TTree* t = m_form1->TaskList->Record(m_form1->TaskList->FindTaskNodeByID(taskId));
+        return t ? t->State : QStringLiteral("<none>");
+    }
+
+    // Wraps the engine's events with observers that run after the program's own handlers.
+    void Observe(std::function<void(int, int64_t, int64_t)> progress,
+                 std::function<void(const media::TTerminateInfo&)> terminate = nullptr)
+    {
+        media::TFFmpegVCL* engine = m_form1->Engine();
+        if (progress) {
+            auto original = engine->OnProgress;
+            engine->OnProgress = [original, progress](int i, int64_t p, int64_t t) {
+                original(i, p, t);
+                progress(i, p, t);
+            };
+        }
+        if (terminate) {
+            auto original = engine->OnTerminate;
+            engine->OnTerminate = [original, terminate](const media::TTerminateInfo& info) {
+                original(info);
+                terminate(info);
+            };
+        }
+    }
+
+    // Presses Run; `step` runs every 20 ms while the modal dialog is up and returns true once
+    // it has closed the dialog. Gives up (and fails) after a minute.
+    void RunUntil(const std::function<bool()>& step)
+    {
+        QTimer poll;
+        poll.setInterval(20);
+        QElapsedTimer clock;
+        clock.start();
+        bool gaveUp = false;
+        bool done = false;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (done || !Form()->isVisible())
+                return;
+            if (clock.elapsed() > 60000) {
+                gaveUp = done = true;
+                Form()->Button_SP->setText("Finish");
+                Form()->Button_SPClick();
+                return;
+            }
+            done = step();
+        });
+        poll.start();
+        m_form1->KorvelButton_RUNClick();
+        poll.stop();
+        QVERIFY2(!gaveUp, "the run did not end in time");
+        QVERIFY(!Form()->isVisible());
+    }
+
+    // Runs until the dialog shows "Finish", checks the finished dialog and closes it.
+    void RunToFinish()
+    {
+        bool finished = false;
+        RunUntil([&] {
+            if (Form()->Button_SP->text() != "Finish")
+                return false;
+            TForm_Convert* form = Form();
+            finished = form->Gauge->value() == 100 && form->Main_Gauge->value() == 100 &&
+                       form->Gauge->text() == "100 %" && form->Main_Gauge->text() == "100 %" &&
+                       !form->Button_cancel->isEnabled() && !form->Timer1.isActive() &&
+                       form->Label7->text() == "00:00:00" && !form->Button2->isEnabled();
+            QTest::mouseClick(form->Button_SP, Qt::LeftButton);
+            return true;
+        });
+        QVERIFY2(finished, "the dialog shows the finished run");
+    }
+
+    // Runs until the dialog closes by itself (stop, after-done); a dialog left at "Finish" is
+    // closed here with *closedByItself false.
+    void RunUntilClosed(bool* closedByItself = nullptr)
+    {
+        if (closedByItself)
+            *closedByItself = true;
+        RunUntil([&] {
+            if (Form()->Button_SP->text() != "Finish")
+                return false;
+            // Leave the after-done action its turn before deciding it kept the dialog open.
+            QCoreApplication::processEvents();
+            if (!Form()->isVisible())
+                return true;
+            if (closedByItself)
+                *closedByItself = false;
+            Form()->Button_SPClick();
+            return true;
+        });
+    }
+
+    TestModule m_module;
+    UrlCatcher m_urls;
+    QTemporaryDir m_media;
+    QString m_tone;
+    QString m_longTone;
+    std::unique_ptr<QTemporaryDir> m_exe;
+    QString m_output;
+    std::unique_ptr<TForm1> m_form1;
+    QList<Message> m_messages;
+    MessageResult m_answer = MessageResult::Ok;
+};
+
+QTEST_MAIN(TestConversionRun)
+#include "test_conversion_run.moc"

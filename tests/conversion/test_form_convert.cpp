@@ -1,0 +1,399 @@
+// The progress dialog driven against a scripted engine: activation, clock, pause, closing
+// rules, merge clean-up, preview drawing.
+#include "conversion/form_convert.h"
+#include "fake_engine.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillon;
+
+namespace {
+
+// What the dialog did to the main window.
+struct HostLog {
+    bool mainEnabled = true;
+    bool inTray = false;
+    int sendToTray = 0;
+    bool trayPauseEnabled = false;
+    QString trayPauseCaption;
+    QStringList questions;
+    bool answer = false;
+};
+
+} // namespace
+
+class TestFormConvert : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_engine = std::make_unique<test::FakeEngine>();
+        m_run = RunState{};
+        m_mergeTemp.clear();
+        m_mergeIds.clear();
+        m_host = HostLog{};
+        for (const char* name : {"/o/first_(new).mp3", "/o/second_(new).mp3"}) {
+            media::TOutputOptions out;
+            out.FileName = QString::fromLatin1(name);
+            m_engine->tasks.push_back({{}, out, true});
+        }
+        m_form = std::make_unique<TForm_Convert>();
+        ConvertDialogHooks hooks;
+        hooks.setMainWindowEnabled = [this](bool on) { m_host.mainEnabled = on; };
+        hooks.mainWindowInTray = [this] { return m_host.inTray; };
+        hooks.sendToTray = [this] { ++m_host.sendToTray; };
+        hooks.setTrayPauseEnabled = [this](bool on) { m_host.trayPauseEnabled = on; };
+        hooks.setTrayPauseCaption = [this](const QString& c) { m_host.trayPauseCaption = c; };
+        hooks.confirm = [this](const QString& text) {
+            m_host.questions << text;
+            return m_host.answer;
+        };
+        m_form->Attach(m_engine.get(), &m_run, &m_mergeTemp, &m_mergeIds, hooks);
+    }
+    void cleanup() { m_form.reset(); }
+
+    void layout()
+    {
+        TForm_Convert& f = *m_form;
+        QCOMPARE(f.size(), QSize(353, 474));
+        QCOMPARE(f.minimumSize(), f.maximumSize());
+        QCOMPARE(f.windowTitle(), "Converting");
+        QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(f.Image_preview->geometry(), QRect(37, 4, 278, 210));
+        QCOMPARE(f.Image_preview->Canvas().pixelColor(139, 105), QColor(Qt::black));
+        QCOMPARE(f.PREVIEW_CHECK->text(), "Show Preview");
+        QVERIFY(f.PREVIEW_CHECK->isChecked());
+        QVERIFY(m_engine->preview);
+        QCOMPARE(f.Label1->text(), "Current Clip [1/1]:");
+        QCOMPARE(f.Label2->text(), "Current Progress:");
+        QCOMPARE(f.Label3->text(), "Total Progress:");
+        QCOMPARE(f.Label4->text(), "Elapsed time:");
+        QCOMPARE(f.Label5->text(), "00:00:00");
+        QCOMPARE(f.Label8->text(), "/");
+        QCOMPARE(f.Label6->text(), "Remaining time:");
+        QCOMPARE(f.Label7->text(), "00:00:00");
+        QCOMPARE(f.Button2->text(), "Background");
+        QCOMPARE(f.Button_SP->text(), "Start");
+        QCOMPARE(f.Button_cancel->text(), "Cancel");
+        for (QProgressBar* g : {f.Gauge, f.Main_Gauge}) {
+            QCOMPARE(g->minimum(), 0);
+            QCOMPARE(g->maximum(), 100);
+            QCOMPARE(g->text(), QString());
+        }
+        QCOMPARE(f.Timer1.interval(), 1000);
+        QVERIFY(!f.Timer1.isActive());
+        for (QWidget* w : f.findChildren<QWidget*>())
+            QVERIFY2(QRect(QPoint(), f.size()).contains(w->geometry()), qPrintable(w->objectName()));
+    }
+
+    void activationStartsTheRunOnce()
+    {
+        TForm_Convert& f = *m_form;
+        f.show();
+        QTRY_COMPARE(f.Button_SP->text(), "Pause");
+        QCOMPARE(m_engine->calls.filter("Start").join(','), "Start 1");
+        QCOMPARE(m_engine->Tag, 1);
+        QVERIFY(f.Timer1.isActive());
+        QCOMPARE(f.Label1->text(), "Current Clip [1/2]: /o/first_(new).mp3");
+        QVERIFY(!m_host.mainEnabled);
+        QVERIFY(m_host.trayPauseEnabled);
+        QCOMPARE(m_host.trayPauseCaption, "Pause");
+        QVERIFY(f.Button2->isEnabled());
+        QVERIFY(f.Button_cancel->isEnabled());
+
+        f.Timer1Timer();
+        f.Timer1Timer();
+        // The window losing and regaining focus during the run changes nothing.
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&f, &deactivate);
+        QApplication::sendEvent(&f, &activate);
+        f.FormActivate();
+        QCOMPARE(f.Button_SP->text(), "Pause");
+        QCOMPARE(m_engine->calls.filter("Start").size(), 1);
+        QVERIFY(!m_engine->calls.contains("Pause"));
+        QCOMPARE(f.ElapsedMicros, 2000000);
+        QCOMPARE(f.Label5->text(), "00:00:02");
+    }
+
+    void clockAndAnimation()
+    {
+        TForm_Convert& f = *m_form;
+        f.show();
+        QTRY_COMPARE(f.Button_SP->text(), "Pause");
+        const QStringList expected{"Converting.", "Converting..", "Converting...", "Converting",
+                                   "Converting."};
+        for (int tick = 0; tick < expected.size(); ++tick) {
+            f.Timer1Timer();
+            QCOMPARE(TForm_Convert::GaugeText(f.Gauge), expected[tick]);
+            QCOMPARE(f.Gauge->text(), expected[tick]);
+            QCOMPARE(TForm_Convert::GaugeText(f.Main_Gauge), expected[tick]);
+            QCOMPARE(f.Gauge->value(), tick + 1);
+            QCOMPARE(f.Label7->text(), "??:??:??");
+        }
+        QCOMPARE(f.Label5->text(), "00:00:05");
+
+        // Real progress stops the animation; the remaining time follows the overall gauge.
+        TForm_Convert::SetGaugeText(f.Gauge, "40 %");
+        f.Gauge->setValue(40);
+        f.Main_Gauge->setValue(20);
+        f.Timer1Timer();
+        QCOMPARE(f.Label7->text(), "00:00:24"); // 80 / 20 x 6 s
+        QCOMPARE(f.Gauge->value(), 40);
+        QCOMPARE(f.Gauge->text(), "40 %");
+    }
+
+    void creepWrapsBeforeTheEnd()
+    {
+        TForm_Convert& f = *m_form;
+        f.Gauge->setValue(97);
+        f.Timer1Timer();
+        QCOMPARE(f.Gauge->value(), 98);
+        f.Timer1Timer();
+        QCOMPARE(f.Gauge->value(), 1);
+    }
+
+    void pauseAndResume()
+    {
+        TForm_Convert& f = *m_form;
+        f.show();
+        QTRY_COMPARE(f.Button_SP->text(), "Pause");
+        f.Timer1Timer();
+        QTest::mouseClick(f.Button_SP, Qt::LeftButton);
+        QCOMPARE(f.Button_SP->text(), "Resume");
+        QVERIFY(m_engine->paused);
+        QVERIFY(!f.Timer1.isActive());
+        QCOMPARE(m_host.trayPauseCaption, "Resume");
+        QCOMPARE(f.ElapsedMicros, 1000000);
+
+        QTest::mouseClick(f.Button_SP, Qt::LeftButton);
+        QCOMPARE(f.Button_SP->text(), "Pause");
+        QVERIFY(!m_engine->paused);
+        QVERIFY(f.Timer1.isActive());
+        QCOMPARE(m_host.trayPauseCaption, "Pause");
+        f.Timer1Timer();
+        QCOMPARE(f.Label5->text(), "00:00:02");
+    }
+
+    void stopQuestion_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("cancel: the run goes on") << false;
+        QTest::newRow("ok: stop and close") << true;
+    }
+    void stopQuestion()
+    {
+        QFETCH(bool, answer);
+        QTemporaryDir tmp;
+        const QString piece1 = tmp.filePath("Merge_Temp_(new).mp3");
+        const QString piece2 = tmp.filePath("Merge_Temp_(new_1).mp3");
+        for (const QString& p : {piece1, piece2}) {
+            QFile file(p);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        m_mergeTemp = QStringList{piece1, " ", piece2, " "};
+        m_mergeIds = QStringList{"3", "8"};
+
+        TForm_Convert& f = *m_form;
+        QSignalSpy finished(&f, &QDialog::finished);
+        f.show();
+        QTRY_COMPARE(f.Button_SP->text(), "Pause");
+        m_host.answer = answer;
+        QTest::mouseClick(f.Button_cancel, Qt::LeftButton);
+        QCOMPARE(m_host.questions,
+                 QStringList{"Are you sure to stop converting?\nUnfinished-conversion file in "
+                             "some formats cannot be played properly."});
+        QVERIFY(!f.Button2->isEnabled());
+        if (!answer) {
+            QVERIFY(f.isVisible());
+            QVERIFY(!m_engine->calls.join(',').contains("Stop"));
+            QCOMPARE(m_engine->Tag, 1);
+            QVERIFY(f.Timer1.isActive());
+            QVERIFY(QFile::exists(piece1));
+            QVERIFY(!m_run.FinalPhase);
+            return;
+        }
+        QCOMPARE(m_engine->calls.filter("Stop").join(','), "Stop wait");
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(m_engine->Tag, 0);
+        QVERIFY(!f.Timer1.isActive());
+        QVERIFY(m_host.mainEnabled);
+        QVERIFY(!QFile::exists(piece1));
+        QVERIFY(!QFile::exists(piece2));
+        QVERIFY(m_mergeTemp.isEmpty());
+        QVERIFY(m_mergeIds.isEmpty());
+        QVERIFY(!m_run.FinalPhase);
+        QVERIFY(!m_run.StopRequested);
+    }
+
+    void stopMarksTheRunBeforeStopping()
+    {
+        // The engine's last reports arrive while Stop waits; they must see the stop.
+        bool finalAtStop = false;
+        bool stopFlagAtStop = false;
+        struct SpyEngine : test::FakeEngine {
+            std::function<void()> onStop;
+            void Stop(bool wait) override
+            {
+                onStop();
+                FakeEngine::Stop(wait);
+            }
+        };
+        auto engine = std::make_unique<SpyEngine>();
+        engine->tasks = m_engine->tasks;
+        engine->onStop = [&] {
+            finalAtStop = m_run.FinalPhase;
+            stopFlagAtStop = m_run.StopRequested;
+        };
+        ConvertDialogHooks hooks;
+        hooks.confirm = [](const QString&) { return true; };
+        m_form->Attach(engine.get(), &m_run, &m_mergeTemp, &m_mergeIds, hooks);
+        m_form->show();
+        QTRY_COMPARE(m_form->Button_SP->text(), "Pause");
+        m_form->close();
+        QVERIFY(!m_form->isVisible());
+        QVERIFY(finalAtStop);
+        QVERIFY(stopFlagAtStop);
+        m_form.reset();
+    }
+
+    void closesWithoutQuestion_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("inTray");
+        QTest::newRow("finished") << "Finish" << false;
+        QTest::newRow("in the notification area") << "Pause" << true;
+        QTest::newRow("paused in the notification area") << "Resume" << true;
+    }
+    void closesWithoutQuestion()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, inTray);
+        TForm_Convert& f = *m_form;
+        f.show();
+        QTRY_COMPARE(f.Button_SP->text(), "Pause");
+        f.Button_SP->setText(caption);
+        m_host.inTray = inTray;
+        QSignalSpy finished(&f, &QDialog::finished);
+        if (caption == "Finish")
+            QTest::mouseClick(f.Button_SP, Qt::LeftButton);
+        else
+            f.Button_cancelClick();
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(m_host.questions.isEmpty());
+        QVERIFY(!f.Timer1.isActive());
+        QVERIFY(!m_engine->calls.join(',').contains("Stop"));
+        QCOMPARE(m_engine->Tag, 0);
+    }
+
+    void escapeAsksLikeCancel()
+    {
+        TForm_Convert& f = *m_form;
+        f.show();
+        QTRY_COMPARE(f.Button_SP->text(), "Pause");
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCOMPARE(m_host.questions.size(), 1);
+        QVERIFY(f.isVisible());
+    }
+
+    void backgroundAndPreviewSwitch()
+    {
+        TForm_Convert& f = *m_form;
+        f.show();
+        QTRY_COMPARE(f.Button_SP->text(), "Pause");
+        QTest::mouseClick(f.Button2, Qt::LeftButton);
+        QCOMPARE(m_host.sendToTray, 1);
+
+        QTest::mouseClick(f.PREVIEW_CHECK, Qt::LeftButton);
+        QVERIFY(!m_engine->preview);
+        QVERIFY(f.Image_preview->isHidden());
+        QTest::mouseClick(f.PREVIEW_CHECK, Qt::LeftButton);
+        QVERIFY(m_engine->preview);
+        QVERIFY(!f.Image_preview->isHidden());
+    }
+
+    void drawPreview_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("expected");
+        // 320x180 fills the width: margins Round((210 - 156.375) / 2) = 27.
+        QTest::newRow("wide") << QSize(320, 180) << QRect(0, 27, 278, 156);
+        // 100x200 fills the height: margins Round(86.5) = 86, halves to even.
+        QTest::newRow("upright") << QSize(100, 200) << QRect(86, 0, 106, 210);
+        QTest::newRow("same shape") << QSize(556, 420) << QRect(0, 0, 278, 210);
+    }
+    void drawPreview()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QRect, expected);
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        m_form->DrawPreview(image);
+        const QImage& canvas = m_form->Image_preview->Canvas();
+        const int cx = expected.center().x();
+        const int cy = expected.center().y();
+        QCOMPARE(canvas.pixelColor(cx, expected.top()), QColor(Qt::red));
+        QCOMPARE(canvas.pixelColor(cx, expected.bottom()), QColor(Qt::red));
+        QCOMPARE(canvas.pixelColor(expected.left(), cy), QColor(Qt::red));
+        QCOMPARE(canvas.pixelColor(expected.right(), cy), QColor(Qt::red));
+        if (expected.top() > 0) {
+            QCOMPARE(canvas.pixelColor(cx, expected.top() - 1), QColor(Qt::black));
+            QCOMPARE(canvas.pixelColor(cx, expected.bottom() + 1), QColor(Qt::black));
+        }
+        if (expected.left() > 0) {
+            QCOMPARE(canvas.pixelColor(expected.left() - 1, cy), QColor(Qt::black));
+            QCOMPARE(canvas.pixelColor(expected.right() + 1, cy), QColor(Qt::black));
+        }
+
+        m_form->DrawPreview(QImage()); // nothing to draw: the picture stays
+        QCOMPARE(m_form->Image_preview->Canvas().pixelColor(cx, cy), QColor(Qt::red));
+    }
+
+    void modalRunSurvivesTheTray()
+    {
+        // Hiding the dialog with the main window in the notification area does not end the
+        // modal wait; showing it again does not restart the run.
+        TForm_Convert& f = *m_form;
+        int step = 0;
+        QTimer script;
+        script.setInterval(10);
+        connect(&script, &QTimer::timeout, &f, [&] {
+            if (step == 0 && f.Button_SP->text() == "Pause") {
+                f.hide();
+                step = 1;
+            } else if (step == 1) {
+                f.show();
+                step = 2;
+            } else if (step == 2 && f.isVisible()) {
+                f.Button_SP->setText("Finish");
+                QTest::mouseClick(f.Button_SP, Qt::LeftButton);
+                step = 3;
+            }
+        });
+        script.start();
+        f.ShowModalRun();
+        script.stop();
+        QCOMPARE(step, 3);
+        QCOMPARE(m_engine->calls.filter("Start").size(), 1);
+        QVERIFY(!f.isVisible());
+        QVERIFY(m_host.mainEnabled);
+    }
+
+private:
+    std::unique_ptr<test::FakeEngine> m_engine;
+    RunState m_run;
+    QStringList m_mergeTemp;
+    QStringList m_mergeIds;
+    HostLog m_host;
+    std::unique_ptr<TForm_Convert> m_form;
+};
+
+QTEST_MAIN(TestFormConvert)
+#include "test_form_convert.moc"

@@ -1,0 +1,5 @@
+# The conversion engine on media made at run time; outputs are read back with libavformat.
+quillon_add_test(test_engine_convert SOURCES test_engine_convert.cpp test_engine_util.h
+    LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)
+quillon_add_test(test_engine_run SOURCES test_engine_run.cpp test_engine_util.h
+    LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)

@@ -1,0 +1,555 @@
+// The FFmpeg/SDL player on SDL's dummy audio driver, drawing into a recording target.
+#include "media/media_impl.h"
+#include "media_fixtures.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+using namespace quillon::media;
+using quillon::test::MakeMedia;
+using quillon::test::MakeTone;
+using quillon::test::MakeVideo;
+using quillon::test::WriteFile;
+
+namespace {
+
+// Records what the player draws; called from the player's threads.
+class RecordingTarget final : public TVideoTarget {
+public:
+    void Present(const QImage& frame) override
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_presented;
+        m_last = frame;
+    }
+    void Clear() override
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_cleared;
+        m_last = QImage();
+    }
+    QSize TargetSize() const override
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_size;
+    }
+    void Resize(QSize size)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_size = size;
+    }
+
+    int Presented() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_presented;
+    }
+    int Cleared() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_cleared;
+    }
+    QImage Last() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_last;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    int m_presented = 0;
+    int m_cleared = 0;
+    QImage m_last;
+    QSize m_size{160, 120};
+};
+
+// Records the player's events; each must arrive on the thread that made the player.
+struct EventLog {
+    explicit EventLog(TFFPlayer& player)
+    {
+        player.OnFileOpen = [this](qint64 duration, int fw, int fh, int sw, int sh) {
+            CheckThread();
+            ++fileOpens;
+            durationUs = duration;
+            frame = QSize(fw, fh);
+            screen = QSize(sw, sh);
+        };
+        player.OnPosition = [this](qint64 pts) {
+            CheckThread();
+            positions << pts;
+        };
+        player.OnState = [this](TPlayState state) {
+            CheckThread();
+            states << state;
+        };
+    }
+    void CheckThread()
+    {
+        if (QThread::currentThread() != owner)
+            wrongThread = true;
+    }
+    int Count(TPlayState state) const { return static_cast<int>(states.count(state)); }
+    bool PositionsAscend() const
+    {
+        for (qsizetype i = 1; i < positions.size(); ++i)
+            if (positions[i] < positions[i - 1])
+                return false;
+        return true;
+    }
+
+    QThread* owner = QThread::currentThread();
+    bool wrongThread = false;
+    int fileOpens = 0;
+    qint64 durationUs = -1;
+    QSize frame, screen;
+    QList<qint64> positions;
+    QList<TPlayState> states;
+};
+
+constexpr qint64 kSecond = 1000000;
+
+} // namespace
+
+class TestPlayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void openPausedPlayPauseStop();
+    void drawsAtTheAskedSize_data();
+    void drawsAtTheAskedSize();
+    void seekWhilePaused_data();
+    void seekWhilePaused();
+    void seekWhilePlaying();
+    void videoFilter_data();
+    void videoFilter();
+    void playsToTheEnd_data();
+    void playsToTheEnd();
+    void damagedFilePlaysUntilItsDataEnds_data();
+    void damagedFilePlaysUntilItsDataEnds();
+    void badFilesFailToOpen_data();
+    void badFilesFailToOpen();
+    void openAnotherFileStopsTheFirst();
+    void volumeAndMute();
+    void playsWithoutAnAudioDevice();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_av;        // 2 s, 320x240, with a tone
+    QString m_audio;     // 1.5 s tone
+    QString m_video;     // 1.5 s, 176x144, no audio
+    QString m_faststart; // 2 s with its index first, for truncating
+    QString m_ts;        // 1.5 s transport stream: its clock starts well above 0
+};
+
+void TestPlayer::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QCOMPARE(qgetenv("SDL_AUDIODRIVER"), QByteArray("dummy"));
+    m_av = MakeVideo(m_dir.path(), "av.mp4", 2, 320, 240);
+    m_audio = MakeTone(m_dir.path(), "tone.wav", 1.5);
+    m_video = MakeVideo(m_dir.path(), "mute.mkv", 1.5, 176, 144, false);
+    m_faststart = MakeMedia(m_dir.path(), "fast.mp4",
+                            {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-f",
+                             "lavfi", "-i", "sine=frequency=500:duration=2", "-pix_fmt", "yuv420p",
+                             "-movflags", "+faststart"});
+    m_ts = MakeVideo(m_dir.path(), "clip.ts", 1.5, 176, 144);
+    QVERIFY(!m_av.isEmpty() && !m_audio.isEmpty() && !m_video.isEmpty() && !m_faststart.isEmpty() &&
+            !m_ts.isEmpty());
+}
+
+void TestPlayer::openPausedPlayPauseStop()
+{
+    auto player = CreateFfPlayer();
+    RecordingTarget target;
+    EventLog log(*player);
+
+    // Nothing open: no state changes, nothing to grab.
+    player->Pause();
+    player->Resume();
+    QVERIFY(player->IsPaused());
+    QVERIFY(player->GrabFrame().isNull());
+    QCOMPARE(player->VideoStreamIndex(), -1);
+
+    QVERIFY2(player->Open(m_av, &target, true), qPrintable(player->LastError()));
+    QCOMPARE(log.fileOpens, 1); // inside Open
+    QVERIFY(qAbs(log.durationUs - 2 * kSecond) < kSecond / 5);
+    QCOMPARE(log.frame, QSize(320, 240));
+    QCOMPARE(log.screen, QSize(160, 120));
+    QCOMPARE(player->OpenedFileName(), m_av);
+    QVERIFY(player->VideoStreamIndex() >= 0);
+    QVERIFY(player->AudioStreamIndex() >= 0);
+    QVERIFY(player->VideoStreamIndex() != player->AudioStreamIndex());
+    QVERIFY(player->IsPaused());
+
+    // Paused at the start, the first picture is shown.
+    QTRY_VERIFY_WITH_TIMEOUT(target.Presented() >= 1, 5000);
+    QCOMPARE(target.Last().size(), QSize(160, 120));
+    QCOMPARE(player->GrabFrame().size(), QSize(320, 240));
+    QCOMPARE(player->PlayPosition(), 0);
+    player->Resume(); // playing: Resume again changes nothing
+    player->Resume();
+    QVERIFY(!player->IsPaused());
+    QTRY_VERIFY_WITH_TIMEOUT(log.positions.size() >= 3 && log.positions.last() > kSecond / 2, 5000);
+    QVERIFY(log.PositionsAscend());
+    QVERIFY(target.Presented() > 5);
+
+    player->Pause();
+    player->Pause();
+    QVERIFY(player->IsPaused());
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psPause), 1, 5000);
+    QCOMPARE(log.Count(TPlayState::psResume), 1);
+    const qint64 pausedAt = player->PlayPosition();
+    const int presented = target.Presented();
+    QTest::qWait(300); // nothing may move while paused
+    QCOMPARE(player->PlayPosition(), pausedAt);
+    QCOMPARE(target.Presented(), presented);
+    QVERIFY(pausedAt > 0 && pausedAt < 2 * kSecond);
+
+    player->Stop(true);
+    QCOMPARE(player->VideoStreamIndex(), -1);
+    QCOMPARE(player->AudioStreamIndex(), -1);
+    QVERIFY(player->IsPaused());
+    QVERIFY(player->GrabFrame().isNull());
+    QVERIFY(target.Cleared() >= 1);
+    QVERIFY(target.Last().isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psStop), 1, 5000);
+    QCOMPARE(target.Presented(), presented); // nothing drawn after the stop
+    QCOMPARE(player->OpenedFileName(), m_av);
+    QVERIFY(!log.wrongThread);
+}
+
+void TestPlayer::drawsAtTheAskedSize_data()
+{
+    QTest::addColumn<int>("screenWidth");
+    QTest::addColumn<int>("screenHeight");
+    QTest::addColumn<QSize>("drawn");
+    QTest::newRow("fills the target") << 0 << 0 << QSize(160, 120);
+    QTest::newRow("both given") << 100 << 30 << QSize(100, 30);
+    QTest::newRow("width keeps the shape") << 64 << 0 << QSize(64, 48);
+}
+
+void TestPlayer::drawsAtTheAskedSize()
+{
+    QFETCH(int, screenWidth);
+    QFETCH(int, screenHeight);
+    QFETCH(QSize, drawn);
+    auto player = CreateFfPlayer();
+    RecordingTarget target;
+    EventLog log(*player);
+    player->SetScreenWidth(screenWidth);
+    player->SetScreenHeight(screenHeight);
+    QVERIFY(player->Open(m_av, &target, true));
+    QCOMPARE(log.screen, drawn);
+    QTRY_VERIFY_WITH_TIMEOUT(target.Presented() >= 1, 5000);
+    QCOMPARE(target.Last().size(), drawn);
+    QCOMPARE(player->GrabFrame().size(), QSize(320, 240));
+}
+
+void TestPlayer::seekWhilePaused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("firstUs");
+    QTest::addColumn<qint64>("targetUs");
+    QTest::addColumn<qint64>("expectedUs");
+    const qint64 end = 2 * kSecond;
+    QTest::newRow("middle") << "av" << qint64(-1) << 1300000LL << 1300000LL;
+    QTest::newRow("back") << "av" << 1700000LL << 400000LL << 400000LL;
+    QTest::newRow("past the end") << "av" << qint64(-1) << 30 * kSecond << end;
+    QTest::newRow("before the start") << "av" << kSecond << -5 * kSecond << 0LL;
+    QTest::newRow("audio only") << "audio" << qint64(-1) << 700000LL << 700000LL;
+    QTest::newRow("video only") << "video" << qint64(-1) << 900000LL << 900000LL;
+    QTest::newRow("clock not at 0") << "ts" << qint64(-1) << 600000LL << 600000LL;
+}
+
+void TestPlayer::seekWhilePaused()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, firstUs);
+    QFETCH(qint64, targetUs);
+    QFETCH(qint64, expectedUs);
+    const QString path = file == "av"      ? m_av
+                         : file == "audio" ? m_audio
+                         : file == "ts"    ? m_ts
+                                           : m_video;
+    const bool hasVideo = file != "audio";
+    auto player = CreateFfPlayer();
+    RecordingTarget target;
+    EventLog log(*player);
+    QVERIFY(player->Open(path, &target, true));
+    if (hasVideo)
+        QTRY_VERIFY_WITH_TIMEOUT(target.Presented() >= 1, 5000);
+    // A tolerance of two pictures (25 per second) around the target.
+    const qint64 tolerance = 80000;
+    auto near = [&](qint64 us, qint64 expected) { return qAbs(us - expected) <= tolerance; };
+    if (firstUs >= 0) {
+        player->Seek(0, firstUs);
+        QTRY_VERIFY_WITH_TIMEOUT(!log.positions.isEmpty() && near(log.positions.last(), firstUs),
+                                 5000);
+    }
+    const int presented = target.Presented();
+    log.positions.clear();
+    player->Seek(0, targetUs);
+    QTest::qWait(1000); qDebug() << "DBG0" << log.positions << player->PlayPosition() << target.Presented() << presented;
+    // The position moves although the player stays paused, and the new picture is shown.
+    QTRY_VERIFY_WITH_TIMEOUT(!log.positions.isEmpty() && near(log.positions.last(), expectedUs),
+                             5000);
+    QVERIFY(player->IsPaused());
+    if (hasVideo) {
+        QTRY_VERIFY_WITH_TIMEOUT(target.Presented() > presented, 5000);
+        QTest::qWait(500); qDebug() << "DBG" << player->PlayPosition() << log.positions;
+        QTRY_VERIFY_WITH_TIMEOUT(near(player->PlayPosition(), expectedUs), 5000);
+    } else {
+        QVERIFY(player->GrabFrame().isNull());
+    }
+    qDebug() << "DBG" << log.positions;
+    QCOMPARE(log.Count(TPlayState::psEnd), 0);
+    QVERIFY(!log.wrongThread);
+}
+
+void TestPlayer::seekWhilePlaying()
+{
+    auto player = CreateFfPlayer();
+    RecordingTarget target;
+    EventLog log(*player);
+    QVERIFY(player->Open(m_av, &target, false));
+    QTRY_VERIFY_WITH_TIMEOUT(!log.positions.isEmpty() && log.positions.last() > 200000, 5000);
+    player->Seek(0, 1200000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.positions.last() >= 1200000, 5000);
+    QVERIFY(!player->IsPaused());
+    // The picture follows a resized target.
+    target.Resize(QSize(90, 60));
+    QTRY_COMPARE_WITH_TIMEOUT(target.Last().size(), QSize(90, 60), 5000);
+    // Playing on from the new place to the end, then once more from near the start.
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 1, 5000);
+    log.positions.clear();
+    player->Seek(0, 300000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.positions.size() >= 3, 5000);
+    QVERIFY(qAbs(log.positions.first() - 300000) <= 80000);
+    qDebug() << "DBG" << log.positions;
+    QVERIFY(log.PositionsAscend());
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 2, 5000);
+    QCOMPARE(log.Count(TPlayState::psPause), 0);
+}
+
+void TestPlayer::videoFilter_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QSize>("grabbed"); // invalid: the open fails
+    QTest::newRow("none") << "" << QSize(320, 240);
+    QTest::newRow("scaled") << "scale=64:48" << QSize(64, 48);
+    QTest::newRow("chain") << "crop=160:120,hflip" << QSize(160, 120);
+    QTest::newRow("unknown filter") << "nosuchfilter" << QSize();
+    QTest::newRow("bad option") << "scale=w=banana" << QSize();
+}
+
+void TestPlayer::videoFilter()
+{
+    QFETCH(QString, filter);
+    QFETCH(QSize, grabbed);
+    auto player = CreateFfPlayer();
+    RecordingTarget target;
+    player->SetVideoFilter(filter);
+    const bool opened = player->Open(m_av, &target, true);
+    QCOMPARE(opened, grabbed.isValid());
+    if (!opened) {
+        QVERIFY(player->LastError().contains(filter));
+        QCOMPARE(player->VideoStreamIndex(), -1);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(target.Presented() >= 1, 5000);
+    QCOMPARE(player->GrabFrame().size(), grabbed);
+    QCOMPARE(target.Last().size(), QSize(160, 120));
+}
+
+void TestPlayer::playsToTheEnd_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("durationUs");
+    QTest::addColumn<bool>("hasVideo");
+    QTest::addColumn<bool>("hasAudio");
+    QTest::newRow("audio and video") << "av" << 2 * kSecond << true << true;
+    QTest::newRow("audio only") << "audio" << 1500000LL << false << true;
+    QTest::newRow("video only") << "video" << 1500000LL << true << false;
+}
+
+void TestPlayer::playsToTheEnd()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, durationUs);
+    QFETCH(bool, hasVideo);
+    QFETCH(bool, hasAudio);
+    const QString path = file == "av" ? m_av : file == "audio" ? m_audio : m_video;
+    auto player = CreateFfPlayer();
+    RecordingTarget target;
+    EventLog log(*player);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY2(player->Open(path, &target, false), qPrintable(player->LastError()));
+    QCOMPARE(player->VideoStreamIndex() >= 0, hasVideo);
+    QCOMPARE(player->AudioStreamIndex() >= 0, hasAudio);
+    QVERIFY(!player->IsPaused());
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 1, 10000);
+    // Played in real time, not as fast as it decodes.
+    QVERIFY2(clock.elapsed() * 1000 >= durationUs * 8 / 10,
+             qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(log.Count(TPlayState::psPlay), 1);
+    QVERIFY(log.positions.size() >= 5); // reported all along the way
+    QVERIFY(log.PositionsAscend());
+    QVERIFY(log.positions.last() >= durationUs - 200000);
+    QCOMPARE(player->GrabFrame().isNull(), !hasVideo);
+    if (hasVideo)
+        QVERIFY(target.Presented() >= 20);
+    else
+        QCOMPARE(target.Presented(), 0);
+
+    // What the program does at the end: rewind and wait paused at the start.
+    player->Seek(0, 0);
+    player->Pause();
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psPause), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->PlayPosition() < 100000, 5000);
+    QVERIFY(player->IsPaused());
+    player->Resume();
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 2, 10000);
+    QVERIFY(!log.wrongThread);
+}
+
+void TestPlayer::damagedFilePlaysUntilItsDataEnds_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("second half missing") << "cut";
+    QTest::newRow("middle overwritten") << "noise";
+}
+
+void TestPlayer::damagedFilePlaysUntilItsDataEnds()
+{
+    QFETCH(QString, damage);
+    QFile whole(m_faststart);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QByteArray bytes = whole.readAll();
+    if (damage == "cut") {
+        bytes.truncate(bytes.size() / 2);
+    } else {
+        QRandomGenerator noise(7);
+        for (qsizetype i = bytes.size() / 3; i < bytes.size() * 2 / 3; ++i)
+            bytes[i] = static_cast<char>(noise.bounded(256));
+    }
+    const QString path = WriteFile(m_dir.path(), damage + ".mp4", bytes);
+    auto player = CreateFfPlayer();
+    RecordingTarget target;
+    EventLog log(*player);
+    QVERIFY2(player->Open(path, &target, false), qPrintable(player->LastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 1, 10000);
+    QVERIFY(target.Presented() >= 1);
+    player->Stop(true);
+    QCOMPARE(player->VideoStreamIndex(), -1);
+}
+
+void TestPlayer::badFilesFailToOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray text;
+    for (int i = 0; i < 200; ++i)
+        text += "This is a shopping list, not a film.\n";
+    QTest::newRow("zero bytes") << "empty.mp4" << QByteArray();
+    QTest::newRow("text named as video") << "list.avi" << text;
+    QTest::newRow("index missing") << "head.mp4" << QByteArray("cut");
+    QTest::newRow("missing file") << "" << QByteArray();
+}
+
+void TestPlayer::badFilesFailToOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QString path;
+    if (name.isEmpty()) {
+        path = m_dir.filePath("does-not-exist.mp3");
+    } else if (bytes == "cut") {
+        // The first third of a file whose index is written at its end.
+        QFile whole(m_av);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        path = WriteFile(m_dir.path(), name, whole.readAll().left(whole.size() / 3));
+    } else {
+        path = WriteFile(m_dir.path(), name, bytes);
+    }
+    auto player = CreateFfPlayer();
+    RecordingTarget target;
+    EventLog log(*player);
+    QVERIFY(!player->Open(path, &target, false));
+    QVERIFY(!player->LastError().isEmpty());
+    QCOMPARE(log.fileOpens, 0);
+    QCOMPARE(player->VideoStreamIndex(), -1);
+    QCOMPARE(player->AudioStreamIndex(), -1);
+    QVERIFY(player->IsPaused());
+    QVERIFY(player->OpenedFileName().isEmpty());
+    // Still usable afterwards.
+    QVERIFY2(player->Open(m_audio, &target, true), qPrintable(player->LastError()));
+    QVERIFY(player->LastError().isEmpty());
+}
+
+void TestPlayer::openAnotherFileStopsTheFirst()
+{
+    auto player = CreateFfPlayer();
+    RecordingTarget target;
+    EventLog log(*player);
+    QVERIFY(player->Open(m_av, &target, false));
+    QTRY_VERIFY_WITH_TIMEOUT(!log.positions.isEmpty(), 5000);
+    QVERIFY(player->Open(m_video, &target, true));
+    QCOMPARE(player->OpenedFileName(), m_video);
+    QCOMPARE(player->AudioStreamIndex(), -1);
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psStop), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(player->GrabFrame().size(), QSize(176, 144), 5000);
+    QCOMPARE(log.fileOpens, 2);
+}
+
+void TestPlayer::volumeAndMute()
+{
+    auto player = CreateFfPlayer();
+    QCOMPARE(player->AudioVolume(), 128);
+    QVERIFY(!player->Mute());
+    const QList<QPair<int, int>> cases{{64, 64}, {0, 0}, {128, 128}, {300, 128}, {-4, 0}};
+    for (const auto& [given, kept] : cases) {
+        player->SetAudioVolume(given);
+        QCOMPARE(player->AudioVolume(), kept);
+    }
+    RecordingTarget target;
+    EventLog log(*player);
+    player->SetAudioVolume(90);
+    QVERIFY(player->Open(m_audio, &target, false));
+    player->SetMute(true);
+    QVERIFY(player->Mute());
+    QCOMPARE(player->AudioVolume(), 90);
+    player->SetAudioVolume(10); // changes while playing
+    player->SetMute(false);
+    QCOMPARE(player->AudioVolume(), 10);
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 1, 10000);
+}
+
+void TestPlayer::playsWithoutAnAudioDevice()
+{
+    // No player holds SDL's audio here, so the next one starts it with a driver that is
+    // not there.
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    auto player = CreateFfPlayer();
+    RecordingTarget target;
+    EventLog log(*player);
+    QElapsedTimer clock;
+    clock.start();
+    const bool opened = player->Open(m_av, &target, false);
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QVERIFY2(opened, qPrintable(player->LastError()));
+    QVERIFY(player->AudioStreamIndex() >= 0);
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 1, 10000);
+    QVERIFY(clock.elapsed() >= 1600);
+    QVERIFY(log.positions.last() >= 1800000);
+    QVERIFY(target.Presented() >= 20);
+}
+
+QTEST_MAIN(TestPlayer)
+#include "test_player.moc"

@@ -1,0 +1,100 @@
+// Time texts, slider arithmetic and snapshot names of the preview.
+#include "player/preview_logic.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace quillon;
+
+class TestPreviewLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void formatPlayTime_data()
+    {
+        QTest::addColumn<qint64>("us");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "00:00:00.000";
+        QTest::newRow("sub-millisecond truncated") << qint64(999) << "00:00:00.000";
+        QTest::newRow("mixed") << qint64(3723004999) << "01:02:03.004";
+        QTest::newRow("a day is not wrapped") << qint64(25) * 3600 * 1000000 << "25:00:00.000";
+        QTest::newRow("three-digit hours")
+            << qint64(100) * 3600 * 1000000 + 59999999 << "100:00:59.999";
+    }
+    void formatPlayTime()
+    {
+        QFETCH(qint64, us);
+        QFETCH(QString, text);
+        QCOMPARE(FormatPlayTime(us), text);
+    }
+
+    void playBarWidth_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("width");
+        QTest::newRow("empty") << 0 << 0;
+        QTest::newRow("full") << 270 << 240;
+        QTest::newRow("rounds down") << 4 << 4;      // 0.44
+        QTest::newRow("rounds up") << 5 << 4;        // 0.55
+        QTest::newRow("hundred") << 100 << 89;       // 11
+        QTest::newRow("half to even") << 150 << 134; // 16.5 -> 16
+    }
+    void playBarWidth()
+    {
+        QFETCH(int, value);
+        QFETCH(int, width);
+        QCOMPARE(PlayBarWidth(value), width);
+    }
+
+    void sliderArithmetic()
+    {
+        const qint64 tenMinutes = qint64(600) * 1000000;
+        QCOMPARE(SliderValueFor(tenMinutes / 2, tenMinutes, 270), 135);
+        QCOMPARE(SliderValueFor(tenMinutes, tenMinutes, 270), 270);
+        QCOMPARE(SliderValueFor(1, 0, 270), 0);
+        // 64-bit product first: a long file does not overflow.
+        const qint64 day = qint64(86400) * 1000000;
+        QCOMPARE(SliderValueFor(day - 1, day, 270), 269);
+        QCOMPARE(SeekPositionFor(tenMinutes, 135, 270), tenMinutes / 2);
+        QCOMPARE(SeekPositionFor(1000, 1, 270), qint64(3)); // truncated
+    }
+
+    void snapshotNames_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");
+        const QString sep = QDir::separator();
+        QTest::newRow("jpeg") << "/shots"
+                              << "/m/holiday.avi" << 3 << 0 << "/shots" + sep + "holiday_3.JPG";
+        QTest::newRow("folder ends in separator")
+            << "/shots/"
+            << "/m/movie.avi" << 1 << 5 << "/shots/movie_1.PNG";
+        QTest::newRow("only the last extension goes")
+            << "/s"
+            << "/m/a.b.mkv" << 2 << 3 << "/s" + sep + "a.b_2.TIFF";
+        QTest::newRow("unknown format") << "/s"
+                                        << "/m/x.avi" << 1 << 6 << "/s" + sep + "x_1";
+    }
+    void snapshotNames()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, opened);
+        QFETCH(int, number);
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        QCOMPARE(SnapshotFileName(folder, opened, number, SnapshotExtension(format)), file);
+    }
+
+    void snapshotExtensions()
+    {
+        const QStringList expected{".JPG", ".BMP", ".TGA", ".TIFF", ".GIF", ".PNG"};
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(SnapshotExtension(i), expected[i]);
+        QVERIFY(SnapshotExtension(-1).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreviewLogic)
+#include "test_preview_logic.moc"

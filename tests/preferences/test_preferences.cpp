@@ -1,0 +1,294 @@
+#include "app/ini_file.h"
+#include "app/korvel_button.h"
+#include "app/settings.h"
+#include "preferences/preferences_dialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using quillon::IniFile;
+using quillon::Settings;
+
+namespace {
+
+template <typename T> T* Control(const TForm_Preferences& dialog, const char* name)
+{
+    T* control = dialog.findChild<T*>(QString::fromLatin1(name));
+    if (!control)
+        qFatal("no control %s", name);
+    return control;
+}
+
+void ClickPicture(TKorvelButton* button)
+{
+    const QPointF at(3, 3);
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+}
+
+QString Raw(const QString& exe, const char* key)
+{
+    return IniFile(exe + "Setup.ini").ReadString("Setup", QString::fromLatin1(key), "<missing>");
+}
+
+// The nine values Cancel and Default deal with, as the dialog shows them.
+struct Shown {
+    int afterDone, priority;
+    QString snapshotFolder;
+    int format;
+    QString soundFile;
+    bool soundOn, accuracy, update;
+    int interval;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown ShownBy(const TForm_Preferences& d)
+{
+    return {d.AfterDoneIndex(),      d.ThreadPriorityIndex(), d.SnapshotFolder(),
+            d.SnapshotFormatIndex(), d.SoundFile(),           d.SoundOn(),
+            d.ClipAccuracy(),        d.UpdateCheck(),         d.UpdateIntervalIndex()};
+}
+
+// The same values as "Setup.ini" holds them (the after-done choice is never stored).
+Shown StoredIn(const QString& exe, int afterDone)
+{
+    const Settings s(exe);
+    return {afterDone, s.ThreadMode(),       s.SnapshotDir(), s.SnapshotFormat(), s.SoundFile(),
+            s.Sound(), s.ClipModeAccuracy(), s.Update(),      s.Autoupdate()};
+}
+
+// Changes every value through its control, as a user would.
+void ChangeEverything(TForm_Preferences& d, const QString& folder, const QString& sound)
+{
+    d.SetFolderBrowser([folder](QWidget*, const QString&) { return folder; });
+    d.SetSoundFileChooser([sound](QWidget*, const QString&) { return sound; });
+    Control<QComboBox>(d, "ComboBox1")->setCurrentIndex(5);
+    Control<QRadioButton>(d, "grpPriority_0")->click();
+    ClickPicture(Control<TKorvelButton>(d, "KorvelButton1"));
+    Control<QComboBox>(d, "ComboBox2")->setCurrentIndex(5);
+    ClickPicture(Control<TKorvelButton>(d, "KorvelButton2"));
+    Control<QRadioButton>(d, "Clip_2")->click();
+    Control<QComboBox>(d, "ComboBox3")->setCurrentIndex(2);
+    Control<QCheckBox>(d, "Sound_complete")->click();
+    Control<QCheckBox>(d, "update_check")->click();
+    d.SetSnapshotCount(12);
+}
+
+const Shown kChanged{5, 0, "/media/shots", 5, "/media/ding.wav", false, false, false, 2};
+
+} // namespace
+
+class TestPreferences : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartShowsTheDefaults()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        TForm_Preferences d{Settings(exe)};
+        QCOMPARE(d.windowTitle(), QStringLiteral("Preferences"));
+        const Shown defaults{0, 3, exe + "Snapshot", 0, exe + "Complete.wav", true, true, true, 1};
+        QVERIFY(ShownBy(d) == defaults);
+        QCOMPARE(d.SnapshotCount(), 0);
+        QCOMPARE(Control<QComboBox>(d, "ComboBox1")->currentText(), QStringLiteral("No Action"));
+        QCOMPARE(Control<QComboBox>(d, "ComboBox2")->currentText(),
+                 QStringLiteral("JPEG (High Quality)"));
+        QCOMPARE(Control<QComboBox>(d, "ComboBox3")->currentText(), QStringLiteral("Every Week"));
+        QCOMPARE(Control<QRadioButton>(d, "grpPriority_3")->text(), QStringLiteral("Normal"));
+        QVERIFY(Control<QRadioButton>(d, "grpPriority_3")->isChecked());
+        QVERIFY(Control<QLineEdit>(d, "Edit3")->isEnabled());
+        QVERIFY(Control<QComboBox>(d, "ComboBox3")->isEnabled());
+
+        QStringList items;
+        for (int i = 0; i < Control<QComboBox>(d, "ComboBox1")->count(); ++i)
+            items << Control<QComboBox>(d, "ComboBox1")->itemText(i);
+        QCOMPARE(items, QStringList({"No Action", "Exit", "Open Destination Folder",
+                                     "Exit and Open Destinaltion Folder", "Restart Computer",
+                                     "Shut Down"}));
+        QCOMPARE(Control<QComboBox>(d, "ComboBox2")->itemText(4),
+                 QStringLiteral("Graphics Interchange Format GIF "));
+    }
+
+    void everyKeyRoundTripsThroughSetupIni()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        {
+            TForm_Preferences d{Settings(exe)};
+            ChangeEverything(d, "/media/shots", "/media/ding.wav");
+            QVERIFY(ShownBy(d) == kChanged);
+            QVERIFY(StoredIn(exe, 5) == kChanged);
+            QCOMPARE(Settings(exe).SnapshotCount(), 12);
+            // Booleans are written as "1"/"0".
+            QCOMPARE(Raw(exe, "Sound"), QStringLiteral("0"));
+            QCOMPARE(Raw(exe, "ClipMode"), QStringLiteral("0"));
+            QCOMPARE(Raw(exe, "Update"), QStringLiteral("0"));
+
+            // A browse the user cancels changes nothing.
+            d.SetFolderBrowser([](QWidget*, const QString&) { return QString(); });
+            ClickPicture(Control<TKorvelButton>(d, "KorvelButton1"));
+            QCOMPARE(d.SnapshotFolder(), QStringLiteral("/media/shots"));
+        }
+        // A new start shows what was stored, except the after-done choice.
+        TForm_Preferences again{Settings(exe)};
+        Shown expected = kChanged;
+        expected.afterDone = 0;
+        QVERIFY(ShownBy(again) == expected);
+        QCOMPARE(again.SnapshotCount(), 12);
+        QVERIFY(Control<QRadioButton>(again, "Clip_2")->isChecked());
+    }
+
+    void checkBoxesEnableTheirControls_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("dependents");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("sound") << "Sound_complete" << QStringList{"Edit3", "KorvelButton2"}
+                               << "Sound";
+        QTest::newRow("update") << "update_check" << QStringList{"ComboBox3"} << "Update";
+    }
+    void checkBoxesEnableTheirControls()
+    {
+        QFETCH(QString, box);
+        QFETCH(QStringList, dependents);
+        QFETCH(QString, key);
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        const auto enabledStates = [&](const TForm_Preferences& d) {
+            QList<bool> states;
+            for (const QString& name : dependents)
+                states << d.findChild<QWidget*>(name)->isEnabled();
+            return states;
+        };
+        {
+            TForm_Preferences d{Settings(exe)};
+            QCOMPARE(enabledStates(d), QList<bool>(dependents.size(), true));
+            d.findChild<QCheckBox*>(box)->click();
+            QCOMPARE(enabledStates(d), QList<bool>(dependents.size(), false));
+            QCOMPARE(Raw(exe, key.toLatin1().constData()), QStringLiteral("0"));
+        }
+        {
+            // The state survives a restart, dependents included.
+            TForm_Preferences d{Settings(exe)};
+            QVERIFY(!d.findChild<QCheckBox*>(box)->isChecked());
+            QCOMPARE(enabledStates(d), QList<bool>(dependents.size(), false));
+            d.findChild<QCheckBox*>(box)->click();
+            QCOMPARE(enabledStates(d), QList<bool>(dependents.size(), true));
+            QCOMPARE(Raw(exe, key.toLatin1().constData()), QStringLiteral("1"));
+        }
+    }
+
+    void defaultResetsAllButTheCountZeroResetsTheCount()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        TForm_Preferences d{Settings(exe)};
+        ChangeEverything(d, "/media/shots", "/media/ding.wav");
+        QSignalSpy afterDone(&d, &TForm_Preferences::afterDoneChanged);
+
+        Control<QPushButton>(d, "DefaultButton")->click();
+        const Shown defaults{0, 3, exe + "Snapshot", 0, exe + "Complete.wav", true, true, true, 1};
+        QVERIFY(ShownBy(d) == defaults);
+        QVERIFY(StoredIn(exe, 0) == defaults);
+        QVERIFY(Control<QLineEdit>(d, "Edit3")->isEnabled());
+        QVERIFY(Control<QComboBox>(d, "ComboBox3")->isEnabled());
+        QCOMPARE(afterDone.count(), 1);
+        QCOMPARE(afterDone.first().first().toInt(), 0);
+        QCOMPARE(d.SnapshotCount(), 12);
+        QCOMPARE(Settings(exe).SnapshotCount(), 12);
+
+        Control<QPushButton>(d, "bsSkinButton1")->click(); // "Zero"
+        QCOMPARE(d.SnapshotCount(), 0);
+        QCOMPARE(Raw(exe, "Snapshot_count"), QStringLiteral("0"));
+    }
+
+    void cancelRestoresTheValuesShownAtOpening()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        TForm_Preferences d{Settings(exe)};
+        Control<QComboBox>(d, "ComboBox1")->setCurrentIndex(2);
+        Control<QRadioButton>(d, "grpPriority_4")->click();
+        d.show(); // the values now are what Cancel returns to
+        const Shown atOpening = ShownBy(d);
+        QCOMPARE(atOpening.afterDone, 2);
+        QCOMPARE(atOpening.priority, 4);
+
+        ChangeEverything(d, "/media/shots", "/media/ding.wav");
+        QVERIFY(StoredIn(exe, 5) == kChanged);
+        QSignalSpy afterDone(&d, &TForm_Preferences::afterDoneChanged);
+
+        Control<QPushButton>(d, "button_cancel")->click();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(ShownBy(d) == atOpening);
+        QVERIFY(StoredIn(exe, 2) == atOpening);
+        QVERIFY(Control<QLineEdit>(d, "Edit3")->isEnabled());
+        QVERIFY(Control<TKorvelButton>(d, "KorvelButton2")->isEnabled());
+        QCOMPARE(afterDone.count(), 1); // the main menu follows the restored choice
+        QCOMPARE(afterDone.first().first().toInt(), 2);
+        // The snapshot count is not part of what Cancel restores.
+        QCOMPARE(d.SnapshotCount(), 12);
+        QCOMPARE(Settings(exe).SnapshotCount(), 12);
+
+        // OK keeps what was changed.
+        d.show();
+        ChangeEverything(d, "/media/shots", "/media/ding.wav");
+        Control<QPushButton>(d, "Button_OK")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(ShownBy(d) == kChanged);
+        QVERIFY(StoredIn(exe, 5) == kChanged);
+    }
+
+    void afterDoneChoiceIsSignalledAndNeverStored()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        TForm_Preferences d{Settings(exe)};
+        QSignalSpy spy(&d, &TForm_Preferences::afterDoneChanged);
+        auto* combo = Control<QComboBox>(d, "ComboBox1");
+        combo->setCurrentIndex(5); // the user picks "Shut Down"
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.last().first().toInt(), 5);
+        d.SetAfterDoneIndex(1); // the main menu picks "Exit"
+        QCOMPARE(combo->currentText(), QStringLiteral("Exit"));
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.last().first().toInt(), 1);
+        const QString text = [&] {
+            QFile file(exe + "Setup.ini");
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        }();
+        QVERIFY(!text.contains(QLatin1String("=5")));
+        QVERIFY(!text.contains(QLatin1String("After"), Qt::CaseInsensitive));
+    }
+
+    void outOfRangeStoredIndexesFallBackToDefaults()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        IniFile ini(exe + "Setup.ini");
+        ini.WriteString("Setup", "ThreadMode", "9");
+        ini.WriteString("Setup", "Snapshot_format", "-2");
+        ini.WriteString("Setup", "Autoupdate", "abc");
+        TForm_Preferences d{Settings(exe)};
+        QCOMPARE(d.ThreadPriorityIndex(), 3);
+        QCOMPARE(d.SnapshotFormatIndex(), 0);
+        QCOMPARE(d.UpdateIntervalIndex(), 1);
+    }
+};
+
+QTEST_MAIN(TestPreferences)
+#include "test_preferences.moc"
