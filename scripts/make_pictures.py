@@ -381,6 +381,13 @@ def arrows():
                                f'stroke-width="1.6" stroke-linecap="round" stroke-linejoin="round"/>'))
 
 
+def indicators():
+    """Check box tick and radio dot, drawn over the skin's indicator boxes."""
+    write("check", svg(14, 14, '<path d="M3.2 7.3 L6 10 L10.8 4.2" fill="none" stroke="#ffffff" '
+                               'stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>'))
+    write("radio_dot", svg(14, 14, '<circle cx="7" cy="7" r="3" fill="#ffffff"/>'))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     # Main window.
@@ -416,6 +423,7 @@ def main():
     main_logo()
     profile_bak()
     arrows()
+    indicators()
     return 0
 
 

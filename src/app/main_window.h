@@ -222,10 +222,10 @@ public:
     void SaveUserProfile(const quillon::TTree& task, const QString& name);
     void PushRecentProfile(int profileIndex);
 
-    quillon::ProfileList ProfileList;     // catalogue 0..CatalogueLast, then user profiles
+    quillon::ProfileList ProfileList; // catalogue 0..CatalogueLast, then user profiles
     int CatalogueLast = -1;
-    int CurrentProfile = 0;               // profile given to newly added files
-    QString CurrentProfileName;           // shown on the profile bar
+    int CurrentProfile = 0;     // profile given to newly added files
+    QString CurrentProfileName; // shown on the profile bar
     int CurrentProfileCategory = 0;
     bool AutoOpenLastCategory = false;
     quillon::ProfileController* Profiles = nullptr; // child of this window

@@ -34,15 +34,6 @@ int ProbeInterrupt(void* opaque)
     return std::chrono::steady_clock::now() > deadline->end ? 1 : 0;
 }
 
-// Owns the option dictionary handed to libavformat (which may replace it).
-struct Dictionary {
-    AVDictionary* d = nullptr;
-    Dictionary() = default;
-    Dictionary(const Dictionary&) = delete;
-    Dictionary& operator=(const Dictionary&) = delete;
-    ~Dictionary() { av_dict_free(&d); }
-};
-
 // A stream the program can work with: a known codec with the basic picture or sound facts.
 bool IsUsableVideo(const AVStream& s)
 {
@@ -133,11 +124,13 @@ QString StreamLine(const AVFormatContext& ic, unsigned index)
         details << size;
         if (p.bit_rate > 0)
             details << QStringLiteral("%1 kb/s").arg(p.bit_rate / 1000);
-        const AVRational fps = StreamFrameRate(s);
-        if (fps.den > 0)
-            details << QStringLiteral("%1 fps").arg(ShortDecimal(av_q2d(fps)));
-        if (s.disposition & AV_DISPOSITION_ATTACHED_PIC)
-            details << QStringLiteral("(attached pic)");
+        if (s.disposition & AV_DISPOSITION_ATTACHED_PIC) {
+            details << QStringLiteral("(attached pic)"); // cover art: one picture, no rate
+        } else {
+            const AVRational fps = StreamFrameRate(s);
+            if (fps.den > 0)
+                details << QStringLiteral("%1 fps").arg(ShortDecimal(av_q2d(fps)));
+        }
     } else if (p.codec_type == AVMEDIA_TYPE_AUDIO) {
         details << QStringLiteral("%1 Hz").arg(p.sample_rate);
         if (p.ch_layout.nb_channels > 0) {
@@ -256,7 +249,7 @@ bool AvProbe::Open(const QString& fileName)
 
     // Only the local file itself may be read: playlists and reference files inside a media file
     // must not make the probe reach out to network addresses.
-    Dictionary options;
+    OptionDictionary options;
     av_dict_set(&options.d, "protocol_whitelist", "file", 0);
 
     // "file:" keeps a path with a colon from being taken for another protocol.

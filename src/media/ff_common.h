@@ -54,8 +54,24 @@ using FilterGraphPtr = std::unique_ptr<AVFilterGraph, FilterGraphDeleter>;
 using SwsPtr = std::unique_ptr<SwsContext, SwsDeleter>;
 using SwrPtr = std::unique_ptr<SwrContext, SwrDeleter>;
 
-inline FramePtr MakeFrame() { return FramePtr(av_frame_alloc()); }
-inline PacketPtr MakePacket() { return PacketPtr(av_packet_alloc()); }
+// An option dictionary for libav calls that take `AVDictionary**` (and may replace or empty
+// it); whatever is left in it is freed with the owner.
+struct OptionDictionary {
+    AVDictionary* d = nullptr;
+    OptionDictionary() = default;
+    OptionDictionary(const OptionDictionary&) = delete;
+    OptionDictionary& operator=(const OptionDictionary&) = delete;
+    ~OptionDictionary() { av_dict_free(&d); }
+};
+
+inline FramePtr MakeFrame()
+{
+    return FramePtr(av_frame_alloc());
+}
+inline PacketPtr MakePacket()
+{
+    return PacketPtr(av_packet_alloc());
+}
 
 // av_strerror into a local buffer (thread-safe, unlike av_err2str's shared one).
 inline QString AvErrorText(int err)

@@ -26,6 +26,7 @@ constexpr double kFrameDupSec = 0.1;
 constexpr double kNoSyncSec = 10.0;
 constexpr double kPositionIntervalSec = 0.1;
 constexpr int kMaxDrainFailures = 64;
+constexpr int kMaxSeekRetries = 3;
 
 double Seconds(int64_t ts, AVRational timeBase)
 {
@@ -501,26 +502,34 @@ bool PlaybackSession::QueuesFull() const
            (!m_audioDecoder || enough(m_audioPackets));
 }
 
-void PlaybackSession::PerformSeek(int64_t positionUs)
+void PlaybackSession::PerformSeek(int64_t positionUs, int attempt)
 {
     AVFormatContext* format = m_format.get();
     const int64_t start = format->start_time != AV_NOPTS_VALUE ? format->start_time : 0;
     const int64_t target = positionUs + start;
     // Land on a key frame at or before the target; the decoders drop what lies before it.
-    int ret = avformat_seek_file(format, -1, INT64_MIN, target, target, 0);
+    // A retry starts further back (1 s, 2 s, 4 s): files without an index may land past
+    // the target's key frame.
+    const int64_t backoff = attempt > 0 ? int64_t(AV_TIME_BASE) << (attempt - 1) : 0;
+    const int64_t from = std::max(target - backoff, start);
+    int ret = avformat_seek_file(format, -1, INT64_MIN, from, from, 0);
     if (ret < 0)
-        ret = avformat_seek_file(format, -1, INT64_MIN, target, INT64_MAX, 0);
+        ret = avformat_seek_file(format, -1, INT64_MIN, from, INT64_MAX, 0);
     if (ret < 0)
         return; // not seekable: playback goes on where it is
     const int serial = m_serial + 1;
     const double targetSec = static_cast<double>(target) / AV_TIME_BASE;
+    m_seekUs = positionUs;
+    m_seekAttempt = attempt;
+    m_retrySerial = attempt < kMaxSeekRetries && from > start ? serial : -1;
     m_serial = serial;
     m_videoPackets.Flush(serial, targetSec);
     m_audioPackets.Flush(serial, targetSec);
     m_externalClock.Set(targetSec, serial);
     m_pictures.Notify();
     m_chunks.Notify();
-    SetPosition(targetSec, true);
+    if (attempt == 0 && !m_videoDecoder) // with video, the first picture tells the position
+        SetPosition(targetSec, true);
     std::lock_guard lock(m_presenterMutex);
     m_presenterCv.notify_all();
 }
@@ -537,8 +546,9 @@ void PlaybackSession::ReadLoop()
         {
             std::unique_lock lock(m_readMutex);
             if (ended || QueuesFull()) {
-                m_readCv.wait_for(lock, std::chrono::milliseconds(10),
-                                  [this] { return m_abort || m_seekPending; });
+                m_readCv.wait_for(lock, std::chrono::milliseconds(10), [this] {
+                    return m_abort || m_seekPending || m_reseekSerial == m_serial;
+                });
             }
             if (m_seekPending) {
                 m_seekPending = false;
@@ -548,7 +558,13 @@ void PlaybackSession::ReadLoop()
         if (m_abort)
             break;
         if (seekUs >= 0) {
-            PerformSeek(seekUs);
+            PerformSeek(seekUs, 0);
+            ended = false;
+            continue;
+        }
+        if (m_reseekSerial == m_serial) {
+            m_reseekSerial = -1;
+            PerformSeek(m_seekUs, m_seekAttempt + 1);
             ended = false;
             continue;
         }
@@ -595,6 +611,18 @@ void PlaybackSession::DeliverPicture(FramePtr frame, int64_t timestamp, int seri
     const double duration = m_frameDurationSec;
     *nextPts = pts + duration;
     const double skipBefore = m_videoDecoder->SkipBeforeSec();
+    if (serial != m_overshootCheckedSerial) {
+        m_overshootCheckedSerial = serial;
+        if (serial == m_retrySerial && !std::isnan(skipBefore) &&
+            pts > skipBefore + std::max(2 * duration, kSyncMaxSec)) {
+            // The seek landed past the target: ask the read thread to seek from further back.
+            std::lock_guard lock(m_readMutex);
+            m_reseekSerial = serial;
+            m_readCv.notify_all();
+        }
+    }
+    if (serial == m_reseekSerial)
+        return; // a new serial follows
     if (!std::isnan(skipBefore) && pts + duration <= skipBefore + 1e-6) {
         // Before the seek target. Kept in case no later picture comes (a seek to the end).
         *held = std::move(frame);

@@ -91,7 +91,7 @@ private:
     void FillAudio(uint8_t* out, int len);
 
     bool QueuesFull() const;
-    void PerformSeek(int64_t positionUs);
+    void PerformSeek(int64_t positionUs, int attempt);
     void DeliverPicture(FramePtr frame, int64_t timestamp, int serial, AVRational timeBase,
                         double* nextPts, FramePtr* held, int* pushedSerial);
     bool ConvertAudio(const AVFrame* frame, AudioChunk* chunk, int serial);
@@ -152,6 +152,12 @@ private:
     std::condition_variable m_readCv;
     bool m_seekPending = false;
     int64_t m_seekTargetUs = 0;
+    // A seek that landed past its target is done again from further back.
+    int64_t m_seekUs = 0;                // read thread: the last seek's target
+    int m_seekAttempt = 0;               // read thread
+    std::atomic<int> m_retrySerial{-1};  // serial whose seek may still be retried
+    std::atomic<int> m_reseekSerial{-1}; // serial the video decoder found past its target
+    int m_overshootCheckedSerial = -1;   // video decoder thread
 
     std::mutex m_presenterMutex;
     std::condition_variable m_presenterCv;

@@ -35,7 +35,7 @@ constexpr ImageFormat kFormats[] = {
 // JPEG quality 100: a flat weighting matrix at the smallest quantiser scale gives quantisation
 // tables whose every AC step is 1, as the quality-100 tables of the usual JPEG libraries. The
 // DC step is the encoder's fixed 8-bit precision, i.e. block means kept to one level.
-constexpr int kJpegQScale = 4;
+constexpr int kJpegQScale = 1;
 constexpr uint16_t kJpegFlatMatrix = 8; // weight 8 at scale 1 = step 1
 constexpr int kPngCompressionLevel = 9;
 
@@ -47,14 +47,6 @@ const ImageFormat* FindFormat(const QString& extension)
             return &f;
     return nullptr;
 }
-
-struct Dictionary {
-    AVDictionary* d = nullptr;
-    Dictionary() = default;
-    Dictionary(const Dictionary&) = delete;
-    Dictionary& operator=(const Dictionary&) = delete;
-    ~Dictionary() { av_dict_free(&d); }
-};
 
 void CopyRows(const QImage& image, AVFrame& frame, int bytesPerRow)
 {
@@ -215,7 +207,7 @@ QByteArray EncodeImage(const QImage& picture, const QString& extension, QString*
     ctx->pix_fmt = format->pixelFormat;
     ctx->time_base = AVRational{1, 25};
 
-    Dictionary options;
+    OptionDictionary options;
     switch (format->codec) {
     case AV_CODEC_ID_MJPEG:
         ctx->flags |= AV_CODEC_FLAG_QSCALE;

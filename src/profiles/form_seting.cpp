@@ -54,7 +54,8 @@ void TForm_seting::FormCreate()
     Video_size1 = Row(video, 0, QStringLiteral("Resolution:"), QStringLiteral("Video_size1"));
     video_quality1 = Row(video, 1, QStringLiteral("Bit Rate:"), QStringLiteral("video_quality1"));
     Video_Encoder = Row(video, 2, QStringLiteral("Encoder:"), QStringLiteral("Video_Encoder"));
-    Video_FrameRate = Row(video, 3, QStringLiteral("Frame Rate:"), QStringLiteral("Video_FrameRate"));
+    Video_FrameRate =
+        Row(video, 3, QStringLiteral("Frame Rate:"), QStringLiteral("Video_FrameRate"));
     AspectRatio = Row(video, 4, QStringLiteral("Aspect Ratio:"), QStringLiteral("AspectRatio"));
     Norm = Row(video, 5, QStringLiteral("Norm:"), QStringLiteral("Norm"), &Label_Norm);
     Norm->hide();
@@ -65,7 +66,8 @@ void TForm_seting::FormCreate()
     Channels = Row(audio, 0, QStringLiteral("Channels:"), QStringLiteral("Channels"));
     audio_quality1 = Row(audio, 1, QStringLiteral("Bit Rate:"), QStringLiteral("audio_quality1"));
     Audio_Encoder = Row(audio, 2, QStringLiteral("Encoder:"), QStringLiteral("Audio_Encoder"));
-    Audio_SampleRate = Row(audio, 3, QStringLiteral("Sample Rate:"), QStringLiteral("Audio_SampleRate"));
+    Audio_SampleRate =
+        Row(audio, 3, QStringLiteral("Sample Rate:"), QStringLiteral("Audio_SampleRate"));
     Audio_Volume = Row(audio, 4, QStringLiteral("Volume:"), QStringLiteral("Audio_Volume"));
 
     AspectRatio->addItems({QStringLiteral("Auto"), QStringLiteral("4:3"), QStringLiteral("16:9"),
@@ -93,9 +95,9 @@ void TForm_seting::FormCreate()
 
 QList<QComboBox*> TForm_seting::ChangeBoxes() const
 {
-    return {Video_Encoder, Video_size1,      video_quality1, audio_quality1,
-            Video_FrameRate, Audio_SampleRate, Channels,     Audio_Encoder,
-            Norm,          Audio_Volume,     AspectRatio};
+    return {Video_Encoder,    Video_size1, video_quality1, audio_quality1, Video_FrameRate,
+            Audio_SampleRate, Channels,    Audio_Encoder,  Norm,           Audio_Volume,
+            AspectRatio};
 }
 
 void TForm_seting::showEvent(QShowEvent* event)

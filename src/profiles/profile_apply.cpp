@@ -13,16 +13,16 @@ bool ProfileFitsTask(const TFormat& profile, const TTree& task)
 
 ProfileParams ProfileParams::Of(const TTree& t)
 {
-    return {t.Width,         t.Height,      t.Video_Bitrate, t.Frame_Rate,   t.Sample_Rate,
-            t.Audio_Bitrate, t.Channels,    t.Interpolation, t.ResizeStyle,  t.Zoom,
-            t.AudioEncoder,  t.VideoEncoder, t.Norm,         t.Formate};
+    return {t.Width,         t.Height,       t.Video_Bitrate, t.Frame_Rate,  t.Sample_Rate,
+            t.Audio_Bitrate, t.Channels,     t.Interpolation, t.ResizeStyle, t.Zoom,
+            t.AudioEncoder,  t.VideoEncoder, t.Norm,          t.Formate};
 }
 
 ProfileParams ProfileParams::Of(const TFormat& p)
 {
-    return {p.Width,         p.Height,      p.Video_Bitrate, p.Frame_Rate,   p.Sample_Rate,
-            p.Audio_Bitrate, p.Channels,    p.Interpolation, p.ResizeStyle,  p.Zoom,
-            p.AudioEncoder,  p.VideoEncoder, p.Norm,         p.Formate};
+    return {p.Width,         p.Height,       p.Video_Bitrate, p.Frame_Rate,  p.Sample_Rate,
+            p.Audio_Bitrate, p.Channels,     p.Interpolation, p.ResizeStyle, p.Zoom,
+            p.AudioEncoder,  p.VideoEncoder, p.Norm,          p.Formate};
 }
 
 void ProfileParams::Into(TTree& t) const
@@ -62,8 +62,8 @@ void CopyProfileIntoTask(const TFormat& p, int profileIndex, TTree& t)
     t.FormatTag = p.FormatTag;
     t.FileExt = p.FileExt;
     ProfileParams::Of(p).Into(t);
-    t.EstimatedSize = EstimateSizeText(static_cast<double>(t.Duration) / 1000000.0,
-                                       p.Audio_Bitrate, p.Video_Bitrate);
+    t.EstimatedSize = EstimateSizeText(static_cast<double>(t.Duration) / 1000000.0, p.Audio_Bitrate,
+                                       p.Video_Bitrate);
     t.State = QStringLiteral("Ready");
 }
 

@@ -279,8 +279,8 @@ QSize ProfileController::MYMeasureItem(const QMenu* menu, const QAction* item) c
     return MenuItemSize(false, IsProfileIndex(list, index) ? list[index].Description : QString());
 }
 
-void ProfileController::MYDrawItem(QPainter& painter, QMenu* menu, QAction* item,
-                                   const QRect& rect, bool highlighted)
+void ProfileController::MYDrawItem(QPainter& painter, QMenu* menu, QAction* item, const QRect& rect,
+                                   bool highlighted)
 {
     QColor back = highlighted ? kMenuHighlight : kMenuBack;
     QColor text = kMenuText;
@@ -315,8 +315,8 @@ void ProfileController::MYDrawItem(QPainter& painter, QMenu* menu, QAction* item
     }
 
     const int position = static_cast<int>(menu->actions().indexOf(item));
-    if (!highlighted && IsLastChosen(menu->objectName(), position, lastRoot,
-                                     m_host.settings->LastClickSubitem())) {
+    if (!highlighted &&
+        IsLastChosen(menu->objectName(), position, lastRoot, m_host.settings->LastClickSubitem())) {
         back = kMenuMarked;
         text = Qt::white;
     }
@@ -351,8 +351,7 @@ void ProfileController::PROMENUClick(QAction* item)
         PaintProfileBar(BarLook::Normal);
         if (const QMenu* group = qobject_cast<QMenu*>(item->parent())) {
             m_host.settings->SetLastClickRoot(group->objectName());
-            m_host.settings->SetLastClickSubitem(
-                static_cast<int>(group->actions().indexOf(item)));
+            m_host.settings->SetLastClickSubitem(static_cast<int>(group->actions().indexOf(item)));
         }
         if (index != *m_host.CurrentProfile)
             PushRecentProfile(index);
@@ -487,7 +486,8 @@ void ProfileController::ShowValues(TFormat& p, TTree& task, bool allVideo)
         task.AudioEncoder = QStringLiteral("Default");
     if (d) {
         Mirror(m_host.audio_quality, d->audio_quality1);
-        Fill(d->Audio_SampleRate, SplitCommaList(p.SampleRateList), SampleRateText(task.Sample_Rate));
+        Fill(d->Audio_SampleRate, SplitCommaList(p.SampleRateList),
+             SampleRateText(task.Sample_Rate));
         Fill(d->Channels, SplitCommaList(p.ChannelsList), ChannelsText(task.Channels));
         Fill(d->Audio_Encoder, SplitCommaList(p.AudioEnclist), task.AudioEncoder);
     }
@@ -498,9 +498,9 @@ void ProfileController::ClearTaskSettings()
     for (QComboBox* box : {m_host.Video_size, m_host.video_quality, m_host.audio_quality})
         Empty(box);
     if (TForm_seting* d = Dialog()) {
-        for (QComboBox* box : {d->Video_size1, d->video_quality1, d->audio_quality1,
-                               d->Video_FrameRate, d->Video_Encoder, d->Audio_SampleRate,
-                               d->Channels, d->Audio_Encoder})
+        for (QComboBox* box :
+             {d->Video_size1, d->video_quality1, d->audio_quality1, d->Video_FrameRate,
+              d->Video_Encoder, d->Audio_SampleRate, d->Channels, d->Audio_Encoder})
             Empty(box);
     }
     EnableSettings(false);
@@ -576,9 +576,8 @@ void ProfileController::ResetBoxes(TTree& task, const ProfileParams& values, boo
     *m_host.ProfileUpdating = true;
     values.Into(task);
     if (fromProfile)
-        task.EstimatedSize =
-            EstimateSizeText(static_cast<double>(task.Duration) / 1000000.0,
-                             profile.Audio_Bitrate, profile.Video_Bitrate);
+        task.EstimatedSize = EstimateSizeText(static_cast<double>(task.Duration) / 1000000.0,
+                                              profile.Audio_Bitrate, profile.Video_Bitrate);
     ShowValues(profile, task, true);
     TForm_seting* d = Dialog();
     if (d) {

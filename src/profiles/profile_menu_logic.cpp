@@ -46,8 +46,7 @@ int ProfileIndexOfItem(const QString& itemName)
     return ok ? index : -1;
 }
 
-bool IsLastChosen(const QString& groupName, int position, const QString& lastRoot,
-                  int lastSubitem)
+bool IsLastChosen(const QString& groupName, int position, const QString& lastRoot, int lastSubitem)
 {
     return !groupName.isEmpty() && groupName == lastRoot && position == lastSubitem;
 }

@@ -24,8 +24,7 @@ int ProfileIndexOfItem(const QString& itemName);
 
 // Whether a profile item is the one last chosen: its group's name equals "LastClick"/"Root" and
 // its position in the group equals "LastClick"/"Subitem".
-bool IsLastChosen(const QString& groupName, int position, const QString& lastRoot,
-                  int lastSubitem);
+bool IsLastChosen(const QString& groupName, int position, const QString& lastRoot, int lastSubitem);
 
 // Menu captions are drawn with every "&" removed.
 QString WithoutAmpersands(const QString& text);

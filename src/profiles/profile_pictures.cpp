@@ -12,8 +12,8 @@ namespace {
 QPixmap Render(const QString& path, QSize size)
 {
     static QHash<QString, QPixmap> cache;
-    const QString key = path + QLatin1Char('@') + QString::number(size.width()) +
-                        QLatin1Char('x') + QString::number(size.height());
+    const QString key = path + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
+                        QString::number(size.height());
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
     QPixmap pixmap;
@@ -52,8 +52,8 @@ QPixmap CategoryIcon(int category)
 QPixmap ProfileBarBand(int look, QSize size)
 {
     // The picture stacks the three looks; rendered at three times the bar's height.
-    const QPixmap all =
-        Render(QStringLiteral(":/pictures/profile_bak.svg"), QSize(size.width(), 3 * size.height()));
+    const QPixmap all = Render(QStringLiteral(":/pictures/profile_bak.svg"),
+                               QSize(size.width(), 3 * size.height()));
     if (all.isNull())
         return {};
     return all.copy(0, look * size.height(), size.width(), size.height());

@@ -8,13 +8,13 @@ namespace quillon {
 // readers that turn a chosen or typed text back into a value. Numbers are always written and
 // read with "." as decimal separator, whatever the locale: the choice lists are written so.
 
-QString SizeText(int width, int height);          // "320*240"
-QString VideoBitrateText(int64_t bitsPerSecond);  // 1000-s dropped remainder: "768 kbps"
-QString FrameRateText(double framesPerSecond);    // shortest form: "29.97 fps", "25 fps"
-QString AudioBitrateText(int64_t bitsPerSecond);  // shortest form: "128 kbps", "22.5 kbps"
-QString SampleRateText(int64_t hertz);            // "44100 Hz"
-QString ChannelsText(int channels);               // "1 Channel Mono", "2 Channels Stereo", ...
-QString EncoderText(const QString& encoder);      // "Default" for an empty name
+QString SizeText(int width, int height);         // "320*240"
+QString VideoBitrateText(int64_t bitsPerSecond); // 1000-s dropped remainder: "768 kbps"
+QString FrameRateText(double framesPerSecond);   // shortest form: "29.97 fps", "25 fps"
+QString AudioBitrateText(int64_t bitsPerSecond); // shortest form: "128 kbps", "22.5 kbps"
+QString SampleRateText(int64_t hertz);           // "44100 Hz"
+QString ChannelsText(int channels);              // "1 Channel Mono", "2 Channels Stereo", ...
+QString EncoderText(const QString& encoder);     // "Default" for an empty name
 
 // Shortest decimal text of a real ("29.97", "25", "23.976").
 QString ShortestDecimal(double value);

@@ -168,8 +168,8 @@ std::vector<UserProfileStore::MenuEntry> UserProfileStore::MenuEntries() const
         // A section written by another copy of the program since start has no entry here.
         if (m_sectionProfile[n - 1] < 0)
             continue;
-        entries.push_back({m_ini.ReadString(s, QStringLiteral("Name"), QString()),
-                           m_sectionProfile[n - 1]});
+        entries.push_back(
+            {m_ini.ReadString(s, QStringLiteral("Name"), QString()), m_sectionProfile[n - 1]});
     }
     return entries;
 }

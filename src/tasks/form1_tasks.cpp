@@ -161,8 +161,14 @@ void TForm1::SetupTasks()
     connect(TaskList, &TaskModel::Checked, this, &TForm1::Tree1Checked);
     connect(Tree1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection&) {
-                const QModelIndexList nodes = selected.indexes();
-                Tree1Change(nodes.isEmpty() ? QModelIndex() : nodes.first().siblingAtColumn(0));
+                // The node concerned: the first newly selected one; when a change only took
+                // nodes away and one is left (a click on one of several selected rows), that one.
+                QModelIndex node;
+                if (!selected.indexes().isEmpty())
+                    node = selected.indexes().first().siblingAtColumn(0);
+                else if (const QModelIndexList left = SelectedNodes(); left.size() == 1)
+                    node = left.first();
+                Tree1Change(node);
             });
     connect(Tree1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -189,9 +190,9 @@ private slots:
         QCOMPARE(g_counters.soundFiles.first(), m_exe->filePath("Complete.wav"));
         QVERIFY(m_messages.isEmpty());
         QVERIFY(!QFile::exists(m_output + "/c_(new).mp3"));
-        for (const QString& name : {"a_(new).mp3", "b_(new).mp3"}) {
+        for (const char* name : {"a_(new).mp3", "b_(new).mp3"}) {
             auto probe = media::CreateAvProbe();
-            QVERIFY2(probe->Open(m_output + '/' + name), qPrintable(probe->LastError()));
+            QVERIFY2(probe->Open(m_output + '/' + QLatin1String(name)), qPrintable(probe->LastError()));
             QCOMPARE(probe->AudioCodecName(), "mp3");
             QCOMPARE(probe->AudioSampleRate(), 22050);
             QCOMPARE(probe->AudioChannels(), 1);

@@ -280,6 +280,40 @@ private slots:
                                     << "w.avi"
                                     << "extra=croptop=40|cropbottom=40|cropleft=0|cropright=0"
                                     << "mp3" << 44100 << 2 << "mpeg4" << 320 << 160 << 2.0;
+        QTest::newRow("opus") << "tone"
+                              << "z1.opus"
+                              << "acodec=libopus;ar=48000;ab=128000"
+                              << "opus" << 48000 << 2 << "" << 0 << 0 << 2.0;
+        QTest::newRow("aiff pcm") << "tone"
+                                  << "z2.aiff"
+                                  << "acodec=pcm_s16be;ab=1411200"
+                                  << "pcm_s16be" << 44100 << 2 << "" << 0 << 0 << 2.0;
+        QTest::newRow("mp2 twolame") << "tone"
+                                     << "z3.mp2"
+                                     << "acodec=libtwolame;ab=192000"
+                                     << "mp2" << 44100 << 2 << "" << 0 << 0 << 2.0;
+        QTest::newRow("avi xvid")
+            << "video"
+            << "z4.avi"
+            << "vcodec=libxvid;acodec=libmp3lame;s=320x240;aspect=1.333333;r=25;vb=600000"
+            << "mp3" << 44100 << 2 << "mpeg4" << 320 << 240 << 2.0;
+        QTest::newRow("wmv1 wmav1") << "video"
+                                    << "z5.wmv"
+                                    << "vcodec=wmv1;acodec=wmav1;s=320x240"
+                                    << "wmav1" << 44100 << 2 << "wmv1" << 320 << 240 << 2.0;
+        QTest::newRow("mpeg-2 at 29.97")
+            << "video"
+            << "z6.mpg"
+            << "vcodec=mpeg2video;acodec=ac3;s=720x576;ar=48000;r=29,97"
+            << "ac3" << 48000 << 2 << "mpeg2video" << 720 << 576 << 2.0;
+        QTest::newRow("3gp mpeg4") << "video"
+                                   << "z7.3gp"
+                                   << "vcodec=mpeg4;acodec=libfaac;s=320x240;ab=128000;ar=44100"
+                                   << "aac" << 44100 << 2 << "mpeg4" << 320 << 240 << 2.0;
+        QTest::newRow("mov x264") << "video"
+                                  << "z8.mov"
+                                  << "vcodec=libx264;acodec=aac;s=640x480"
+                                  << "aac" << 44100 << 2 << "h264" << 640 << 480 << 2.0;
         QTest::newRow("forced input format") << "tone"
                                              << "y.mp3"
                                              << "if=wav"

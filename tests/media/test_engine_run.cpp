@@ -5,6 +5,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace quillon::media;
 using namespace quillon::test;
@@ -37,7 +40,10 @@ private slots:
         m_tone = MakeTone(m_dir.path(), "tone.wav", 3);
         m_video = MakeVideo(m_dir.path(), "video.mp4", 2, 320, 240);
         // Long enough that a run is still going when the test pauses and stops it.
-        m_long = MakeVideo(m_dir.path(), "long.mp4", 30, 640, 360);
+        m_long = MakeMedia(m_dir.path(), "long.mp4",
+                           {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=30", "-f",
+                            "lavfi", "-i", "sine=duration=30", "-c:v", "libx264", "-preset",
+                            "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"});
         for (int i = 0; i < 3; ++i) {
             m_parts << MakeMedia(m_dir.path(), QStringLiteral("part%1.mp3").arg(i),
                                  {"-f", "lavfi", "-i",
@@ -271,8 +277,10 @@ private slots:
         auto engine = CreateFfmpegEngine();
         EngineLog log(*engine);
         QThread* ui = QThread::currentThread();
-        engine->OnCustomHook = [&log, ui](int task, int tag, QImage& frame) {
+        std::atomic<int> workerNice{-100};
+        engine->OnCustomHook = [&log, ui, &workerNice](int task, int tag, QImage& frame) {
             ++log.hookCalls;
+            workerNice = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
             if (QThread::currentThread() == ui)
                 log.hookOnUiThread = true;
             if (task == 0 && tag == 5)
@@ -292,6 +300,7 @@ private slots:
         QVERIFY(log.TaskEnd(0)->Finished && log.TaskEnd(1)->Finished);
         QCOMPARE(log.hookCalls.load(), 50); // 2 s at 25 fps, the hooked task only
         QVERIFY(!log.hookOnUiThread);
+        QCOMPARE(workerNice.load(), 5); // "Lower" on the worker thread
         QVERIFY(log.previews.contains(0) && log.previews.contains(1));
         QVERIFY(RowMean(FirstLuma(Out("hooked.avi")), 120) > 200);
         QVERIFY(RowMean(FirstLuma(Out("plain.avi")), 120) < 200);

@@ -295,19 +295,16 @@ void TestPlayer::seekWhilePaused()
     const int presented = target.Presented();
     log.positions.clear();
     player->Seek(0, targetUs);
-    QTest::qWait(1000); qDebug() << "DBG0" << log.positions << player->PlayPosition() << target.Presented() << presented;
     // The position moves although the player stays paused, and the new picture is shown.
     QTRY_VERIFY_WITH_TIMEOUT(!log.positions.isEmpty() && near(log.positions.last(), expectedUs),
                              5000);
     QVERIFY(player->IsPaused());
     if (hasVideo) {
         QTRY_VERIFY_WITH_TIMEOUT(target.Presented() > presented, 5000);
-        QTest::qWait(500); qDebug() << "DBG" << player->PlayPosition() << log.positions;
         QTRY_VERIFY_WITH_TIMEOUT(near(player->PlayPosition(), expectedUs), 5000);
     } else {
         QVERIFY(player->GrabFrame().isNull());
     }
-    qDebug() << "DBG" << log.positions;
     QCOMPARE(log.Count(TPlayState::psEnd), 0);
     QVERIFY(!log.wrongThread);
 }
@@ -331,7 +328,6 @@ void TestPlayer::seekWhilePlaying()
     player->Seek(0, 300000);
     QTRY_VERIFY_WITH_TIMEOUT(log.positions.size() >= 3, 5000);
     QVERIFY(qAbs(log.positions.first() - 300000) <= 80000);
-    qDebug() << "DBG" << log.positions;
     QVERIFY(log.PositionsAscend());
     QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 2, 5000);
     QCOMPARE(log.Count(TPlayState::psPause), 0);

@@ -99,7 +99,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QString m_audio, m_video, m_av;
+    QString m_audio, m_video, m_av, m_cover;
 };
 
 void TestProbe::initTestCase()
@@ -116,7 +116,28 @@ void TestProbe::initTestCase()
                      {"-f", "lavfi", "-i", "testsrc2=size=176x144:rate=30000/1001:duration=3", "-f",
                       "lavfi", "-i", "sine=frequency=660:sample_rate=22050:duration=3", "-c:v",
                       "mpeg4", "-c:a", "pcm_s16le", "-ac", "1"});
-    QVERIFY(!m_audio.isEmpty() && !m_video.isEmpty() && !m_av.isEmpty());
+    m_cover = MakeMedia(dir, "cover.mp3",
+                        {"-f",
+                         "lavfi",
+                         "-i",
+                         "sine=sample_rate=48000:duration=2",
+                         "-f",
+                         "lavfi",
+                         "-i",
+                         "color=red:size=64x64:duration=0.04",
+                         "-map",
+                         "0",
+                         "-map",
+                         "1",
+                         "-c:a",
+                         "libmp3lame",
+                         "-b:a",
+                         "96k",
+                         "-c:v",
+                         "mjpeg",
+                         "-disposition:v",
+                         "attached_pic"});
+    QVERIFY(!m_audio.isEmpty() && !m_video.isEmpty() && !m_av.isEmpty() && !m_cover.isEmpty());
 }
 
 void TestProbe::sizeText_data()
@@ -229,14 +250,22 @@ void TestProbe::streams_data()
     QTest::addColumn<int>("sampleRate");
     QTest::addColumn<int>("channels");
     QTest::addColumn<qint64>("audioBitRate");
-    QTest::addColumn<QString>("duration"); // hh:mm:ss of the report
+    QTest::addColumn<QString>("duration");  // hh:mm:ss of the report
+    QTest::addColumn<QString>("videoLine"); // codec after the report's first "Video: "
 
-    QTest::newRow("audio only") << "audio" << 1 << 0 << "" << -1 << -1 << 0.0 << "mp3" << 44100 << 2
-                                << qint64(128000) << "00:00:02";
-    QTest::newRow("video only") << "video" << 0 << 1 << "h264" << 320 << 240 << 25.0 << "" << -1
-                                << -1 << qint64(-1) << "00:00:02";
+    // clang-format off
+    QTest::newRow("audio only") << "audio" << 1 << 0 << "" << -1 << -1 << 0.0
+                                << "mp3" << 44100 << 2 << qint64(128000) << "00:00:02" << "";
+    QTest::newRow("video only") << "video" << 0 << 1 << "h264" << 320 << 240 << 25.0
+                                << "" << -1 << -1 << qint64(-1) << "00:00:02" << "h264";
     QTest::newRow("audio and video") << "av" << 1 << 1 << "mpeg4" << 176 << 144 << 29.97
-                                     << "pcm_s16le" << 22050 << 1 << qint64(352800) << "00:00:03";
+                                     << "pcm_s16le" << 22050 << 1 << qint64(352800) << "00:00:03"
+                                     << "mpeg4";
+    // Cover art is listed in the report but is no video of the file.
+    QTest::newRow("audio with cover art") << "cover" << 1 << 0 << "" << -1 << -1 << 0.0
+                                          << "mp3" << 48000 << 1 << qint64(96000) << "00:00:02"
+                                          << "mjpeg";
+    // clang-format on
 }
 
 void TestProbe::streams()
@@ -253,7 +282,11 @@ void TestProbe::streams()
     QFETCH(int, channels);
     QFETCH(qint64, audioBitRate);
     QFETCH(QString, duration);
-    const QString path = which == "audio" ? m_audio : which == "video" ? m_video : m_av;
+    QFETCH(QString, videoLine);
+    const QString path = which == "audio"   ? m_audio
+                         : which == "video" ? m_video
+                         : which == "cover" ? m_cover
+                                            : m_av;
 
     AvProbe probe;
     QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
@@ -287,11 +320,11 @@ void TestProbe::streams()
     QCOMPARE(ReportValue(report, "Duration: ").left(8), duration);
     QCOMPARE(ReportValue(report, "Duration: "), FormatReportDuration(probe.DurationUs()));
     QVERIFY(QRegularExpression("^\\d+ kb/s$").match(ReportValue(report, "Bit Rate: ")).hasMatch());
-    QCOMPARE(CodecValue(report, "Video: "), videoCodec);
+    QCOMPARE(CodecValue(report, "Video: "), videoLine);
     QCOMPARE(CodecValue(report, "Audio: "), audioCodec);
     QCOMPARE(report.count(QRegularExpression("^Stream #0:\\d+(\\(\\w+\\))?: ",
                                              QRegularExpression::MultilineOption)),
-             audioCount + videoCount);
+             audioCount + (videoLine.isEmpty() ? 0 : 1));
     if (videoCount)
         QVERIFY(report.contains(QStringLiteral("%1x%2").arg(width).arg(height)));
     if (audioCount)

@@ -6,6 +6,7 @@
 #include "app/korvel_button.h"
 #include "app/korvel_image.h"
 #include "player/preview_logic.h"
+#include "player/preview_panel.h"
 
 #include <QFileInfo>
 #include <QLabel>

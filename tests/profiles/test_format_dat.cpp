@@ -292,9 +292,8 @@ private slots:
                     QCOMPARE(OpenVideo(avcodec_find_encoder_by_name(vn.toUtf8().constData()),
                                        videoConfigs.first(), &video),
                              QString());
-                const QString err =
-                    WriteHeader(dir.filePath(QStringLiteral("out") + f.FileExt), audio.get(),
-                                video.get());
+                const QString err = WriteHeader(dir.filePath(QStringLiteral("out") + f.FileExt),
+                                                audio.get(), video.get());
                 if (!err.isEmpty())
                     failures << QStringLiteral("container %1 with %2/%3: %4")
                                     .arg(f.FileExt, an, vn, err);

@@ -12,7 +12,7 @@ struct Rec {
     QString head = QStringLiteral("<Profile id=\"7\" ext=\".mp3\" tag=\"\" icon=\"ICONMP3\" "
                                   "category=\"1\">");
     QString name = QStringLiteral("MP3");
-    QStringList encoderLines;  // lines after ChannelsList (optional list lines)
+    QStringList encoderLines; // lines after ChannelsList (optional list lines)
     QString width = QStringLiteral("0");
     QString frameRate = QStringLiteral("0");
     QStringList trailingOptional; // lines after Zoom
@@ -21,21 +21,31 @@ struct Rec {
 QStringList RecordLines(const Rec& r)
 {
     QStringList l;
-    l << r.head << "<Name>" + r.name + "</Name>" << "<Group>x</Group>"
-      << "<Description>Plays anywhere.</Description>" << "<SizeList>320*240, 640*480</SizeList>"
-      << "<FrameRateList>25 fps</FrameRateList>" << "<VideoBitrateList></VideoBitrateList>"
+    l << r.head << "<Name>" + r.name + "</Name>"
+      << "<Group>x</Group>"
+      << "<Description>Plays anywhere.</Description>"
+      << "<SizeList>320*240, 640*480</SizeList>"
+      << "<FrameRateList>25 fps</FrameRateList>"
+      << "<VideoBitrateList></VideoBitrateList>"
       << "<AudioBitrateList>128 kbps, 192 kbps</AudioBitrateList>"
       << "<SampleRateList>44100 Hz</SampleRateList>"
       << "<ChannelsList>2 Channels Stereo</ChannelsList>";
     l << r.encoderLines;
-    l << "<Defaults>" << "<Width>" + r.width + "</Width>" << "<KeepAspect>1</KeepAspect>"
-      << "<Height>240</Height>" << "<Video_Bitrate>768000</Video_Bitrate>"
-      << "<Frame_Rate>" + r.frameRate + "</Frame_Rate>" << "<Sample_Rate>44100</Sample_Rate>"
-      << "<Audio_Bitrate>128000</Audio_Bitrate>" << "<Channels>2</Channels>"
-      << "<Interpolation>3</Interpolation>" << "<ResizeStyle>4</ResizeStyle>"
+    l << "<Defaults>"
+      << "<Width>" + r.width + "</Width>"
+      << "<KeepAspect>1</KeepAspect>"
+      << "<Height>240</Height>"
+      << "<Video_Bitrate>768000</Video_Bitrate>"
+      << "<Frame_Rate>" + r.frameRate + "</Frame_Rate>"
+      << "<Sample_Rate>44100</Sample_Rate>"
+      << "<Audio_Bitrate>128000</Audio_Bitrate>"
+      << "<Channels>2</Channels>"
+      << "<Interpolation>3</Interpolation>"
+      << "<ResizeStyle>4</ResizeStyle>"
       << "<Zoom>5</Zoom>";
     l << r.trailingOptional;
-    l << "</Defaults>" << "</Profile>";
+    l << "</Defaults>"
+      << "</Profile>";
     return l;
 }
 
@@ -60,9 +70,9 @@ private slots:
         Rec full;
         full.encoderLines = QStringList{"<AudioEnclist>libmp3lame, \"a,b\"</AudioEnclist>",
                                         "<AudioEnclist/>", "<VideoEnclist>mpeg4</VideoEnclist>"};
-        full.trailingOptional = QStringList{"<AudioEncoder>libmp3lame</AudioEncoder>",
-                                            "<VideoEncoder/>", "<Norm>2</Norm>",
-                                            "<Formate>9</Formate>"};
+        full.trailingOptional =
+            QStringList{"<AudioEncoder>libmp3lame</AudioEncoder>", "<VideoEncoder/>",
+                        "<Norm>2</Norm>", "<Formate>9</Formate>"};
         full.width = "320";
         full.frameRate = "29970";
         for (const char* eol : {"\r\n", "\n", "\r"}) {
@@ -136,7 +146,8 @@ private slots:
     {
         auto rec = [](int id, int category) {
             Rec r;
-            r.head = QStringLiteral("<P a=\"%1\" b=\"\" c=\"\" d=\"\" e=\"%2\">").arg(id).arg(category);
+            r.head =
+                QStringLiteral("<P a=\"%1\" b=\"\" c=\"\" d=\"\" e=\"%2\">").arg(id).arg(category);
             r.name = QString::number(id);
             return RecordLines(r);
         };

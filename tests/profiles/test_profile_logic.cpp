@@ -18,8 +18,7 @@ private slots:
         QTest::newRow("plain") << "128 kbps, 192 kbps" << QStringList{"128 kbps", "192 kbps"};
         QTest::newRow("blanks inside and at end kept")
             << "2 Channels Stereo ,6 Channels " << QStringList{"2 Channels Stereo ", "6 Channels "};
-        QTest::newRow("leading blanks and tabs skipped")
-            << " \t a,\t\tb" << QStringList{"a", "b"};
+        QTest::newRow("leading blanks and tabs skipped") << " \t a,\t\tb" << QStringList{"a", "b"};
         QTest::newRow("quoted with comma and doubled quote")
             << R"("a, b", "say ""hi""",c)" << QStringList{"a, b", "say \"hi\"", "c"};
         QTest::newRow("trailing comma adds empty item") << "a,b," << QStringList{"a", "b", ""};
@@ -65,8 +64,8 @@ private slots:
         QTest::newRow("96.5 kbps") << "96.5 kbps" << qint64(128000) << qint64(96500);
         QTest::newRow("12.2 kbps") << "12.2 kbps" << qint64(0) << qint64(12200);
         QTest::newRow("word") << "loud" << qint64(128000) << qint64(128000);
-        QTest::newRow("comma decimal is no number") << "96,5 kbps" << qint64(64000)
-                                                    << qint64(64000);
+        QTest::newRow("comma decimal is no number")
+            << "96,5 kbps" << qint64(64000) << qint64(64000);
         QTest::newRow("empty") << "" << qint64(128000) << qint64(128000);
     }
     void audioBitrateReader()

@@ -47,8 +47,7 @@ void StoreSection(IniFile& ini, int n, int index, const QString& name, const QSt
                       {"Formate", "0"}});
 }
 
-QStringList Names(const std::vector<UserProfileStore::MenuEntry>& entries,
-                  const ProfileList& list)
+QStringList Names(const std::vector<UserProfileStore::MenuEntry>& entries, const ProfileList& list)
 {
     QStringList names;
     for (const auto& e : entries) {
@@ -189,8 +188,7 @@ private slots:
         QTest::addColumn<QList<int>>("after");
         const QList<int> empty(10, -1);
         QTest::newRow("5, 7, 5 from empty")
-            << empty << QList<int>{5, 7, 5}
-            << QList<int>{5, 7, -1, -1, -1, -1, -1, -1, -1, -1};
+            << empty << QList<int>{5, 7, 5} << QList<int>{5, 7, -1, -1, -1, -1, -1, -1, -1, -1};
         QTest::newRow("5, 7, 5 with older entries")
             << QList<int>{2, 3, -1, -1, -1, -1, -1, -1, -1, -1} << QList<int>{5, 7, 5}
             << QList<int>{5, 7, -1, 2, 3, -1, -1, -1, -1, -1};

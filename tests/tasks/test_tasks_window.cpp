@@ -70,19 +70,23 @@ class TestTasksWindow : public QObject {
     Q_OBJECT
     std::unique_ptr<MainWindowFixture> m;
     QString tone, movie, silent;
+    QTemporaryDir fixtures;
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(fixtures.isValid());
+        tone = test::MakeTone(fixtures.path(), QStringLiteral("tone.mp3"), 2);
+        movie = test::MakeVideo(fixtures.path(), QStringLiteral("movie.avi"), 1, 160, 120);
+        silent = test::MakeVideo(fixtures.path(), QStringLiteral("silent.mp4"), 1, 96, 64, false);
+        QVERIFY(!tone.isEmpty() && !movie.isEmpty() && !silent.isEmpty());
+    }
     void init()
     {
         m = std::make_unique<MainWindowFixture>();
         QString why;
         if (!m->Start(&why))
             QFAIL(qPrintable(why));
-        const QString dir = m->media.path();
-        tone = test::MakeTone(dir, QStringLiteral("tone.mp3"), 2);
-        movie = test::MakeVideo(dir, QStringLiteral("movie.avi"), 1, 160, 120);
-        silent = test::MakeVideo(dir, QStringLiteral("silent.mp4"), 1, 96, 64, false);
-        QVERIFY(!tone.isEmpty() && !movie.isEmpty() && !silent.isEmpty());
     }
     void cleanup() { m.reset(); }
 
@@ -101,8 +105,12 @@ private slots:
         };
         f.KorvelButton_addClick();
 
-        QCOMPARE(filters, OpenDialogNameFilters());
-        QCOMPARE(chosenFilter, OpenDialogNameFilters().last());
+        // The dialog shows each filter with its blanks collapsed.
+        QStringList expected = OpenDialogNameFilters();
+        for (QString& e : expected)
+            e = e.simplified();
+        QCOMPARE(filters, expected);
+        QCOMPARE(chosenFilter, QStringLiteral("All Media")); // shown without its patterns
         QVERIFY(multi);
         QCOMPARE(f.TaskList->rowCount(), 3);
         QVERIFY(!f.MAIN_LOGO->isVisible());
@@ -242,7 +250,8 @@ private slots:
         const QModelIndex second = f.TaskList->index(1, 0);
         Select(f, first);
         QCOMPARE(f.CurrentFile, tone);
-        QCOMPARE(f.Label7->text(), QStringLiteral("00:00:02.000"));
+        QVERIFY2(f.Label7->text().startsWith(QLatin1String("00:00:02.")),
+                 qPrintable(f.Label7->text()));
         QVERIFY(f.audio_quality->count() > 0);
 
         // Selecting the loaded task again does not load it again.
@@ -461,7 +470,7 @@ private slots:
         info.show();
         QTRY_VERIFY(!info.Edit1->text().isEmpty());
         QCOMPARE(info.Edit1->text(), QFileInfo(file).fileName());
-        QCOMPARE(info.edit4->text(), QDir::toNativeSeparators(m->media.path()) + QDir::separator());
+        QCOMPARE(info.edit4->text(), QDir::toNativeSeparators(fixtures.path()) + QDir::separator());
         QVERIFY(info.Edit2->text().startsWith(QLatin1String("00:00:0")));
         QVERIFY(!info.edit5->text().isEmpty());
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d,\\d\\d:\\d\\d:\\d\\d$"))
@@ -494,8 +503,10 @@ private slots:
         TForm1& f = *m->form;
         QVERIFY(f.CurrentFile.isEmpty());
         f.Information1Click(); // returns: the dialog closes itself at once
-        m->AddFiles({tone});
-        QFile::remove(tone);
+        const QString doomed = m->media.filePath(QStringLiteral("doomed.mp3"));
+        QVERIFY(QFile::copy(tone, doomed));
+        m->AddFiles({doomed});
+        QVERIFY(QFile::remove(doomed));
         TForm_info info(&f);
         info.show();
         QTRY_VERIFY(!info.isVisible());

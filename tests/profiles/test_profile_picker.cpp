@@ -1,0 +1,721 @@
+// The profile picker, the quality boxes and the settings dialog, driven through real widgets on
+// the offscreen platform with a profile list of the test's own.
+#include "app/korvel_image.h"
+#include "profiles/form_savepro.h"
+#include "profiles/form_seting.h"
+#include "profiles/profile_controller.h"
+#include "profiles/profile_menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace quillon;
+
+namespace {
+
+ProfileList TestProfiles()
+{
+    TFormat mp3;
+    mp3.Name = "MP3 & More";
+    mp3.FileExt = ".mp3";
+    mp3.IconName = "ICONMP3";
+    mp3.Category = 1;
+    mp3.AudioBitrateList = "64 kbps, 96.5 kbps, 128 kbps, 160 kbps";
+    mp3.SampleRateList = "22050 Hz, 44100 Hz";
+    mp3.ChannelsList = "1 Channel Mono, 2 Channels Stereo";
+    mp3.AudioEnclist = "libmp3lame";
+    mp3.Sample_Rate = 44100;
+    mp3.Audio_Bitrate = 128000;
+    mp3.Channels = 2;
+    mp3.AudioEncoder = "libmp3lame";
+
+    TFormat mp4;
+    mp4.Name = "MP4";
+    mp4.FileExt = ".mp4";
+    mp4.IconName = "ICONMP4";
+    mp4.Category = 1;
+    mp4.Description = QString(64, QLatin1Char('d')); // two lines
+    mp4.SizeList = "320*240, 640*480";
+    mp4.FrameRateList = "25 fps, 29.97 fps";
+    mp4.VideoBitrateList = "768 kbps, 1000 kbps";
+    mp4.AudioBitrateList = "96 kbps, 128 kbps";
+    mp4.SampleRateList = "44100 Hz, 48000 Hz";
+    mp4.ChannelsList = "1 Channel Mono, 2 Channels Stereo";
+    mp4.AudioEnclist = "aac";
+    mp4.VideoEnclist = "libx264, mpeg4";
+    mp4.Width = 640;
+    mp4.Height = 480;
+    mp4.Video_Bitrate = 768000;
+    mp4.Frame_Rate = 25;
+    mp4.Sample_Rate = 44100;
+    mp4.Audio_Bitrate = 128000;
+    mp4.Channels = 2;
+    mp4.AudioEncoder = "aac";
+    mp4.VideoEncoder = "libx264";
+
+    TFormat ac3;
+    ac3.Name = "AC3 surround";
+    ac3.FileExt = ".ac3";
+    ac3.Category = 1;
+    ac3.Description = QString(63, QLatin1Char('e')); // one line
+    ac3.AudioBitrateList = "384 kbps, 448 kbps";
+    ac3.SampleRateList = "48000 Hz";
+    ac3.ChannelsList = "2 Channels Stereo, 6 Channels";
+    ac3.Sample_Rate = 48000;
+    ac3.Audio_Bitrate = 448000;
+    ac3.Channels = 6; // AudioEnclist left empty: shown as "Default"
+    return {mp3, mp4, ac3};
+}
+
+// The main window's profile controls, state and the two dialogs, wired to a controller.
+struct Picker {
+    QTemporaryDir dir;
+    QWidget window;
+    TKorvelImage* bar = new TKorvelImage(&window);
+    QComboBox* Video_size = new QComboBox(&window);
+    QComboBox* video_quality = new QComboBox(&window);
+    QComboBox* audio_quality = new QComboBox(&window);
+    QPushButton* Button_set = new QPushButton("Advanced", &window);
+    QAction* ProfileSettings1 = new QAction("Profile Settings", &window);
+    QTreeView* tree = new QTreeView(&window);
+    TaskModel model;
+    Settings settings{dir.path() + "/"};
+    bool updating = false;
+    ProfileList list;
+    int last = -1;
+    int current = 0;
+    QString name;
+    int category = 0;
+    bool autoOpen = false;
+    TForm_seting seting;
+    TForm_SavePro savePro;
+    std::unique_ptr<ProfileController> ctl;
+
+    Picker()
+    {
+        bar->setGeometry(10, 400, 280, 26);
+        Video_size->setObjectName("Video_size");
+        video_quality->setObjectName("video_quality");
+        audio_quality->setObjectName("audio_quality");
+        tree->setGeometry(300, 10, 400, 300);
+        tree->setModel(&model);
+        tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+        window.resize(800, 500);
+        window.move(100, 300);
+
+        list = TestProfiles();
+        last = int(list.size()) - 1;
+        ProfileHost host;
+        host.window = &window;
+        host.profile_bar = bar;
+        host.Video_size = Video_size;
+        host.video_quality = video_quality;
+        host.audio_quality = audio_quality;
+        host.Button_set = Button_set;
+        host.ProfileSettings1 = ProfileSettings1;
+        host.Tree1 = tree;
+        host.TaskList = &model;
+        host.settings = &settings;
+        host.ProfileUpdating = &updating;
+        host.profiles = &list;
+        host.CatalogueLast = &last;
+        host.CurrentProfile = &current;
+        host.CurrentProfileName = &name;
+        host.CurrentProfileCategory = &category;
+        host.AutoOpenLastCategory = &autoOpen;
+        host.seting = [this] { return &seting; };
+        host.savePro = [this] { return &savePro; };
+        ctl = std::make_unique<ProfileController>(host);
+        ctl->LoadUserProfiles(dir.filePath("User.ini"));
+        ctl->BuildProfileMenu();
+        ctl->InitCurrentProfile();
+        ctl->Dialog();
+    }
+
+    QModelIndex AddTask(const QString& file, bool hasVideo, int64_t seconds = 180)
+    {
+        TTree t = NewTaskRecord("/media/" + file, file, model.rowCount());
+        t.HasAudio = true;
+        t.HasVideo = hasVideo;
+        t.Duration = seconds * 1000000;
+        return model.AppendNode({}, t, true);
+    }
+    void Select(const QModelIndexList& rows)
+    {
+        tree->selectionModel()->clearSelection();
+        for (const QModelIndex& r : rows)
+            tree->selectionModel()->select(r,
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    TTree& Task(const QModelIndex& i) { return *model.Record(i); }
+    QMenu* Group(int position) { return ctl->Menu()->actions().at(position)->menu(); }
+    QAction* Item(int position, const QString& itemName)
+    {
+        for (QAction* a : Group(position)->actions())
+            if (a->objectName() == itemName)
+                return a;
+        return nullptr;
+    }
+    // A profile chosen in the menu with the task selected, as the user does it.
+    void Choose(const QModelIndex& task, int position, const QString& itemName)
+    {
+        Select({task});
+        QAction* item = Item(position, itemName);
+        QVERIFY2(item, qPrintable(itemName));
+        item->trigger();
+    }
+};
+
+QStringList ItemNames(QMenu* menu)
+{
+    QStringList names;
+    for (QAction* a : menu->actions())
+        names << a->objectName();
+    return names;
+}
+
+} // namespace
+
+class TestProfilePicker : public QObject {
+    Q_OBJECT
+private slots:
+    void menuStructure()
+    {
+        Picker p;
+        p.settings.SetRecent(1, 2);
+        p.settings.SetRecent(2, 99); // names no profile: left out
+        p.settings.SetRecent(3, 0);
+        p.list[2].Category = 2;
+        p.ctl->BuildProfileMenu();
+        QCOMPARE(ItemNames(p.ctl->Menu()), QStringList({"R0", "R1", "R2"}));
+        QStringList captions;
+        for (QAction* a : p.ctl->Menu()->actions())
+            captions << a->text();
+        QCOMPARE(captions, QStringList({"Recent", "Common Audio", "User Defined"}));
+        QCOMPARE(ItemNames(p.Group(0)), QStringList({"H2", "H0"}));
+        QCOMPARE(ItemNames(p.Group(1)), QStringList({"C0", "C1"}));
+        QCOMPARE(ItemNames(p.Group(2)), QStringList({"C2"}));
+        QCOMPARE(p.Item(1, "C0")->text(), QString("MP3 & More"));
+    }
+
+    // Item sizes hold whatever style sheet the application uses.
+    void itemSizes_data()
+    {
+        QTest::addColumn<QString>("styleSheet");
+        QTest::newRow("no style sheet") << QString();
+        QTest::newRow("skinned menus") << "QMenu { padding: 4px 0; border: 1px solid #c3cedc; }"
+                                          "QMenu::item { padding: 5px 26px 5px 26px; }";
+    }
+    void itemSizes()
+    {
+        QFETCH(QString, styleSheet);
+        qApp->setStyleSheet(styleSheet);
+        {
+            Picker p;
+            p.window.show();
+            p.ctl->OpenMenu(false);
+            QTRY_VERIFY(p.ctl->Menu()->isVisible());
+            for (QAction* a : p.ctl->Menu()->actions())
+                QCOMPARE(p.ctl->Menu()->actionGeometry(a).size(), QSize(130, 25));
+            QMenu* group = p.Group(1);
+            group->popup(QPoint(100, 100));
+            QTRY_VERIFY(group->isVisible());
+            QCOMPARE(group->actionGeometry(p.Item(1, "C0")).size(), QSize(380, 27));
+            QCOMPARE(group->actionGeometry(p.Item(1, "C1")).size(), QSize(380, 61));
+            QCOMPARE(group->actionGeometry(p.Item(1, "C2")).size(), QSize(380, 44));
+            group->close();
+            p.ctl->Menu()->close();
+        }
+        qApp->setStyleSheet(QString());
+    }
+
+    void autoOpenFromBarOnly()
+    {
+        Picker p;
+        p.settings.SetLastClickRoot("R1");
+        p.settings.SetLastClickSubitem(1);
+        p.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+        QMenu* menu = p.ctl->Menu();
+
+        // "Add Profile" / "Change Profile": the groups stay closed.
+        p.ctl->OpenMenu(false);
+        QTRY_VERIFY(menu->isVisible());
+        menu->repaint();
+        QCoreApplication::processEvents();
+        QVERIFY(!p.Group(1)->isVisible());
+        QVERIFY(!p.autoOpen);
+        menu->close();
+        QTRY_VERIFY(!menu->isVisible());
+
+        // A right press on the bar does nothing.
+        QTest::mousePress(p.bar, Qt::RightButton, {}, QPoint(20, 10));
+        QCoreApplication::processEvents();
+        QVERIFY(!menu->isVisible());
+
+        // A left press opens the menu beside the bar and the last used group with it, once.
+        QTest::mousePress(p.bar, Qt::LeftButton, {}, QPoint(20, 10));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), p.bar->mapToGlobal(QPoint(200, -55)));
+        QTRY_VERIFY(p.Group(1)->isVisible());
+        QVERIFY(!p.autoOpen);
+        QVERIFY(!p.Group(0)->isVisible());
+        p.Group(1)->close();
+        menu->close();
+    }
+
+    // The items are real menu items for the mouse: hover marks, a click chooses.
+    void chooseWithTheMouse()
+    {
+        Picker p;
+        const QModelIndex a = p.AddTask("a.wav", false);
+        p.Select({a});
+        p.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+        QMenu* menu = p.ctl->Menu();
+        p.ctl->OpenMenu(false);
+        QTRY_VERIFY(menu->isVisible());
+        QAction* common = menu->actions().at(1);
+        QTest::mouseMove(menu, menu->actionGeometry(common).center());
+        QTRY_COMPARE(menu->activeAction(), common);
+        QTRY_VERIFY(p.Group(1)->isVisible());
+        QMenu* group = p.Group(1);
+        QAction* ac3 = p.Item(1, "C2");
+        QTest::mouseMove(group, group->actionGeometry(ac3).center());
+        QTRY_COMPARE(group->activeAction(), ac3);
+        QTest::mouseClick(group, Qt::LeftButton, {}, group->actionGeometry(ac3).center());
+        QTRY_COMPARE(p.Task(a).ProfileIndex, 2);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(p.name, QString("AC3 surround"));
+    }
+
+    void barLooks()
+    {
+        Picker p;
+        p.window.show();
+        QCOMPARE(p.name, QString("MP3 & More")); // "Default" absent: profile 0
+        const QImage normal = p.bar->pixmap().toImage();
+        p.ctl->PaintProfileBar(ProfileController::BarLook::Pressed);
+        const QImage pressed = p.bar->pixmap().toImage();
+        QVERIFY(normal != pressed);
+        QCOMPARE(pressed.size(), p.bar->size());
+        p.ctl->PaintProfileBar(ProfileController::BarLook::Normal);
+        QCOMPARE(p.bar->pixmap().toImage(), normal);
+    }
+
+    void defaultNamingNoProfileFallsBack()
+    {
+        Picker p;
+        p.settings.SetDefaultProfile(1);
+        p.ctl->InitCurrentProfile();
+        QCOMPARE(p.current, 1);
+        QCOMPARE(p.name, QString("MP4"));
+        p.settings.SetDefaultProfile(57);
+        p.ctl->InitCurrentProfile();
+        QCOMPARE(p.current, 0);
+        QCOMPARE(p.name, QString("MP3 & More"));
+    }
+
+    void applyProfileToMixedTasks()
+    {
+        Picker p;
+        const QModelIndex a = p.AddTask("a.wav", false);
+        const QModelIndex v = p.AddTask("v.avi", true);
+        const QModelIndex b = p.AddTask("b.flac", false, 0);
+        p.model.AppendNode(v, NewTaskRecord("", "Clip", -1), true);
+        p.Task(v).Volume = 200;
+        p.Task(v).AspectRatio = "16:9";
+        p.Select({a, v, b});
+
+        // A video profile: only the task with video takes it.
+        QCOMPARE(p.ctl->ApplyProfile(1), 1);
+        QVERIFY(p.updating); // left set for the caller
+        QCOMPARE(p.Task(a).ProfileIndex, -1);
+        QCOMPARE(p.Task(a).State, QString("---"));
+        QCOMPARE(p.Task(v).ProfileIndex, 1);
+        QCOMPARE(p.Task(v).ProfileName, QString("MP4"));
+        QCOMPARE(p.Task(v).FileExt, QString(".mp4"));
+        QCOMPARE(p.Task(v).Width, 640);
+        QCOMPARE(p.Task(v).Frame_Rate, 25.0);
+        QCOMPARE(p.Task(v).State, QString("Ready"));
+        QCOMPARE(p.Task(v).EstimatedSize, QString("20.16 MB")); // 180 s x (128 + 768) kbit/s
+        QCOMPARE(p.Task(v).Volume, 200);
+        QCOMPARE(p.Task(v).AspectRatio, QString("16:9"));
+        QCOMPARE(p.Video_size->currentText(), QString("640*480"));
+        QCOMPARE(p.seting.Video_size1->currentText(), QString("640*480"));
+        QCOMPARE(p.seting.Video_FrameRate->currentText(), QString("25 fps"));
+        QCOMPARE(p.seting.Video_Encoder->currentText(), QString("libx264"));
+        QVERIFY(p.Button_set->isEnabled());
+
+        // An audio-only profile: every selected top-level task.
+        p.updating = false;
+        QCOMPARE(p.ctl->ApplyProfile(0), 3);
+        for (const QModelIndex& i : {a, v, b}) {
+            QCOMPARE(p.Task(i).ProfileIndex, 0);
+            QCOMPARE(p.Task(i).Width, 0);
+            QCOMPARE(p.Task(i).Audio_Bitrate, int64_t(128000));
+        }
+        QCOMPARE(p.Task(a).EstimatedSize, QString("2.88 MB"));
+        QCOMPARE(p.Task(b).EstimatedSize, QString("0.00 MB"));
+        QCOMPARE(p.Task(v).Volume, 200);
+        QCOMPARE(p.Video_size->count(), 0);
+        QCOMPARE(p.seting.Video_FrameRate->count(), 0);
+        QCOMPARE(p.audio_quality->currentText(), QString("128 kbps"));
+        QCOMPARE(p.seting.audio_quality1->currentText(), QString("128 kbps"));
+        QCOMPARE(p.seting.Channels->currentText(), QString("2 Channels Stereo"));
+
+        // A profile without encoder list shows "Default"; six channels show "6 Channels".
+        p.ctl->ApplyProfile(2);
+        QCOMPARE(p.list[2].AudioEnclist, QString("Default"));
+        QCOMPARE(p.seting.Audio_Encoder->currentText(), QString("Default"));
+        QCOMPARE(p.Task(b).AudioEncoder, QString("Default"));
+        QCOMPARE(p.seting.Channels->currentText(), QString("6 Channels"));
+    }
+
+    void visitRuleStartsAtTheTopOfTheFirstSelectedRow()
+    {
+        Picker p;
+        const QModelIndex t0 = p.AddTask("t0.wav", false);
+        const QModelIndex t1 = p.AddTask("t1.wav", false);
+        const QModelIndex clip = p.model.AppendNode(t1, NewTaskRecord("", "Clip", -1), true);
+        const QModelIndex t2 = p.AddTask("t2.wav", false);
+        // Two rows selected: the visit is t1 (top of the clip), then the clip itself, passed
+        // over; t2 is not reached.
+        p.Select({clip, t2});
+        QCOMPARE(p.ctl->ApplyProfile(0), 1);
+        QCOMPARE(p.Task(t0).ProfileIndex, -1);
+        QCOMPARE(p.Task(t1).ProfileIndex, 0);
+        QCOMPARE(p.Task(t2).ProfileIndex, -1);
+    }
+
+    void choosingProfiles()
+    {
+        Picker p;
+        const QModelIndex a = p.AddTask("a.wav", false);
+        p.settings.SetRecent(1, 2);
+
+        // No row selected: nothing happens.
+        p.tree->selectionModel()->clearSelection();
+        p.Item(1, "C1")->trigger();
+        QCOMPARE(p.settings.LastClickRoot(), QString());
+
+        // A video profile the selection cannot take: bar and current profile stay.
+        p.Choose(a, 1, "C1");
+        QCOMPARE(p.name, QString("MP3 & More"));
+        QCOMPARE(p.settings.LastClickRoot(), QString());
+        QVERIFY(p.Button_set->isEnabled());
+        QVERIFY(!p.updating);
+
+        p.Choose(a, 1, "C2");
+        QCOMPARE(p.name, QString("AC3 surround"));
+        QCOMPARE(p.category, 1);
+        QCOMPARE(p.current, 2);
+        QCOMPARE(p.settings.LastClickRoot(), QString("R1"));
+        QCOMPARE(p.settings.LastClickSubitem(), 2);
+        QCOMPARE(p.settings.DefaultProfile(), 2);
+        QCOMPARE(p.settings.Recent(1), 2);
+        QCOMPARE(p.settings.Recent(2), -1); // 2 was already first: its old place emptied
+        QCOMPARE(ItemNames(p.Group(0)), QStringList({"H2"}));
+        QVERIFY(!p.updating);
+
+        // The current profile again (here from "Recent"): only "LastClick" changes.
+        p.settings.SetRecent(2, 0);
+        p.ctl->RebuildRecentMenu();
+        p.settings.SetDefaultProfile(7); // sentinel: must stay
+        p.Choose(a, 0, "H0");
+        QCOMPARE(p.current, 0);
+        p.Choose(a, 0, "H2");
+        QCOMPARE(p.settings.LastClickRoot(), QString("R0"));
+        QCOMPARE(p.settings.LastClickSubitem(), 1);
+        QCOMPARE(p.current, 2);
+        QCOMPARE(p.settings.Recent(1), 2);
+        QCOMPARE(p.settings.Recent(2), 0);
+        QCOMPARE(p.Task(a).ProfileIndex, 2);
+    }
+
+    void boxChanges_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("typed 160 kbps") << "audio_quality"
+                                        << "160 kbps"
+                                        << "Audio_Bitrate"
+                                        << "160000";
+        QTest::newRow("typed 96.5 kbps") << "audio_quality"
+                                         << "96.5 kbps"
+                                         << "Audio_Bitrate"
+                                         << "96500";
+        QTest::newRow("typed a word keeps the rate") << "audio_quality"
+                                                     << "loud"
+                                                     << "Audio_Bitrate"
+                                                     << "768999";
+        QTest::newRow("dialog bit rate") << "audio_quality1"
+                                         << "1000 kbps"
+                                         << "Audio_Bitrate"
+                                         << "1000000";
+        QTest::newRow("video size") << "Video_size"
+                                    << "320*240"
+                                    << "Size"
+                                    << "320*240";
+        QTest::newRow("dialog size") << "Video_size1"
+                                     << "320*240"
+                                     << "Size"
+                                     << "320*240";
+        QTest::newRow("typed video rate") << "video_quality"
+                                          << "2500 kbps"
+                                          << "Video_Bitrate"
+                                          << "2500000";
+        QTest::newRow("stereo") << "Channels"
+                                << "2 Channels Stereo"
+                                << "Channels"
+                                << "2";
+        QTest::newRow("mono") << "Channels"
+                              << "1 Channel Mono"
+                              << "Channels"
+                              << "1";
+        QTest::newRow("keep volume") << "Audio_Volume"
+                                     << "Keep original volume"
+                                     << "Volume"
+                                     << "-1";
+        QTest::newRow("volume 150") << "Audio_Volume"
+                                    << "150"
+                                    << "Volume"
+                                    << "150";
+        QTest::newRow("frame rate") << "Video_FrameRate"
+                                    << "29.97 fps"
+                                    << "Frame_Rate"
+                                    << "29.97";
+        QTest::newRow("sample rate") << "Audio_SampleRate"
+                                     << "48000 Hz"
+                                     << "Sample_Rate"
+                                     << "48000";
+        QTest::newRow("encoder") << "Video_Encoder"
+                                 << "mpeg4"
+                                 << "VideoEncoder"
+                                 << "mpeg4";
+        QTest::newRow("aspect") << "AspectRatio"
+                                << "16:9"
+                                << "AspectRatio"
+                                << "16:9";
+    }
+    void boxChanges()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        Picker p;
+        p.window.show();
+        const QModelIndex first = p.AddTask("first.avi", true);
+        const QModelIndex second = p.AddTask("second.avi", true);
+        p.Select({first, second});
+        p.ctl->ApplyProfile(1);
+        p.updating = false;
+        p.Task(first).Audio_Bitrate = 768999;
+        p.Task(first).Volume = 50;
+        p.Task(first).State = "Done";
+        const TTree before = p.Task(second);
+
+        QComboBox* combo = p.window.findChild<QComboBox*>(box);
+        if (!combo)
+            combo = p.seting.findChild<QComboBox*>(box);
+        QVERIFY(combo);
+        if (box == "audio_quality1") {
+            // The dialog's box mirrors the main one; give both a choice the profile lacks.
+            p.audio_quality->addItem(text);
+            combo->addItem(text);
+        }
+        const int item = combo->findText(text);
+        if (item >= 0 && combo->currentIndex() == item) {
+            // Already shown: the user comes to it from another choice.
+            const QSignalBlocker blocker(combo);
+            combo->setCurrentIndex(-1);
+        }
+        if (item >= 0) {
+            combo->setCurrentIndex(item);
+        } else {
+            QVERIFY(combo->isEditable());
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(combo->lineEdit(), text);
+        }
+        const TTree& t = p.Task(first);
+        QString got;
+        if (field == "Audio_Bitrate")
+            got = QString::number(t.Audio_Bitrate);
+        else if (field == "Video_Bitrate")
+            got = QString::number(t.Video_Bitrate);
+        else if (field == "Size")
+            got = QStringLiteral("%1*%2").arg(t.Width).arg(t.Height);
+        else if (field == "Channels")
+            got = QString::number(t.Channels);
+        else if (field == "Volume")
+            got = QString::number(t.Volume);
+        else if (field == "Frame_Rate")
+            got = QString::number(t.Frame_Rate);
+        else if (field == "Sample_Rate")
+            got = QString::number(t.Sample_Rate);
+        else if (field == "VideoEncoder")
+            got = t.VideoEncoder;
+        else if (field == "AspectRatio")
+            got = t.AspectRatio;
+        QCOMPARE(got, value);
+        QCOMPARE(t.State, QString("Ready"));
+        QCOMPARE(t.EstimatedSize, EstimateSizeText(180, t.Audio_Bitrate, t.Video_Bitrate));
+        // Main and dialog boxes stay at the same position.
+        QCOMPARE(p.seting.Video_size1->currentIndex(), p.Video_size->currentIndex());
+        QCOMPARE(p.seting.audio_quality1->currentIndex(), p.audio_quality->currentIndex());
+        // Only the first selected task changes.
+        QCOMPARE(p.Task(second).Audio_Bitrate, before.Audio_Bitrate);
+        QCOMPARE(p.Task(second).Width, before.Width);
+        QCOMPARE(p.Task(second).Volume, before.Volume);
+        QCOMPARE(p.Task(second).State, before.State);
+    }
+
+    void boxesIgnoreProgramChanges()
+    {
+        Picker p;
+        const QModelIndex t = p.AddTask("t.avi", true);
+        p.Select({t});
+        p.ctl->ApplyProfile(1);
+        p.Task(t).State = "Done";
+        p.audio_quality->setCurrentIndex(0); // ProfileUpdating still set by ApplyProfile
+        QCOMPARE(p.Task(t).Audio_Bitrate, int64_t(128000));
+        QCOMPARE(p.Task(t).State, QString("Done"));
+    }
+
+    void clearTaskSettings()
+    {
+        Picker p;
+        const QModelIndex t = p.AddTask("t.avi", true);
+        p.Select({t});
+        p.ctl->ApplyProfile(1);
+        p.updating = false;
+        p.ctl->ClearTaskSettings();
+        QCOMPARE(p.Video_size->count(), 0);
+        QCOMPARE(p.audio_quality->currentText(), QString());
+        QCOMPARE(p.seting.Audio_SampleRate->count(), 0);
+        QVERIFY(!p.Button_set->isEnabled());
+        QVERIFY(!p.ProfileSettings1->isEnabled());
+        QCOMPARE(p.Task(t).ProfileIndex, 1); // clearing the boxes writes nothing
+    }
+
+    void settingsDefault()
+    {
+        Picker p;
+        const QModelIndex t = p.AddTask("t.ac3", false);
+        p.Select({t});
+        p.ctl->ApplyProfile(2);
+        p.updating = false;
+        p.seting.show();
+        p.seting.Channels->setCurrentText("2 Channels Stereo");
+        p.seting.Audio_SampleRate->setCurrentIndex(-1);
+        p.seting.AspectRatio->setCurrentText("4:3");
+        p.seting.Audio_Volume->setCurrentText("100");
+        p.Task(t).Audio_Bitrate = 384000;
+        p.Task(t).Zoom = 3;
+        QCOMPARE(p.Task(t).Channels, 2);
+        QCOMPARE(p.Task(t).Volume, 100);
+
+        p.seting.bsSkinButton1->click();
+        QVERIFY(p.seting.isVisible());
+        const TTree& task = p.Task(t);
+        QCOMPARE(task.Channels, 6);
+        QCOMPARE(p.seting.Channels->currentText(), QString("6 Channels"));
+        QCOMPARE(task.Audio_Bitrate, int64_t(448000));
+        QCOMPARE(task.Sample_Rate, int64_t(48000));
+        QCOMPARE(task.Zoom, 0);
+        QCOMPARE(task.AspectRatio, QString("Auto"));
+        QCOMPARE(task.Volume, -1);
+        QCOMPARE(task.State, QString("Ready"));
+        QCOMPARE(task.EstimatedSize, QString("10.08 MB"));
+        // The video boxes show the profile's (empty) video lists even for an audio profile.
+        QCOMPARE(p.seting.Video_Encoder->currentText(), QString("Default"));
+        p.seting.close();
+    }
+
+    void settingsCancel()
+    {
+        Picker p;
+        const QModelIndex t = p.AddTask("t.avi", true);
+        p.Select({t});
+        p.ctl->ApplyProfile(1);
+        p.updating = false;
+        p.Task(t).AspectRatio = "16:9";
+        p.Task(t).Volume = 200;
+        p.Task(t).Frame_Rate = 29.97;
+        p.seting.show(); // snapshot
+        const QString estimate = p.Task(t).EstimatedSize;
+        p.seting.Audio_SampleRate->setCurrentText("48000 Hz");
+        p.audio_quality->setCurrentText("96 kbps");
+        QCOMPARE(p.Task(t).Sample_Rate, int64_t(48000));
+        QVERIFY(p.Task(t).EstimatedSize != estimate);
+
+        p.seting.bsSkinButton2->click();
+        QVERIFY(!p.seting.isVisible());
+        QCOMPARE(p.Task(t).Sample_Rate, int64_t(44100));
+        QCOMPARE(p.Task(t).Audio_Bitrate, int64_t(128000));
+        QCOMPARE(p.Task(t).Frame_Rate, 29.97);
+        QCOMPARE(p.Task(t).EstimatedSize, estimate);
+        QCOMPARE(p.Task(t).AspectRatio, QString("Auto"));
+        QCOMPARE(p.Task(t).Volume, -1);
+        QCOMPARE(p.seting.Audio_SampleRate->currentText(), QString("44100 Hz"));
+        QCOMPARE(p.audio_quality->currentText(), QString("128 kbps"));
+    }
+
+    void saveAsOnlyForCatalogueProfiles()
+    {
+        Picker p;
+        const QModelIndex t = p.AddTask("t.wav", false);
+        p.Select({t});
+        p.ctl->ApplyProfile(0);
+        p.updating = false;
+        p.Task(t).Audio_Bitrate = 160000;
+        p.seting.show();
+        QVERIFY(p.seting.bsSkinButton3->isEnabled());
+
+        // Cancel in the name dialog saves nothing.
+        QTimer::singleShot(0, &p.savePro, [&] { p.savePro.bsSkinButton2->click(); });
+        p.seting.bsSkinButton3->click();
+        QCOMPARE(p.list.size(), size_t(3));
+
+        QTimer::singleShot(0, &p.savePro, [&] {
+            QCOMPARE(p.savePro.Edit1->text(), QString("MP3 & More"));
+            p.savePro.Edit1->setText("Loud MP3");
+            p.savePro.bsSkinButton1->click();
+        });
+        p.seting.bsSkinButton3->click();
+        QCOMPARE(p.list.size(), size_t(4));
+        QCOMPARE(p.list[3].Name, QString("Loud MP3"));
+        QCOMPARE(p.list[3].Category, 2);
+        QCOMPARE(p.list[3].Audio_Bitrate, int64_t(160000));
+        QCOMPARE(p.list[3].FileExt, QString(".mp3"));
+        QCOMPARE(ItemNames(p.Group(2)), QStringList({"U3"}));
+        QCOMPARE(p.Item(2, "U3")->text(), QString("Loud MP3"));
+        // The task keeps its profile.
+        QCOMPARE(p.Task(t).ProfileIndex, 0);
+        QCOMPARE(p.Task(t).ProfileName, QString("MP3 & More"));
+        p.seting.close();
+
+        // A task on the user profile cannot be saved again.
+        p.Choose(t, 2, "U3");
+        QCOMPARE(p.Task(t).ProfileIndex, 3);
+        QCOMPARE(p.name, QString("Loud MP3"));
+        QCOMPARE(p.category, 2);
+        p.seting.show();
+        QVERIFY(!p.seting.bsSkinButton3->isEnabled());
+        p.seting.close();
+    }
+};
+
+QTEST_MAIN(TestProfilePicker)
+#include "test_profile_picker.moc"
