@@ -51,7 +51,10 @@ void TKorvelButton::SetPicture(const QPixmap& picture)
         m_ani = true;
         m_frameNormal = FrameImage(FrameNormal);
         m_frameHighlighted = FrameImage(FrameHighlighted);
-        resize(picture.width() / 4, picture.height());
+        // Sized in device-independent pixels, so a picture drawn for a high-density screen
+        // keeps the button's layout size.
+        const QSizeF size = picture.deviceIndependentSize();
+        resize(static_cast<int>(size.width()) / 4, static_cast<int>(size.height()));
         updateGeometry();
     } else {
         m_frameNormal = QImage();
@@ -65,15 +68,18 @@ QSize TKorvelButton::sizeHint() const
 {
     if (m_picture.isNull())
         return {kDefaultSize, kDefaultSize};
-    return {m_picture.width() / 4, m_picture.height()};
+    const QSizeF size = m_picture.deviceIndependentSize();
+    return {static_cast<int>(size.width()) / 4, static_cast<int>(size.height())};
 }
 
 QImage TKorvelButton::FrameImage(int frame) const
 {
     const int w = m_picture.width() / 4;
-    return m_picture.copy(frame * w, 0, w, m_picture.height())
-        .toImage()
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image = m_picture.copy(frame * w, 0, w, m_picture.height())
+                       .toImage()
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(m_picture.devicePixelRatio());
+    return image;
 }
 
 void TKorvelButton::ShowFrame(int frame)

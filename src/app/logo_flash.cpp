@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -58,6 +59,15 @@ void Tlogo_flash::closeEvent(QCloseEvent* event)
     m_timer1.stop();
     m_timer2.stop();
     QDialog::closeEvent(event);
+}
+
+void Tlogo_flash::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Tlogo_flash::FormShow()

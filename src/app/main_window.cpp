@@ -8,6 +8,7 @@
 #include "media/media_loader.h"
 #include "platform/app_paths.h"
 #include "platform/shell.h"
+#include "profiles/profile_pictures.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -232,17 +233,17 @@ void TForm1::CreateControls()
     Button_set->setGeometry(187, 449, 100, 25);
     Button_set->setEnabled(false);
 
-    // Output folder and Run.
-    MakeLabel(client, QStringLiteral("Label_output"), QStringLiteral("Output:"), 300, 440);
+    // Output folder along the bottom edge, Run at the bottom right.
+    MakeLabel(client, QStringLiteral("Label_output"), QStringLiteral("Output:"), 9, 501);
     video_name1 = new QLineEdit(client);
     video_name1->setObjectName(QStringLiteral("video_name1"));
     video_name1->setReadOnly(true);
-    video_name1->setGeometry(300, 458, 465 - 60, 24);
+    video_name1->setGeometry(60, 497, 465, 24);
     KorvelButton5 = MakeButton(client, QStringLiteral("KorvelButton5"), QStringLiteral("browse"),
-                               300 + 465 - 56, 458);
+                               531, 497);
     bsSkinButton1 = new QPushButton(QStringLiteral("Open"), client);
     bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
-    bsSkinButton1->setGeometry(300, 490, 75, 25);
+    bsSkinButton1->setGeometry(569, 497, 75, 24);
     KorvelButton_RUN = MakeButton(client, QStringLiteral("KorvelButton_RUN"),
                                   QStringLiteral("run"), 714, 445, true);
     KorvelButton_RUN->setFixedSize(78, 78);
@@ -428,7 +429,7 @@ void TForm1::FormCreate()
         return;
     }
 
-    profile_bar->setPixmap(quillon::LoadPicture(QStringLiteral("profile_bak"), QSize(280, 26)));
+    profile_bar->setPixmap(quillon::ProfileBarBand(0, profile_bar->size()));
     video_name1->setText(m_settings.OutputDir());
     MergeTemp.clear();
     Merge_ID_LIST.clear();

@@ -13,6 +13,7 @@ void TForm1::WindowsCreated()
 {
     if (TForm_Preferences* prefs = Windows().Form_Preferences)
         connect(prefs, &TForm_Preferences::afterDoneChanged, this, &TForm1::ComboBox1Change);
+    SetupConversion();
 }
 
 void TForm1::About1Click()

@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/app_windows.h"
 #include "app/logo_flash.h"
+#include "app/pictures.h"
 #include "conversion/form_convert.h"
 #include "preferences/preferences_dialog.h"
 #include "preferences/form_update.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 
 std::unique_ptr<WindowSet> CreateAllWindows(const StartupOptions& options)
 {
@@ -50,6 +52,9 @@ void ShowSplash(WindowSet&)
 
 void ApplySkin()
 {
+    // The style sheet is drawn over Fusion, so it looks the same on every desktop.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(QIcon(quillon::LoadPicture(QStringLiteral("app_icon"))));
     QFile skin(QStringLiteral(":/skin/skin.qss"));
     if (skin.open(QIODevice::ReadOnly))
         qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));

@@ -5,7 +5,7 @@
 namespace quillon {
 
 struct AfterDonePlan {
-    bool closeDialog = false;     // press the dialog's "Finish"
+    bool closeDialog = false; // press the dialog's "Finish"
     bool openOutputFolder = false;
     bool startCloseTimer = false; // the main window's Timer_close ends the program a second later
     bool shutdown = false;        // through the system shutdown service

@@ -199,8 +199,7 @@ void TForm1::KorvelButton_RUNClick()
             if (index < 0)
                 return refuse();
             const auto output = quillon::BuildOutputOptions(*task, context);
-            if (!output ||
-                !quillon::SetTaskOutput(*engine, Run, MergeTemp, *task, index, *output))
+            if (!output || !quillon::SetTaskOutput(*engine, Run, MergeTemp, *task, index, *output))
                 return refuse();
             continue;
         }
@@ -218,8 +217,7 @@ void TForm1::KorvelButton_RUNClick()
             if (index < 0)
                 continue; // an unreadable member is left out
             const auto output = quillon::BuildOutputOptions(*task, context);
-            if (!output ||
-                !quillon::SetTaskOutput(*engine, Run, MergeTemp, *task, index, *output))
+            if (!output || !quillon::SetTaskOutput(*engine, Run, MergeTemp, *task, index, *output))
                 return refuse();
         }
         MergeTemp.append(kGroupEnd);
@@ -278,8 +276,8 @@ void TForm1::FFVCLProgress(int taskIndex, int64_t positionUs, int64_t totalUs)
     if (!engine || !form || engine->Tag == 0)
         return;
     const int count = engine->TasksCount();
-    const QString caption = quillon::ShortenCaption(quillon::CurrentClipCaption(
-        taskIndex, count, engine->OutputOptions(taskIndex).FileName));
+    const QString caption = quillon::ShortenCaption(
+        quillon::CurrentClipCaption(taskIndex, count, engine->OutputOptions(taskIndex).FileName));
     if (taskIndex >= 0 && taskIndex < Run.EngineTaskIDs.size()) {
         const QModelIndex node = TaskList->FindTaskNodeByID(Run.EngineTaskIDs[taskIndex].toInt());
         if (quillon::TTree* record = TaskList->Record(node)) {
@@ -439,17 +437,4 @@ void TForm1::PerformAfterDone()
         Timer_close.start();
     if (plan.shutdown)
         quillon::platform::SystemShutdownService().Shutdown(plan.reboot);
-}
-
-void TForm1::OpenWindow1Click()
-{
-    RestoreFromTray();
-    TForm_Convert* form = Windows().Form_Convert;
-    if (!form || !form->RunActive())
-        return;
-    form->raise();
-    QCoreApplication::processEvents();
-    form->showNormal();
-    form->raise();
-    form->activateWindow();
 }

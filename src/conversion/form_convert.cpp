@@ -348,9 +348,8 @@ void TForm_Convert::Timer1Timer()
 {
     ElapsedMicros += 1000000;
     Label5->setText(ClockText(ElapsedMicros));
-    RemainingMicros =
-        NextRemainingMicros(Main_Gauge->maximum(), Main_Gauge->value(), ElapsedMicros,
-                            RemainingMicros);
+    RemainingMicros = NextRemainingMicros(Main_Gauge->maximum(), Main_Gauge->value(), ElapsedMicros,
+                                          RemainingMicros);
     Label7->setText(RemainingText(RemainingMicros));
 
     const QString text = GaugeText(Gauge);

@@ -64,8 +64,8 @@ public:
 
     // Connects the dialog to the engine and the run's bookkeeping (not owned; they outlive the
     // dialog). mergeTemp / mergeIdList are the main window's hidden lists.
-    void Attach(quillon::media::TFFmpegVCL* engine, quillon::RunState* run,
-                QStringList* mergeTemp, QStringList* mergeIdList, ConvertDialogHooks hooks);
+    void Attach(quillon::media::TFFmpegVCL* engine, quillon::RunState* run, QStringList* mergeTemp,
+                QStringList* mergeIdList, ConvertDialogHooks hooks);
 
     // Shows the dialog application-modal and returns when it has closed. Unlike exec(), hiding
     // the dialog (to the notification area) does not end the wait.
@@ -106,7 +106,7 @@ public:
     QLabel* Label5 = nullptr; // elapsed time
     QLabel* Label8 = nullptr;
     QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr; // remaining time
+    QLabel* Label7 = nullptr;       // remaining time
     QPushButton* Button2 = nullptr; // "Background"
     QPushButton* Button_SP = nullptr;
     QPushButton* Button_cancel = nullptr;

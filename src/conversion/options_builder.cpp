@@ -261,8 +261,8 @@ QString OutputFileName(const TTree& task, const QString& ext, const BuildContext
     QString base;
     if (task.IsMerge) {
         base = QStringLiteral("Merge_Temp");
-        folder = FolderWithSeparator(context.exeFolder) + QStringLiteral("Merge") +
-                 QDir::separator();
+        folder =
+            FolderWithSeparator(context.exeFolder) + QStringLiteral("Merge") + QDir::separator();
     } else {
         base = QFileInfo(task.OutputName).completeBaseName();
         folder = FolderWithSeparator(context.outputFolder);

@@ -17,10 +17,10 @@ enum class ClipMode { Accuracy, Speed };
 // Everything besides the task that decides the options.
 struct BuildContext {
     ClipMode clipMode = ClipMode::Accuracy;
-    QString outputFolder;     // the main window's output folder box
-    QString exeFolder;        // holds the "Merge" folder for merge temporaries
-    bool finalPhase = false;  // the run's last phase (stop asked for, or the merge joining pass)
-    bool joinInputs = false;  // concatenate all inputs of an engine task
+    QString outputFolder;    // the main window's output folder box
+    QString exeFolder;       // holds the "Merge" folder for merge temporaries
+    bool finalPhase = false; // the run's last phase (stop asked for, or the merge joining pass)
+    bool joinInputs = false; // concatenate all inputs of an engine task
 };
 
 // Round to nearest, halves to even (the rounding of every percentage and pixel size here).

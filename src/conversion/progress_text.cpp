@@ -58,8 +58,7 @@ QString ClockText(int64_t micros)
                              static_cast<long long>(seconds % 60));
 }
 
-double NextRemainingMicros(int gaugeMaximum, int gaugeValue, int64_t elapsedMicros,
-                           double previous)
+double NextRemainingMicros(int gaugeMaximum, int gaugeValue, int64_t elapsedMicros, double previous)
 {
     const int d = gaugeMaximum - gaugeValue;
     if (d <= 0)
@@ -110,8 +109,7 @@ QString TrayHint(const QString& caption, const QString& elapsed, const QString& 
 QString ConvertingText(int dotPhase)
 {
     static const char* const kDots[] = {"", ".", "..", "...", ""};
-    return QStringLiteral("Converting") +
-           QLatin1String(kDots[std::clamp(dotPhase, 0, 4)]);
+    return QStringLiteral("Converting") + QLatin1String(kDots[std::clamp(dotPhase, 0, 4)]);
 }
 
 int NextDotPhase(int dotPhase)

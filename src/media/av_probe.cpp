@@ -247,6 +247,11 @@ bool AvProbe::Open(const QString& fileName)
     raw->probesize = kProbeSizeBytes;
     raw->max_analyze_duration = kAnalyzeDurationUs;
 
+    auto failAv = [&](int err) {
+        const bool late = std::chrono::steady_clock::now() > deadline.end;
+        return fail(late ? QStringLiteral("reading the file took too long") : AvErrorText(err));
+    };
+
     // Only the local file itself may be read: playlists and reference files inside a media file
     // must not make the probe reach out to network addresses.
     OptionDictionary options;
@@ -256,14 +261,12 @@ bool AvProbe::Open(const QString& fileName)
     const QByteArray url = QByteArrayLiteral("file:") + info.absoluteFilePath().toUtf8();
     int err = avformat_open_input(&raw, url.constData(), nullptr, &options.d);
     if (err < 0) // avformat_open_input frees the context on failure
-        return fail(AvErrorText(err));
+        return failAv(err);
     InputContextPtr ic(raw);
 
     err = avformat_find_stream_info(ic.get(), nullptr);
-    if (err < 0)
-        return fail(AvErrorText(err));
-    if (std::chrono::steady_clock::now() > deadline.end)
-        return fail(QStringLiteral("reading the file took too long"));
+    if (err < 0 || std::chrono::steady_clock::now() > deadline.end)
+        return failAv(err);
 
     ReadFacts(*ic);
     if (m_audioCount == 0 && m_videoCount == 0)

@@ -971,11 +971,14 @@ void PlaybackSession::PresentLoop()
     int endSerial = -1;   // serial whose end was reported
     while (!m_abort) {
         const int serial = m_serial;
-        const bool paused = m_paused;
+        bool paused = false;
+        double pausedAt = 0;
         {
-            std::lock_guard lock(m_presenterMutex);
+            std::lock_guard lock(m_presenterMutex); // SetPaused changes both under it
+            paused = m_paused;
             frameTimer += m_pauseShiftSec;
             m_pauseShiftSec = 0;
+            pausedAt = m_pausedAtSec;
         }
         double waitSec = kRefreshSec;
         if (m_audioDecoder && !m_device)
@@ -998,9 +1001,10 @@ void PlaybackSession::PresentLoop()
                     }
                     if (picture.serial != timerSerial) {
                         // The first picture after opening or seeking shows at once, paused
-                        // or not.
+                        // or not. Paused, its time counts from the pause, which the time
+                        // spent paused is added to on resuming.
                         timerSerial = picture.serial;
-                        frameTimer = now;
+                        frameTimer = paused ? pausedAt : now;
                         firstOfSerial = true;
                     } else {
                         if (paused)

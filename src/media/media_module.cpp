@@ -1,5 +1,9 @@
 #include "media_impl.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace quillon::media {
 namespace {
 
@@ -21,5 +25,8 @@ public:
 extern "C" __attribute__((visibility("default"))) quillon::media::TMediaModule*
 quillon_create_media_module()
 {
+    // FFmpeg's warnings would land on the user's terminal; failures reach the program as
+    // last-error texts instead.
+    av_log_set_level(AV_LOG_ERROR);
     return new quillon::media::FfmpegMediaModule;
 }

@@ -82,6 +82,12 @@ private slots:
         QCOMPARE(splash.Timer1().interval(), 30);
         QCOMPARE(splash.Timer2().interval(), 2000);
         QVERIFY(!splash.Timer1().isActive() && !splash.Timer2().isActive());
+
+        // Only the mouse skips: Escape leaves the splash running.
+        splash.show();
+        QTest::keyClick(&splash, Qt::Key_Escape);
+        QVERIFY(splash.isVisible());
+        QVERIFY(splash.Timer1().isActive());
     }
 
     void sequence_data()

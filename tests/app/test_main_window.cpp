@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "conversion/form_convert.h"
+#include "conversion/progress_text.h"
 #include "media/media_impl.h"
 #include "media_fixtures.h"
 #include "platform/system_shutdown.h"
@@ -179,8 +180,9 @@ private slots:
             });
         RunToFinish();
 
-        QCOMPARE(captions, (QStringList{"Current Clip [1/2]: " + m_output + "/a_(new).mp3",
-                                        "Current Clip [2/2]: " + m_output + "/b_(new).mp3"}));
+        QCOMPARE(captions,
+                 (QStringList{ShortenCaption("Current Clip [1/2]: " + m_output + "/a_(new).mp3"),
+                              ShortenCaption("Current Clip [2/2]: " + m_output + "/b_(new).mp3")}));
         QCOMPARE(overallWhenFinished, (QList<int>{50, 100}));
         QCOMPARE(statesWhenFirstFinished, (QStringList{"Done", "Ready"}));
         QCOMPARE(State(a), "Done");
@@ -192,7 +194,8 @@ private slots:
         QVERIFY(!QFile::exists(m_output + "/c_(new).mp3"));
         for (const char* name : {"a_(new).mp3", "b_(new).mp3"}) {
             auto probe = media::CreateAvProbe();
-            QVERIFY2(probe->Open(m_output + '/' + QLatin1String(name)), qPrintable(probe->LastError()));
+            QVERIFY2(probe->Open(m_output + '/' + QLatin1String(name)),
+                     qPrintable(probe->LastError()));
             QCOMPARE(probe->AudioCodecName(), "mp3");
             QCOMPARE(probe->AudioSampleRate(), 22050);
             QCOMPARE(probe->AudioChannels(), 1);
@@ -272,8 +275,8 @@ private slots:
                 [&] {
                     TForm_Convert* form = Form();
                     m_form1->Pause1->trigger();
-                    captionsAgreed = m_form1->Pause1->text() == "Resume" &&
-                                     form->Button_SP->text() == "Resume";
+                    captionsAgreed =
+                        m_form1->Pause1->text() == "Resume" && form->Button_SP->text() == "Resume";
                     enginePaused = m_form1->Engine()->IsPaused();
                     clockRanWhilePaused = form->Timer1.isActive();
                     const int64_t elapsed = form->ElapsedMicros;

@@ -89,7 +89,8 @@ private slots:
         QCOMPARE(f.Timer1.interval(), 1000);
         QVERIFY(!f.Timer1.isActive());
         for (QWidget* w : f.findChildren<QWidget*>())
-            QVERIFY2(QRect(QPoint(), f.size()).contains(w->geometry()), qPrintable(w->objectName()));
+            QVERIFY2(QRect(QPoint(), f.size()).contains(w->geometry()),
+                     qPrintable(w->objectName()));
     }
 
     void activationStartsTheRunOnce()

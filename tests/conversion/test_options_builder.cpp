@@ -61,11 +61,11 @@ private slots:
         QTest::addColumn<bool>("speed");
         QTest::addColumn<QString>("extra");
         QTest::addColumn<qint64>("start");
-        QTest::newRow("upper-case audio extension") << "/m/clip.MP3" << false << false << "vn=1"
-                                                    << qint64(-1);
+        QTest::newRow("upper-case audio extension")
+            << "/m/clip.MP3" << false << false << "vn=1" << qint64(-1);
         QTest::newRow("flac") << "/m/a.flac" << false << false << "vn=1" << qint64(-1);
-        QTest::newRow("part of a listed name") << "/m/a.mp" << false << false << "vn=1"
-                                               << qint64(-1);
+        QTest::newRow("part of a listed name")
+            << "/m/a.mp" << false << false << "vn=1" << qint64(-1);
         QTest::newRow("video file") << "/m/a.mp4" << false << false << "" << qint64(-1);
         QTest::newRow("no extension") << "/m/noext" << false << false << "" << qint64(-1);
         QTest::newRow("clip, speed: seek in the input")
@@ -99,23 +99,78 @@ private slots:
         QTest::addColumn<QString>("acodec");
         QTest::addColumn<QString>("storedVideo");
         QTest::addColumn<QString>("storedAudio");
-        QTest::newRow("divx/aac") << "divx" << "aac" << "mpeg4" << "DIVX" << "" << "libfaac"
-                                  << "divx" << "aac";
-        QTest::newRow("xvid/mp3") << "XviD" << "MP3" << "libxvid" << "" << "" << "libmp3lame"
-                                  << "xvid" << "mp3";
-        QTest::newRow("wmv3/wma7") << "wmv3" << "wma7" << "wmv2" << "" << "" << "wmav2" << "wmv3"
+        QTest::newRow("divx/aac") << "divx"
+                                  << "aac"
+                                  << "mpeg4"
+                                  << "DIVX"
+                                  << ""
+                                  << "libfaac"
+                                  << "divx"
+                                  << "aac";
+        QTest::newRow("xvid/mp3") << "XviD"
+                                  << "MP3"
+                                  << "libxvid"
+                                  << ""
+                                  << ""
+                                  << "libmp3lame"
+                                  << "xvid"
+                                  << "mp3";
+        QTest::newRow("wmv3/wma7") << "wmv3"
+                                   << "wma7"
+                                   << "wmv2"
+                                   << ""
+                                   << ""
+                                   << "wmav2"
+                                   << "wmv3"
                                    << "wma7";
-        QTest::newRow("x264/ac3") << "x264" << "ac3" << "libx264" << "" << "libx264-default"
-                                  << "ac3" << "x264" << "ac3";
-        QTest::newRow("h264/flac") << "H264" << "flac" << "libx264" << "" << "libx264-default"
-                                   << "flac" << "h264" << "flac";
-        QTest::newRow("other names pass") << "mpeg4" << "mp2a" << "mpeg4" << "" << ""
-                                          << "mp2" << "mpeg4" << "mp2a";
-        QTest::newRow("unknown names pass lower-cased")
-            << "Theora" << "Vorbis" << "theora" << "" << "" << "vorbis" << "theora" << "vorbis";
-        QTest::newRow("Default means none") << "Default" << "Default" << "" << "" << "" << ""
-                                            << "" << "";
-        QTest::newRow("empty means none") << "" << "" << "" << "" << "" << "" << "" << "";
+        QTest::newRow("x264/ac3") << "x264"
+                                  << "ac3"
+                                  << "libx264"
+                                  << ""
+                                  << "libx264-default"
+                                  << "ac3"
+                                  << "x264"
+                                  << "ac3";
+        QTest::newRow("h264/flac") << "H264"
+                                   << "flac"
+                                   << "libx264"
+                                   << ""
+                                   << "libx264-default"
+                                   << "flac"
+                                   << "h264"
+                                   << "flac";
+        QTest::newRow("other names pass") << "mpeg4"
+                                          << "mp2a"
+                                          << "mpeg4"
+                                          << ""
+                                          << ""
+                                          << "mp2"
+                                          << "mpeg4"
+                                          << "mp2a";
+        QTest::newRow("unknown names pass lower-cased") << "Theora"
+                                                        << "Vorbis"
+                                                        << "theora"
+                                                        << ""
+                                                        << ""
+                                                        << "vorbis"
+                                                        << "theora"
+                                                        << "vorbis";
+        QTest::newRow("Default means none") << "Default"
+                                            << "Default"
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << "";
+        QTest::newRow("empty means none") << ""
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "";
     }
     void codecNames()
     {
@@ -158,63 +213,146 @@ private slots:
         QTest::addColumn<bool>("vn");
         QTest::addColumn<QString>("fileExt");
 
-        QTest::newRow("flv without rate") << ".flv" << "FLV" << "" << "flv" << "mp3" << 320 << 240
-                                          << 0 << qint64(0) << "" << "flv" << "libmp3lame"
-                                          << 22050 << -1 << qint64(-1) << false << ".flv";
-        QTest::newRow("flv 44100 kept") << ".FLV" << "FLV" << "" << "" << "" << 320 << 240
-                                        << 44100 << qint64(0) << "" << "" << "" << 44100 << -1
-                                        << qint64(-1) << false << ".flv";
-        QTest::newRow("swf 48000 replaced") << ".swf" << "SWF" << "" << "" << "" << 320 << 240
-                                            << 48000 << qint64(0) << "" << "" << "" << 22050
-                                            << -1 << qint64(-1) << false << ".swf";
-        QTest::newRow("ogg untouched") << ".ogg" << "OGG" << "" << "" << "vorbis" << 0 << 0
-                                       << 48000 << qint64(0) << "" << "" << "vorbis" << 48000
-                                       << -1 << qint64(-1) << true << ".ogg";
-        QTest::newRow("PSP profile") << ".mp4" << "Sony PSP Video" << "" << "mpeg4" << "aac"
-                                     << 320 << 240 << 0 << qint64(0) << "psp" << "mpeg4"
+        QTest::newRow("flv without rate")
+            << ".flv"
+            << "FLV"
+            << ""
+            << "flv"
+            << "mp3" << 320 << 240 << 0 << qint64(0) << ""
+            << "flv"
+            << "libmp3lame" << 22050 << -1 << qint64(-1) << false << ".flv";
+        QTest::newRow("flv 44100 kept") << ".FLV"
+                                        << "FLV"
+                                        << ""
+                                        << ""
+                                        << "" << 320 << 240 << 44100 << qint64(0) << ""
+                                        << ""
+                                        << "" << 44100 << -1 << qint64(-1) << false << ".flv";
+        QTest::newRow("swf 48000 replaced") << ".swf"
+                                            << "SWF"
+                                            << ""
+                                            << ""
+                                            << "" << 320 << 240 << 48000 << qint64(0) << ""
+                                            << ""
+                                            << "" << 22050 << -1 << qint64(-1) << false << ".swf";
+        QTest::newRow("ogg untouched") << ".ogg"
+                                       << "OGG"
+                                       << ""
+                                       << ""
+                                       << "vorbis" << 0 << 0 << 48000 << qint64(0) << ""
+                                       << ""
+                                       << "vorbis" << 48000 << -1 << qint64(-1) << true << ".ogg";
+        QTest::newRow("PSP profile") << ".mp4"
+                                     << "Sony PSP Video"
+                                     << ""
+                                     << "mpeg4"
+                                     << "aac" << 320 << 240 << 0 << qint64(0) << "psp"
+                                     << "mpeg4"
                                      << "libfaac" << -1 << -1 << qint64(-1) << false << ".mp4";
         QTest::newRow("mp4 PS3 tag, no video encoder")
-            << ".mp4" << "Generic" << "PS3 " << "" << "" << 320 << 240 << 0 << qint64(0) << "psp"
-            << "" << "" << -1 << -1 << qint64(-1) << false << ".mp4";
+            << ".mp4"
+            << "Generic"
+            << "PS3 "
+            << ""
+            << "" << 320 << 240 << 0 << qint64(0) << "psp"
+            << ""
+            << "" << -1 << -1 << qint64(-1) << false << ".mp4";
         QTest::newRow("mp4 without audio encoder")
-            << ".mp4" << "Generic" << "" << "h264" << "Default" << 320 << 240 << 0 << qint64(0)
-            << "" << "libx264" << "libfaac" << -1 << -1 << qint64(-1) << false << ".mp4";
-        QTest::newRow("rm10") << ".rm10" << "Real" << "" << "" << "" << 320 << 240 << 0
-                              << qint64(0) << "" << "rv10" << "" << -1 << -1 << qint64(-1)
-                              << false << "_rv10.rm";
-        QTest::newRow("rm20") << ".rm20" << "Real" << "" << "" << "" << 320 << 240 << 0
-                              << qint64(0) << "" << "rv20" << "" << -1 << -1 << qint64(-1)
-                              << false << "_rv20.rm";
-        QTest::newRow("wmv defaults") << ".wmv" << "WMV" << "" << "" << "" << 320 << 240 << 0
-                                      << qint64(0) << "" << "wmv2" << "wmav2" << -1 << -1
-                                      << qint64(-1) << false << ".wmv";
-        QTest::newRow("wmv unmapped names") << ".wmv" << "WMV" << "" << "WMV3" << "wma7" << 320
-                                            << 240 << 0 << qint64(0) << "" << "wmv3" << "wma7"
-                                            << -1 << -1 << qint64(-1) << false << ".wmv";
-        QTest::newRow("mkv") << ".mkv" << "MKV" << "" << "mpeg4" << "" << 320 << 240 << 0
-                             << qint64(0) << "" << "libx264" << "" << -1 << -1 << qint64(-1)
-                             << false << ".mkv";
-        QTest::newRow("wma") << ".wma" << "WMA" << "" << "" << "mp3" << 0 << 0 << 44100
-                             << qint64(128000) << "" << "" << "wmav2" << 44100 << -1
-                             << qint64(128000) << true << ".wma";
+            << ".mp4"
+            << "Generic"
+            << ""
+            << "h264"
+            << "Default" << 320 << 240 << 0 << qint64(0) << ""
+            << "libx264"
+            << "libfaac" << -1 << -1 << qint64(-1) << false << ".mp4";
+        QTest::newRow("rm10") << ".rm10"
+                              << "Real"
+                              << ""
+                              << ""
+                              << "" << 320 << 240 << 0 << qint64(0) << ""
+                              << "rv10"
+                              << "" << -1 << -1 << qint64(-1) << false << "_rv10.rm";
+        QTest::newRow("rm20") << ".rm20"
+                              << "Real"
+                              << ""
+                              << ""
+                              << "" << 320 << 240 << 0 << qint64(0) << ""
+                              << "rv20"
+                              << "" << -1 << -1 << qint64(-1) << false << "_rv20.rm";
+        QTest::newRow("wmv defaults") << ".wmv"
+                                      << "WMV"
+                                      << ""
+                                      << ""
+                                      << "" << 320 << 240 << 0 << qint64(0) << ""
+                                      << "wmv2"
+                                      << "wmav2" << -1 << -1 << qint64(-1) << false << ".wmv";
+        QTest::newRow("wmv unmapped names") << ".wmv"
+                                            << "WMV"
+                                            << ""
+                                            << "WMV3"
+                                            << "wma7" << 320 << 240 << 0 << qint64(0) << ""
+                                            << "wmv3"
+                                            << "wma7" << -1 << -1 << qint64(-1) << false << ".wmv";
+        QTest::newRow("mkv") << ".mkv"
+                             << "MKV"
+                             << ""
+                             << "mpeg4"
+                             << "" << 320 << 240 << 0 << qint64(0) << ""
+                             << "libx264"
+                             << "" << -1 << -1 << qint64(-1) << false << ".mkv";
+        QTest::newRow("wma") << ".wma"
+                             << "WMA"
+                             << ""
+                             << ""
+                             << "mp3" << 0 << 0 << 44100 << qint64(128000) << ""
+                             << ""
+                             << "wmav2" << 44100 << -1 << qint64(128000) << true << ".wma";
         QTest::newRow("3gp h263 at an H.263 size")
-            << ".3gp" << "3GP" << "" << "h263" << "aac" << 176 << 144 << 22050 << qint64(64000)
-            << "" << "h263" << "libfaac" << 8000 << 1 << qint64(12200) << false << ".3gp";
+            << ".3gp"
+            << "3GP"
+            << ""
+            << "h263"
+            << "aac" << 176 << 144 << 22050 << qint64(64000) << ""
+            << "h263"
+            << "libfaac" << 8000 << 1 << qint64(12200) << false << ".3gp";
         QTest::newRow("3gp h263 low bit rate kept")
-            << ".3gp" << "3GP" << "" << "h263" << "aac" << 176 << 144 << 0 << qint64(8000) << ""
-            << "h263" << "libfaac" << 8000 << 1 << qint64(8000) << false << ".3gp";
+            << ".3gp"
+            << "3GP"
+            << ""
+            << "h263"
+            << "aac" << 176 << 144 << 0 << qint64(8000) << ""
+            << "h263"
+            << "libfaac" << 8000 << 1 << qint64(8000) << false << ".3gp";
         QTest::newRow("3gp h263 at another size")
-            << ".3gp" << "3GP" << "" << "h263" << "amr_nb" << 320 << 240 << 8000 << qint64(12200)
-            << "" << "mpeg4" << "libfaac" << 44100 << -1 << qint64(128000) << false << ".3gp";
+            << ".3gp"
+            << "3GP"
+            << ""
+            << "h263"
+            << "amr_nb" << 320 << 240 << 8000 << qint64(12200) << ""
+            << "mpeg4"
+            << "libfaac" << 44100 << -1 << qint64(128000) << false << ".3gp";
         QTest::newRow("3g2 mpeg4 untouched")
-            << ".3g2" << "3G2" << "" << "mpeg4" << "aac" << 320 << 240 << 22050 << qint64(64000)
-            << "" << "mpeg4" << "libfaac" << 22050 << -1 << qint64(64000) << false << ".3g2";
-        QTest::newRow("mpg MPG1") << ".mpg" << "MPEG" << "MPG1" << "" << "" << 352 << 288 << 0
-                                  << qint64(0) << "" << "mpeg1video" << "" << -1 << -1
-                                  << qint64(-1) << false << ".mpg";
-        QTest::newRow("mpg mpg2") << ".mpg" << "MPEG" << "mpg2" << "" << "" << 352 << 288 << 0
-                                  << qint64(0) << "" << "mpeg2video" << "" << -1 << -1
-                                  << qint64(-1) << false << ".mpg";
+            << ".3g2"
+            << "3G2"
+            << ""
+            << "mpeg4"
+            << "aac" << 320 << 240 << 22050 << qint64(64000) << ""
+            << "mpeg4"
+            << "libfaac" << 22050 << -1 << qint64(64000) << false << ".3g2";
+        QTest::newRow("mpg MPG1") << ".mpg"
+                                  << "MPEG"
+                                  << "MPG1"
+                                  << ""
+                                  << "" << 352 << 288 << 0 << qint64(0) << ""
+                                  << "mpeg1video"
+                                  << "" << -1 << -1 << qint64(-1) << false << ".mpg";
+        QTest::newRow("mpg mpg2") << ".mpg"
+                                  << "MPEG"
+                                  << "mpg2"
+                                  << ""
+                                  << "" << 352 << 288 << 0 << qint64(0) << ""
+                                  << "mpeg2video"
+                                  << "" << -1 << -1 << qint64(-1) << false << ".mpg";
     }
     void containerRules()
     {
@@ -261,22 +399,24 @@ private slots:
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("left");
         QTest::addColumn<QString>("aspect");
-        QTest::newRow("16:9 into 4:3 box") << 320 << 240 << 1280 << 720 << "Auto" << "320x180"
-                                           << 30 << 0 << "1.3333333333333333";
-        QTest::newRow("upright too wide") << 320 << 480 << 480 << 640 << "Auto" << "320x428"
-                                          << 26 << 0 << "0.6666666666666666";
-        QTest::newRow("landscape too tall") << 320 << 240 << 1000 << 900 << "" << "268x240" << 0
-                                            << 26 << "1.3333333333333333";
-        QTest::newRow("upright narrower") << 320 << 480 << 360 << 640 << "Auto" << "272x480"
-                                          << 0 << 24 << "0.6666666666666666";
-        QTest::newRow("same shape") << 320 << 240 << 640 << 480 << "Auto" << "320x240" << 0 << 0
-                                    << "1.3333333333333333";
-        QTest::newRow("half rounds to even") << 321 << 200 << 400 << 200 << "Auto" << "321x160"
-                                             << 20 << 0 << "1.605";
+        QTest::newRow("16:9 into 4:3 box") << 320 << 240 << 1280 << 720 << "Auto"
+                                           << "320x180" << 30 << 0 << "1.3333333333333333";
+        QTest::newRow("upright too wide") << 320 << 480 << 480 << 640 << "Auto"
+                                          << "320x428" << 26 << 0 << "0.6666666666666666";
+        QTest::newRow("landscape too tall") << 320 << 240 << 1000 << 900 << ""
+                                            << "268x240" << 0 << 26 << "1.3333333333333333";
+        QTest::newRow("upright narrower") << 320 << 480 << 360 << 640 << "Auto"
+                                          << "272x480" << 0 << 24 << "0.6666666666666666";
+        QTest::newRow("same shape") << 320 << 240 << 640 << 480 << "Auto"
+                                    << "320x240" << 0 << 0 << "1.3333333333333333";
+        QTest::newRow("half rounds to even") << 321 << 200 << 400 << 200 << "Auto"
+                                             << "321x160" << 20 << 0 << "1.605";
         QTest::newRow("unknown source size: scaled, no pads")
-            << 320 << 240 << 0 << 0 << "Auto" << "320x240" << 0 << 0 << "1.3333333333333333";
+            << 320 << 240 << 0 << 0 << "Auto"
+            << "320x240" << 0 << 0 << "1.3333333333333333";
         QTest::newRow("no video stream (-1): scaled, no pads")
-            << 320 << 240 << -1 << -1 << "Auto" << "320x240" << 0 << 0 << "1.3333333333333333";
+            << 320 << 240 << -1 << -1 << "Auto"
+            << "320x240" << 0 << 0 << "1.3333333333333333";
         QTest::newRow("fixed aspect: no letterbox") << 320 << 240 << 1280 << 720 << "16:9"
                                                     << "320x240" << 0 << 0 << "16:9";
     }
@@ -348,8 +488,10 @@ private slots:
     {
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QString>("state");
-        QTest::newRow("no profile") << "---" << "---";
-        QTest::newRow("done") << "MP3" << "Done";
+        QTest::newRow("no profile") << "---"
+                                    << "---";
+        QTest::newRow("done") << "MP3"
+                              << "Done";
     }
     void skippedTasks()
     {
@@ -412,8 +554,7 @@ private slots:
         t.CropTop = 60;
         t.CropBottom = 420; // kept: 640x360, a 16:9 picture
         const auto o = BuildOutputOptions(t, m_context);
-        QCOMPARE(o->ExtraOptions,
-                 "croptop=60\r\ncropbottom=60\r\ncropleft=0\r\ncropright=0\r\n");
+        QCOMPARE(o->ExtraOptions, "croptop=60\r\ncropbottom=60\r\ncropleft=0\r\ncropright=0\r\n");
         QCOMPARE(o->FrameSize, "320x180");
         QCOMPARE(o->PadTop, 30);
         QCOMPARE(t.SourceWidth, 640);
@@ -427,19 +568,18 @@ private slots:
         QTest::addColumn<bool>("trailingSeparator");
         QTest::addColumn<QString>("expected");
         QTest::newRow("free name") << QStringList{} << false << false << "out/a_(new).mp3";
-        QTest::newRow("folder with separator") << QStringList{} << false << true
-                                               << "out/a_(new).mp3";
-        QTest::newRow("two taken") << QStringList{"a_(new).mp3", "a_(new_1).mp3"} << false
-                                   << false << "out/a_(new_2).mp3";
-        QTest::newRow("gap is reused") << QStringList{"a_(new).mp3", "a_(new_2).mp3"} << false
-                                       << false << "out/a_(new_1).mp3";
+        QTest::newRow("folder with separator")
+            << QStringList{} << false << true << "out/a_(new).mp3";
+        QTest::newRow("two taken")
+            << QStringList{"a_(new).mp3", "a_(new_1).mp3"} << false << false << "out/a_(new_2).mp3";
+        QTest::newRow("gap is reused")
+            << QStringList{"a_(new).mp3", "a_(new_2).mp3"} << false << false << "out/a_(new_1).mp3";
         QTest::newRow("other extension does not count")
             << QStringList{"a_(new).wav"} << false << false << "out/a_(new).mp3";
-        QTest::newRow("merge temporary") << QStringList{} << true << false
-                                         << "Merge/Merge_Temp_(new).mp3";
-        QTest::newRow("merge temporary taken")
-            << QStringList{"M:Merge_Temp_(new).mp3"} << true << false
-            << "Merge/Merge_Temp_(new_1).mp3";
+        QTest::newRow("merge temporary")
+            << QStringList{} << true << false << "Merge/Merge_Temp_(new).mp3";
+        QTest::newRow("merge temporary taken") << QStringList{"M:Merge_Temp_(new).mp3"} << true
+                                               << false << "Merge/Merge_Temp_(new_1).mp3";
     }
     void outputNaming()
     {

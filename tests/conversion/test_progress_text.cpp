@@ -18,22 +18,27 @@ private slots:
         QTest::newRow("backslash folders, one per pass")
             << "Current Clip [1/3]: C:\\Users\\someone\\Music\\Collections\\Live "
                "Recordings\\2009\\concert_part_one.mp3"
-            << "\\" << "Current Clip [1/3]: C:\\Users\\someone\\..\\concert_part_one.mp3";
+            << "\\"
+            << "Current Clip [1/3]: C:\\Users\\someone\\..\\concert_part_one.mp3";
         QTest::newRow("slash folders stop once short enough")
             << "Current Clip [1/3]: /home/someone/Music/Collections/Live "
                "Recordings/2009/concert_part_one.mp3"
-            << "/" << "Current Clip [1/3]: /home/someone/Music/../concert_part_one.mp3";
+            << "/"
+            << "Current Clip [1/3]: /home/someone/Music/../concert_part_one.mp3";
         QTest::newRow("short text unchanged")
-            << "Current Clip [2/2]: /home/someone/Music/short.mp3" << "/"
+            << "Current Clip [2/2]: /home/someone/Music/short.mp3"
+            << "/"
             << "Current Clip [2/2]: /home/someone/Music/short.mp3";
         QTest::newRow("63 characters unchanged")
             << "Current Clip [1/1]: /data/" + QString(37, 'x') << "/"
             << "Current Clip [1/1]: /data/" + QString(37, 'x');
         QTest::newRow("hidden folder is skipped as a start")
-            << "Current Clip [1/1]: /home/u/.cache/media/" + QString(30, 'n') + ".mp3" << "/"
+            << "Current Clip [1/1]: /home/u/.cache/media/" + QString(30, 'n') + ".mp3"
+            << "/"
             << "Current Clip [1/1]: /home/../" + QString(30, 'n') + ".mp3";
         QTest::newRow("long name is cut, clip counter kept")
-            << "Current Clip [1/3]: /" + QString(70, 'a') + ".mp3" << "/"
+            << "Current Clip [1/3]: /" + QString(70, 'a') + ".mp3"
+            << "/"
             << "Current Clip [1/3]: /" + QString(42, 'a') + "..";
     }
     void shortenCaption()
@@ -69,8 +74,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("nothing done yet") << 0 << qint64(5000000) << 0.0 << "??:??:??";
         QTest::newRow("quarter done") << 25 << qint64(10000000) << 0.0 << "00:00:30";
-        QTest::newRow("done keeps the last value") << 100 << qint64(10000000) << 7000000.0
-                                                   << "00:00:07";
+        QTest::newRow("done keeps the last value")
+            << 100 << qint64(10000000) << 7000000.0 << "00:00:07";
         QTest::newRow("negative previous") << 100 << qint64(1000000) << -1.0 << "??:??:??";
     }
     void remaining()
@@ -83,9 +88,9 @@ private slots:
 
     void remainingRoundsHalfToEven()
     {
-        QCOMPARE(NextRemainingMicros(3, 2, 1, 0), 0.0);  // 0.5
-        QCOMPARE(NextRemainingMicros(3, 2, 3, 0), 2.0);  // 1.5
-        QCOMPARE(NextRemainingMicros(3, 2, 5, 0), 2.0);  // 2.5
+        QCOMPARE(NextRemainingMicros(3, 2, 1, 0), 0.0); // 0.5
+        QCOMPARE(NextRemainingMicros(3, 2, 3, 0), 2.0); // 1.5
+        QCOMPARE(NextRemainingMicros(3, 2, 5, 0), 2.0); // 2.5
         QVERIFY(std::isinf(NextRemainingMicros(100, 0, 1000000, 0)));
     }
 
@@ -98,20 +103,20 @@ private slots:
         QTest::addColumn<int>("current");
         QTest::addColumn<int>("overall");
         QTest::addColumn<int>("trayImage");
-        QTest::newRow("first of two, done") << qint64(1000) << qint64(1000) << 0 << 2 << 100
-                                            << 50 << 5;
-        QTest::newRow("second of two, half") << qint64(500) << qint64(1000) << 1 << 2 << 50
-                                             << 75 << 7;
-        QTest::newRow("12.5 rounds to 12") << qint64(125) << qint64(1000) << 0 << 1 << 12 << 12
-                                           << 1;
-        QTest::newRow("13.5 rounds to 14") << qint64(135) << qint64(1000) << 0 << 1 << 14 << 14
-                                           << 1;
-        QTest::newRow("overall half rounds to even") << qint64(250) << qint64(1000) << 0 << 2
-                                                     << 25 << 12 << 1;
-        QTest::newRow("third of three, done") << qint64(9) << qint64(9) << 2 << 3 << 100 << 100
-                                              << 10;
-        QTest::newRow("position past the total") << qint64(1100) << qint64(1000) << 0 << 1
-                                                 << 100 << 100 << 10;
+        QTest::newRow("first of two, done")
+            << qint64(1000) << qint64(1000) << 0 << 2 << 100 << 50 << 5;
+        QTest::newRow("second of two, half")
+            << qint64(500) << qint64(1000) << 1 << 2 << 50 << 75 << 7;
+        QTest::newRow("12.5 rounds to 12")
+            << qint64(125) << qint64(1000) << 0 << 1 << 12 << 12 << 1;
+        QTest::newRow("13.5 rounds to 14")
+            << qint64(135) << qint64(1000) << 0 << 1 << 14 << 14 << 1;
+        QTest::newRow("overall half rounds to even")
+            << qint64(250) << qint64(1000) << 0 << 2 << 25 << 12 << 1;
+        QTest::newRow("third of three, done")
+            << qint64(9) << qint64(9) << 2 << 3 << 100 << 100 << 10;
+        QTest::newRow("position past the total")
+            << qint64(1100) << qint64(1000) << 0 << 1 << 100 << 100 << 10;
     }
     void percentages()
     {

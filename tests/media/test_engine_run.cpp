@@ -147,8 +147,11 @@ private slots:
         QCOMPARE(engine->AddTask(m_long, {}), 0);
         QVERIFY(engine->SetOutputFile(0, Out("stop_nowait.avi"), Options()));
         QVERIFY(engine->Start(1));
-        engine->Stop(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!log.progress.isEmpty(), 20000);
+        engine->Pause();
+        engine->Stop(false); // stopping opens the pause gate
         QTRY_VERIFY_WITH_TIMEOUT(log.ListEnded(), 20000);
+        QVERIFY(!engine->IsPaused());
         QVERIFY(!engine->IsConverting());
     }
 

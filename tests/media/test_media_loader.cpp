@@ -72,6 +72,7 @@ void TestMediaLoader::refused_data()
     QTest::newRow("missing folder") << "none";
     QTest::newRow("empty folder") << "empty";
     QTest::newRow("module is not a library") << "text";
+    QTest::newRow("module needs a missing function") << "broken";
 }
 
 void TestMediaLoader::refused()
@@ -84,6 +85,9 @@ void TestMediaLoader::refused()
         QVERIFY(QDir().mkpath(folder));
     if (setup == "text")
         QVERIFY(!WriteFile(folder, "libquillon_media.so", "not a shared library").isEmpty());
+
+    if (setup == "broken")
+        folder = QStringLiteral(QUILLON_BROKEN_MODULE_DIR);
 
     QString error;
     auto loader = MediaModuleLoader::Load(folder, &error);

@@ -18,6 +18,7 @@ private slots:
     void playsToTheEnd();
     void newSoundCutsOffTheOld();
     void stop();
+    void playersShareTheAudioOutput();
     void refused_data();
     void refused();
     void noAudioDriver();
@@ -64,6 +65,22 @@ void TestSoundPlayer::stop()
     QVERIFY(!player.IsPlaying());
     QVERIFY(player.PlayAsync(m_short)); // usable again after a stop
     QVERIFY(player.IsPlaying());
+}
+
+void TestSoundPlayer::playersShareTheAudioOutput()
+{
+    // The preview player starts SDL's audio too: one user ending must not end it for another.
+    // (The dummy driver opens one device at a time, so the two take turns.)
+    SdlSoundPlayer first;
+    QVERIFY(first.PlayAsync(m_short));
+    first.StopSound();
+    {
+        SdlSoundPlayer second;
+        QVERIFY(second.PlayAsync(m_short));
+    }
+    QVERIFY2(first.PlayAsync(m_short), qPrintable(first.LastError()));
+    QVERIFY(first.IsPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(!first.IsPlaying(), 10000);
 }
 
 void TestSoundPlayer::refused_data()

@@ -292,6 +292,10 @@ private slots:
         line.FileName = QStringLiteral("StartTime = 00:00:00.500");
         const QModelIndex start = f.TaskList->AppendNode(clip, line, false);
         QCOMPARE(f.CurrentFile, movie);
+        // A detail line never takes the focus: it goes back to the node that had it.
+        const QModelIndex focused = f.Tree1->currentIndex().siblingAtColumn(0);
+        f.Tree1->setCurrentIndex(start);
+        QTRY_COMPARE(f.Tree1->currentIndex().siblingAtColumn(0), focused);
         Select(f, start);
         QCOMPARE(f.CurrentFile, tone);
         QVERIFY(f.audio_quality->count() > 0);

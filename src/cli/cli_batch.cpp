@@ -1,0 +1,529 @@
+#include "cli_batch.h"
+
+#include "app/settings.h"
+#include "conversion/engine_tasks.h"
+#include "conversion/options_builder.h"
+#include "profiles/profile_apply.h"
+#include "profiles/profile_catalogue.h"
+#include "profiles/profile_text.h"
+#include "profiles/user_profiles.h"
+#include "tasks/probed_task.h"
+#include "tools/clip_time.h"
+#include "tools/merge_join.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace quillon::cli {
+
+namespace {
+
+constexpr int kRedrawMs = 200;
+constexpr int kBarWidth = 24;
+
+// The profile named by an index ("3") or a name (letter case ignored); -1 when none.
+int ResolveProfile(const ProfileList& profiles, const QString& nameOrIndex)
+{
+    bool isNumber = false;
+    const int index = nameOrIndex.toInt(&isNumber);
+    if (isNumber)
+        return IsProfileIndex(profiles, index) ? index : -1;
+    for (size_t i = 0; i < profiles.size(); ++i)
+        if (profiles[i].Name.compare(nameOrIndex.trimmed(), Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+QString Clock(double seconds)
+{
+    if (seconds < 0 || !std::isfinite(seconds))
+        return QStringLiteral("--:--:--");
+    const qint64 s = static_cast<qint64>(seconds + 0.5);
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The quality-box overrides of the command line, checked before anything is converted.
+struct Overrides {
+    std::optional<int64_t> audioBitrate;
+    std::optional<int64_t> sampleRate;
+    std::optional<int> channels;
+    std::optional<int> volume;
+    std::optional<std::pair<int, int>> size;
+    std::optional<int64_t> videoBitrate;
+    std::optional<double> frameRate;
+    bool clip = false;
+    int64_t clipStart = 0;
+    int64_t clipEnd = 0;
+
+    // Reads the options as the boxes read their texts; false with `error` on a value the boxes
+    // would not take.
+    bool Read(const CliOptions& o, QString* error)
+    {
+        auto fail = [error](const QString& option, const QString& value) {
+            *error = QStringLiteral("%1: \"%2\" is not a valid value").arg(option, value);
+            return false;
+        };
+        if (!o.audioBitrate.isEmpty()) {
+            const int64_t v = ReadAudioBitrate(o.audioBitrate, -1);
+            if (v <= 0)
+                return fail(QStringLiteral("--audio-bitrate"), o.audioBitrate);
+            audioBitrate = v;
+        }
+        if (!o.sampleRate.isEmpty()) {
+            const int64_t v = ReadSampleRate(o.sampleRate, -1);
+            if (v <= 0)
+                return fail(QStringLiteral("--sample-rate"), o.sampleRate);
+            sampleRate = v;
+        }
+        if (!o.channels.isEmpty()) {
+            const int v = ReadChannels(o.channels, -1);
+            if (v <= 0)
+                return fail(QStringLiteral("--channels"), o.channels);
+            channels = v;
+        }
+        if (!o.volume.isEmpty()) {
+            const int v = ReadVolume(o.volume);
+            if (v < 0 || v > 256)
+                return fail(QStringLiteral("--volume"), o.volume);
+            volume = v;
+        }
+        if (!o.size.isEmpty()) {
+            QString text = o.size;
+            text.replace(QLatin1Char('x'), QLatin1Char('*')).replace(QLatin1Char('X'), '*');
+            int w = -1;
+            int h = -1;
+            if (!ReadSizeText(text, &w, &h) || w <= 0 || h <= 0)
+                return fail(QStringLiteral("--size"), o.size);
+            size = std::make_pair(w, h);
+        }
+        if (!o.videoBitrate.isEmpty()) {
+            const int64_t v = ReadVideoBitrate(o.videoBitrate, -1);
+            if (v <= 0)
+                return fail(QStringLiteral("--video-bitrate"), o.videoBitrate);
+            videoBitrate = v;
+        }
+        if (!o.frameRate.isEmpty()) {
+            const double v = ReadFrameRate(o.frameRate, -1);
+            if (v <= 0)
+                return fail(QStringLiteral("--frame-rate"), o.frameRate);
+            frameRate = v;
+        }
+        if (o.clip) {
+            clip = true;
+            clipStart = ParseClipTime(o.clipStart);
+            clipEnd = ParseClipTime(o.clipEnd);
+            if (clipStart < 0)
+                return fail(QStringLiteral("--clip"), o.clipStart);
+            if (clipEnd <= clipStart)
+                return fail(QStringLiteral("--clip"), o.clipEnd);
+        }
+        return true;
+    }
+
+    void ApplyTo(TTree& task) const
+    {
+        if (audioBitrate)
+            task.Audio_Bitrate = *audioBitrate;
+        if (sampleRate)
+            task.Sample_Rate = *sampleRate;
+        if (channels)
+            task.Channels = *channels;
+        if (volume)
+            task.Volume = *volume;
+        if (task.Width > 0 && size) {
+            task.Width = size->first;
+            task.Height = size->second;
+        }
+        if (task.Width > 0 && videoBitrate)
+            task.Video_Bitrate = *videoBitrate;
+        if (task.Width > 0 && frameRate)
+            task.Frame_Rate = *frameRate;
+        if (clip) {
+            task.ClipOn = true;
+            task.ClipStart = clipStart;
+            task.ClipEnd = clipEnd;
+        }
+        MarkEdited(task);
+    }
+};
+
+// One engine task of a pass and what the terminal shows of it.
+struct Job {
+    QString label;        // source name(s)
+    QString output;
+    int64_t position = 0;
+    int64_t total = 0;
+    enum class State { Waiting, Running, Done, Failed } state = State::Waiting;
+    QString error;
+    QElapsedTimer clock;
+    double seconds = 0;
+};
+
+} // namespace
+
+Batch::Batch(media::TMediaModule& module, QString exeFolder, FILE* out, FILE* err, bool terminal)
+    : m_module(module), m_exeFolder(std::move(exeFolder)), m_out(out), m_err(err),
+      m_terminal(terminal)
+{
+}
+
+void Batch::Print(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+int Batch::ListProfiles()
+{
+    CatalogueResult catalogue = LoadCatalogue(m_exeFolder + QStringLiteral("format.dat"));
+    if (!catalogue.Ok()) {
+        Print(m_err, QStringLiteral("quillon-cli: cannot read the profile catalogue: %1\n")
+                         .arg(catalogue.error));
+        return 1;
+    }
+    UserProfileStore(m_exeFolder + QStringLiteral("User.ini"))
+        .Load(catalogue.profiles, catalogue.catalogueLast);
+    for (size_t i = 0; i < catalogue.profiles.size(); ++i) {
+        const TFormat& p = catalogue.profiles[i];
+        Print(m_out, QStringLiteral("%1\t%2\t%3\n").arg(i).arg(p.Name, p.FileExt));
+    }
+    return 0;
+}
+
+int Batch::Probe(const QStringList& files)
+{
+    std::unique_ptr<media::TAVProbe> probe = m_module.CreateProbe();
+    int failures = 0;
+    for (const QString& file : files) {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        if (!probe->Open(path)) {
+            Print(m_err, QStringLiteral("%1: %2\n").arg(file, probe->LastError()));
+            ++failures;
+            continue;
+        }
+        QString report = probe->Report();
+        report.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        Print(m_out, report + (report.endsWith('\n') ? QString() : QStringLiteral("\n")));
+        if (files.size() > 1)
+            Print(m_out, QStringLiteral("\n"));
+        probe->Close();
+    }
+    return failures ? 1 : 0;
+}
+
+int Batch::Convert(const CliOptions& options)
+{
+    // Profiles, as the window loads them.
+    CatalogueResult catalogue = LoadCatalogue(m_exeFolder + QStringLiteral("format.dat"));
+    if (!catalogue.Ok()) {
+        Print(m_err, QStringLiteral("quillon-cli: cannot read the profile catalogue: %1\n")
+                         .arg(catalogue.error));
+        return 1;
+    }
+    ProfileList& profiles = catalogue.profiles;
+    UserProfileStore(m_exeFolder + QStringLiteral("User.ini"))
+        .Load(profiles, catalogue.catalogueLast);
+    const int profileIndex = ResolveProfile(profiles, options.profile);
+    if (profileIndex < 0) {
+        Print(m_err, QStringLiteral("quillon-cli: unknown profile \"%1\" (see --list-profiles)\n")
+                         .arg(options.profile));
+        return 2;
+    }
+    const TFormat& profile = profiles[static_cast<size_t>(profileIndex)];
+
+    Overrides overrides;
+    QString error;
+    if (!overrides.Read(options, &error)) {
+        Print(m_err, QStringLiteral("quillon-cli: %1\n").arg(error));
+        return 2;
+    }
+    if (overrides.clip && !options.mergeName.isEmpty()) {
+        Print(m_err, QStringLiteral("quillon-cli: --clip cannot be combined with --merge\n"));
+        return 2;
+    }
+
+    Settings settings(m_exeFolder);
+    BuildContext context;
+    context.clipMode = settings.ClipModeAccuracy() ? ClipMode::Accuracy : ClipMode::Speed;
+    context.outputFolder = options.outputDir.isEmpty()
+                               ? settings.OutputDir()
+                               : QDir::toNativeSeparators(QFileInfo(options.outputDir)
+                                                              .absoluteFilePath());
+    context.exeFolder = m_exeFolder;
+    if (!QFileInfo(context.outputFolder).isDir()) {
+        Print(m_err, QStringLiteral("quillon-cli: the output folder %1 does not exist\n")
+                         .arg(context.outputFolder));
+        return 2;
+    }
+
+    int failures = 0;
+    auto fail = [&](const QString& what) {
+        Print(m_err, what + QLatin1Char('\n'));
+        ++failures;
+    };
+
+    // Every input becomes a task, folders scanned as the window scans them.
+    QStringList paths;
+    for (const QString& input : options.inputs) {
+        const QFileInfo info(input);
+        if (info.isDir())
+            paths += ScanFolderForMedia(info.absoluteFilePath());
+        else if (info.exists())
+            paths << info.absoluteFilePath();
+        else
+            fail(QStringLiteral("%1: no such file or folder").arg(input));
+    }
+    std::unique_ptr<media::TAVProbe> probe = m_module.CreateProbe();
+    TaskIdCounter ids;
+    std::vector<TTree> tasks;
+    for (const QString& path : paths) {
+        if (!probe->Open(path)) {
+            fail(QStringLiteral("%1: %2").arg(path, probe->LastError()));
+            probe->Close();
+            continue;
+        }
+        tasks.push_back(TaskFromProbe(*probe, QDir::toNativeSeparators(path), ids.Next()));
+        probe->Close();
+    }
+
+    const bool merging = !options.mergeName.isEmpty();
+    TTree mergeTask;
+    if (merging && !tasks.empty()) {
+        mergeTask = NewTaskRecord(options.mergeName, QFileInfo(options.mergeName).fileName(),
+                                  ids.Next());
+        mergeTask.IsMerge = true;
+        mergeTask.Duration = 0;
+        for (const TTree& m : tasks) {
+            mergeTask.Duration += qMax<int64_t>(m.Duration, 0);
+            mergeTask.HasAudio |= m.HasAudio;
+            mergeTask.HasVideo |= m.HasVideo;
+            if (mergeTask.SourceWidth + mergeTask.SourceHeight == 0 &&
+                m.SourceWidth + m.SourceHeight > 0 && m.HasVideo) {
+                mergeTask.SourceWidth = m.SourceWidth;
+                mergeTask.SourceHeight = m.SourceHeight;
+            }
+        }
+        if (!ProfileFitsTask(profile, mergeTask)) {
+            fail(QStringLiteral("%1: the profile \"%2\" makes video and no input has any")
+                     .arg(options.mergeName, profile.Name));
+            tasks.clear();
+        } else {
+            CopyProfileIntoTask(profile, profileIndex, mergeTask);
+            overrides.ApplyTo(mergeTask);
+        }
+    } else {
+        std::vector<TTree> fitting;
+        for (TTree& t : tasks) {
+            if (!ProfileFitsTask(profile, t)) {
+                fail(QStringLiteral("%1: the profile \"%2\" makes video and the file has none")
+                         .arg(t.SourceFile, profile.Name));
+                continue;
+            }
+            CopyProfileIntoTask(profile, profileIndex, t);
+            overrides.ApplyTo(t);
+            fitting.push_back(t);
+        }
+        tasks = std::move(fitting);
+    }
+
+    std::unique_ptr<media::TFFmpegVCL> engine = m_module.CreateEngine();
+    const int jobs = options.jobs > 0 ? options.jobs : qMax(1, QThread::idealThreadCount());
+
+    // Runs the engine's task list to its end, drawing progress; returns the jobs' results.
+    auto runPass = [&](std::vector<Job>& pass) {
+        if (pass.empty())
+            return;
+        QEventLoop loop;
+        int redrawnLines = 0;
+        auto redraw = [&](bool final) {
+            if (!m_terminal)
+                return;
+            QString text;
+            if (redrawnLines > 0)
+                text += QStringLiteral("\x1b[%1F").arg(redrawnLines);
+            for (const Job& j : pass) {
+                const double p = j.total > 0 ? qBound(0.0, double(j.position) / j.total, 1.0)
+                                 : j.state == Job::State::Done ? 1.0
+                                                               : 0.0;
+                const int filled = static_cast<int>(p * kBarWidth);
+                const double elapsed = j.state == Job::State::Running
+                                           ? j.clock.elapsed() / 1000.0
+                                           : j.seconds;
+                const double speed = elapsed > 0 ? j.position / 1e6 / elapsed : 0;
+                const double left = speed > 0 ? (j.total - j.position) / 1e6 / speed : -1;
+                QString status;
+                switch (j.state) {
+                case Job::State::Waiting: status = QStringLiteral("waiting"); break;
+                case Job::State::Running:
+                    status = QStringLiteral("%1x  %2 left")
+                                 .arg(speed, 0, 'f', 1)
+                                 .arg(Clock(left));
+                    break;
+                case Job::State::Done:
+                    status = QStringLiteral("done in %1").arg(Clock(j.seconds));
+                    break;
+                case Job::State::Failed: status = QStringLiteral("failed"); break;
+                }
+                text += QStringLiteral("\x1b[2K%1 [%2%3] %4%  %5\n")
+                            .arg(j.label.left(32), -32)
+                            .arg(QString(filled, QLatin1Char('#')))
+                            .arg(QString(kBarWidth - filled, QLatin1Char('.')))
+                            .arg(static_cast<int>(p * 100), 3)
+                            .arg(status);
+            }
+            redrawnLines = static_cast<int>(pass.size());
+            Print(m_err, text);
+            (void)final;
+        };
+        engine->OnProgress = [&](int i, int64_t position, int64_t total) {
+            if (i < 0 || i >= static_cast<int>(pass.size()))
+                return;
+            Job& j = pass[static_cast<size_t>(i)];
+            if (j.state == Job::State::Waiting) {
+                j.state = Job::State::Running;
+                j.clock.start();
+                if (!m_terminal)
+                    Print(m_err, QStringLiteral("converting %1 -> %2\n").arg(j.label, j.output));
+            }
+            j.position = position;
+            j.total = total;
+        };
+        engine->OnTerminate = [&](const media::TTerminateInfo& info) {
+            if (info.TaskIndex < 0) {
+                loop.quit();
+                return;
+            }
+            if (info.TaskIndex >= static_cast<int>(pass.size()))
+                return;
+            Job& j = pass[static_cast<size_t>(info.TaskIndex)];
+            j.seconds = j.clock.isValid() ? j.clock.elapsed() / 1000.0 : 0;
+            const bool ok = info.Finished && !info.Exception;
+            j.state = ok ? Job::State::Done : Job::State::Failed;
+            j.error = info.ErrorText;
+            if (ok)
+                j.position = j.total;
+            if (!m_terminal)
+                Print(m_err, ok ? QStringLiteral("done %1 (%2 s)\n")
+                                      .arg(j.output)
+                                      .arg(j.seconds, 0, 'f', 1)
+                                : QStringLiteral("failed %1: %2\n").arg(j.label, j.error));
+        };
+        QTimer redrawTimer;
+        QObject::connect(&redrawTimer, &QTimer::timeout, [&] { redraw(false); });
+        redraw(false);
+        redrawTimer.start(kRedrawMs);
+        if (!engine->Start(jobs)) {
+            for (Job& j : pass) {
+                j.state = Job::State::Failed;
+                j.error = engine->LastError();
+            }
+        } else {
+            loop.exec();
+        }
+        redrawTimer.stop();
+        redraw(true);
+        engine->OnProgress = nullptr;
+        engine->OnTerminate = nullptr;
+    };
+
+    // First pass: every task (or every merge member) on its own.
+    RunState run;
+    QStringList mergeTemp;
+    std::vector<Job> pass;
+    for (TTree& t : tasks) {
+        const media::TInputOptions input = BuildInputOptions(t, context.clipMode);
+        const int index = AddTaskInput(*engine, engine->TasksCount(), input, true);
+        if (index < 0) {
+            fail(QStringLiteral("%1: %2").arg(t.SourceFile, engine->LastError()));
+            continue;
+        }
+        TTree& owner = merging ? mergeTask : t;
+        if (merging) {
+            owner.SourceWidth = t.SourceWidth;
+            owner.SourceHeight = t.SourceHeight;
+        }
+        const std::optional<media::TOutputOptions> output = BuildOutputOptions(owner, context);
+        if (!output || !SetTaskOutput(*engine, run, mergeTemp, owner, index, *output)) {
+            fail(QStringLiteral("%1: %2").arg(t.SourceFile, engine->LastError()));
+            continue;
+        }
+        Job job;
+        job.label = t.FileName;
+        job.output = output->FileName;
+        pass.push_back(job);
+    }
+    runPass(pass);
+
+    std::vector<Job> results;
+    for (const Job& j : pass) {
+        if (j.state != Job::State::Done)
+            fail(QStringLiteral("%1: %2").arg(j.label, j.error.isEmpty()
+                                                           ? QStringLiteral("not converted")
+                                                           : j.error));
+        else if (!merging)
+            results.push_back(j);
+    }
+
+    // Joining pass: the converted pieces copied in order into one file.
+    if (merging && !mergeTemp.isEmpty()) {
+        engine->ClearTasks();
+        context.finalPhase = true;
+        context.joinInputs = true;
+        run.FinalPhase = true;
+        run.JoinInputs = true;
+        TTree piece;
+        int index = -1;
+        for (int i = 0; i < static_cast<int>(pass.size()) && i < mergeTemp.size(); ++i) {
+            if (pass[static_cast<size_t>(i)].state != Job::State::Done)
+                continue; // a piece that failed is left out, the join has fewer pieces
+            piece.SourceFile = piece.OutputName = mergeTemp[i];
+            index = AddTaskInput(*engine, index, BuildInputOptions(piece, ClipMode::Accuracy),
+                                 index < 0);
+        }
+        std::vector<Job> join;
+        if (index >= 0) {
+            TTree joinTask = MakeJoinTask(mergeTask, ids.Next());
+            const std::optional<media::TOutputOptions> output =
+                BuildOutputOptions(joinTask, context);
+            QStringList unused;
+            if (output && SetTaskOutput(*engine, run, unused, joinTask, index, *output)) {
+                Job job;
+                job.label = options.mergeName;
+                job.output = output->FileName;
+                join.push_back(job);
+            } else {
+                fail(QStringLiteral("%1: %2").arg(options.mergeName, engine->LastError()));
+            }
+        }
+        runPass(join);
+        for (const Job& j : join) {
+            if (j.state == Job::State::Done)
+                results.push_back(j);
+            else
+                fail(QStringLiteral("%1: %2").arg(j.label, j.error));
+        }
+        for (const QString& temp : mergeTemp)
+            if (!temp.trimmed().isEmpty())
+                QFile::remove(temp);
+    }
+
+    Print(m_err, QStringLiteral("%1 converted, %2 failed\n").arg(results.size()).arg(failures));
+    for (const Job& j : results)
+        Print(m_out, j.output + QLatin1Char('\n'));
+    return failures ? 1 : 0;
+}
+
+} // namespace quillon::cli

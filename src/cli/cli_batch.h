@@ -1,0 +1,31 @@
+#pragma once
+#include "cli/cli_options.h"
+#include "media/media_api.h"
+
+#include <QString>
+#include <cstdio>
+
+namespace quillon::cli {
+
+// Runs what the command line asked for over the media module, with the window's catalogue,
+// profiles, options builder and engine. Results go to `out`, progress and errors to `err`.
+// Returns the exit status: 0 all went well, 1 something failed, 2 a wrong command line.
+class Batch {
+public:
+    Batch(media::TMediaModule& module, QString exeFolder, FILE* out, FILE* err, bool terminal);
+
+    int ListProfiles();
+    int Probe(const QStringList& files);
+    int Convert(const CliOptions& options);
+
+private:
+    void Print(FILE* stream, const QString& text);
+
+    media::TMediaModule& m_module;
+    QString m_exeFolder;
+    FILE* m_out;
+    FILE* m_err;
+    bool m_terminal;
+};
+
+} // namespace quillon::cli

@@ -1,0 +1,144 @@
+#include "cli_options.h"
+
+#include <QHash>
+
+namespace quillon::cli {
+
+namespace {
+
+// Options that take one value, and where it goes.
+QString* ValueSlot(CliOptions& o, const QString& name)
+{
+    static const QHash<QString, QString CliOptions::*> kSlots = {
+        {QStringLiteral("--profile"), &CliOptions::profile},
+        {QStringLiteral("--output"), &CliOptions::outputDir},
+        {QStringLiteral("--merge"), &CliOptions::mergeName},
+        {QStringLiteral("--audio-bitrate"), &CliOptions::audioBitrate},
+        {QStringLiteral("--sample-rate"), &CliOptions::sampleRate},
+        {QStringLiteral("--channels"), &CliOptions::channels},
+        {QStringLiteral("--volume"), &CliOptions::volume},
+        {QStringLiteral("--size"), &CliOptions::size},
+        {QStringLiteral("--video-bitrate"), &CliOptions::videoBitrate},
+        {QStringLiteral("--frame-rate"), &CliOptions::frameRate},
+    };
+    const auto it = kSlots.constFind(name);
+    return it == kSlots.constEnd() ? nullptr : &(o.*(it.value()));
+}
+
+ParseResult Fail(const QString& error)
+{
+    ParseResult r;
+    r.error = error;
+    return r;
+}
+
+} // namespace
+
+ParseResult ParseArguments(const QStringList& arguments)
+{
+    ParseResult result;
+    CliOptions& o = result.options;
+    bool listProfiles = false;
+    bool probe = false;
+    bool help = false;
+    bool version = false;
+    bool jobsGiven = false;
+
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        const auto needValues = [&](int count) { return i + count < arguments.size(); };
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            help = true;
+        } else if (arg == QLatin1String("--version")) {
+            version = true;
+        } else if (arg == QLatin1String("--list-profiles")) {
+            listProfiles = true;
+        } else if (arg == QLatin1String("--probe")) {
+            probe = true;
+        } else if (arg == QLatin1String("--clip")) {
+            if (!needValues(2))
+                return Fail(QStringLiteral("--clip needs a start and an end time"));
+            o.clip = true;
+            o.clipStart = arguments[++i];
+            o.clipEnd = arguments[++i];
+        } else if (arg == QLatin1String("--jobs")) {
+            if (!needValues(1))
+                return Fail(QStringLiteral("--jobs needs a number"));
+            bool ok = false;
+            o.jobs = arguments[++i].toInt(&ok);
+            if (!ok || o.jobs < 1)
+                return Fail(QStringLiteral("--jobs needs a whole number of at least 1, not \"%1\"")
+                                .arg(arguments[i]));
+            jobsGiven = true;
+        } else if (QString* slot = ValueSlot(o, arg)) {
+            if (!needValues(1) || arguments[i + 1].isEmpty())
+                return Fail(QStringLiteral("%1 needs a value").arg(arg));
+            *slot = arguments[++i];
+        } else if (arg == QLatin1String("--")) {
+            o.inputs += arguments.mid(i + 1);
+            break;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return Fail(QStringLiteral("unknown option %1").arg(arg));
+        } else {
+            o.inputs << arg;
+        }
+    }
+
+    if (help) {
+        o.mode = CliOptions::Mode::Help;
+    } else if (version) {
+        o.mode = CliOptions::Mode::Version;
+    } else if (listProfiles + probe + !o.profile.isEmpty() > 1) {
+        return Fail(QStringLiteral("choose one of --list-profiles, --probe and --profile"));
+    } else if (listProfiles) {
+        if (!o.inputs.isEmpty())
+            return Fail(QStringLiteral("--list-profiles takes no files"));
+        o.mode = CliOptions::Mode::ListProfiles;
+    } else if (probe) {
+        if (o.inputs.isEmpty())
+            return Fail(QStringLiteral("--probe needs at least one file"));
+        o.mode = CliOptions::Mode::Probe;
+    } else if (!o.profile.isEmpty()) {
+        if (o.inputs.isEmpty())
+            return Fail(QStringLiteral("no files or folders to convert"));
+        o.mode = CliOptions::Mode::Convert;
+    } else if (arguments.isEmpty()) {
+        o.mode = CliOptions::Mode::Help;
+    } else {
+        return Fail(QStringLiteral("say what to do: --profile, --probe or --list-profiles"));
+    }
+    if (o.mode != CliOptions::Mode::Convert && jobsGiven)
+        return Fail(QStringLiteral("--jobs only applies to a conversion"));
+    result.ok = true;
+    return result;
+}
+
+QString HelpText()
+{
+    return QStringLiteral(
+        "Usage: quillon-cli --profile NAME-OR-INDEX [options] FILES-OR-FOLDERS...\n"
+        "       quillon-cli --probe FILE...\n"
+        "       quillon-cli --list-profiles\n"
+        "\n"
+        "Converts media files with Quillon's profiles, as the window does.\n"
+        "\n"
+        "  --list-profiles          index, name and extension of every profile\n"
+        "  --probe FILE...          the media report of each file\n"
+        "  --profile NAME|INDEX     the output profile (see --list-profiles)\n"
+        "  --output DIR             output folder (default: the window's output folder)\n"
+        "  --clip START END         convert only START..END, times as hh:mm:ss.mmm\n"
+        "  --merge NAME             join the inputs in order into one output named NAME\n"
+        "  --jobs N                 convert up to N files at once (default: processor cores)\n"
+        "  --audio-bitrate KBPS     e.g. 160 or \"96.5 kbps\"\n"
+        "  --sample-rate HZ         e.g. 44100\n"
+        "  --channels N             1, 2 or 6\n"
+        "  --volume V               0..255, 256 = unchanged\n"
+        "  --size WxH               frame size, e.g. 320x240\n"
+        "  --video-bitrate KBPS     e.g. 768\n"
+        "  --frame-rate FPS         e.g. 25 or 29.97\n"
+        "  --help, --version\n"
+        "\n"
+        "Exit status: 0 all converted, 1 some failed, 2 wrong command line.\n");
+}
+
+} // namespace quillon::cli

@@ -1,0 +1,49 @@
+// quillon-cli: Quillon's conversions from a terminal or a script, without a display.
+#include "cli/cli_batch.h"
+#include "cli/cli_options.h"
+#include "media/media_loader.h"
+#include "platform/app_paths.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quillon-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.0"));
+
+    using quillon::cli::CliOptions;
+    const quillon::cli::ParseResult parsed = quillon::cli::ParseArguments(app.arguments().mid(1));
+    if (!parsed.ok) {
+        std::fprintf(stderr, "quillon-cli: %s\nTry quillon-cli --help.\n",
+                     qPrintable(parsed.error));
+        return 2;
+    }
+    const CliOptions& options = parsed.options;
+    if (options.mode == CliOptions::Mode::Help) {
+        std::fputs(qPrintable(quillon::cli::HelpText()), stdout);
+        return 0;
+    }
+    if (options.mode == CliOptions::Mode::Version) {
+        std::printf("quillon-cli 2.0\n");
+        return 0;
+    }
+
+    const QString exeFolder = quillon::platform::ExeFolder();
+    QString why;
+    auto loader = quillon::media::MediaModuleLoader::Load(exeFolder + QStringLiteral("LibAV"), &why);
+    if (!loader) {
+        std::fprintf(stderr, "quillon-cli: Can not find required files, please reinstall! (%s)\n",
+                     qPrintable(why));
+        return 1;
+    }
+    quillon::cli::Batch batch(loader->module(), exeFolder, stdout, stderr, ::isatty(2) != 0);
+    switch (options.mode) {
+    case CliOptions::Mode::ListProfiles: return batch.ListProfiles();
+    case CliOptions::Mode::Probe: return batch.Probe(options.inputs);
+    case CliOptions::Mode::Convert: return batch.Convert(options);
+    default: return 2;
+    }
+}

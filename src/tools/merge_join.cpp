@@ -1,0 +1,38 @@
+#include "merge_join.h"
+
+namespace quillon {
+
+TTree MakeJoinTask(const TTree& mergeTask, int taskId)
+{
+    TTree join;
+    join.TaskID = taskId;
+    join.SourceFile = mergeTask.SourceFile;
+    join.OutputName = mergeTask.OutputName;
+    join.FileExt = mergeTask.FileExt;
+    join.Width = mergeTask.Width;
+    join.Height = mergeTask.Height;
+    join.Video_Bitrate = mergeTask.Video_Bitrate;
+    join.Frame_Rate = mergeTask.Frame_Rate;
+    join.Sample_Rate = mergeTask.Sample_Rate;
+    join.Audio_Bitrate = mergeTask.Audio_Bitrate;
+    join.Channels = mergeTask.Channels;
+    join.Interpolation = mergeTask.Interpolation;
+    join.ResizeStyle = mergeTask.ResizeStyle;
+    join.Zoom = mergeTask.Zoom;
+    join.Norm = mergeTask.Norm;
+    join.Volume = mergeTask.Volume;
+    join.FormatTag = mergeTask.FormatTag;
+    join.Formate = mergeTask.Formate;
+
+    join.State = QStringLiteral("Ready");
+    join.AspectRatio = QStringLiteral("1");
+    join.IsMerge = false;
+    join.EffectOn = false;
+    join.ClipOn = false;
+    join.CropOn = false;
+    join.AudioEncoder = QStringLiteral("copy");
+    join.VideoEncoder = QStringLiteral("copy");
+    return join;
+}
+
+} // namespace quillon

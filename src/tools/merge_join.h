@@ -1,0 +1,11 @@
+#pragma once
+#include "tasks/task_record.h"
+
+namespace quillon {
+
+// The record behind the joining pass of a merge task: the converted pieces are copied, not
+// encoded again, into one output named after the merge task with its profile's extension and
+// values. `taskId` is a fresh task number.
+TTree MakeJoinTask(const TTree& mergeTask, int taskId);
+
+} // namespace quillon

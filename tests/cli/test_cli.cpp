@@ -1,0 +1,257 @@
+#include "cli/cli_options.h"
+#include "media/media_impl.h"
+#include "media_fixtures.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using quillon::cli::CliOptions;
+using quillon::cli::ParseArguments;
+
+// quillon-cli as a user runs it: the program copied into a temporary installation folder (with
+// the build's LibAV and format.dat), converting fixtures made at test time.
+class TestCli : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_install;
+    QTemporaryDir m_media;
+    QString m_tone;   // 3 s, 44.1 kHz stereo
+    QString m_tone2;  // 2 s
+    QString m_video;  // 2 s, 320x240 with sound
+
+    QString Cli() const { return m_install.filePath("quillon-cli"); }
+
+    struct Run {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+    Run RunCli(const QStringList& args) const
+    {
+        QProcess p;
+        p.start(Cli(), args);
+        Run r;
+        if (!p.waitForFinished(120000))
+            return r;
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    }
+
+    struct Facts {
+        QString audioCodec;
+        QString videoCodec;
+        int sampleRate = -1;
+        int channels = -1;
+        int64_t durationUs = -1;
+        int width = -1;
+    };
+    static Facts ProbeFile(const QString& path)
+    {
+        auto probe = quillon::media::CreateAvProbe();
+        Facts f;
+        if (!probe->Open(path))
+            return f;
+        f.audioCodec = probe->AudioCodecName();
+        f.videoCodec = probe->VideoCodecName();
+        f.sampleRate = probe->AudioSampleRate();
+        f.channels = probe->AudioChannels();
+        f.durationUs = probe->DurationUs();
+        f.width = probe->VideoWidth();
+        return f;
+    }
+
+    QString NewOutputFolder(QTemporaryDir& dir) const
+    {
+        return dir.path();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString layout = QStringLiteral(QUILLON_LAYOUT_DIR);
+        QVERIFY(QFile::copy(QStringLiteral(QUILLON_CLI), Cli()));
+        QFile::setPermissions(Cli(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QFile::link(layout + "/LibAV", m_install.filePath("LibAV")));
+        QVERIFY(QFile::copy(layout + "/format.dat", m_install.filePath("format.dat")));
+        QVERIFY(QDir(m_install.path()).mkpath("Merge"));
+        QVERIFY(QDir(m_install.path()).mkpath("Output"));
+
+        m_tone = quillon::test::MakeTone(m_media.path(), "tone.wav", 3);
+        m_tone2 = quillon::test::MakeTone(m_media.path(), "second.wav", 2);
+        m_video = quillon::test::MakeVideo(m_media.path(), "clip.mp4", 2, 320, 240);
+        QVERIFY(!m_tone.isEmpty() && !m_tone2.isEmpty() && !m_video.isEmpty());
+    }
+
+    void commandLineErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown option") << QStringList{"--fast"} << "unknown option --fast";
+        QTest::newRow("no files") << QStringList{"--profile", "0"} << "no files";
+        QTest::newRow("jobs not a number")
+            << QStringList{"--profile", "0", "--jobs", "many", "a.wav"} << "--jobs";
+        QTest::newRow("clip without end") << QStringList{"--clip", "00:00:01.000"} << "--clip";
+        QTest::newRow("two modes") << QStringList{"--probe", "--list-profiles"} << "choose one";
+    }
+    void commandLineErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const quillon::cli::ParseResult parsed = ParseArguments(args);
+        QVERIFY(!parsed.ok);
+        QVERIFY2(parsed.error.contains(message), qPrintable(parsed.error));
+        const Run run = RunCli(args);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    void listProfilesInIndexOrder()
+    {
+        const Run run = RunCli({"--list-profiles"});
+        QCOMPARE(run.status, 0);
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 10);
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList cols = lines[i].split('\t');
+            QCOMPARE(cols.size(), 3);
+            QCOMPARE(cols[0], QString::number(i));
+            QVERIFY(cols[2].startsWith('.'));
+        }
+    }
+
+    void probeReportsAndFailures()
+    {
+        const Run run = RunCli({"--probe", m_tone, m_media.filePath("missing.mp3")});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.out.contains("File Name: " + m_tone));
+        QVERIFY(run.out.contains("Duration: 00:00:03.000"));
+        QVERIFY(run.out.contains("Audio: pcm_s16le,"));
+        QVERIFY(run.err.contains("missing.mp3"));
+    }
+
+    void conversions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");     // file name in the output folder
+        QTest::addColumn<QString>("audioCodec");
+        QTest::addColumn<int>("sampleRate");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("seconds");       // rounded duration
+        QTest::newRow("profile by index")
+            << QStringList{"--profile", "0"} << "tone" << "tone_(new).mp3" << "mp3" << 44100
+            << 2 << 3;
+        QTest::newRow("profile by name, any case")
+            << QStringList{"--profile", "flac - free lossless audio codec"} << "tone"
+            << "tone_(new).flac" << "flac" << 44100 << 2 << 3;
+        QTest::newRow("overrides read back")
+            << QStringList{"--profile", "0", "--sample-rate", "22050", "--channels", "1",
+                           "--audio-bitrate", "64"}
+            << "tone" << "tone_(new).mp3" << "mp3" << 22050 << 1 << 3;
+        QTest::newRow("clip")
+            << QStringList{"--profile", "0", "--clip", "00:00:00.500", "00:00:01.500"}
+            << "tone" << "tone_(new).mp3" << "mp3" << 44100 << 2 << 1;
+        QTest::newRow("audio from a video")
+            << QStringList{"--profile", "0"} << "video" << "clip_(new).mp3" << "mp3" << 44100
+            << 2 << 2;
+    }
+    void conversions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(QString, audioCodec);
+        QFETCH(int, sampleRate);
+        QFETCH(int, channels);
+        QFETCH(int, seconds);
+        QTemporaryDir out;
+        args << "--output" << out.path() << (input == "tone" ? m_tone : m_video);
+        const Run run = RunCli(args);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QString file = QDir(out.path()).filePath(output);
+        QCOMPARE(run.out.trimmed(), file);
+        const Facts f = ProbeFile(file);
+        QCOMPARE(f.audioCodec, audioCodec);
+        QCOMPARE(f.sampleRate, sampleRate);
+        QCOMPARE(f.channels, channels);
+        QCOMPARE(qRound(f.durationUs / 1e6), seconds);
+    }
+
+    void unknownProfile()
+    {
+        const Run run = RunCli({"--profile", "No Such Profile", m_tone});
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.err.contains("unknown profile"));
+    }
+
+    void videoProfile()
+    {
+        QTemporaryDir out;
+        const Run run = RunCli({"--profile", "AVI - MPEG-4 Video", "--size", "160x120",
+                                "--output", out.path(), m_video});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const Facts f = ProbeFile(QDir(out.path()).filePath("clip_(new).avi"));
+        QCOMPARE(f.videoCodec, QStringLiteral("mpeg4"));
+        QCOMPARE(f.width, 160);
+    }
+
+    void mergeOfTwoFiles()
+    {
+        QTemporaryDir out;
+        const Run run =
+            RunCli({"--profile", "0", "--merge", "Both", "--output", out.path(), m_tone, m_tone2});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QString file = QDir(out.path()).filePath("Both_(new).mp3");
+        QCOMPARE(run.out.trimmed(), file);
+        QCOMPARE(qRound(ProbeFile(file).durationUs / 1e6), 5);
+        // the pieces are gone from the work folder
+        QCOMPARE(QDir(m_install.filePath("Merge")).entryList(QDir::Files), QStringList());
+    }
+
+    void folderInputAndACorruptFile()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(m_tone, folder.filePath("one.wav")));
+        QVERIFY(QFile::copy(m_tone2, folder.filePath("two.WAV")));
+        quillon::test::WriteFile(folder.path(), "notes.txt", "not media");
+        quillon::test::WriteFile(folder.path(), "broken.mp3", QByteArray(4096, '\x5a'));
+        QTemporaryDir out;
+        const Run run = RunCli({"--profile", "10", "--output", out.path(), folder.path()});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.err.contains("broken.mp3"));
+        QStringList made = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(made, (QStringList{"one_(new).wav", "two_(new).wav"}));
+    }
+
+    void parallelJobsGiveTheSameFiles()
+    {
+        QTemporaryDir one;
+        QTemporaryDir two;
+        const QStringList inputs{m_tone, m_tone2, m_video};
+        const Run a = RunCli(QStringList{"--profile", "0", "--jobs", "1", "--output", one.path()}
+                             << inputs);
+        const Run b = RunCli(QStringList{"--profile", "0", "--jobs", "2", "--output", two.path()}
+                             << inputs);
+        QCOMPARE(a.status, 0);
+        QCOMPARE(b.status, 0);
+        const QStringList files = QDir(one.path()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 3);
+        QCOMPARE(QDir(two.path()).entryList(QDir::Files, QDir::Name), files);
+        auto hash = [](const QString& path) {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+        };
+        for (const QString& name : files)
+            QCOMPARE(hash(QDir(two.path()).filePath(name)), hash(QDir(one.path()).filePath(name)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"
