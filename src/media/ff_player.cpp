@@ -8,7 +8,6 @@
 #include <SDL.h>
 
 #include <QObject>
-#include <QPointer>
 #include <algorithm>
 #include <mutex>
 
@@ -98,7 +97,10 @@ public:
         if (m_target)
             m_target->Clear();
         m_target = nullptr;
-        m_gate->Post([this] {
+        // A file opened meanwhile makes this report stale: it must not reset the new file's state.
+        m_gate->Post([this, stopped = m_sessionId] {
+            if (m_session && m_sessionId != stopped)
+                return;
             if (OnState)
                 OnState(TPlayState::psStop);
         });

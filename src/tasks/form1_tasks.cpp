@@ -9,6 +9,7 @@
 #include "tasks/list_rules.h"
 #include "tasks/media_filters.h"
 #include "tasks/probe_report.h"
+#include "tasks/probed_task.h"
 #include "tasks/task_pictures.h"
 
 #include <QAction>
@@ -263,15 +264,11 @@ void TForm1::N34531Click()
     ProfileUpdating = true;
 
     QPersistentModelIndex lastAdded;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
-        if (!quillon::FolderScanAccepts(entry.fileName(), entry.isDir()))
-            continue;
+    for (const QString& file : quillon::ScanFolderForMedia(folder)) {
         QCoreApplication::processEvents();
         try {
             const int before = TaskList->rowCount();
-            AddProbedFile(folder + entry.fileName());
+            AddProbedFile(QDir::toNativeSeparators(file));
             if (TaskList->rowCount() > before)
                 lastAdded = TaskList->index(TaskList->rowCount() - 1, 0);
         } catch (...) {
@@ -299,16 +296,8 @@ void TForm1::AddProbedFile(const QString& path)
     }
     MAIN_LOGO->hide();
 
-    const QString report = probe->Report();
-    TTree task = quillon::NewTaskRecord(path, QFileInfo(path).fileName(), NextTaskID.Next());
-    task.DurationText = quillon::ReportDurationText(report);
-    task.SizeText = quillon::ReportSizeText(report);
-    Label7->setText(quillon::ReportDurationLabel(report));
-    task.Duration = probe->DurationUs();
-    task.HasAudio = probe->AudioStreamCount() > 0;
-    task.HasVideo = probe->VideoStreamCount() > 0;
-    task.SourceWidth = probe->VideoWidth();
-    task.SourceHeight = probe->VideoHeight();
+    const TTree task = quillon::TaskFromProbe(*probe, path, NextTaskID.Next());
+    Label7->setText(quillon::ReportDurationLabel(probe->Report()));
 
     const QModelIndex node = TaskList->AppendNode({}, task, true, Qt::Checked);
     Tree1->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect |
