@@ -45,7 +45,7 @@ void TForm1::OpenWindow1Click()
     RestoreFromTray();
     TForm_Convert* progress = Windows().Form_Convert;
     // The progress dialog comes back with the window only while a run is on.
-    if (!progress || !progress->isVisible())
+    if (!progress || !progress->RunActive())
         return;
     progress->raise();
     QCoreApplication::processEvents();

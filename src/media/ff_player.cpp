@@ -97,13 +97,10 @@ public:
         if (m_target)
             m_target->Clear();
         m_target = nullptr;
-        // A file opened meanwhile makes this report stale: it must not reset the new file's state.
-        m_gate->Post([this, stopped = m_sessionId] {
-            if (m_session && m_sessionId != stopped)
-                return;
-            if (OnState)
-                OnState(TPlayState::psStop);
-        });
+        // Reported at once (Stop runs on the owner's thread): a report queued behind a file that
+        // is opened right after would reset that file's state.
+        if (OnState)
+            OnState(TPlayState::psStop);
     }
 
     void Pause() override

@@ -369,6 +369,26 @@ private slots:
         QTEST(shutdowns.join(','), "shutdowns");
     }
 
+    void unknownTotalKeepsTheAnimation()
+    {
+        TForm_Convert* form = Form();
+        m_form1->Engine()->Tag = 1;
+        TForm_Convert::SetGaugeText(form->Gauge, "100 %"); // the task before was finished
+        form->Gauge->setValue(100);
+        m_form1->FFVCLProgress(0, 500000, 0);
+        QVERIFY(TForm_Convert::GaugeText(form->Gauge).startsWith("Converting"));
+        QCOMPARE(form->Gauge->value(), 0);
+        form->Timer1Timer();
+        QCOMPARE(form->Gauge->value(), 1);
+        QVERIFY(TForm_Convert::GaugeText(form->Gauge).startsWith("Converting"));
+        m_form1->FFVCLProgress(0, 500000, 1000000);
+        QCOMPARE(form->Gauge->text(), "50 %");
+        QCOMPARE(form->Gauge->value(), 50);
+        m_form1->Engine()->Tag = 0;
+        m_form1->FFVCLProgress(0, 1000000, 1000000); // no run: nothing changes
+        QCOMPARE(form->Gauge->value(), 50);
+    }
+
     void mergeMembersAreQueuedForTheJoiningPass()
     {
         TTree merge = NewTaskRecord("Merged Item 1", "Merged Item 1", m_form1->NextTaskID.Next());
