@@ -89,8 +89,7 @@ bool IniFile::ValueExists(const QString& section, const QString& key) const
 {
     Ini ini;
     Load(m_fileName, ini);
-    return ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr) !=
-           nullptr;
+    return ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr) != nullptr;
 }
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value)

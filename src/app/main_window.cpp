@@ -139,11 +139,11 @@ void TForm1::CreateControls()
     KorvelButton_add->move((518 - KorvelButton_add->width()) / 2,
                            (368 - KorvelButton_add->height()) / 2 + 40);
 
-    KorvelButton_ADD1 = MakeButton(client, QStringLiteral("KorvelButton_ADD1"),
-                                   QStringLiteral("add"), 300, 396);
-    KorvelButton_remove = MakeButton(client, QStringLiteral("KorvelButton_remove"),
-                                     QStringLiteral("remove"), 300 + KorvelButton_ADD1->width() + 6,
-                                     396);
+    KorvelButton_ADD1 =
+        MakeButton(client, QStringLiteral("KorvelButton_ADD1"), QStringLiteral("add"), 300, 396);
+    KorvelButton_remove =
+        MakeButton(client, QStringLiteral("KorvelButton_remove"), QStringLiteral("remove"),
+                   300 + KorvelButton_ADD1->width() + 6, 396);
     KorvelButton_remove->setEnabled(false);
     button_merge = new QPushButton(QStringLiteral("Merge"), client);
     button_merge->setObjectName(QStringLiteral("button_merge"));
@@ -165,14 +165,14 @@ void TForm1::CreateControls()
     Panel1->setPalette(black);
     Panel1->setAccessibleName(QStringLiteral("display"));
 
-    KorvelButton_play = MakeButton(client, QStringLiteral("KorvelButton_play"),
-                                   QStringLiteral("play"), 9, 243);
-    KorvelButton_pause = MakeButton(client, QStringLiteral("KorvelButton_pause"),
-                                    QStringLiteral("pause"), 39, 243);
-    KorvelButton_stop = MakeButton(client, QStringLiteral("KorvelButton_stop"),
-                                   QStringLiteral("stop"), 69, 243);
-    KorvelButton_shot = MakeButton(client, QStringLiteral("KorvelButton_shot"),
-                                   QStringLiteral("shot"), 99, 243);
+    KorvelButton_play =
+        MakeButton(client, QStringLiteral("KorvelButton_play"), QStringLiteral("play"), 9, 243);
+    KorvelButton_pause =
+        MakeButton(client, QStringLiteral("KorvelButton_pause"), QStringLiteral("pause"), 39, 243);
+    KorvelButton_stop =
+        MakeButton(client, QStringLiteral("KorvelButton_stop"), QStringLiteral("stop"), 69, 243);
+    KorvelButton_shot =
+        MakeButton(client, QStringLiteral("KorvelButton_shot"), QStringLiteral("shot"), 99, 243);
     KorvelButton_open = MakeButton(client, QStringLiteral("KorvelButton_open"),
                                    QStringLiteral("open_folder"), 129, 243, true);
     for (TKorvelButton* b :
@@ -207,12 +207,12 @@ void TForm1::CreateControls()
     PLAY_BAR->setGeometry(6, 9, 1, 5);
     PLAY_BAR->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    Label8 = MakeLabel(client, QStringLiteral("Label8"), QStringLiteral("00:00:00.000"), 70, 286,
-                       80);
+    Label8 =
+        MakeLabel(client, QStringLiteral("Label8"), QStringLiteral("00:00:00.000"), 70, 286, 80);
     Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label9 = MakeLabel(client, QStringLiteral("Label9"), QStringLiteral("/"), 153, 286, 8);
-    Label7 = MakeLabel(client, QStringLiteral("Label7"), QStringLiteral("00:00:00.000"), 164, 286,
-                       80);
+    Label7 =
+        MakeLabel(client, QStringLiteral("Label7"), QStringLiteral("00:00:00.000"), 164, 286, 80);
 
     // Profile bar and quality boxes.
     MakeLabel(client, QStringLiteral("Label_profile"), QStringLiteral("Profile:"), 9, 312);
@@ -239,13 +239,13 @@ void TForm1::CreateControls()
     video_name1->setObjectName(QStringLiteral("video_name1"));
     video_name1->setReadOnly(true);
     video_name1->setGeometry(60, 497, 465, 24);
-    KorvelButton5 = MakeButton(client, QStringLiteral("KorvelButton5"), QStringLiteral("browse"),
-                               531, 497);
+    KorvelButton5 =
+        MakeButton(client, QStringLiteral("KorvelButton5"), QStringLiteral("browse"), 531, 497);
     bsSkinButton1 = new QPushButton(QStringLiteral("Open"), client);
     bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
     bsSkinButton1->setGeometry(569, 497, 75, 24);
-    KorvelButton_RUN = MakeButton(client, QStringLiteral("KorvelButton_RUN"),
-                                  QStringLiteral("run"), 714, 445, true);
+    KorvelButton_RUN = MakeButton(client, QStringLiteral("KorvelButton_RUN"), QStringLiteral("run"),
+                                  714, 445, true);
     KorvelButton_RUN->setFixedSize(78, 78);
     KorvelButton_RUN->setEnabled(false);
 
@@ -407,8 +407,8 @@ void TForm1::FormCreate()
     // The media module: probe, engine and player all come from it.
     if (!m_module) {
         QString why;
-        m_loader = quillon::media::MediaModuleLoader::Load(m_exeFolder + QStringLiteral("LibAV"),
-                                                           &why);
+        m_loader =
+            quillon::media::MediaModuleLoader::Load(m_exeFolder + QStringLiteral("LibAV"), &why);
         if (!m_loader) {
             quillon::ShowMessage(nullptr, quillon::MessageKind::Warning,
                                  QString::fromLatin1(kMissingFiles));

@@ -44,8 +44,8 @@ class ProfileController;
 // What the main window starts from. The program passes the executable's folder; tests pass a
 // temporary folder and may hand in a media module of their own.
 struct StartupOptions {
-    QString exeFolder;                                // with trailing separator
-    quillon::media::TMediaModule* module = nullptr;   // not owned; null = load from LibAV
+    QString exeFolder;                              // with trailing separator
+    quillon::media::TMediaModule* module = nullptr; // not owned; null = load from LibAV
 };
 
 class TForm1 : public QMainWindow {
@@ -165,10 +165,10 @@ public:
     QAction* Exit2 = nullptr;
 
     // ---- main menu
-    QAction* N1231 = nullptr;        // File > Add Files
-    QAction* N34531 = nullptr;       // File > Add Folder
+    QAction* N1231 = nullptr;  // File > Add Files
+    QAction* N34531 = nullptr; // File > Add Folder
     QAction* Information1 = nullptr;
-    QAction* N5671 = nullptr;        // File > Preferences...
+    QAction* N5671 = nullptr; // File > Preferences...
     QAction* Exit1 = nullptr;
     QAction* Remove2 = nullptr;
     QAction* Clear1 = nullptr;
@@ -176,7 +176,7 @@ public:
     QAction* ProfileSettings1 = nullptr;
     QAction* CheckAll1 = nullptr;
     QAction* UncheckAll1 = nullptr;
-    QAction* casdf1 = nullptr;       // Tools > Add Profile
+    QAction* casdf1 = nullptr; // Tools > Add Profile
     QAction* Merge1 = nullptr;
     QAction* Clip1 = nullptr;
     QAction* StartConversion1 = nullptr;
@@ -196,7 +196,7 @@ public:
 
     // ---- shared state
     quillon::TaskIdCounter NextTaskID;
-    QString CurrentFile;       // file selected for the preview, empty when none
+    QString CurrentFile; // file selected for the preview, empty when none
     bool ProfileUpdating = false;
 
     // ==== profiles: declared here, defined in src/profiles/form1_profiles.cpp ====

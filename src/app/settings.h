@@ -12,8 +12,8 @@ public:
     // exeFolder ends with a separator; "Setup.ini" lives there and the folder defaults below it.
     explicit Settings(QString exeFolder);
 
-    static constexpr int kDefaultThreadMode = 3;   // Normal
-    static constexpr int kDefaultAutoupdate = 1;   // every week
+    static constexpr int kDefaultThreadMode = 3; // Normal
+    static constexpr int kDefaultAutoupdate = 1; // every week
     static constexpr const char* kDefaultDate = "2010-02-02";
     static constexpr int kRecentCount = 10;
 

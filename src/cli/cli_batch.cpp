@@ -161,7 +161,7 @@ struct Overrides {
 
 // One engine task of a pass and what the terminal shows of it.
 struct Job {
-    QString label;        // source name(s)
+    QString label; // source name(s)
     QString output;
     int64_t position = 0;
     int64_t total = 0;
@@ -258,10 +258,10 @@ int Batch::Convert(const CliOptions& options)
     Settings settings(m_exeFolder);
     BuildContext context;
     context.clipMode = settings.ClipModeAccuracy() ? ClipMode::Accuracy : ClipMode::Speed;
-    context.outputFolder = options.outputDir.isEmpty()
-                               ? settings.OutputDir()
-                               : QDir::toNativeSeparators(QFileInfo(options.outputDir)
-                                                              .absoluteFilePath());
+    context.outputFolder =
+        options.outputDir.isEmpty()
+            ? settings.OutputDir()
+            : QDir::toNativeSeparators(QFileInfo(options.outputDir).absoluteFilePath());
     context.exeFolder = m_exeFolder;
     if (!QFileInfo(context.outputFolder).isDir()) {
         Print(m_err, QStringLiteral("quillon-cli: the output folder %1 does not exist\n")
@@ -302,8 +302,8 @@ int Batch::Convert(const CliOptions& options)
     const bool merging = !options.mergeName.isEmpty();
     TTree mergeTask;
     if (merging && !tasks.empty()) {
-        mergeTask = NewTaskRecord(options.mergeName, QFileInfo(options.mergeName).fileName(),
-                                  ids.Next());
+        mergeTask =
+            NewTaskRecord(options.mergeName, QFileInfo(options.mergeName).fileName(), ids.Next());
         mergeTask.IsMerge = true;
         mergeTask.Duration = 0;
         for (const TTree& m : tasks) {
@@ -359,23 +359,24 @@ int Batch::Convert(const CliOptions& options)
                                  : j.state == Job::State::Done ? 1.0
                                                                : 0.0;
                 const int filled = static_cast<int>(p * kBarWidth);
-                const double elapsed = j.state == Job::State::Running
-                                           ? j.clock.elapsed() / 1000.0
-                                           : j.seconds;
+                const double elapsed =
+                    j.state == Job::State::Running ? j.clock.elapsed() / 1000.0 : j.seconds;
                 const double speed = elapsed > 0 ? j.position / 1e6 / elapsed : 0;
                 const double left = speed > 0 ? (j.total - j.position) / 1e6 / speed : -1;
                 QString status;
                 switch (j.state) {
-                case Job::State::Waiting: status = QStringLiteral("waiting"); break;
+                case Job::State::Waiting:
+                    status = QStringLiteral("waiting");
+                    break;
                 case Job::State::Running:
-                    status = QStringLiteral("%1x  %2 left")
-                                 .arg(speed, 0, 'f', 1)
-                                 .arg(Clock(left));
+                    status = QStringLiteral("%1x  %2 left").arg(speed, 0, 'f', 1).arg(Clock(left));
                     break;
                 case Job::State::Done:
                     status = QStringLiteral("done in %1").arg(Clock(j.seconds));
                     break;
-                case Job::State::Failed: status = QStringLiteral("failed"); break;
+                case Job::State::Failed:
+                    status = QStringLiteral("failed");
+                    break;
                 }
                 text += QStringLiteral("\x1b[2K%1 [%2%3] %4%  %5\n")
                             .arg(j.label.left(32), -32)
@@ -386,7 +387,7 @@ int Batch::Convert(const CliOptions& options)
             }
             redrawnLines = static_cast<int>(pass.size());
             Print(m_err, text);
-            (void)final;
+            (void) final;
         };
         engine->OnProgress = [&](int i, int64_t position, int64_t total) {
             if (i < 0 || i >= static_cast<int>(pass.size()))
@@ -416,10 +417,10 @@ int Batch::Convert(const CliOptions& options)
             if (ok)
                 j.position = j.total;
             if (!m_terminal)
-                Print(m_err, ok ? QStringLiteral("done %1 (%2 s)\n")
-                                      .arg(j.output)
-                                      .arg(j.seconds, 0, 'f', 1)
-                                : QStringLiteral("failed %1: %2\n").arg(j.label, j.error));
+                Print(
+                    m_err,
+                    ok ? QStringLiteral("done %1 (%2 s)\n").arg(j.output).arg(j.seconds, 0, 'f', 1)
+                       : QStringLiteral("failed %1: %2\n").arg(j.label, j.error));
         };
         QTimer redrawTimer;
         QObject::connect(&redrawTimer, &QTimer::timeout, [&] { redraw(false); });
@@ -470,9 +471,8 @@ int Batch::Convert(const CliOptions& options)
     std::vector<Job> results;
     for (const Job& j : pass) {
         if (j.state != Job::State::Done)
-            fail(QStringLiteral("%1: %2").arg(j.label, j.error.isEmpty()
-                                                           ? QStringLiteral("not converted")
-                                                           : j.error));
+            fail(QStringLiteral("%1: %2").arg(
+                j.label, j.error.isEmpty() ? QStringLiteral("not converted") : j.error));
         else if (!merging)
             results.push_back(j);
     }

@@ -9,13 +9,13 @@ struct CliOptions {
     enum class Mode { Help, Version, ListProfiles, Probe, Convert };
     Mode mode = Mode::Help;
 
-    QString profile;        // name or index
-    QString outputDir;      // empty: "OutputDir" of Setup.ini
+    QString profile;   // name or index
+    QString outputDir; // empty: "OutputDir" of Setup.ini
     bool clip = false;
-    QString clipStart;      // "hh:mm:ss.mmm"
+    QString clipStart; // "hh:mm:ss.mmm"
     QString clipEnd;
-    QString mergeName;      // empty: no merge
-    int jobs = 0;           // 0: one per processor core
+    QString mergeName; // empty: no merge
+    int jobs = 0;      // 0: one per processor core
 
     // Overrides, in the forms the quality boxes take ("160" kbps, "44100", "2", "320x240" ...)
     QString audioBitrate;
@@ -26,12 +26,12 @@ struct CliOptions {
     QString videoBitrate;
     QString frameRate;
 
-    QStringList inputs;     // files or folders (or files to probe)
+    QStringList inputs; // files or folders (or files to probe)
 };
 
 struct ParseResult {
     bool ok = false;
-    QString error;          // names the fault when !ok
+    QString error; // names the fault when !ok
     CliOptions options;
 };
 

@@ -33,7 +33,8 @@ int main(int argc, char* argv[])
 
     const QString exeFolder = quillon::platform::ExeFolder();
     QString why;
-    auto loader = quillon::media::MediaModuleLoader::Load(exeFolder + QStringLiteral("LibAV"), &why);
+    auto loader =
+        quillon::media::MediaModuleLoader::Load(exeFolder + QStringLiteral("LibAV"), &why);
     if (!loader) {
         std::fprintf(stderr, "quillon-cli: Can not find required files, please reinstall! (%s)\n",
                      qPrintable(why));
@@ -41,9 +42,13 @@ int main(int argc, char* argv[])
     }
     quillon::cli::Batch batch(loader->module(), exeFolder, stdout, stderr, ::isatty(2) != 0);
     switch (options.mode) {
-    case CliOptions::Mode::ListProfiles: return batch.ListProfiles();
-    case CliOptions::Mode::Probe: return batch.Probe(options.inputs);
-    case CliOptions::Mode::Convert: return batch.Convert(options);
-    default: return 2;
+    case CliOptions::Mode::ListProfiles:
+        return batch.ListProfiles();
+    case CliOptions::Mode::Probe:
+        return batch.Probe(options.inputs);
+    case CliOptions::Mode::Convert:
+        return batch.Convert(options);
+    default:
+        return 2;
     }
 }

@@ -64,45 +64,45 @@ public:
 
 struct TInputOptions {
     QString FileName;
-    QString Format;              // "f": forced demuxer, empty = probe
-    int64_t StartTimeUs = -1;    // "ss" before the input (seek in the input), -1 = unset
-    QString ExtraOptions;        // "name=value" lines (CR LF or LF), e.g. "vn=1"
+    QString Format;           // "f": forced demuxer, empty = probe
+    int64_t StartTimeUs = -1; // "ss" before the input (seek in the input), -1 = unset
+    QString ExtraOptions;     // "name=value" lines (CR LF or LF), e.g. "vn=1"
 };
 
 struct TOutputOptions {
     QString FileName;
-    QString FileExt;             // kept with the task; the container comes from FileName/Format
-    QString Format;              // "f": forced muxer, empty = from the file name
-    QString AudioCodec;          // "acodec", empty = container default, "copy" = stream copy
-    int Volume = -1;             // "vol": 256 = unchanged, -1 = unset
-    int AudioChannels = -1;      // "ac"
-    int SampleRate = -1;         // "ar"
-    int64_t AudioBitrate = -1;   // "ab", bit/s
-    QString VideoCodec;          // "vcodec", empty = container default, "copy" = stream copy
-    QString VideoPreset;         // "vpre", e.g. "libx264-default"
-    bool DisableVideo = false;   // "vn"
-    QString FrameRate;           // "r", decimal text
-    QString FrameSize;           // "s", "WxH": size of the scaled picture (pads come on top)
-    QString Aspect;              // "aspect": "4:3", "16:9" or a decimal ratio
-    int PadTop = 0;              // "padtop" ... in output pixels, 0 = none
+    QString FileExt;           // kept with the task; the container comes from FileName/Format
+    QString Format;            // "f": forced muxer, empty = from the file name
+    QString AudioCodec;        // "acodec", empty = container default, "copy" = stream copy
+    int Volume = -1;           // "vol": 256 = unchanged, -1 = unset
+    int AudioChannels = -1;    // "ac"
+    int SampleRate = -1;       // "ar"
+    int64_t AudioBitrate = -1; // "ab", bit/s
+    QString VideoCodec;        // "vcodec", empty = container default, "copy" = stream copy
+    QString VideoPreset;       // "vpre", e.g. "libx264-default"
+    bool DisableVideo = false; // "vn"
+    QString FrameRate;         // "r", decimal text
+    QString FrameSize;         // "s", "WxH": size of the scaled picture (pads come on top)
+    QString Aspect;            // "aspect": "4:3", "16:9" or a decimal ratio
+    int PadTop = 0;            // "padtop" ... in output pixels, 0 = none
     int PadBottom = 0;
     int PadLeft = 0;
     int PadRight = 0;
-    int PadColor = 0;            // "padcolor", 0xRRGGBB
-    int64_t VideoBitrate = -1;   // "vb", bit/s
-    QString VideoTag;            // "vtag", four characters
+    int PadColor = 0;             // "padcolor", 0xRRGGBB
+    int64_t VideoBitrate = -1;    // "vb", bit/s
+    QString VideoTag;             // "vtag", four characters
     bool DisableSubtitle = false; // "sn"
-    int64_t StartTimeUs = -1;    // "ss" after the input (decode, then drop), -1 = unset
+    int64_t StartTimeUs = -1;     // "ss" after the input (decode, then drop), -1 = unset
     int64_t RecordingTimeUs = -1; // "t", -1 = unset
-    int TVNorm = -1;             // 0 auto, 1 PAL, 2 NTSC; no effect without a target preset
-    bool FrameHook = false;      // call OnCustomHook for every decoded video frame
-    bool JoinInputs = false;     // concatenate all inputs of the task into this output
-    int Tag = 0;                 // handed back in callbacks
-    QString ExtraOptions;        // "name=value" lines, e.g. "croptop=8"
+    int TVNorm = -1;              // 0 auto, 1 PAL, 2 NTSC; no effect without a target preset
+    bool FrameHook = false;       // call OnCustomHook for every decoded video frame
+    bool JoinInputs = false;      // concatenate all inputs of the task into this output
+    int Tag = 0;                  // handed back in callbacks
+    QString ExtraOptions;         // "name=value" lines, e.g. "croptop=8"
 };
 
 struct TTerminateInfo {
-    int TaskIndex = -1;   // -1 when the whole task list has ended
+    int TaskIndex = -1; // -1 when the whole task list has ended
     bool Finished = false;
     bool Exception = false; // the task failed
     QString ErrorText;      // why it failed, when Exception

@@ -11,10 +11,9 @@ class LogindShutdown final : public SystemShutdown {
 public:
     void Shutdown(bool reboot) override
     {
-        QDBusInterface manager(QStringLiteral("org.freedesktop.login1"),
-                               QStringLiteral("/org/freedesktop/login1"),
-                               QStringLiteral("org.freedesktop.login1.Manager"),
-                               QDBusConnection::systemBus());
+        QDBusInterface manager(
+            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QDBusConnection::systemBus());
         if (!manager.isValid())
             return;
         // interactive = true lets polkit ask for a password where the policy wants one.

@@ -9,10 +9,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QTreeView>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 // The main window as the program creates it, over the real media module in a temporary
 // installation folder (LibAV and format.dat taken from the build's layout folder).
@@ -26,10 +26,7 @@ private:
     QString ExeFolder() const { return m_dir.path() + "/"; }
     TForm1* Form1() const { return m_windows->Form1.get(); }
 
-    QAction* Item(const QString& name) const
-    {
-        return Form1()->findChild<QAction*>(name);
-    }
+    QAction* Item(const QString& name) const { return Form1()->findChild<QAction*>(name); }
 
 private slots:
     void initTestCase()
@@ -38,11 +35,11 @@ private slots:
         const QString layout = QStringLiteral(QUILLON_LAYOUT_DIR);
         QVERIFY(QFile::link(layout + "/LibAV", m_dir.filePath("LibAV")));
         QVERIFY(QFile::copy(layout + "/format.dat", m_dir.filePath("format.dat")));
-        quillon::SetMessageHook([this](quillon::MessageKind, const QString& text,
-                                       quillon::MessageButtons) {
-            m_messages << text;
-            return quillon::MessageResult::Ok;
-        });
+        quillon::SetMessageHook(
+            [this](quillon::MessageKind, const QString& text, quillon::MessageButtons) {
+                m_messages << text;
+                return quillon::MessageResult::Ok;
+            });
         StartupOptions options;
         options.exeFolder = ExeFolder();
         m_windows = CreateAllWindows(options);
@@ -65,9 +62,8 @@ private slots:
         QVERIFY(!Form1()->Timer_merge.isActive());
         // every window exists once the main window has been created
         const AppWindows& w = Windows();
-        QVERIFY(w.Form_Convert && w.Form_seting && w.Form_Merge && w.Form_SavePro &&
-                w.Form_clip && w.Form_Preferences && w.Form_info && w.logo_flash &&
-                w.Form_About && w.Form_Update);
+        QVERIFY(w.Form_Convert && w.Form_seting && w.Form_Merge && w.Form_SavePro && w.Form_clip &&
+                w.Form_Preferences && w.Form_info && w.logo_flash && w.Form_About && w.Form_Update);
     }
 
     void menuStartState_data()
@@ -136,8 +132,11 @@ private slots:
         QVERIFY(Item("NoActions1")->isChecked());
 
         // menu → combo
-        const QStringList radio = {"NoActions1", "Exit3", "OpenDestinationFolder1",
-                                   "ExitandOpenDestinaltionFolder1", "RestartComputer1",
+        const QStringList radio = {"NoActions1",
+                                   "Exit3",
+                                   "OpenDestinationFolder1",
+                                   "ExitandOpenDestinaltionFolder1",
+                                   "RestartComputer1",
                                    "ShutDown1"};
         for (int i = radio.size() - 1; i >= 0; --i) {
             Item(radio[i])->trigger();

@@ -17,10 +17,9 @@ private slots:
         QTest::newRow("3 min at 128 kbps") << 180.0 << qint64(128000) << qint64(0) << "2.88 MB";
         QTest::newRow("zero duration") << 0.0 << qint64(128000) << qint64(800000) << "0.00 MB";
         QTest::newRow("unknown duration") << -1e-6 << qint64(320000) << qint64(0) << "0.00 MB";
-        QTest::newRow("audio and video") << 60.0 << qint64(128000) << qint64(1000000)
-                                         << "8.46 MB";
-        QTest::newRow("hour of video") << 3600.0 << qint64(192000) << qint64(2000000)
-                                       << "986.40 MB";
+        QTest::newRow("audio and video") << 60.0 << qint64(128000) << qint64(1000000) << "8.46 MB";
+        QTest::newRow("hour of video")
+            << 3600.0 << qint64(192000) << qint64(2000000) << "986.40 MB";
     }
     void estimateSizeText()
     {

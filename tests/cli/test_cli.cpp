@@ -19,9 +19,9 @@ class TestCli : public QObject {
 private:
     QTemporaryDir m_install;
     QTemporaryDir m_media;
-    QString m_tone;   // 3 s, 44.1 kHz stereo
-    QString m_tone2;  // 2 s
-    QString m_video;  // 2 s, 320x240 with sound
+    QString m_tone;  // 3 s, 44.1 kHz stereo
+    QString m_tone2; // 2 s
+    QString m_video; // 2 s, 320x240 with sound
 
     QString Cli() const { return m_install.filePath("quillon-cli"); }
 
@@ -66,10 +66,7 @@ private:
         return f;
     }
 
-    QString NewOutputFolder(QTemporaryDir& dir) const
-    {
-        return dir.path();
-    }
+    QString NewOutputFolder(QTemporaryDir& dir) const { return dir.path(); }
 
 private slots:
     void initTestCase()
@@ -139,27 +136,32 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("output");     // file name in the output folder
+        QTest::addColumn<QString>("output"); // file name in the output folder
         QTest::addColumn<QString>("audioCodec");
         QTest::addColumn<int>("sampleRate");
         QTest::addColumn<int>("channels");
-        QTest::addColumn<int>("seconds");       // rounded duration
-        QTest::newRow("profile by index")
-            << QStringList{"--profile", "0"} << "tone" << "tone_(new).mp3" << "mp3" << 44100
-            << 2 << 3;
+        QTest::addColumn<int>("seconds"); // rounded duration
+        QTest::newRow("profile by index") << QStringList{"--profile", "0"} << "tone"
+                                          << "tone_(new).mp3"
+                                          << "mp3" << 44100 << 2 << 3;
         QTest::newRow("profile by name, any case")
             << QStringList{"--profile", "flac - free lossless audio codec"} << "tone"
-            << "tone_(new).flac" << "flac" << 44100 << 2 << 3;
+            << "tone_(new).flac"
+            << "flac" << 44100 << 2 << 3;
         QTest::newRow("overrides read back")
-            << QStringList{"--profile", "0", "--sample-rate", "22050", "--channels", "1",
-                           "--audio-bitrate", "64"}
-            << "tone" << "tone_(new).mp3" << "mp3" << 22050 << 1 << 3;
-        QTest::newRow("clip")
-            << QStringList{"--profile", "0", "--clip", "00:00:00.500", "00:00:01.500"}
-            << "tone" << "tone_(new).mp3" << "mp3" << 44100 << 2 << 1;
-        QTest::newRow("audio from a video")
-            << QStringList{"--profile", "0"} << "video" << "clip_(new).mp3" << "mp3" << 44100
-            << 2 << 2;
+            << QStringList{"--profile",  "0", "--sample-rate",   "22050",
+                           "--channels", "1", "--audio-bitrate", "64"}
+            << "tone"
+            << "tone_(new).mp3"
+            << "mp3" << 22050 << 1 << 3;
+        QTest::newRow("clip") << QStringList{"--profile", "0", "--clip", "00:00:00.500",
+                                             "00:00:01.500"}
+                              << "tone"
+                              << "tone_(new).mp3"
+                              << "mp3" << 44100 << 2 << 1;
+        QTest::newRow("audio from a video") << QStringList{"--profile", "0"} << "video"
+                                            << "clip_(new).mp3"
+                                            << "mp3" << 44100 << 2 << 2;
     }
     void conversions()
     {
@@ -193,8 +195,8 @@ private slots:
     void videoProfile()
     {
         QTemporaryDir out;
-        const Run run = RunCli({"--profile", "AVI - MPEG-4 Video", "--size", "160x120",
-                                "--output", out.path(), m_video});
+        const Run run = RunCli({"--profile", "AVI - MPEG-4 Video", "--size", "160x120", "--output",
+                                out.path(), m_video});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         const Facts f = ProbeFile(QDir(out.path()).filePath("clip_(new).avi"));
         QCOMPARE(f.videoCodec, QStringLiteral("mpeg4"));
@@ -234,10 +236,10 @@ private slots:
         QTemporaryDir one;
         QTemporaryDir two;
         const QStringList inputs{m_tone, m_tone2, m_video};
-        const Run a = RunCli(QStringList{"--profile", "0", "--jobs", "1", "--output", one.path()}
-                             << inputs);
-        const Run b = RunCli(QStringList{"--profile", "0", "--jobs", "2", "--output", two.path()}
-                             << inputs);
+        const Run a =
+            RunCli(QStringList{"--profile", "0", "--jobs", "1", "--output", one.path()} << inputs);
+        const Run b =
+            RunCli(QStringList{"--profile", "0", "--jobs", "2", "--output", two.path()} << inputs);
         QCOMPARE(a.status, 0);
         QCOMPARE(b.status, 0);
         const QStringList files = QDir(one.path()).entryList(QDir::Files, QDir::Name);

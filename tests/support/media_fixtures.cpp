@@ -15,8 +15,8 @@ QString MakeMedia(const QString& folder, const QString& fileName, const QStringL
     QStringList all{"-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
     all << args << out;
     p.start(QStringLiteral("ffmpeg"), all);
-    const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit &&
-                    p.exitCode() == 0;
+    const bool ok =
+        p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (log)
         *log = QString::fromLocal8Bit(p.readAll());
     return ok ? out : QString();
@@ -24,10 +24,11 @@ QString MakeMedia(const QString& folder, const QString& fileName, const QStringL
 
 QString MakeTone(const QString& folder, const QString& fileName, double seconds)
 {
-    return MakeMedia(folder, fileName,
-                     {"-f", "lavfi", "-i",
-                      QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds),
-                      "-ac", "2"});
+    return MakeMedia(
+        folder, fileName,
+        {"-f", "lavfi", "-i",
+         QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds), "-ac",
+         "2"});
 }
 
 QString MakeVideo(const QString& folder, const QString& fileName, double seconds, int width,
@@ -39,10 +40,14 @@ QString MakeVideo(const QString& folder, const QString& fileName, double seconds
                          .arg(height)
                          .arg(seconds)};
     if (withAudio)
-        args << "-f" << "lavfi" << "-i"
+        args << "-f"
+             << "lavfi"
+             << "-i"
              << QStringLiteral("sine=frequency=660:sample_rate=44100:duration=%1").arg(seconds)
-             << "-ac" << "2";
-    args << "-pix_fmt" << "yuv420p";
+             << "-ac"
+             << "2";
+    args << "-pix_fmt"
+         << "yuv420p";
     return MakeMedia(folder, fileName, args);
 }
 
