@@ -3,12 +3,11 @@
 #include "korvel_image.h"
 #include "pictures.h"
 #include "platform/shell.h"
+#include "window_util.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 // The maker's addresses shown as links.
@@ -72,12 +71,7 @@ TForm_About::TForm_About(QWidget* parent)
 
 void TForm_About::CentreOnScreen()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.left() + area.width() / 2 - width() / 2,
-         area.top() + area.height() / 2 - height() / 2);
+    quillon::CentreOnScreen(this);
 }
 
 void TForm_About::SetLinkColor(QLabel* label, const QColor& color)

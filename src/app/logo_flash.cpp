@@ -1,14 +1,13 @@
 #include "logo_flash.h"
 
 #include "pictures.h"
+#include "window_util.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QScreen>
 
 Tlogo_flash::Tlogo_flash(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -34,12 +33,7 @@ Tlogo_flash::Tlogo_flash(QWidget* parent)
 
 void Tlogo_flash::CentreOnScreen()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.left() + area.width() / 2 - width() / 2,
-         area.top() + area.height() / 2 - height() / 2);
+    quillon::CentreOnScreen(this);
 }
 
 void Tlogo_flash::SetAlphaBlendValue(int value)

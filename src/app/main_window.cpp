@@ -5,6 +5,7 @@
 #include "app/korvel_image.h"
 #include "app/message_box.h"
 #include "app/pictures.h"
+#include "app/window_util.h"
 #include "media/media_loader.h"
 #include "platform/app_paths.h"
 #include "platform/shell.h"
@@ -386,12 +387,7 @@ void TForm1::CreateTray()
 
 void TForm1::CenterOnScreen()
 {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect s = screen->geometry();
-    const QSize size = frameGeometry().size();
-    move(s.x() + s.width() / 2 - size.width() / 2, s.y() + s.height() / 2 - size.height() / 2);
+    quillon::CentreOnScreen(this);
 }
 
 void TForm1::FormCreate()

@@ -5,6 +5,7 @@
 #include "app/korvel_button.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
+#include "app/window_util.h"
 #include "conversion/after_done.h"
 #include "conversion/form_convert.h"
 #include "conversion/progress_text.h"
@@ -250,8 +251,7 @@ void TForm1::KorvelButton_RUNClick()
     if (const TForm_Preferences* preferences = Windows().Form_Preferences)
         engine->SetThreadPriority(
             static_cast<quillon::media::TThreadPriority>(preferences->ThreadPriorityIndex()));
-    if (const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen())
-        form->move(screen->geometry().center() - QPoint(form->width() / 2, form->height() / 2));
+    quillon::CentreOnScreen(form);
 
     form->ShowModalRun();
 

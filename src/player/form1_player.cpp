@@ -5,6 +5,7 @@
 #include "app/korvel_image.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
+#include "app/window_util.h"
 #include "platform/shell.h"
 #include "player/preview_logic.h"
 #include "player/preview_panel.h"
@@ -40,24 +41,6 @@ public:
     }
 };
 
-// Runs a function for each event of a watched object before the object handles it.
-class SliderMouseHook : public QObject {
-public:
-    SliderMouseHook(QObject* watched, std::function<void(QEvent*)> hook)
-        : QObject(watched), m_hook(std::move(hook))
-    {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        m_hook(event);
-        return false;
-    }
-
-private:
-    std::function<void(QEvent*)> m_hook;
-};
-
 bool ClipDialogShowing()
 {
     return Windows().Form_clip && Windows().Form_clip->isVisible();
@@ -91,7 +74,7 @@ void TForm1::SetupPlayer()
     connect(SOUND_OFF, &TKorvelImage::clicked, this, &TForm1::SOUND_OFFClick);
     connect(bsSkinSlider2, &QSlider::valueChanged, this, &TForm1::bsSkinSlider2Change);
     // The press is seen before the slider moves its handle; the release after it has.
-    new SliderMouseHook(bsSkinSlider2, [this](QEvent* event) {
+    new quillon::EventHook(bsSkinSlider2, [this](QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
             bsSkinSlider2->isEnabled())

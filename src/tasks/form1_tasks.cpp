@@ -4,6 +4,7 @@
 #include "app/app_windows.h"
 #include "app/korvel_button.h"
 #include "app/main_window.h"
+#include "app/window_util.h"
 #include "conversion/form_convert.h"
 #include "tasks/form_info.h"
 #include "tasks/list_rules.h"
@@ -33,23 +34,7 @@ namespace {
 const char* const kFolderTitle = "Please Select Folder...";
 const char* const kZeroTime = "00:00:00.000";
 
-// Runs a function for chosen events of a watched object, before the object handles them.
-class EventHook : public QObject {
-public:
-    EventHook(QObject* watched, std::function<void(QEvent*)> hook)
-        : QObject(watched), m_hook(std::move(hook))
-    {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        m_hook(event);
-        return false;
-    }
-
-private:
-    std::function<void(QEvent*)> m_hook;
-};
+using quillon::EventHook;
 
 // Restores the normal cursor when a busy stretch ends, however it ends.
 class BusyCursor {
