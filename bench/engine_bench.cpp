@@ -18,7 +18,7 @@ using namespace quillon::media;
 
 namespace {
 
-bool Apply(const QString& key, const QString& value, TOutputOptions* o)
+bool Apply(const QString& key, const QString& value, OutputOptions* o)
 {
     if (key == "f")
         o->Format = value;
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    TOutputOptions options;
+    OutputOptions options;
     while (!args.isEmpty() && args.first().startsWith("--")) {
         const QString flag = args.takeFirst();
         if (flag == "--join") {
@@ -95,19 +95,19 @@ int main(int argc, char** argv)
 
     QElapsedTimer clock;
     clock.start();
-    auto engine = CreateFfmpegEngine();
-    const int task = engine->AddTask(args.first(), {});
+    auto engine = createFfmpegEngine();
+    const int task = engine->addTask(args.first(), {});
     bool ok = task >= 0;
     for (int i = 1; ok && i < args.size(); ++i)
-        ok = engine->AddInputFile(task, args[i], {});
-    ok = ok && engine->SetOutputFile(task, output, options) && engine->Start(1);
+        ok = engine->addInputFile(task, args[i], {});
+    ok = ok && engine->setOutputFile(task, output, options) && engine->start(1);
     if (!ok) {
-        std::fprintf(stderr, "refused: %s\n", qPrintable(engine->LastError()));
+        std::fprintf(stderr, "refused: %s\n", qPrintable(engine->lastError()));
         return 1;
     }
     bool finished = false;
     QString error;
-    engine->OnTerminate = [&](const TTerminateInfo& info) {
+    engine->OnTerminate = [&](const TaskEndInfo& info) {
         if (info.TaskIndex == task) {
             finished = info.Finished;
             error = info.ErrorText;

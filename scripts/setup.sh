@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-svg-dev libgl-dev
     libavformat-dev libavcodec-dev libavutil-dev libavfilter-dev libavdevice-dev
     libswscale-dev libswresample-dev libsdl2-dev libsimpleini-dev
-    libgtest-dev ffmpeg python3 bc time
+    libgtest-dev ffmpeg python3 bc time ccache
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #include "about_box.h"
 
-#include "korvel_image.h"
+#include "hover_image.h"
 #include "pictures.h"
 #include "platform/shell.h"
 #include "window_util.h"
@@ -16,10 +16,10 @@ const char* const kHomePage = "https://www.quillon.example";
 const char* const kVersion = "2.0";
 } // namespace
 
-const QColor TForm_About::kLinkColor = QColor(115, 137, 202);
-const QColor TForm_About::kHoverColor = QColor(185, 207, 252);
+const QColor AboutBox::kLinkColor = QColor(115, 137, 202);
+const QColor AboutBox::kHoverColor = QColor(185, 207, 252);
 
-TForm_About::TForm_About(QWidget* parent)
+AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
 {
@@ -32,7 +32,7 @@ TForm_About::TForm_About(QWidget* parent)
     m_background->setObjectName(QStringLiteral("Image1"));
     m_background->setGeometry(0, 0, kWidth, kHeight);
     m_background->setPixmap(
-        quillon::LoadPicture(QStringLiteral("about_bg"), QSize(kWidth, kHeight)));
+        quillon::loadPicture(QStringLiteral("about_bg"), QSize(kWidth, kHeight)));
 
     m_versionCaption = new QLabel(QStringLiteral("Version"), this);
     m_versionCaption->setObjectName(QStringLiteral("Label_version"));
@@ -41,26 +41,25 @@ TForm_About::TForm_About(QWidget* parent)
     m_version->setObjectName(QStringLiteral("version"));
     m_version->setGeometry(212, 104, 60, 20);
 
-    m_mail = new TKorvelImage(this);
+    m_mail = new HoverImage(this);
     m_mail->setObjectName(QStringLiteral("Label_mail"));
     m_mail->setText(QString::fromLatin1(kSupportMail));
     m_mail->setGeometry(150, 132, 210, 20);
     m_mail->setCursor(Qt::PointingHandCursor);
 
-    m_homePage = new TKorvelImage(this);
+    m_homePage = new HoverImage(this);
     m_homePage->setObjectName(QStringLiteral("Label_home"));
     m_homePage->setText(QString::fromLatin1(kHomePage));
     m_homePage->setGeometry(150, 156, 210, 20);
     m_homePage->setCursor(Qt::PointingHandCursor);
 
-    for (TKorvelImage* link : {m_mail, m_homePage}) {
-        SetLinkColor(link, kLinkColor);
-        connect(link, &TKorvelImage::mouseEntered, this,
-                [link] { SetLinkColor(link, kHoverColor); });
-        connect(link, &TKorvelImage::mouseLeft, this, [link] { SetLinkColor(link, kLinkColor); });
+    for (HoverImage* link : {m_mail, m_homePage}) {
+        setLinkColor(link, kLinkColor);
+        connect(link, &HoverImage::mouseEntered, this, [link] { setLinkColor(link, kHoverColor); });
+        connect(link, &HoverImage::mouseLeft, this, [link] { setLinkColor(link, kLinkColor); });
     }
-    connect(m_mail, &TKorvelImage::clicked, this, &TForm_About::MailClick);
-    connect(m_homePage, &TKorvelImage::clicked, this, &TForm_About::HomePageClick);
+    connect(m_mail, &HoverImage::clicked, this, &AboutBox::mailClick);
+    connect(m_homePage, &HoverImage::clicked, this, &AboutBox::homePageClick);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("Button_OK"));
@@ -69,29 +68,29 @@ TForm_About::TForm_About(QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TForm_About::CentreOnScreen()
+void AboutBox::centreOnScreen()
 {
-    quillon::CentreOnScreen(this);
+    quillon::centreOnScreen(this);
 }
 
-void TForm_About::SetLinkColor(QLabel* label, const QColor& color)
+void AboutBox::setLinkColor(QLabel* label, const QColor& color)
 {
     // A per-label sheet, so the application's skin cannot override the link colours.
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
     label->setProperty("linkColor", color);
 }
 
-QColor TForm_About::LinkColor(const QLabel* label)
+QColor AboutBox::linkColor(const QLabel* label)
 {
     return label->property("linkColor").value<QColor>();
 }
 
-void TForm_About::MailClick()
+void AboutBox::mailClick()
 {
-    quillon::platform::ShellOpen(QStringLiteral("mailto:") + m_mail->text());
+    quillon::platform::shellOpen(QStringLiteral("mailto:") + m_mail->text());
 }
 
-void TForm_About::HomePageClick()
+void AboutBox::homePageClick()
 {
-    quillon::platform::ShellOpen(m_homePage->text());
+    quillon::platform::shellOpen(m_homePage->text());
 }

@@ -3,11 +3,11 @@
 
 class QLabel;
 class QPushButton;
-class TKorvelImage;
+class HoverImage;
 
 // The about box: program name and version over a background picture, the maker's support
 // mail address and home page as links, and OK.
-class TForm_About : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 375;
@@ -15,26 +15,26 @@ public:
     static const QColor kLinkColor;  // a link at rest
     static const QColor kHoverColor; // a link under the mouse
 
-    explicit TForm_About(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
     // Places the box in the middle of the primary screen.
-    void CentreOnScreen();
+    void centreOnScreen();
 
-    TKorvelImage* MailLabel() const { return m_mail; }
-    TKorvelImage* HomePageLabel() const { return m_homePage; }
+    HoverImage* mailLabel() const { return m_mail; }
+    HoverImage* homePageLabel() const { return m_homePage; }
     // The colour a link label is drawn in now.
-    static QColor LinkColor(const QLabel* label);
+    static QColor linkColor(const QLabel* label);
 
-    void MailClick();
-    void HomePageClick();
+    void mailClick();
+    void homePageClick();
 
 private:
-    static void SetLinkColor(QLabel* label, const QColor& color);
+    static void setLinkColor(QLabel* label, const QColor& color);
 
     QLabel* m_background = nullptr;
     QLabel* m_versionCaption = nullptr;
     QLabel* m_version = nullptr;
-    TKorvelImage* m_mail = nullptr;
-    TKorvelImage* m_homePage = nullptr;
+    HoverImage* m_mail = nullptr;
+    HoverImage* m_homePage = nullptr;
     QPushButton* m_ok = nullptr;
 };

@@ -1,31 +1,31 @@
 #pragma once
 // The program's windows, created once at start in a fixed order and living until it ends.
-// Any window may reach another through Windows(); a pointer is null until its window exists.
+// Any window may reach another through windows(); a pointer is null until its window exists.
 
-class TForm1;
-class TForm_Convert;
-class TForm_seting;
-class TForm_Merge;
-class TForm_SavePro;
-class TForm_clip;
-class TForm_Preferences;
-class TForm_info;
-class Tlogo_flash;
-class TForm_About;
-class TForm_Update;
+class MainWindow;
+class ProgressDialog;
+class ProfileSettingsDialog;
+class MergeDialog;
+class SaveProfileDialog;
+class ClipDialog;
+class PreferencesDialog;
+class MediaInfoDialog;
+class SplashScreen;
+class AboutBox;
+class UpdateDialog;
 
 struct AppWindows {
-    TForm1* Form1 = nullptr;
-    TForm_Convert* Form_Convert = nullptr;
-    TForm_seting* Form_seting = nullptr;
-    TForm_Merge* Form_Merge = nullptr;
-    TForm_SavePro* Form_SavePro = nullptr;
-    TForm_clip* Form_clip = nullptr;
-    TForm_Preferences* Form_Preferences = nullptr;
-    TForm_info* Form_info = nullptr;
-    Tlogo_flash* logo_flash = nullptr;
-    TForm_About* Form_About = nullptr;
-    TForm_Update* Form_Update = nullptr;
+    MainWindow* Form1 = nullptr;
+    ProgressDialog* Form_Convert = nullptr;
+    ProfileSettingsDialog* Form_seting = nullptr;
+    MergeDialog* Form_Merge = nullptr;
+    SaveProfileDialog* Form_SavePro = nullptr;
+    ClipDialog* Form_clip = nullptr;
+    PreferencesDialog* Form_Preferences = nullptr;
+    MediaInfoDialog* Form_info = nullptr;
+    SplashScreen* logo_flash = nullptr;
+    AboutBox* Form_About = nullptr;
+    UpdateDialog* Form_Update = nullptr;
 };
 
-AppWindows& Windows();
+AppWindows& windows();

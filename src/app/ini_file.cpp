@@ -12,7 +12,7 @@ namespace quillon {
 namespace {
 
 // Loads the file into `ini`; a missing or unreadable file leaves it empty.
-void Load(const QString& fileName, CSimpleIniA& ini)
+void load(const QString& fileName, CSimpleIniA& ini)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -48,7 +48,7 @@ public:
 
 } // namespace
 
-bool ParseIniInteger(const QString& text, int* value)
+bool parseIniInteger(const QString& text, int* value)
 {
     const QString t = text.trimmed();
     bool ok = false;
@@ -64,63 +64,63 @@ bool ParseIniInteger(const QString& text, int* value)
     return ok;
 }
 
-QString IniFile::ReadString(const QString& section, const QString& key, const QString& def) const
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
     Ini ini;
-    Load(m_fileName, ini);
+    load(m_fileName, ini);
     const char* v = ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
     return v ? QString::fromUtf8(v) : def;
 }
 
-int IniFile::ReadInteger(const QString& section, const QString& key, int def) const
+int IniFile::readInteger(const QString& section, const QString& key, int def) const
 {
     int v = def;
-    if (!ParseIniInteger(ReadString(section, key, QString()), &v))
+    if (!parseIniInteger(readString(section, key, QString()), &v))
         return def;
     return v;
 }
 
-bool IniFile::ReadBool(const QString& section, const QString& key, bool def) const
+bool IniFile::readBool(const QString& section, const QString& key, bool def) const
 {
-    return ReadInteger(section, key, def ? 1 : 0) != 0;
+    return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
-bool IniFile::ValueExists(const QString& section, const QString& key) const
+bool IniFile::valueExists(const QString& section, const QString& key) const
 {
     Ini ini;
-    Load(m_fileName, ini);
+    load(m_fileName, ini);
     return ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr) != nullptr;
 }
 
-bool IniFile::WriteString(const QString& section, const QString& key, const QString& value)
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    return WriteSection(section, {{key, value}});
+    return writeSection(section, {{key, value}});
 }
 
-bool IniFile::WriteInteger(const QString& section, const QString& key, int value)
+bool IniFile::writeInteger(const QString& section, const QString& key, int value)
 {
-    return WriteString(section, key, QString::number(value));
+    return writeString(section, key, QString::number(value));
 }
 
-bool IniFile::WriteBool(const QString& section, const QString& key, bool value)
+bool IniFile::writeBool(const QString& section, const QString& key, bool value)
 {
-    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFile::WriteSection(const QString& section, const QList<QPair<QString, QString>>& values)
+bool IniFile::writeSection(const QString& section, const QList<QPair<QString, QString>>& values)
 {
     Ini ini;
-    Load(m_fileName, ini);
+    load(m_fileName, ini);
     const QByteArray s = section.toUtf8();
     for (const auto& [key, value] : values)
         ini.SetValue(s.constData(), key.toUtf8().constData(), value.toUtf8().constData());
     return Store(m_fileName, ini);
 }
 
-bool IniFile::EraseSection(const QString& section)
+bool IniFile::eraseSection(const QString& section)
 {
     Ini ini;
-    Load(m_fileName, ini);
+    load(m_fileName, ini);
     ini.Delete(section.toUtf8().constData(), nullptr);
     return Store(m_fileName, ini);
 }

@@ -13,28 +13,28 @@ class IniFile {
 public:
     explicit IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
-    const QString& FileName() const { return m_fileName; }
+    const QString& fileName() const { return m_fileName; }
 
-    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    QString readString(const QString& section, const QString& key, const QString& def) const;
     // Decimal (or "$"/"0x" hexadecimal) whole number; anything else gives the default.
-    int ReadInteger(const QString& section, const QString& key, int def) const;
+    int readInteger(const QString& section, const QString& key, int def) const;
     // An integer other than 0 is true; a value that is no integer gives the default.
-    bool ReadBool(const QString& section, const QString& key, bool def) const;
-    bool ValueExists(const QString& section, const QString& key) const;
+    bool readBool(const QString& section, const QString& key, bool def) const;
+    bool valueExists(const QString& section, const QString& key) const;
 
-    bool WriteString(const QString& section, const QString& key, const QString& value);
-    bool WriteInteger(const QString& section, const QString& key, int value);
-    bool WriteBool(const QString& section, const QString& key, bool value);
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, int value);
+    bool writeBool(const QString& section, const QString& key, bool value);
 
     // Several keys of one section in one atomic write; keys in the order given.
-    bool WriteSection(const QString& section, const QList<QPair<QString, QString>>& values);
-    bool EraseSection(const QString& section);
+    bool writeSection(const QString& section, const QList<QPair<QString, QString>>& values);
+    bool eraseSection(const QString& section);
 
 private:
     QString m_fileName;
 };
 
 // Whole-number parse with the INI rules above; false when the text is no integer.
-bool ParseIniInteger(const QString& text, int* value);
+bool parseIniInteger(const QString& text, int* value);
 
 } // namespace quillon

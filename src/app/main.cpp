@@ -2,8 +2,8 @@
 // the message loop.
 #include "app/about_box.h"
 #include "app/app_windows.h"
-#include "app/logo_flash.h"
 #include "app/main_window.h"
+#include "app/splash_screen.h"
 #include "app/startup.h"
 #include "platform/app_paths.h"
 #include "platform/single_instance.h"
@@ -18,20 +18,20 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     quillon::platform::SingleInstance instance(QStringLiteral("Ostrel_Marrowby"),
-                                               quillon::platform::ExePath());
-    if (instance.Claim() == quillon::platform::SingleInstance::Role::Secondary)
+                                               quillon::platform::exePath());
+    if (instance.claim() == quillon::platform::SingleInstance::Role::Secondary)
         return 0;
 
-    ApplySkin();
+    applySkin();
     StartupOptions options;
-    options.exeFolder = quillon::platform::ExeFolder();
-    auto windows = CreateAllWindows(options);
-    if (!windows->Form1->StartupOk())
+    options.exeFolder = quillon::platform::exeFolder();
+    auto windows = createAllWindows(options);
+    if (!windows->Form1->startupOk())
         return 1;
     QObject::connect(&instance, &quillon::platform::SingleInstance::activationRequested,
-                     windows->Form1.get(), &TForm1::BringToFront);
+                     windows->Form1.get(), &MainWindow::bringToFront);
 
-    ShowSplash(*windows);
+    showSplash(*windows);
     windows->Form1->show();
     return app.exec();
 }

@@ -1,8 +1,8 @@
 #include "main_window.h"
 
 #include "app/app_windows.h"
-#include "app/korvel_button.h"
-#include "app/korvel_image.h"
+#include "app/fading_image_button.h"
+#include "app/hover_image.h"
 #include "app/message_box.h"
 #include "app/pictures.h"
 #include "app/window_util.h"
@@ -54,13 +54,13 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int
     return l;
 }
 
-TKorvelButton* MakeButton(QWidget* parent, const QString& name, const QString& picture, int x,
-                          int y, bool ani = false)
+FadingImageButton* MakeButton(QWidget* parent, const QString& name, const QString& picture, int x,
+                              int y, bool ani = false)
 {
-    auto* b = new TKorvelButton(parent);
+    auto* b = new FadingImageButton(parent);
     b->setObjectName(name);
-    b->SetPicture(quillon::LoadPicture(picture));
-    b->SetAni(ani);
+    b->setPicture(quillon::loadPicture(picture));
+    b->setAni(ani);
     b->move(x, y);
     return b;
 }
@@ -76,34 +76,34 @@ QComboBox* MakeCombo(QWidget* parent, const QString& name, int x, int y, int w)
 
 } // namespace
 
-AppWindows& Windows()
+AppWindows& windows()
 {
     static AppWindows windows;
     return windows;
 }
 
-TForm1::TForm1(const StartupOptions& options, QWidget* parent)
+MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     : QMainWindow(parent), m_exeFolder(options.exeFolder), m_settings(options.exeFolder),
       m_module(options.module)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quillon"));
-    Windows().Form1 = this;
-    CreateControls();
-    CreateMenus();
-    CreateTray();
-    FormCreate();
+    windows().Form1 = this;
+    createControls();
+    createMenus();
+    createTray();
+    formCreate();
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
-    FormDestroy();
+    formDestroy();
     // The dialogs are this window's children and go with it.
-    if (Windows().Form1 == this)
-        Windows() = AppWindows{};
+    if (windows().Form1 == this)
+        windows() = AppWindows{};
 }
 
-void TForm1::CreateControls()
+void MainWindow::createControls()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Client"));
@@ -134,7 +134,7 @@ void TForm1::CreateControls()
     auto* logoPicture = new QLabel(MAIN_LOGO);
     logoPicture->setObjectName(QStringLiteral("MAIN_LOGO_picture"));
     logoPicture->setGeometry(0, 0, 518, 368);
-    logoPicture->setPixmap(quillon::LoadPicture(QStringLiteral("main_logo"), QSize(518, 368)));
+    logoPicture->setPixmap(quillon::loadPicture(QStringLiteral("main_logo"), QSize(518, 368)));
     KorvelButton_add = MakeButton(MAIN_LOGO, QStringLiteral("KorvelButton_add"),
                                   QStringLiteral("add_big"), 0, 0, true);
     KorvelButton_add->move((518 - KorvelButton_add->width()) / 2,
@@ -176,17 +176,17 @@ void TForm1::CreateControls()
         MakeButton(client, QStringLiteral("KorvelButton_shot"), QStringLiteral("shot"), 99, 243);
     KorvelButton_open = MakeButton(client, QStringLiteral("KorvelButton_open"),
                                    QStringLiteral("open_folder"), 129, 243, true);
-    for (TKorvelButton* b :
+    for (FadingImageButton* b :
          {KorvelButton_play, KorvelButton_pause, KorvelButton_stop, KorvelButton_shot})
         b->setEnabled(false);
 
-    SOUND_ON = new TKorvelImage(client);
+    SOUND_ON = new HoverImage(client);
     SOUND_ON->setObjectName(QStringLiteral("SOUND_ON"));
-    SOUND_ON->setPixmap(quillon::LoadPicture(QStringLiteral("sound_on"), QSize(20, 18)));
+    SOUND_ON->setPixmap(quillon::loadPicture(QStringLiteral("sound_on"), QSize(20, 18)));
     SOUND_ON->setGeometry(177, 245, 20, 18);
-    SOUND_OFF = new TKorvelImage(client);
+    SOUND_OFF = new HoverImage(client);
     SOUND_OFF->setObjectName(QStringLiteral("SOUND_OFF"));
-    SOUND_OFF->setPixmap(quillon::LoadPicture(QStringLiteral("sound_off"), QSize(20, 18)));
+    SOUND_OFF->setPixmap(quillon::loadPicture(QStringLiteral("sound_off"), QSize(20, 18)));
     SOUND_OFF->setGeometry(177, 245, 20, 18);
     SOUND_OFF->hide();
     SOUND_OFF->raise();
@@ -217,7 +217,7 @@ void TForm1::CreateControls()
 
     // Profile bar and quality boxes.
     MakeLabel(client, QStringLiteral("Label_profile"), QStringLiteral("Profile:"), 9, 312);
-    profile_bar = new TKorvelImage(client);
+    profile_bar = new HoverImage(client);
     profile_bar->setObjectName(QStringLiteral("profile_bar"));
     profile_bar->setGeometry(7, 330, 280, 26);
     PROMenu = new QMenu(this);
@@ -253,16 +253,16 @@ void TForm1::CreateControls()
     Timer_close.setInterval(kCloseTimerMs);
     Timer_merge.setInterval(kMergeTimerMs);
 
-    connect(video_name1, &QLineEdit::textChanged, this, &TForm1::video_nameChange);
-    connect(KorvelButton5, &TKorvelButton::clicked, this, &TForm1::KorvelButton5Click);
-    connect(bsSkinButton1, &QPushButton::clicked, this, &TForm1::bsSkinButton1Click);
-    connect(&Timer_close, &QTimer::timeout, this, &TForm1::Timer_closeTimer);
+    connect(video_name1, &QLineEdit::textChanged, this, &MainWindow::video_nameChange);
+    connect(KorvelButton5, &FadingImageButton::clicked, this, &MainWindow::korvelButton5Click);
+    connect(bsSkinButton1, &QPushButton::clicked, this, &MainWindow::bsSkinButton1Click);
+    connect(&Timer_close, &QTimer::timeout, this, &MainWindow::timer_closeTimer);
 }
 
-void TForm1::CreateMenus()
+void MainWindow::createMenus()
 {
     auto add = [this](QMenu* menu, QAction*& action, const QString& name, const QString& text,
-                      void (TForm1::*handler)() = nullptr) {
+                      void (MainWindow::*handler)() = nullptr) {
         action = menu->addAction(text);
         action->setObjectName(name);
         if (handler)
@@ -277,9 +277,9 @@ void TForm1::CreateMenus()
     add(file, Information1, QStringLiteral("Information1"), QStringLiteral("Information"));
     file->addSeparator();
     add(file, N5671, QStringLiteral("N5671"), QStringLiteral("Preferences..."),
-        &TForm1::N5671Click);
+        &MainWindow::n5671Click);
     file->addSeparator();
-    add(file, Exit1, QStringLiteral("Exit1"), QStringLiteral("Exit"), &TForm1::Exit1Click);
+    add(file, Exit1, QStringLiteral("Exit1"), QStringLiteral("Exit"), &MainWindow::exit1Click);
 
     QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
     add(edit, Remove2, QStringLiteral("Remove2"), QStringLiteral("Remove"));
@@ -305,18 +305,19 @@ void TForm1::CreateMenus()
     AfterDoneGroup = new QActionGroup(this);
     AfterDoneGroup->setExclusive(true);
     add(AfterDone1, NoActions1, QStringLiteral("NoActions1"), QStringLiteral("No Action"),
-        &TForm1::NoActions1Click);
-    add(AfterDone1, Exit3, QStringLiteral("Exit3"), QStringLiteral("Exit"), &TForm1::Exit3Click);
+        &MainWindow::noActions1Click);
+    add(AfterDone1, Exit3, QStringLiteral("Exit3"), QStringLiteral("Exit"),
+        &MainWindow::exit3Click);
     add(AfterDone1, OpenDestinationFolder1, QStringLiteral("OpenDestinationFolder1"),
-        QStringLiteral("Open Destination Folder"), &TForm1::OpenDestinationFolder1Click);
+        QStringLiteral("Open Destination Folder"), &MainWindow::openDestinationFolder1Click);
     add(AfterDone1, ExitandOpenDestinaltionFolder1,
         QStringLiteral("ExitandOpenDestinaltionFolder1"),
         QStringLiteral("Exit and Open Destination Folder"),
-        &TForm1::ExitandOpenDestinaltionFolder1Click);
+        &MainWindow::exitandOpenDestinaltionFolder1Click);
     add(AfterDone1, RestartComputer1, QStringLiteral("RestartComputer1"),
-        QStringLiteral("Restart Computer"), &TForm1::RestartComputer1Click);
+        QStringLiteral("Restart Computer"), &MainWindow::restartComputer1Click);
     add(AfterDone1, ShutDown1, QStringLiteral("ShutDown1"), QStringLiteral("Shut Down"),
-        &TForm1::ShutDown1Click);
+        &MainWindow::shutDown1Click);
     for (QAction* a : {NoActions1, Exit3, OpenDestinationFolder1, ExitandOpenDestinaltionFolder1,
                        RestartComputer1, ShutDown1}) {
         a->setCheckable(true);
@@ -326,13 +327,13 @@ void TForm1::CreateMenus()
 
     QMenu* help = bar->addMenu(QStringLiteral("Help"));
     add(help, HomePage1, QStringLiteral("HomePage1"), QStringLiteral("Home Page"),
-        &TForm1::HomePage1Click);
+        &MainWindow::homePage1Click);
     add(help, ProductPage1, QStringLiteral("ProductPage1"), QStringLiteral("Product Page"),
-        &TForm1::ProductPage1Click);
-    add(help, Help2, QStringLiteral("Help2"), QStringLiteral("Help"), &TForm1::Help2Click);
-    add(help, Email1, QStringLiteral("Email1"), QStringLiteral("Email"), &TForm1::Email1Click);
+        &MainWindow::productPage1Click);
+    add(help, Help2, QStringLiteral("Help2"), QStringLiteral("Help"), &MainWindow::help2Click);
+    add(help, Email1, QStringLiteral("Email1"), QStringLiteral("Email"), &MainWindow::email1Click);
     help->addSeparator();
-    add(help, About1, QStringLiteral("About1"), QStringLiteral("About"), &TForm1::About1Click);
+    add(help, About1, QStringLiteral("About1"), QStringLiteral("About"), &MainWindow::about1Click);
 
     // Items that depend on the list start disabled; the list enables them as it fills.
     for (QAction* a : {Information1, Remove2, Clear1, SelectAll1, ProfileSettings1, CheckAll1,
@@ -343,16 +344,16 @@ void TForm1::CreateMenus()
     auto* toTray = new QToolButton(bar);
     toTray->setObjectName(QStringLiteral("TrayButton"));
     toTray->setToolTip(QStringLiteral("Minimize to tray"));
-    toTray->setIcon(QIcon(quillon::LoadPicture(QStringLiteral("to_tray"), QSize(16, 16))));
+    toTray->setIcon(QIcon(quillon::loadPicture(QStringLiteral("to_tray"), QSize(16, 16))));
     toTray->setAutoRaise(true);
-    connect(toTray, &QToolButton::clicked, this, &TForm1::HideToTray);
+    connect(toTray, &QToolButton::clicked, this, &MainWindow::hideToTray);
     bar->setCornerWidget(toTray, Qt::TopRightCorner);
 }
 
-void TForm1::CreateTray()
+void MainWindow::createTray()
 {
     for (int i = 0; i <= 10; ++i)
-        Tray_icon.push_back(quillon::TrayPicture(i));
+        Tray_icon.push_back(quillon::trayPicture(i));
     TrayPopupMenu2 = new QMenu(this);
     TrayPopupMenu2->setObjectName(QStringLiteral("TrayPopupMenu2"));
     OpenWindow1 = TrayPopupMenu2->addAction(QStringLiteral("Open Window"));
@@ -362,7 +363,7 @@ void TForm1::CreateTray()
     Pause1->setEnabled(false);
     Exit2 = TrayPopupMenu2->addAction(QStringLiteral("Exit"));
     Exit2->setObjectName(QStringLiteral("Exit2"));
-    connect(OpenWindow1, &QAction::triggered, this, &TForm1::OpenWindow1Click);
+    connect(OpenWindow1, &QAction::triggered, this, &MainWindow::openWindow1Click);
 
     TrayIcon1 = new QSystemTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
@@ -372,12 +373,12 @@ void TForm1::CreateTray()
             [this](QSystemTrayIcon::ActivationReason reason) {
                 switch (reason) {
                 case QSystemTrayIcon::DoubleClick:
-                    TrayIcon1DblClick();
+                    trayIcon1DblClick();
                     break;
                 case QSystemTrayIcon::Trigger:
                 case QSystemTrayIcon::Context:
-                    TrayIcon1MouseDown();
-                    TrayIcon1MouseUp();
+                    trayIcon1MouseDown();
+                    trayIcon1MouseUp();
                     break;
                 default:
                     break;
@@ -385,84 +386,84 @@ void TForm1::CreateTray()
             });
 }
 
-void TForm1::CenterOnScreen()
+void MainWindow::centerOnScreen()
 {
-    quillon::CentreOnScreen(this);
+    quillon::centreOnScreen(this);
 }
 
-void TForm1::FormCreate()
+void MainWindow::formCreate()
 {
     // Fixed size: the client area never changes.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     adjustSize();
-    CenterOnScreen();
+    centerOnScreen();
     MAIN_LOGO->move(299, 23);
-    NextTaskID.Reset();
+    NextTaskID.reset();
 
     // The media module: probe, engine and player all come from it.
     if (!m_module) {
         QString why;
         m_loader =
-            quillon::media::MediaModuleLoader::Load(m_exeFolder + QStringLiteral("LibAV"), &why);
+            quillon::media::MediaModuleLoader::load(m_exeFolder + QStringLiteral("LibAV"), &why);
         if (!m_loader) {
-            quillon::ShowMessage(nullptr, quillon::MessageKind::Warning,
+            quillon::showMessage(nullptr, quillon::MessageKind::Warning,
                                  QString::fromLatin1(kMissingFiles));
             m_startupOk = false;
             return;
         }
         m_module = &m_loader->module();
     }
-    m_probe = m_module->CreateProbe();
-    m_engine = m_module->CreateEngine();
-    m_player = m_module->CreatePlayer();
-    m_snapshotWriter = m_module->CreateSnapshotWriter();
-    m_soundPlayer = m_module->CreateSoundPlayer();
+    m_probe = m_module->createProbe();
+    m_engine = m_module->createEngine();
+    m_player = m_module->createPlayer();
+    m_snapshotWriter = m_module->createSnapshotWriter();
+    m_soundPlayer = m_module->createSoundPlayer();
     if (!m_probe || !m_engine || !m_player) {
-        quillon::ShowMessage(nullptr, quillon::MessageKind::Warning,
+        quillon::showMessage(nullptr, quillon::MessageKind::Warning,
                              QString::fromLatin1(kMissingFiles));
         m_startupOk = false;
         return;
     }
 
-    profile_bar->setPixmap(quillon::ProfileBarBand(0, profile_bar->size()));
-    video_name1->setText(m_settings.OutputDir());
+    profile_bar->setPixmap(quillon::profileBarBand(0, profile_bar->size()));
+    video_name1->setText(m_settings.outputDir());
     MergeTemp.clear();
     Merge_ID_LIST.clear();
-    TaskList->Clear();
+    TaskList->clear();
 
     // step 11: profiles
-    if (!LoadProfiles())
+    if (!loadProfiles())
         return;
-    SetupTasks();
-    SetupPlayer();
+    setupTasks();
+    setupPlayer();
 }
 
-void TForm1::FormShow()
+void MainWindow::formShow()
 {
     QCoreApplication::processEvents();
-    CenterOnScreen();
+    centerOnScreen();
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        formShow();
 }
 
-void TForm1::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+        formActivate();
 }
 
-void TForm1::FormClose()
+void MainWindow::formClose()
 {
     try {
         if (m_player)
-            m_player->SetAudioVolume(0);
+            m_player->setAudioVolume(0);
         if (!m_engine || m_engine->Tag == -1)
             return;
         m_engine->OnCustomHook = nullptr;
@@ -470,7 +471,7 @@ void TForm1::FormClose()
         m_engine->OnTerminate = nullptr;
         m_engine->OnPreviewBitmap = nullptr;
         m_engine->Tag = -1;
-        m_engine->Stop(true);
+        m_engine->stop(true);
         if (m_player) {
             m_player->OnFileOpen = nullptr;
             m_player->OnPosition = nullptr;
@@ -482,7 +483,7 @@ void TForm1::FormClose()
     }
 }
 
-void TForm1::FormDestroy()
+void MainWindow::formDestroy()
 {
     try {
         MergeTemp.clear();
@@ -491,15 +492,15 @@ void TForm1::FormDestroy()
             m_player->OnFileOpen = nullptr;
             m_player->OnPosition = nullptr;
             m_player->OnState = nullptr;
-            m_player->Stop(true);
+            m_player->stop(true);
         }
         if (m_engine) {
             m_engine->OnProgress = nullptr;
             m_engine->OnTerminate = nullptr;
             m_engine->OnPreviewBitmap = nullptr;
             m_engine->OnCustomHook = nullptr;
-            if (m_engine->IsConverting())
-                m_engine->Stop(true);
+            if (m_engine->isConverting())
+                m_engine->stop(true);
         }
         if (TrayIcon1)
             TrayIcon1->hide();
@@ -514,33 +515,33 @@ void TForm1::FormDestroy()
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_closing) {
         event->accept();
         return;
     }
     m_closing = true;
-    FormClose();
+    formClose();
     event->accept();
     QMainWindow::closeEvent(event);
     // Hidden in the notification area, the window is not the last visible one: end explicitly.
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void TForm1::Timer_closeTimer()
+void MainWindow::timer_closeTimer()
 {
     Timer_close.stop();
     close();
 }
 
-void TForm1::video_nameChange()
+void MainWindow::video_nameChange()
 {
     // Whether the folder exists is not reported here; the run finds out.
     (void)QFileInfo::exists(video_name1->text());
 }
 
-void TForm1::KorvelButton5Click()
+void MainWindow::korvelButton5Click()
 {
     const QString folder = QFileDialog::getExistingDirectory(
         this, QStringLiteral("Select Output Folder"), video_name1->text());
@@ -548,15 +549,15 @@ void TForm1::KorvelButton5Click()
         return;
     const QString native = QDir::toNativeSeparators(folder);
     video_name1->setText(native);
-    m_settings.SetOutputDir(native);
+    m_settings.setOutputDir(native);
 }
 
-void TForm1::bsSkinButton1Click()
+void MainWindow::bsSkinButton1Click()
 {
-    quillon::platform::ShellOpen(video_name1->text());
+    quillon::platform::shellOpen(video_name1->text());
 }
 
-void TForm1::HideToTray()
+void MainWindow::hideToTray()
 {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         TrayIcon1->show();
@@ -567,7 +568,7 @@ void TForm1::HideToTray()
     }
 }
 
-void TForm1::RestoreFromTray()
+void MainWindow::restoreFromTray()
 {
     m_inTray = false;
     TrayIcon1->hide();
@@ -576,10 +577,10 @@ void TForm1::RestoreFromTray()
     activateWindow();
 }
 
-void TForm1::BringToFront()
+void MainWindow::bringToFront()
 {
     if (m_inTray)
-        RestoreFromTray();
+        restoreFromTray();
     else {
         if (isMinimized())
             showNormal();
@@ -589,73 +590,73 @@ void TForm1::BringToFront()
     }
 }
 
-void TForm1::TrayIcon1MouseDown()
+void MainWindow::trayIcon1MouseDown()
 {
     raise();
     activateWindow();
 }
 
-void TForm1::TrayIcon1MouseUp()
+void MainWindow::trayIcon1MouseUp()
 {
     TrayPopupMenu2->popup(QCursor::pos());
 }
 
-void TForm1::TrayIcon1DblClick()
+void MainWindow::trayIcon1DblClick()
 {
-    OpenWindow1Click();
+    openWindow1Click();
 }
 
-void TForm1::Exit1Click()
+void MainWindow::exit1Click()
 {
     close();
 }
 
-void TForm1::HomePage1Click()
+void MainWindow::homePage1Click()
 {
-    quillon::platform::ShellOpen(QString::fromLatin1(kHomePage));
+    quillon::platform::shellOpen(QString::fromLatin1(kHomePage));
 }
 
-void TForm1::ProductPage1Click()
+void MainWindow::productPage1Click()
 {
-    quillon::platform::ShellOpen(QString::fromLatin1(kProductPage));
+    quillon::platform::shellOpen(QString::fromLatin1(kProductPage));
 }
 
-void TForm1::Help2Click()
+void MainWindow::help2Click()
 {
-    quillon::platform::ShellOpen(m_exeFolder + QStringLiteral("Help.CHM"));
+    quillon::platform::shellOpen(m_exeFolder + QStringLiteral("Help.CHM"));
 }
 
-void TForm1::Email1Click()
+void MainWindow::email1Click()
 {
-    quillon::platform::ShellOpen(QStringLiteral("mailto:") + QString::fromLatin1(kSupportMail));
+    quillon::platform::shellOpen(QStringLiteral("mailto:") + QString::fromLatin1(kSupportMail));
 }
 
-void TForm1::NoActions1Click()
+void MainWindow::noActions1Click()
 {
-    SelectAfterDone(0);
+    selectAfterDone(0);
 }
-void TForm1::Exit3Click()
+void MainWindow::exit3Click()
 {
-    SelectAfterDone(1);
+    selectAfterDone(1);
 }
-void TForm1::OpenDestinationFolder1Click()
+void MainWindow::openDestinationFolder1Click()
 {
-    SelectAfterDone(2);
+    selectAfterDone(2);
 }
-void TForm1::ExitandOpenDestinaltionFolder1Click()
+void MainWindow::exitandOpenDestinaltionFolder1Click()
 {
-    SelectAfterDone(3);
+    selectAfterDone(3);
 }
-void TForm1::RestartComputer1Click()
+void MainWindow::restartComputer1Click()
 {
-    SelectAfterDone(4);
+    selectAfterDone(4);
 }
-void TForm1::ShutDown1Click()
+void MainWindow::shutDown1Click()
 {
-    SelectAfterDone(5);
+    selectAfterDone(5);
 }
 
-void TForm1::ComboBox1Change(int index)
+void MainWindow::comboBox1Change(int index)
 {
     const QList<QAction*> items = AfterDoneGroup->actions();
     if (index >= 0 && index < items.size())

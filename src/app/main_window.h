@@ -7,7 +7,7 @@
 #include "conversion/engine_tasks.h"
 #include "conversion/options_builder.h"
 #include "media/media_api.h"
-#include "profiles/tformat.h"
+#include "profiles/profile.h"
 #include "tasks/task_model.h"
 
 #include <QMainWindow>
@@ -30,8 +30,8 @@ class QPushButton;
 class QSlider;
 class QSystemTrayIcon;
 class QTreeView;
-class TKorvelButton;
-class TKorvelImage;
+class FadingImageButton;
+class HoverImage;
 class PreviewPanel;
 
 namespace quillon::media {
@@ -44,98 +44,98 @@ class ProfileController;
 // What the main window starts from. The program passes the executable's folder; tests pass a
 // temporary folder and may hand in a media module of their own.
 struct StartupOptions {
-    QString exeFolder;                              // with trailing separator
-    quillon::media::TMediaModule* module = nullptr; // not owned; null = load from LibAV
+    QString exeFolder;                             // with trailing separator
+    quillon::media::MediaModule* module = nullptr; // not owned; null = load from LibAV
 };
 
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(const StartupOptions& options, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(const StartupOptions& options, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // False when creation ended the program (missing media module or catalogue): the caller
     // ends without showing any window.
-    bool StartupOk() const { return m_startupOk; }
+    bool startupOk() const { return m_startupOk; }
 
     quillon::Settings& Settings() { return m_settings; }
-    const QString& ExeFolder() const { return m_exeFolder; }
-    quillon::media::TAVProbe* Probe() { return m_probe.get(); }
-    quillon::media::TFFmpegVCL* Engine() { return m_engine.get(); }
-    quillon::media::TFFPlayer* Player() { return m_player.get(); }
-    quillon::media::TSnapshotWriter* SnapshotWriter() { return m_snapshotWriter.get(); }
-    quillon::media::TSoundPlayer* SoundPlayer() { return m_soundPlayer.get(); }
+    const QString& exeFolder() const { return m_exeFolder; }
+    quillon::media::MediaProbe* probe() { return m_probe.get(); }
+    quillon::media::ConversionEngine* engine() { return m_engine.get(); }
+    quillon::media::MediaPlayer* player() { return m_player.get(); }
+    quillon::media::SnapshotWriter* snapshotWriter() { return m_snapshotWriter.get(); }
+    quillon::media::SoundPlayer* soundPlayer() { return m_soundPlayer.get(); }
 
     // Called once every window exists: ties the main window to the dialogs.
-    void WindowsCreated();
+    void windowsCreated();
 
     // ---- shell handlers
-    void FormCreate();
-    void FormShow();
-    void FormActivate() {}
-    void FormClose();
-    void FormDestroy();
-    void Timer_closeTimer();
+    void formCreate();
+    void formShow();
+    void formActivate() {}
+    void formClose();
+    void formDestroy();
+    void timer_closeTimer();
     void video_nameChange();
-    void KorvelButton5Click();
+    void korvelButton5Click();
     void bsSkinButton1Click();
-    void TrayIcon1MouseDown();
-    void TrayIcon1MouseUp();
-    void TrayIcon1DblClick();
-    void OpenWindow1Click();
-    void Exit1Click();
-    void HomePage1Click();
-    void ProductPage1Click();
-    void Help2Click();
-    void Email1Click();
-    void About1Click();
-    void N5671Click();
+    void trayIcon1MouseDown();
+    void trayIcon1MouseUp();
+    void trayIcon1DblClick();
+    void openWindow1Click();
+    void exit1Click();
+    void homePage1Click();
+    void productPage1Click();
+    void help2Click();
+    void email1Click();
+    void about1Click();
+    void n5671Click();
     // After-done radio items: each selects the preferences' after-done choice 0..5.
-    void NoActions1Click();
-    void Exit3Click();
-    void OpenDestinationFolder1Click();
-    void ExitandOpenDestinaltionFolder1Click();
-    void RestartComputer1Click();
-    void ShutDown1Click();
+    void noActions1Click();
+    void exit3Click();
+    void openDestinationFolder1Click();
+    void exitandOpenDestinaltionFolder1Click();
+    void restartComputer1Click();
+    void shutDown1Click();
     // The preferences' after-done combo changed: check the radio item of the same index.
-    void ComboBox1Change(int index);
+    void comboBox1Change(int index);
 
     // Sends the window to the notification area (minimises where the desktop has none).
-    void HideToTray();
+    void hideToTray();
     // Brings the window back from the notification area or from being minimised.
-    void RestoreFromTray();
-    bool IsInTray() const { return m_inTray; }
+    void restoreFromTray();
+    bool isInTray() const { return m_inTray; }
     // A second start of the program asked this copy to come to the front.
-    void BringToFront();
+    void bringToFront();
 
     // ---- controls: file list
     QTreeView* Tree1 = nullptr;
     quillon::TaskModel* TaskList = nullptr;
     QFrame* MAIN_LOGO = nullptr;
-    TKorvelButton* KorvelButton_add = nullptr;
-    TKorvelButton* KorvelButton_ADD1 = nullptr;
-    TKorvelButton* KorvelButton_remove = nullptr;
+    FadingImageButton* KorvelButton_add = nullptr;
+    FadingImageButton* KorvelButton_ADD1 = nullptr;
+    FadingImageButton* KorvelButton_remove = nullptr;
     QPushButton* button_merge = nullptr;
     QPushButton* button_clip = nullptr;
 
     // ---- controls: preview player
     QFrame* Panel1 = nullptr;
-    TKorvelButton* KorvelButton_play = nullptr;
-    TKorvelButton* KorvelButton_pause = nullptr;
-    TKorvelButton* KorvelButton_stop = nullptr;
-    TKorvelButton* KorvelButton_shot = nullptr;
-    TKorvelButton* KorvelButton_open = nullptr;
+    FadingImageButton* KorvelButton_play = nullptr;
+    FadingImageButton* KorvelButton_pause = nullptr;
+    FadingImageButton* KorvelButton_stop = nullptr;
+    FadingImageButton* KorvelButton_shot = nullptr;
+    FadingImageButton* KorvelButton_open = nullptr;
     QSlider* bsSkinSlider2 = nullptr;
     QLabel* PLAY_BAR = nullptr;
     QLabel* Label7 = nullptr;
     QLabel* Label8 = nullptr;
     QLabel* Label9 = nullptr;
     QSlider* SOUND_VOL = nullptr;
-    TKorvelImage* SOUND_ON = nullptr;
-    TKorvelImage* SOUND_OFF = nullptr;
+    HoverImage* SOUND_ON = nullptr;
+    HoverImage* SOUND_OFF = nullptr;
 
     // ---- controls: profile bar and quality boxes
-    TKorvelImage* profile_bar = nullptr;
+    HoverImage* profile_bar = nullptr;
     QMenu* PROMenu = nullptr;
     QComboBox* Video_size = nullptr;
     QComboBox* video_quality = nullptr;
@@ -144,9 +144,9 @@ public:
 
     // ---- controls: output folder, run
     QLineEdit* video_name1 = nullptr;
-    TKorvelButton* KorvelButton5 = nullptr;
+    FadingImageButton* KorvelButton5 = nullptr;
     QPushButton* bsSkinButton1 = nullptr;
-    TKorvelButton* KorvelButton_RUN = nullptr;
+    FadingImageButton* KorvelButton_RUN = nullptr;
 
     // ---- hidden working lists and timers
     QStringList MergeTemp;
@@ -201,26 +201,26 @@ public:
 
     // ==== profiles: declared here, defined in src/profiles/form1_profiles.cpp ====
     // Step 11 of FormCreate: the catalogue, the user profiles, the profile menu and the current
-    // profile. On failure it has told the user, StartupOk() is false and it returns false.
-    bool LoadProfiles();
-    bool LoadCatalogue();
-    void LoadUserProfiles();
-    void BuildProfileMenu();
-    void PaintProfileBar(int look); // 0 normal, 1 hover, 2 pressed
-    void RebuildRecentMenu();
-    void PROMENUClick(QAction* item);
+    // profile. On failure it has told the user, startupOk() is false and it returns false.
+    bool loadProfiles();
+    bool loadCatalogue();
+    void loadUserProfiles();
+    void buildProfileMenu();
+    void paintProfileBar(int look); // 0 normal, 1 hover, 2 pressed
+    void rebuildRecentMenu();
+    void promenuClick(QAction* item);
     void casdf1Click();
-    void ChangeProfile1Click();
+    void changeProfile1Click();
     // Applies a profile to the selected tasks; returns how many took it. Leaves ProfileUpdating
     // set: the caller clears it when its own work is done.
-    int ApplyProfile(int profileIndex);
-    void ShowTaskSettings(quillon::TTree& task);
-    void ClearTaskSettings();
-    void Video_sizeChange(QComboBox* changed);
-    void Button_setClick();
-    void ProfileSettings1Click();
-    void SaveUserProfile(const quillon::TTree& task, const QString& name);
-    void PushRecentProfile(int profileIndex);
+    int applyProfile(int profileIndex);
+    void showTaskSettings(quillon::TaskRecord& task);
+    void clearTaskSettings();
+    void video_sizeChange(QComboBox* changed);
+    void button_setClick();
+    void profileSettings1Click();
+    void saveUserProfile(const quillon::TaskRecord& task, const QString& name);
+    void pushRecentProfile(int profileIndex);
 
     quillon::ProfileList ProfileList; // catalogue 0..CatalogueLast, then user profiles
     int CatalogueLast = -1;
@@ -233,36 +233,36 @@ public:
     // ==== tasks: declared here, defined in src/tasks/form1_tasks.cpp ====
     // Builds the open dialog and the list's popup menu, sets up Tree1 and connects the list's
     // controls and menu items. Called once from FormCreate.
-    void SetupTasks();
-    void KorvelButton_addClick();
-    void N1231Click();
-    void N34531Click();
-    void AddProbedFile(const QString& path);
+    void setupTasks();
+    void korvelButton_addClick();
+    void n1231Click();
+    void n34531Click();
+    void addProbedFile(const QString& path);
     // Selection change; `node` is the node the change concerns, invalid for none.
-    void Tree1Change(const QModelIndex& node);
-    void Tree1Checked(const QModelIndex& node);
-    void Tree1Click();
-    void Tree1AfterPaint();
+    void tree1Change(const QModelIndex& node);
+    void tree1Checked(const QModelIndex& node);
+    void tree1Click();
+    void tree1AfterPaint();
     // Sets up TreePopupMenu for the node under the mouse (invalid for none) and returns it.
-    QMenu* Tree1GetPopupMenu(const QModelIndex& node);
+    QMenu* tree1GetPopupMenu(const QModelIndex& node);
     // A node deeper than level 1 never takes the focus: false refuses the change.
-    bool Tree1FocusChanging(const QModelIndex& newNode);
-    void KorvelButton_removeClick();
-    void Remove1Click();
-    void Remove2Click();
-    void Clear1Click();
-    void Clear2Click();
-    void SelectAll1Click();
-    void CheckAll1Click();
-    void CheckAll2Click();
-    void UncheckAll1Click();
-    void UncheckAll2Click();
-    void Information1Click();
-    void INFO1Click();
+    bool tree1FocusChanging(const QModelIndex& newNode);
+    void korvelButton_removeClick();
+    void remove1Click();
+    void remove2Click();
+    void clear1Click();
+    void clear2Click();
+    void selectAll1Click();
+    void checkAll1Click();
+    void checkAll2Click();
+    void uncheckAll1Click();
+    void uncheckAll2Click();
+    void information1Click();
+    void info1Click();
     // The list's selected nodes (column 0) in selection order.
-    QModelIndexList SelectedNodes() const;
+    QModelIndexList selectedNodes() const;
     // Repaints the list; the enabling rules run with the repaint.
-    void RepaintList();
+    void repaintList();
 
     QFileDialog* OpenDialog1 = nullptr;
     QMenu* TreePopupMenu = nullptr;
@@ -284,23 +284,23 @@ public:
     // ==== player: declared here, defined in src/player/form1_player.cpp ====
     // Puts the video panel into Panel1 and connects the preview's controls and the player's
     // events. Called once from FormCreate, after the player exists.
-    void SetupPlayer();
-    void KorvelButton_playClick();
-    void KorvelButton_pauseClick();
-    void KorvelButton_stopClick();
-    void KorvelButton_shotClick();
-    void KorvelButton_openClick();
-    void SOUND_VOLChange();
-    void SOUND_ONClick();
-    void SOUND_OFFClick();
-    void FFPlayerFileOpen(int64_t durationUs, int frameWidth, int frameHeight, int screenWidth,
+    void setupPlayer();
+    void korvelButton_playClick();
+    void korvelButton_pauseClick();
+    void korvelButton_stopClick();
+    void korvelButton_shotClick();
+    void korvelButton_openClick();
+    void sound_VOLChange();
+    void sound_ONClick();
+    void sound_OFFClick();
+    void ffPlayerFileOpen(int64_t durationUs, int frameWidth, int frameHeight, int screenWidth,
                           int screenHeight);
-    void FFPlayerPosition(int64_t ptsUs);
-    void FFPlayerState(quillon::media::TPlayState state);
+    void ffPlayerPosition(int64_t ptsUs);
+    void ffPlayerState(quillon::media::PlayState state);
     void bsSkinSlider2Change(int value);
     void bsSkinSlider2MouseUp();
     // Sets the position slider's value and the filled bar from it.
-    void SetPlayBar(int width);
+    void setPlayBar(int width);
 
     PreviewPanel* PreviewDisplay = nullptr; // child of Panel1 the player draws into
     int64_t PreviewDuration = 0;            // microseconds, from the last file-open event
@@ -312,28 +312,28 @@ public:
                        int screenHeight)>
         ClipFileOpen;
     std::function<void(int64_t ptsUs)> ClipPosition;
-    std::function<void(quillon::media::TPlayState state)> ClipState;
+    std::function<void(quillon::media::PlayState state)> ClipState;
 
     // ==== conversion: declared here, defined in src/conversion/form1_conversion.cpp ====
     // Connects the engine's events, the Run button, "Start Conversion", the tray's "Pause" and
-    // "Exit" and the progress dialog (Windows().Form_Convert, which must exist). Called once
+    // "Exit" and the progress dialog (windows().Form_Convert, which must exist). Called once
     // every window exists (WindowsCreated).
-    void SetupConversion();
-    void KorvelButton_RUNClick();
-    void FFVCLProgress(int taskIndex, int64_t positionUs, int64_t totalUs);
-    void FFVCLTerminate(const quillon::media::TTerminateInfo& info);
-    void FFVCLPreviewBitmap(int taskIndex, const QImage& picture);
-    void Pause1Click();
-    void Exit2Click();
-    void PerformAfterDone();
+    void setupConversion();
+    void korvelButton_RUNClick();
+    void ffvclProgress(int taskIndex, int64_t positionUs, int64_t totalUs);
+    void ffvclTerminate(const quillon::media::TaskEndInfo& info);
+    void ffvclPreviewBitmap(int taskIndex, const QImage& picture);
+    void pause1Click();
+    void exit2Click();
+    void performAfterDone();
     // The builder's inputs as they stand now: clip mode from the preferences, the output folder
     // box, the executable's folder, Run.FinalPhase and Run.JoinInputs.
-    quillon::BuildContext ConversionContext() const;
+    quillon::BuildContext conversionContext() const;
     // Puts the progress dialog into its finished state: gauges full with "100 %", preview black,
     // "Finish", Cancel disabled, clock stopped, run marker 0, tray picture 10, tray "Pause" and
     // "Background" disabled, list repainted. With afterDone the after-done action follows (the
     // merge pass's failure finishes without it).
-    void FinishRun(bool afterDone);
+    void finishRun(bool afterDone);
 
     // EngineTaskIDs, FinalPhase and JoinInputs of the run (MergeTemp and Merge_ID_LIST above).
     quillon::RunState Run;
@@ -347,11 +347,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void CreateControls();
-    void CreateMenus();
-    void CreateTray();
-    void CenterOnScreen();
-    void SelectAfterDone(int index);
+    void createControls();
+    void createMenus();
+    void createTray();
+    void centerOnScreen();
+    void selectAfterDone(int index);
 
     QString m_exeFolder;
     quillon::Settings m_settings;
@@ -360,10 +360,10 @@ private:
     bool m_closing = false;
 
     std::unique_ptr<quillon::media::MediaModuleLoader> m_loader;
-    quillon::media::TMediaModule* m_module = nullptr;
-    std::unique_ptr<quillon::media::TAVProbe> m_probe;
-    std::unique_ptr<quillon::media::TFFmpegVCL> m_engine;
-    std::unique_ptr<quillon::media::TFFPlayer> m_player;
-    std::unique_ptr<quillon::media::TSnapshotWriter> m_snapshotWriter;
-    std::unique_ptr<quillon::media::TSoundPlayer> m_soundPlayer;
+    quillon::media::MediaModule* m_module = nullptr;
+    std::unique_ptr<quillon::media::MediaProbe> m_probe;
+    std::unique_ptr<quillon::media::ConversionEngine> m_engine;
+    std::unique_ptr<quillon::media::MediaPlayer> m_player;
+    std::unique_ptr<quillon::media::SnapshotWriter> m_snapshotWriter;
+    std::unique_ptr<quillon::media::SoundPlayer> m_soundPlayer;
 };

@@ -2,50 +2,50 @@
 #include "app/about_box.h"
 #include "app/app_windows.h"
 #include "app/main_window.h"
-#include "conversion/form_convert.h"
+#include "conversion/progress_dialog.h"
 #include "preferences/preferences_dialog.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
 
-void TForm1::WindowsCreated()
+void MainWindow::windowsCreated()
 {
-    if (TForm_Preferences* prefs = Windows().Form_Preferences)
-        connect(prefs, &TForm_Preferences::afterDoneChanged, this, &TForm1::ComboBox1Change);
-    SetupConversion();
+    if (PreferencesDialog* prefs = windows().Form_Preferences)
+        connect(prefs, &PreferencesDialog::afterDoneChanged, this, &MainWindow::comboBox1Change);
+    setupConversion();
 }
 
-void TForm1::About1Click()
+void MainWindow::about1Click()
 {
-    if (TForm_About* about = Windows().Form_About) {
-        about->CentreOnScreen();
+    if (AboutBox* about = windows().Form_About) {
+        about->centreOnScreen();
         about->exec();
     }
 }
 
-void TForm1::N5671Click()
+void MainWindow::n5671Click()
 {
-    if (TForm_Preferences* prefs = Windows().Form_Preferences)
+    if (PreferencesDialog* prefs = windows().Form_Preferences)
         prefs->exec();
 }
 
-void TForm1::SelectAfterDone(int index)
+void MainWindow::selectAfterDone(int index)
 {
     // The preferences' combo holds the choice; its change checks the radio item again, so the
     // two always agree.
-    if (TForm_Preferences* prefs = Windows().Form_Preferences)
-        prefs->SetAfterDoneIndex(index);
+    if (PreferencesDialog* prefs = windows().Form_Preferences)
+        prefs->setAfterDoneIndex(index);
     else
-        ComboBox1Change(index);
+        comboBox1Change(index);
 }
 
-void TForm1::OpenWindow1Click()
+void MainWindow::openWindow1Click()
 {
-    RestoreFromTray();
-    TForm_Convert* progress = Windows().Form_Convert;
+    restoreFromTray();
+    ProgressDialog* progress = windows().Form_Convert;
     // The progress dialog comes back with the window only while a run is on.
-    if (!progress || !progress->RunActive())
+    if (!progress || !progress->runActive())
         return;
     progress->raise();
     QCoreApplication::processEvents();

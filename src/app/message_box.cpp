@@ -13,12 +13,12 @@ MessageHook& Hook()
 }
 } // namespace
 
-void SetMessageHook(MessageHook hook)
+void setMessageHook(MessageHook hook)
 {
     Hook() = std::move(hook);
 }
 
-MessageResult ShowMessage(QWidget* parent, MessageKind kind, const QString& text,
+MessageResult showMessage(QWidget* parent, MessageKind kind, const QString& text,
                           MessageButtons buttons, const QString& caption)
 {
     if (Hook())

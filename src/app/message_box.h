@@ -11,12 +11,12 @@ enum class MessageKind { Warning, Error, Information };
 enum class MessageButtons { Ok, OkCancel };
 enum class MessageResult { Ok, Cancel };
 
-MessageResult ShowMessage(QWidget* parent, MessageKind kind, const QString& text,
+MessageResult showMessage(QWidget* parent, MessageKind kind, const QString& text,
                           MessageButtons buttons = MessageButtons::Ok,
                           const QString& caption = QString());
 
 // Tests put a hook in place to see and answer message boxes without a modal loop; null removes it.
 using MessageHook = std::function<MessageResult(MessageKind, const QString& text, MessageButtons)>;
-void SetMessageHook(MessageHook hook);
+void setMessageHook(MessageHook hook);
 
 } // namespace quillon

@@ -6,7 +6,7 @@
 
 namespace quillon {
 
-QPixmap LoadPicture(const QString& name, QSize size)
+QPixmap loadPicture(const QString& name, QSize size)
 {
     const QString path = QStringLiteral(":/pictures/%1.svg").arg(name);
     if (!QFile::exists(path)) {
@@ -23,9 +23,9 @@ QPixmap LoadPicture(const QString& name, QSize size)
     return pixmap;
 }
 
-QPixmap TrayPicture(int tenths)
+QPixmap trayPicture(int tenths)
 {
-    return LoadPicture(QStringLiteral("tray_%1").arg(qBound(0, tenths, 10)), QSize(32, 32));
+    return loadPicture(QStringLiteral("tray_%1").arg(qBound(0, tenths, 10)), QSize(32, 32));
 }
 
 } // namespace quillon

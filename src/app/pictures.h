@@ -7,9 +7,9 @@ namespace quillon {
 
 // A picture of the program's own, drawn from the SVG resource ":/pictures/<name>.svg" at `size`
 // (the drawing's own size when empty). Null when there is no such picture.
-QPixmap LoadPicture(const QString& name, QSize size = QSize());
+QPixmap loadPicture(const QString& name, QSize size = QSize());
 
 // The notification-area icon for a progress of tenths 0..10 (0 %, 10 % ... 100 %).
-QPixmap TrayPicture(int tenths);
+QPixmap trayPicture(int tenths);
 
 } // namespace quillon

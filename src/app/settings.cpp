@@ -13,148 +13,148 @@ Settings::Settings(QString exeFolder)
 {
 }
 
-QString Settings::OutputDir() const
+QString Settings::outputDir() const
 {
-    return m_ini.ReadString(kSetup, QStringLiteral("OutputDir"), m_exeFolder + "Output");
+    return m_ini.readString(kSetup, QStringLiteral("OutputDir"), m_exeFolder + "Output");
 }
-void Settings::SetOutputDir(const QString& folder)
+void Settings::setOutputDir(const QString& folder)
 {
-    m_ini.WriteString(kSetup, QStringLiteral("OutputDir"), folder);
-}
-
-QString Settings::SnapshotDir() const
-{
-    return m_ini.ReadString(kSetup, QStringLiteral("Snapshot"), m_exeFolder + "Snapshot");
-}
-void Settings::SetSnapshotDir(const QString& folder)
-{
-    m_ini.WriteString(kSetup, QStringLiteral("Snapshot"), folder);
+    m_ini.writeString(kSetup, QStringLiteral("OutputDir"), folder);
 }
 
-QString Settings::SoundFile() const
+QString Settings::snapshotDir() const
 {
-    return m_ini.ReadString(kSetup, QStringLiteral("SoundFile"), m_exeFolder + "Complete.wav");
+    return m_ini.readString(kSetup, QStringLiteral("Snapshot"), m_exeFolder + "Snapshot");
 }
-void Settings::SetSoundFile(const QString& file)
+void Settings::setSnapshotDir(const QString& folder)
 {
-    m_ini.WriteString(kSetup, QStringLiteral("SoundFile"), file);
-}
-
-int Settings::SnapshotCount() const
-{
-    return m_ini.ReadInteger(kSetup, QStringLiteral("Snapshot_count"), 0);
-}
-void Settings::SetSnapshotCount(int count)
-{
-    m_ini.WriteInteger(kSetup, QStringLiteral("Snapshot_count"), count);
+    m_ini.writeString(kSetup, QStringLiteral("Snapshot"), folder);
 }
 
-int Settings::SnapshotFormat() const
+QString Settings::soundFile() const
 {
-    return m_ini.ReadInteger(kSetup, QStringLiteral("Snapshot_format"), 0);
+    return m_ini.readString(kSetup, QStringLiteral("SoundFile"), m_exeFolder + "Complete.wav");
 }
-void Settings::SetSnapshotFormat(int index)
+void Settings::setSoundFile(const QString& file)
 {
-    m_ini.WriteInteger(kSetup, QStringLiteral("Snapshot_format"), index);
-}
-
-int Settings::ThreadMode() const
-{
-    return m_ini.ReadInteger(kSetup, QStringLiteral("ThreadMode"), kDefaultThreadMode);
-}
-void Settings::SetThreadMode(int mode)
-{
-    m_ini.WriteInteger(kSetup, QStringLiteral("ThreadMode"), mode);
+    m_ini.writeString(kSetup, QStringLiteral("SoundFile"), file);
 }
 
-bool Settings::Sound() const
+int Settings::snapshotCount() const
 {
-    return m_ini.ReadBool(kSetup, QStringLiteral("Sound"), true);
+    return m_ini.readInteger(kSetup, QStringLiteral("Snapshot_count"), 0);
 }
-void Settings::SetSound(bool on)
+void Settings::setSnapshotCount(int count)
 {
-    m_ini.WriteBool(kSetup, QStringLiteral("Sound"), on);
-}
-
-bool Settings::ClipModeAccuracy() const
-{
-    return m_ini.ReadBool(kSetup, QStringLiteral("ClipMode"), true);
-}
-void Settings::SetClipModeAccuracy(bool accuracy)
-{
-    m_ini.WriteBool(kSetup, QStringLiteral("ClipMode"), accuracy);
+    m_ini.writeInteger(kSetup, QStringLiteral("Snapshot_count"), count);
 }
 
-bool Settings::Update() const
+int Settings::snapshotFormat() const
 {
-    return m_ini.ReadBool(kSetup, QStringLiteral("Update"), true);
+    return m_ini.readInteger(kSetup, QStringLiteral("Snapshot_format"), 0);
 }
-void Settings::SetUpdate(bool on)
+void Settings::setSnapshotFormat(int index)
 {
-    m_ini.WriteBool(kSetup, QStringLiteral("Update"), on);
-}
-
-int Settings::Autoupdate() const
-{
-    return m_ini.ReadInteger(kSetup, QStringLiteral("Autoupdate"), kDefaultAutoupdate);
-}
-void Settings::SetAutoupdate(int interval)
-{
-    m_ini.WriteInteger(kSetup, QStringLiteral("Autoupdate"), interval);
+    m_ini.writeInteger(kSetup, QStringLiteral("Snapshot_format"), index);
 }
 
-QString Settings::Date() const
+int Settings::threadMode() const
 {
-    return m_ini.ReadString(kSetup, QStringLiteral("Date"), QString::fromLatin1(kDefaultDate));
+    return m_ini.readInteger(kSetup, QStringLiteral("ThreadMode"), kDefaultThreadMode);
 }
-void Settings::SetDate(const QString& date)
+void Settings::setThreadMode(int mode)
 {
-    m_ini.WriteString(kSetup, QStringLiteral("Date"), date);
-}
-
-int Settings::DateCount() const
-{
-    return m_ini.ReadInteger(kSetup, QStringLiteral("Date_count"), 0);
-}
-void Settings::SetDateCount(int count)
-{
-    m_ini.WriteInteger(kSetup, QStringLiteral("Date_count"), count);
+    m_ini.writeInteger(kSetup, QStringLiteral("ThreadMode"), mode);
 }
 
-int Settings::DefaultProfile() const
+bool Settings::sound() const
 {
-    return m_ini.ReadInteger(kProFiles, QStringLiteral("Default"), 0);
+    return m_ini.readBool(kSetup, QStringLiteral("Sound"), true);
 }
-void Settings::SetDefaultProfile(int index)
+void Settings::setSound(bool on)
 {
-    m_ini.WriteInteger(kProFiles, QStringLiteral("Default"), index);
-}
-
-int Settings::Recent(int slot) const
-{
-    return m_ini.ReadInteger(kProFiles, QStringLiteral("Recent_%1").arg(slot), -1);
-}
-void Settings::SetRecent(int slot, int index)
-{
-    m_ini.WriteInteger(kProFiles, QStringLiteral("Recent_%1").arg(slot), index);
+    m_ini.writeBool(kSetup, QStringLiteral("Sound"), on);
 }
 
-QString Settings::LastClickRoot() const
+bool Settings::clipModeAccuracy() const
 {
-    return m_ini.ReadString(kLastClick, QStringLiteral("Root"), QString());
+    return m_ini.readBool(kSetup, QStringLiteral("ClipMode"), true);
 }
-void Settings::SetLastClickRoot(const QString& root)
+void Settings::setClipModeAccuracy(bool accuracy)
 {
-    m_ini.WriteString(kLastClick, QStringLiteral("Root"), root);
+    m_ini.writeBool(kSetup, QStringLiteral("ClipMode"), accuracy);
 }
 
-int Settings::LastClickSubitem() const
+bool Settings::update() const
 {
-    return m_ini.ReadInteger(kLastClick, QStringLiteral("Subitem"), -1);
+    return m_ini.readBool(kSetup, QStringLiteral("Update"), true);
 }
-void Settings::SetLastClickSubitem(int item)
+void Settings::setUpdate(bool on)
 {
-    m_ini.WriteInteger(kLastClick, QStringLiteral("Subitem"), item);
+    m_ini.writeBool(kSetup, QStringLiteral("Update"), on);
+}
+
+int Settings::autoupdate() const
+{
+    return m_ini.readInteger(kSetup, QStringLiteral("Autoupdate"), kDefaultAutoupdate);
+}
+void Settings::setAutoupdate(int interval)
+{
+    m_ini.writeInteger(kSetup, QStringLiteral("Autoupdate"), interval);
+}
+
+QString Settings::date() const
+{
+    return m_ini.readString(kSetup, QStringLiteral("Date"), QString::fromLatin1(kDefaultDate));
+}
+void Settings::setDate(const QString& date)
+{
+    m_ini.writeString(kSetup, QStringLiteral("Date"), date);
+}
+
+int Settings::dateCount() const
+{
+    return m_ini.readInteger(kSetup, QStringLiteral("Date_count"), 0);
+}
+void Settings::setDateCount(int count)
+{
+    m_ini.writeInteger(kSetup, QStringLiteral("Date_count"), count);
+}
+
+int Settings::defaultProfile() const
+{
+    return m_ini.readInteger(kProFiles, QStringLiteral("Default"), 0);
+}
+void Settings::setDefaultProfile(int index)
+{
+    m_ini.writeInteger(kProFiles, QStringLiteral("Default"), index);
+}
+
+int Settings::recent(int slot) const
+{
+    return m_ini.readInteger(kProFiles, QStringLiteral("Recent_%1").arg(slot), -1);
+}
+void Settings::setRecent(int slot, int index)
+{
+    m_ini.writeInteger(kProFiles, QStringLiteral("Recent_%1").arg(slot), index);
+}
+
+QString Settings::lastClickRoot() const
+{
+    return m_ini.readString(kLastClick, QStringLiteral("Root"), QString());
+}
+void Settings::setLastClickRoot(const QString& root)
+{
+    m_ini.writeString(kLastClick, QStringLiteral("Root"), root);
+}
+
+int Settings::lastClickSubitem() const
+{
+    return m_ini.readInteger(kLastClick, QStringLiteral("Subitem"), -1);
+}
+void Settings::setLastClickSubitem(int item)
+{
+    m_ini.writeInteger(kLastClick, QStringLiteral("Subitem"), item);
 }
 
 } // namespace quillon

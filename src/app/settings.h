@@ -17,46 +17,46 @@ public:
     static constexpr const char* kDefaultDate = "2010-02-02";
     static constexpr int kRecentCount = 10;
 
-    const QString& ExeFolder() const { return m_exeFolder; }
+    const QString& exeFolder() const { return m_exeFolder; }
     IniFile& Ini() { return m_ini; }
 
     // Section "Setup"
-    QString OutputDir() const;
-    void SetOutputDir(const QString& folder);
-    QString SnapshotDir() const;
-    void SetSnapshotDir(const QString& folder);
-    QString SoundFile() const;
-    void SetSoundFile(const QString& file);
-    int SnapshotCount() const;
-    void SetSnapshotCount(int count);
-    int SnapshotFormat() const;
-    void SetSnapshotFormat(int index);
-    int ThreadMode() const;
-    void SetThreadMode(int mode);
-    bool Sound() const;
-    void SetSound(bool on);
-    bool ClipModeAccuracy() const;
-    void SetClipModeAccuracy(bool accuracy);
-    bool Update() const;
-    void SetUpdate(bool on);
-    int Autoupdate() const;
-    void SetAutoupdate(int interval);
-    QString Date() const;
-    void SetDate(const QString& date);
-    int DateCount() const;
-    void SetDateCount(int count);
+    QString outputDir() const;
+    void setOutputDir(const QString& folder);
+    QString snapshotDir() const;
+    void setSnapshotDir(const QString& folder);
+    QString soundFile() const;
+    void setSoundFile(const QString& file);
+    int snapshotCount() const;
+    void setSnapshotCount(int count);
+    int snapshotFormat() const;
+    void setSnapshotFormat(int index);
+    int threadMode() const;
+    void setThreadMode(int mode);
+    bool sound() const;
+    void setSound(bool on);
+    bool clipModeAccuracy() const;
+    void setClipModeAccuracy(bool accuracy);
+    bool update() const;
+    void setUpdate(bool on);
+    int autoupdate() const;
+    void setAutoupdate(int interval);
+    QString date() const;
+    void setDate(const QString& date);
+    int dateCount() const;
+    void setDateCount(int count);
 
     // Section "ProFiles"
-    int DefaultProfile() const;
-    void SetDefaultProfile(int index);
-    int Recent(int slot) const; // slot 1..10, -1 = empty
-    void SetRecent(int slot, int index);
+    int defaultProfile() const;
+    void setDefaultProfile(int index);
+    int recent(int slot) const; // slot 1..10, -1 = empty
+    void setRecent(int slot, int index);
 
     // Section "LastClick"
-    QString LastClickRoot() const;
-    void SetLastClickRoot(const QString& root);
-    int LastClickSubitem() const;
-    void SetLastClickSubitem(int item);
+    QString lastClickRoot() const;
+    void setLastClickRoot(const QString& root);
+    int lastClickSubitem() const;
+    void setLastClickSubitem(int item);
 
 private:
     QString m_exeFolder;

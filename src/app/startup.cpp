@@ -2,59 +2,59 @@
 
 #include "app/about_box.h"
 #include "app/app_windows.h"
-#include "app/logo_flash.h"
 #include "app/pictures.h"
-#include "conversion/form_convert.h"
-#include "preferences/form_update.h"
+#include "app/splash_screen.h"
+#include "conversion/progress_dialog.h"
 #include "preferences/preferences_dialog.h"
-#include "profiles/form_savepro.h"
-#include "profiles/form_seting.h"
-#include "tasks/form_info.h"
-#include "tools/form_clip.h"
-#include "tools/form_merge.h"
+#include "preferences/update_dialog.h"
+#include "profiles/profile_settings_dialog.h"
+#include "profiles/save_profile_dialog.h"
+#include "tasks/media_info_dialog.h"
+#include "tools/clip_dialog.h"
+#include "tools/merge_dialog.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
 
-std::unique_ptr<WindowSet> CreateAllWindows(const StartupOptions& options)
+std::unique_ptr<WindowSet> createAllWindows(const StartupOptions& options)
 {
     auto set = std::make_unique<WindowSet>();
-    set->Form1 = std::make_unique<TForm1>(options);
-    if (!set->Form1->StartupOk())
+    set->Form1 = std::make_unique<MainWindow>(options);
+    if (!set->Form1->startupOk())
         return set;
-    TForm1* main = set->Form1.get();
-    AppWindows& w = Windows();
-    w.Form_Convert = new TForm_Convert(main);
-    w.Form_seting = new TForm_seting(main);
-    w.Form_Merge = new TForm_Merge(main);
-    w.Form_SavePro = new TForm_SavePro(main);
-    w.Form_clip = new TForm_clip(main);
-    w.Form_Preferences = new TForm_Preferences(main->Settings(), main);
-    w.Form_info = new TForm_info(main);
-    w.logo_flash = new Tlogo_flash(main);
-    w.Form_About = new TForm_About(main);
-    w.Form_Update = new TForm_Update(main);
-    main->WindowsCreated();
+    MainWindow* main = set->Form1.get();
+    AppWindows& w = windows();
+    w.Form_Convert = new ProgressDialog(main);
+    w.Form_seting = new ProfileSettingsDialog(main);
+    w.Form_Merge = new MergeDialog(main);
+    w.Form_SavePro = new SaveProfileDialog(main);
+    w.Form_clip = new ClipDialog(main);
+    w.Form_Preferences = new PreferencesDialog(main->Settings(), main);
+    w.Form_info = new MediaInfoDialog(main);
+    w.logo_flash = new SplashScreen(main);
+    w.Form_About = new AboutBox(main);
+    w.Form_Update = new UpdateDialog(main);
+    main->windowsCreated();
     return set;
 }
 
-void ShowSplash(WindowSet&)
+void showSplash(WindowSet&)
 {
-    Tlogo_flash* splash = Windows().logo_flash;
+    SplashScreen* splash = windows().logo_flash;
     if (!splash)
         return;
-    splash->CentreOnScreen();
+    splash->centreOnScreen();
     splash->exec();
-    Windows().logo_flash = nullptr;
+    windows().logo_flash = nullptr;
     splash->deleteLater();
 }
 
-void ApplySkin()
+void applySkin()
 {
     // The style sheet is drawn over Fusion, so it looks the same on every desktop.
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setWindowIcon(QIcon(quillon::LoadPicture(QStringLiteral("app_icon"))));
+    QApplication::setWindowIcon(QIcon(quillon::loadPicture(QStringLiteral("app_icon"))));
     QFile skin(QStringLiteral(":/skin/skin.qss"));
     if (skin.open(QIODevice::ReadOnly))
         qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));

@@ -6,7 +6,7 @@
 
 namespace quillon {
 
-void CentreOnScreen(QWidget* window)
+void centreOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)

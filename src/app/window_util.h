@@ -9,7 +9,7 @@ namespace quillon {
 
 // Moves a window to the middle of its screen (the primary one before it is shown): left = screen
 // width div 2 - window width div 2, top likewise, with the frame counted in.
-void CentreOnScreen(QWidget* window);
+void centreOnScreen(QWidget* window);
 
 // Runs a function for every event of a watched object before the object handles it; lives as
 // long as the watched object.

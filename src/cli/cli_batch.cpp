@@ -36,7 +36,7 @@ int ResolveProfile(const ProfileList& profiles, const QString& nameOrIndex)
     bool isNumber = false;
     const int index = nameOrIndex.toInt(&isNumber);
     if (isNumber)
-        return IsProfileIndex(profiles, index) ? index : -1;
+        return isProfileIndex(profiles, index) ? index : -1;
     for (size_t i = 0; i < profiles.size(); ++i)
         if (profiles[i].Name.compare(nameOrIndex.trimmed(), Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
@@ -76,25 +76,25 @@ struct Overrides {
             return false;
         };
         if (!o.audioBitrate.isEmpty()) {
-            const int64_t v = ReadAudioBitrate(o.audioBitrate, -1);
+            const int64_t v = readAudioBitrate(o.audioBitrate, -1);
             if (v <= 0)
                 return fail(QStringLiteral("--audio-bitrate"), o.audioBitrate);
             audioBitrate = v;
         }
         if (!o.sampleRate.isEmpty()) {
-            const int64_t v = ReadSampleRate(o.sampleRate, -1);
+            const int64_t v = readSampleRate(o.sampleRate, -1);
             if (v <= 0)
                 return fail(QStringLiteral("--sample-rate"), o.sampleRate);
             sampleRate = v;
         }
         if (!o.channels.isEmpty()) {
-            const int v = ReadChannels(o.channels, -1);
+            const int v = readChannels(o.channels, -1);
             if (v <= 0)
                 return fail(QStringLiteral("--channels"), o.channels);
             channels = v;
         }
         if (!o.volume.isEmpty()) {
-            const int v = ReadVolume(o.volume);
+            const int v = readVolume(o.volume);
             if (v < 0 || v > 256)
                 return fail(QStringLiteral("--volume"), o.volume);
             volume = v;
@@ -104,26 +104,26 @@ struct Overrides {
             text.replace(QLatin1Char('x'), QLatin1Char('*')).replace(QLatin1Char('X'), '*');
             int w = -1;
             int h = -1;
-            if (!ReadSizeText(text, &w, &h) || w <= 0 || h <= 0)
+            if (!readSizeText(text, &w, &h) || w <= 0 || h <= 0)
                 return fail(QStringLiteral("--size"), o.size);
             size = std::make_pair(w, h);
         }
         if (!o.videoBitrate.isEmpty()) {
-            const int64_t v = ReadVideoBitrate(o.videoBitrate, -1);
+            const int64_t v = readVideoBitrate(o.videoBitrate, -1);
             if (v <= 0)
                 return fail(QStringLiteral("--video-bitrate"), o.videoBitrate);
             videoBitrate = v;
         }
         if (!o.frameRate.isEmpty()) {
-            const double v = ReadFrameRate(o.frameRate, -1);
+            const double v = readFrameRate(o.frameRate, -1);
             if (v <= 0)
                 return fail(QStringLiteral("--frame-rate"), o.frameRate);
             frameRate = v;
         }
         if (o.clip) {
             clip = true;
-            clipStart = ParseClipTime(o.clipStart);
-            clipEnd = ParseClipTime(o.clipEnd);
+            clipStart = parseClipTime(o.clipStart);
+            clipEnd = parseClipTime(o.clipEnd);
             if (clipStart < 0)
                 return fail(QStringLiteral("--clip"), o.clipStart);
             if (clipEnd <= clipStart)
@@ -132,7 +132,7 @@ struct Overrides {
         return true;
     }
 
-    void ApplyTo(TTree& task) const
+    void ApplyTo(TaskRecord& task) const
     {
         if (audioBitrate)
             task.Audio_Bitrate = *audioBitrate;
@@ -155,7 +155,7 @@ struct Overrides {
             task.ClipStart = clipStart;
             task.ClipEnd = clipEnd;
         }
-        MarkEdited(task);
+        markEdited(task);
     }
 };
 
@@ -173,105 +173,105 @@ struct Job {
 
 } // namespace
 
-Batch::Batch(media::TMediaModule& module, QString exeFolder, FILE* out, FILE* err, bool terminal)
+Batch::Batch(media::MediaModule& module, QString exeFolder, FILE* out, FILE* err, bool terminal)
     : m_module(module), m_exeFolder(std::move(exeFolder)), m_out(out), m_err(err),
       m_terminal(terminal)
 {
 }
 
-void Batch::Print(FILE* stream, const QString& text)
+void Batch::print(FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
     std::fflush(stream);
 }
 
-int Batch::ListProfiles()
+int Batch::listProfiles()
 {
-    CatalogueResult catalogue = LoadCatalogue(m_exeFolder + QStringLiteral("format.dat"));
-    if (!catalogue.Ok()) {
-        Print(m_err, QStringLiteral("quillon-cli: cannot read the profile catalogue: %1\n")
+    CatalogueResult catalogue = loadCatalogue(m_exeFolder + QStringLiteral("format.dat"));
+    if (!catalogue.ok()) {
+        print(m_err, QStringLiteral("quillon-cli: cannot read the profile catalogue: %1\n")
                          .arg(catalogue.error));
         return 1;
     }
     UserProfileStore(m_exeFolder + QStringLiteral("User.ini"))
-        .Load(catalogue.profiles, catalogue.catalogueLast);
+        .load(catalogue.profiles, catalogue.catalogueLast);
     for (size_t i = 0; i < catalogue.profiles.size(); ++i) {
-        const TFormat& p = catalogue.profiles[i];
-        Print(m_out, QStringLiteral("%1\t%2\t%3\n").arg(i).arg(p.Name, p.FileExt));
+        const Profile& p = catalogue.profiles[i];
+        print(m_out, QStringLiteral("%1\t%2\t%3\n").arg(i).arg(p.Name, p.FileExt));
     }
     return 0;
 }
 
-int Batch::Probe(const QStringList& files)
+int Batch::probe(const QStringList& files)
 {
-    std::unique_ptr<media::TAVProbe> probe = m_module.CreateProbe();
+    std::unique_ptr<media::MediaProbe> probe = m_module.createProbe();
     int failures = 0;
     for (const QString& file : files) {
         const QString path = QFileInfo(file).absoluteFilePath();
-        if (!probe->Open(path)) {
-            Print(m_err, QStringLiteral("%1: %2\n").arg(file, probe->LastError()));
+        if (!probe->open(path)) {
+            print(m_err, QStringLiteral("%1: %2\n").arg(file, probe->lastError()));
             ++failures;
             continue;
         }
-        QString report = probe->Report();
+        QString report = probe->report();
         report.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        Print(m_out, report + (report.endsWith('\n') ? QString() : QStringLiteral("\n")));
+        print(m_out, report + (report.endsWith('\n') ? QString() : QStringLiteral("\n")));
         if (files.size() > 1)
-            Print(m_out, QStringLiteral("\n"));
-        probe->Close();
+            print(m_out, QStringLiteral("\n"));
+        probe->close();
     }
     return failures ? 1 : 0;
 }
 
-int Batch::Convert(const CliOptions& options)
+int Batch::convert(const CliOptions& options)
 {
     // Profiles, as the window loads them.
-    CatalogueResult catalogue = LoadCatalogue(m_exeFolder + QStringLiteral("format.dat"));
-    if (!catalogue.Ok()) {
-        Print(m_err, QStringLiteral("quillon-cli: cannot read the profile catalogue: %1\n")
+    CatalogueResult catalogue = loadCatalogue(m_exeFolder + QStringLiteral("format.dat"));
+    if (!catalogue.ok()) {
+        print(m_err, QStringLiteral("quillon-cli: cannot read the profile catalogue: %1\n")
                          .arg(catalogue.error));
         return 1;
     }
     ProfileList& profiles = catalogue.profiles;
     UserProfileStore(m_exeFolder + QStringLiteral("User.ini"))
-        .Load(profiles, catalogue.catalogueLast);
+        .load(profiles, catalogue.catalogueLast);
     const int profileIndex = ResolveProfile(profiles, options.profile);
     if (profileIndex < 0) {
-        Print(m_err, QStringLiteral("quillon-cli: unknown profile \"%1\" (see --list-profiles)\n")
+        print(m_err, QStringLiteral("quillon-cli: unknown profile \"%1\" (see --list-profiles)\n")
                          .arg(options.profile));
         return 2;
     }
-    const TFormat& profile = profiles[static_cast<size_t>(profileIndex)];
+    const Profile& profile = profiles[static_cast<size_t>(profileIndex)];
 
     Overrides overrides;
     QString error;
     if (!overrides.Read(options, &error)) {
-        Print(m_err, QStringLiteral("quillon-cli: %1\n").arg(error));
+        print(m_err, QStringLiteral("quillon-cli: %1\n").arg(error));
         return 2;
     }
     if (overrides.clip && !options.mergeName.isEmpty()) {
-        Print(m_err, QStringLiteral("quillon-cli: --clip cannot be combined with --merge\n"));
+        print(m_err, QStringLiteral("quillon-cli: --clip cannot be combined with --merge\n"));
         return 2;
     }
 
     Settings settings(m_exeFolder);
     BuildContext context;
-    context.clipMode = settings.ClipModeAccuracy() ? ClipMode::Accuracy : ClipMode::Speed;
+    context.clipMode = settings.clipModeAccuracy() ? ClipMode::Accuracy : ClipMode::Speed;
     context.outputFolder =
         options.outputDir.isEmpty()
-            ? settings.OutputDir()
+            ? settings.outputDir()
             : QDir::toNativeSeparators(QFileInfo(options.outputDir).absoluteFilePath());
     context.exeFolder = m_exeFolder;
     if (!QFileInfo(context.outputFolder).isDir()) {
-        Print(m_err, QStringLiteral("quillon-cli: the output folder %1 does not exist\n")
+        print(m_err, QStringLiteral("quillon-cli: the output folder %1 does not exist\n")
                          .arg(context.outputFolder));
         return 2;
     }
 
     int failures = 0;
     auto fail = [&](const QString& what) {
-        Print(m_err, what + QLatin1Char('\n'));
+        print(m_err, what + QLatin1Char('\n'));
         ++failures;
     };
 
@@ -280,33 +280,33 @@ int Batch::Convert(const CliOptions& options)
     for (const QString& input : options.inputs) {
         const QFileInfo info(input);
         if (info.isDir())
-            paths += ScanFolderForMedia(info.absoluteFilePath());
+            paths += scanFolderForMedia(info.absoluteFilePath());
         else if (info.exists())
             paths << info.absoluteFilePath();
         else
             fail(QStringLiteral("%1: no such file or folder").arg(input));
     }
-    std::unique_ptr<media::TAVProbe> probe = m_module.CreateProbe();
+    std::unique_ptr<media::MediaProbe> probe = m_module.createProbe();
     TaskIdCounter ids;
-    std::vector<TTree> tasks;
+    std::vector<TaskRecord> tasks;
     for (const QString& path : paths) {
-        if (!probe->Open(path)) {
-            fail(QStringLiteral("%1: %2").arg(path, probe->LastError()));
-            probe->Close();
+        if (!probe->open(path)) {
+            fail(QStringLiteral("%1: %2").arg(path, probe->lastError()));
+            probe->close();
             continue;
         }
-        tasks.push_back(TaskFromProbe(*probe, QDir::toNativeSeparators(path), ids.Next()));
-        probe->Close();
+        tasks.push_back(taskFromProbe(*probe, QDir::toNativeSeparators(path), ids.next()));
+        probe->close();
     }
 
     const bool merging = !options.mergeName.isEmpty();
-    TTree mergeTask;
+    TaskRecord mergeTask;
     if (merging && !tasks.empty()) {
         mergeTask =
-            NewTaskRecord(options.mergeName, QFileInfo(options.mergeName).fileName(), ids.Next());
+            newTaskRecord(options.mergeName, QFileInfo(options.mergeName).fileName(), ids.next());
         mergeTask.IsMerge = true;
         mergeTask.Duration = 0;
-        for (const TTree& m : tasks) {
+        for (const TaskRecord& m : tasks) {
             mergeTask.Duration += qMax<int64_t>(m.Duration, 0);
             mergeTask.HasAudio |= m.HasAudio;
             mergeTask.HasVideo |= m.HasVideo;
@@ -316,30 +316,30 @@ int Batch::Convert(const CliOptions& options)
                 mergeTask.SourceHeight = m.SourceHeight;
             }
         }
-        if (!ProfileFitsTask(profile, mergeTask)) {
+        if (!profileFitsTask(profile, mergeTask)) {
             fail(QStringLiteral("%1: the profile \"%2\" makes video and no input has any")
                      .arg(options.mergeName, profile.Name));
             tasks.clear();
         } else {
-            CopyProfileIntoTask(profile, profileIndex, mergeTask);
+            copyProfileIntoTask(profile, profileIndex, mergeTask);
             overrides.ApplyTo(mergeTask);
         }
     } else {
-        std::vector<TTree> fitting;
-        for (TTree& t : tasks) {
-            if (!ProfileFitsTask(profile, t)) {
+        std::vector<TaskRecord> fitting;
+        for (TaskRecord& t : tasks) {
+            if (!profileFitsTask(profile, t)) {
                 fail(QStringLiteral("%1: the profile \"%2\" makes video and the file has none")
                          .arg(t.SourceFile, profile.Name));
                 continue;
             }
-            CopyProfileIntoTask(profile, profileIndex, t);
+            copyProfileIntoTask(profile, profileIndex, t);
             overrides.ApplyTo(t);
             fitting.push_back(t);
         }
         tasks = std::move(fitting);
     }
 
-    std::unique_ptr<media::TFFmpegVCL> engine = m_module.CreateEngine();
+    std::unique_ptr<media::ConversionEngine> engine = m_module.createEngine();
     const int jobs = options.jobs > 0 ? options.jobs : qMax(1, QThread::idealThreadCount());
 
     // Runs the engine's task list to its end, drawing progress; returns the jobs' results.
@@ -386,7 +386,7 @@ int Batch::Convert(const CliOptions& options)
                             .arg(status);
             }
             redrawnLines = static_cast<int>(pass.size());
-            Print(m_err, text);
+            print(m_err, text);
             (void) final;
         };
         engine->OnProgress = [&](int i, int64_t position, int64_t total) {
@@ -397,12 +397,12 @@ int Batch::Convert(const CliOptions& options)
                 j.state = Job::State::Running;
                 j.clock.start();
                 if (!m_terminal)
-                    Print(m_err, QStringLiteral("converting %1 -> %2\n").arg(j.label, j.output));
+                    print(m_err, QStringLiteral("converting %1 -> %2\n").arg(j.label, j.output));
             }
             j.position = position;
             j.total = total;
         };
-        engine->OnTerminate = [&](const media::TTerminateInfo& info) {
+        engine->OnTerminate = [&](const media::TaskEndInfo& info) {
             if (info.TaskIndex < 0) {
                 loop.quit();
                 return;
@@ -417,7 +417,7 @@ int Batch::Convert(const CliOptions& options)
             if (ok)
                 j.position = j.total;
             if (!m_terminal)
-                Print(
+                print(
                     m_err,
                     ok ? QStringLiteral("done %1 (%2 s)\n").arg(j.output).arg(j.seconds, 0, 'f', 1)
                        : QStringLiteral("failed %1: %2\n").arg(j.label, j.error));
@@ -426,10 +426,10 @@ int Batch::Convert(const CliOptions& options)
         QObject::connect(&redrawTimer, &QTimer::timeout, [&] { redraw(false); });
         redraw(false);
         redrawTimer.start(kRedrawMs);
-        if (!engine->Start(jobs)) {
+        if (!engine->start(jobs)) {
             for (Job& j : pass) {
                 j.state = Job::State::Failed;
-                j.error = engine->LastError();
+                j.error = engine->lastError();
             }
         } else {
             loop.exec();
@@ -444,21 +444,21 @@ int Batch::Convert(const CliOptions& options)
     RunState run;
     QStringList mergeTemp;
     std::vector<Job> pass;
-    for (TTree& t : tasks) {
-        const media::TInputOptions input = BuildInputOptions(t, context.clipMode);
-        const int index = AddTaskInput(*engine, engine->TasksCount(), input, true);
+    for (TaskRecord& t : tasks) {
+        const media::InputOptions input = buildInputOptions(t, context.clipMode);
+        const int index = addTaskInput(*engine, engine->tasksCount(), input, true);
         if (index < 0) {
-            fail(QStringLiteral("%1: %2").arg(t.SourceFile, engine->LastError()));
+            fail(QStringLiteral("%1: %2").arg(t.SourceFile, engine->lastError()));
             continue;
         }
-        TTree& owner = merging ? mergeTask : t;
+        TaskRecord& owner = merging ? mergeTask : t;
         if (merging) {
             owner.SourceWidth = t.SourceWidth;
             owner.SourceHeight = t.SourceHeight;
         }
-        const std::optional<media::TOutputOptions> output = BuildOutputOptions(owner, context);
-        if (!output || !SetTaskOutput(*engine, run, mergeTemp, owner, index, *output)) {
-            fail(QStringLiteral("%1: %2").arg(t.SourceFile, engine->LastError()));
+        const std::optional<media::OutputOptions> output = buildOutputOptions(owner, context);
+        if (!output || !setTaskOutput(*engine, run, mergeTemp, owner, index, *output)) {
+            fail(QStringLiteral("%1: %2").arg(t.SourceFile, engine->lastError()));
             continue;
         }
         Job job;
@@ -479,33 +479,33 @@ int Batch::Convert(const CliOptions& options)
 
     // Joining pass: the converted pieces copied in order into one file.
     if (merging && !mergeTemp.isEmpty()) {
-        engine->ClearTasks();
+        engine->clearTasks();
         context.finalPhase = true;
         context.joinInputs = true;
         run.FinalPhase = true;
         run.JoinInputs = true;
-        TTree piece;
+        TaskRecord piece;
         int index = -1;
         for (int i = 0; i < static_cast<int>(pass.size()) && i < mergeTemp.size(); ++i) {
             if (pass[static_cast<size_t>(i)].state != Job::State::Done)
                 continue; // a piece that failed is left out, the join has fewer pieces
             piece.SourceFile = piece.OutputName = mergeTemp[i];
-            index = AddTaskInput(*engine, index, BuildInputOptions(piece, ClipMode::Accuracy),
+            index = addTaskInput(*engine, index, buildInputOptions(piece, ClipMode::Accuracy),
                                  index < 0);
         }
         std::vector<Job> join;
         if (index >= 0) {
-            TTree joinTask = MakeJoinTask(mergeTask, ids.Next());
-            const std::optional<media::TOutputOptions> output =
-                BuildOutputOptions(joinTask, context);
+            TaskRecord joinTask = makeJoinTask(mergeTask, ids.next());
+            const std::optional<media::OutputOptions> output =
+                buildOutputOptions(joinTask, context);
             QStringList unused;
-            if (output && SetTaskOutput(*engine, run, unused, joinTask, index, *output)) {
+            if (output && setTaskOutput(*engine, run, unused, joinTask, index, *output)) {
                 Job job;
                 job.label = options.mergeName;
                 job.output = output->FileName;
                 join.push_back(job);
             } else {
-                fail(QStringLiteral("%1: %2").arg(options.mergeName, engine->LastError()));
+                fail(QStringLiteral("%1: %2").arg(options.mergeName, engine->lastError()));
             }
         }
         runPass(join);
@@ -520,9 +520,9 @@ int Batch::Convert(const CliOptions& options)
                 QFile::remove(temp);
     }
 
-    Print(m_err, QStringLiteral("%1 converted, %2 failed\n").arg(results.size()).arg(failures));
+    print(m_err, QStringLiteral("%1 converted, %2 failed\n").arg(results.size()).arg(failures));
     for (const Job& j : results)
-        Print(m_out, j.output + QLatin1Char('\n'));
+        print(m_out, j.output + QLatin1Char('\n'));
     return failures ? 1 : 0;
 }
 

@@ -12,16 +12,16 @@ namespace quillon::cli {
 // Returns the exit status: 0 all went well, 1 something failed, 2 a wrong command line.
 class Batch {
 public:
-    Batch(media::TMediaModule& module, QString exeFolder, FILE* out, FILE* err, bool terminal);
+    Batch(media::MediaModule& module, QString exeFolder, FILE* out, FILE* err, bool terminal);
 
-    int ListProfiles();
-    int Probe(const QStringList& files);
-    int Convert(const CliOptions& options);
+    int listProfiles();
+    int probe(const QStringList& files);
+    int convert(const CliOptions& options);
 
 private:
-    void Print(FILE* stream, const QString& text);
+    void print(FILE* stream, const QString& text);
 
-    media::TMediaModule& m_module;
+    media::MediaModule& m_module;
     QString m_exeFolder;
     FILE* m_out;
     FILE* m_err;

@@ -34,7 +34,7 @@ ParseResult Fail(const QString& error)
 
 } // namespace
 
-ParseResult ParseArguments(const QStringList& arguments)
+ParseResult parseArguments(const QStringList& arguments)
 {
     ParseResult result;
     CliOptions& o = result.options;
@@ -113,7 +113,7 @@ ParseResult ParseArguments(const QStringList& arguments)
     return result;
 }
 
-QString HelpText()
+QString helpText()
 {
     return QStringLiteral(
         "Usage: quillon-cli --profile NAME-OR-INDEX [options] FILES-OR-FOLDERS...\n"

@@ -36,8 +36,8 @@ struct ParseResult {
 };
 
 // Parses the arguments after the program name.
-ParseResult ParseArguments(const QStringList& arguments);
+ParseResult parseArguments(const QStringList& arguments);
 
-QString HelpText();
+QString helpText();
 
 } // namespace quillon::cli

@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral("2.0"));
 
     using quillon::cli::CliOptions;
-    const quillon::cli::ParseResult parsed = quillon::cli::ParseArguments(app.arguments().mid(1));
+    const quillon::cli::ParseResult parsed = quillon::cli::parseArguments(app.arguments().mid(1));
     if (!parsed.ok) {
         std::fprintf(stderr, "quillon-cli: %s\nTry quillon-cli --help.\n",
                      qPrintable(parsed.error));
@@ -23,7 +23,7 @@ int main(int argc, char* argv[])
     }
     const CliOptions& options = parsed.options;
     if (options.mode == CliOptions::Mode::Help) {
-        std::fputs(qPrintable(quillon::cli::HelpText()), stdout);
+        std::fputs(qPrintable(quillon::cli::helpText()), stdout);
         return 0;
     }
     if (options.mode == CliOptions::Mode::Version) {
@@ -31,10 +31,10 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    const QString exeFolder = quillon::platform::ExeFolder();
+    const QString exeFolder = quillon::platform::exeFolder();
     QString why;
     auto loader =
-        quillon::media::MediaModuleLoader::Load(exeFolder + QStringLiteral("LibAV"), &why);
+        quillon::media::MediaModuleLoader::load(exeFolder + QStringLiteral("LibAV"), &why);
     if (!loader) {
         std::fprintf(stderr, "quillon-cli: Can not find required files, please reinstall! (%s)\n",
                      qPrintable(why));
@@ -43,11 +43,11 @@ int main(int argc, char* argv[])
     quillon::cli::Batch batch(loader->module(), exeFolder, stdout, stderr, ::isatty(2) != 0);
     switch (options.mode) {
     case CliOptions::Mode::ListProfiles:
-        return batch.ListProfiles();
+        return batch.listProfiles();
     case CliOptions::Mode::Probe:
-        return batch.Probe(options.inputs);
+        return batch.probe(options.inputs);
     case CliOptions::Mode::Convert:
-        return batch.Convert(options);
+        return batch.convert(options);
     default:
         return 2;
     }

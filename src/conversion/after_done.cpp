@@ -2,7 +2,7 @@
 
 namespace quillon {
 
-AfterDonePlan PlanAfterDone(int choice)
+AfterDonePlan planAfterDone(int choice)
 {
     AfterDonePlan plan;
     switch (choice) {

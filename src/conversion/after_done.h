@@ -13,6 +13,6 @@ struct AfterDonePlan {
 };
 
 // An index outside 0..5 plans nothing.
-AfterDonePlan PlanAfterDone(int choice);
+AfterDonePlan planAfterDone(int choice);
 
 } // namespace quillon

@@ -2,20 +2,20 @@
 
 namespace quillon {
 
-int AddTaskInput(media::TFFmpegVCL& engine, int taskIndex, const media::TInputOptions& input,
+int addTaskInput(media::ConversionEngine& engine, int taskIndex, const media::InputOptions& input,
                  bool first)
 {
     if (first)
-        return engine.AddTask(input.FileName, input);
-    engine.AddInputFile(taskIndex, input.FileName, input);
+        return engine.addTask(input.FileName, input);
+    engine.addInputFile(taskIndex, input.FileName, input);
     return taskIndex;
 }
 
-bool SetTaskOutput(media::TFFmpegVCL& engine, RunState& run, QStringList& mergeTemp,
-                   const TTree& currentTask, int taskIndex, const media::TOutputOptions& output)
+bool setTaskOutput(media::ConversionEngine& engine, RunState& run, QStringList& mergeTemp,
+                   const TaskRecord& currentTask, int taskIndex, const media::OutputOptions& output)
 {
-    if (!engine.SetOutputFile(taskIndex, output.FileName, output)) {
-        engine.RemoveTask(taskIndex);
+    if (!engine.setOutputFile(taskIndex, output.FileName, output)) {
+        engine.removeTask(taskIndex);
         return false;
     }
     if (!run.FinalPhase)

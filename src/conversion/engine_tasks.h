@@ -25,14 +25,15 @@ struct RunState {
 // With `first`, makes a new engine task from the input and returns its index (-1 when the
 // engine cannot read the input). Otherwise adds the input to engine task `taskIndex`, ignoring
 // a refusal, and returns `taskIndex`.
-int AddTaskInput(media::TFFmpegVCL& engine, int taskIndex, const media::TInputOptions& input,
+int addTaskInput(media::ConversionEngine& engine, int taskIndex, const media::InputOptions& input,
                  bool first);
 
 // Sets the output of engine task `taskIndex`. On success records `currentTask`'s TaskID behind
 // the engine index (not in the final phase, whose indexes are mapped by the merge pass) and, for
 // a merge task, the temporary output path in `mergeTemp`. On failure the half-built engine task
 // is removed. Returns whether the engine accepted the output.
-bool SetTaskOutput(media::TFFmpegVCL& engine, RunState& run, QStringList& mergeTemp,
-                   const TTree& currentTask, int taskIndex, const media::TOutputOptions& output);
+bool setTaskOutput(media::ConversionEngine& engine, RunState& run, QStringList& mergeTemp,
+                   const TaskRecord& currentTask, int taskIndex,
+                   const media::OutputOptions& output);
 
 } // namespace quillon

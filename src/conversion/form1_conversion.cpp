@@ -2,12 +2,12 @@
 // the engine's events, pause and stop from the tray, and the after-done action. Everything runs
 // on the UI thread; the engine posts its events there.
 #include "app/app_windows.h"
-#include "app/korvel_button.h"
+#include "app/fading_image_button.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "app/window_util.h"
 #include "conversion/after_done.h"
-#include "conversion/form_convert.h"
+#include "conversion/progress_dialog.h"
 #include "conversion/progress_text.h"
 #include "platform/shell.h"
 #include "platform/system_shutdown.h"
@@ -63,12 +63,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
-            TForm_Convert* form = Windows().Form_Convert;
-            if (form && form->RunActive() && !form->isVisible())
+            ProgressDialog* form = windows().Form_Convert;
+            if (form && form->runActive() && !form->isVisible())
                 QMetaObject::invokeMethod(
                     form,
                     [form] {
-                        if (form->RunActive() && !form->isVisible()) {
+                        if (form->runActive() && !form->isVisible()) {
                             form->showNormal();
                             form->raise();
                             form->activateWindow();
@@ -92,32 +92,33 @@ template <typename Fn> void ForEachNode(quillon::TaskModel& model, const QModelI
 
 } // namespace
 
-void TForm1::SetupConversion()
+void MainWindow::setupConversion()
 {
     if (ConversionSetUp)
         return;
     ConversionSetUp = true;
-    if (quillon::media::TFFmpegVCL* engine = Engine()) {
+    if (quillon::media::ConversionEngine* engine = this->engine()) {
         engine->OnProgress = [this](int i, int64_t position, int64_t total) {
-            FFVCLProgress(i, position, total);
+            ffvclProgress(i, position, total);
         };
-        engine->OnTerminate = [this](const quillon::media::TTerminateInfo& info) {
-            FFVCLTerminate(info);
+        engine->OnTerminate = [this](const quillon::media::TaskEndInfo& info) {
+            ffvclTerminate(info);
         };
         engine->OnPreviewBitmap = [this](int i, const QImage& picture) {
-            FFVCLPreviewBitmap(i, picture);
+            ffvclPreviewBitmap(i, picture);
         };
     }
-    connect(KorvelButton_RUN, &TKorvelButton::clicked, this, &TForm1::KorvelButton_RUNClick);
+    connect(KorvelButton_RUN, &FadingImageButton::clicked, this,
+            &MainWindow::korvelButton_RUNClick);
     connect(StartConversion1, &QAction::triggered, this, [this] {
         if (KorvelButton_RUN->isEnabled())
-            KorvelButton_RUNClick();
+            korvelButton_RUNClick();
     });
-    connect(Pause1, &QAction::triggered, this, &TForm1::Pause1Click);
-    connect(Exit2, &QAction::triggered, this, &TForm1::Exit2Click);
+    connect(Pause1, &QAction::triggered, this, &MainWindow::pause1Click);
+    connect(Exit2, &QAction::triggered, this, &MainWindow::exit2Click);
     installEventFilter(new RestoreWatcher(this));
 
-    TForm_Convert* form = Windows().Form_Convert;
+    ProgressDialog* form = windows().Form_Convert;
     if (!form)
         return;
     ConvertDialogHooks hooks;
@@ -127,10 +128,10 @@ void TForm1::SetupConversion()
             centralWidget()->setEnabled(on);
         menuBar()->setEnabled(on);
     };
-    hooks.mainWindowInTray = [this] { return IsInTray(); };
+    hooks.mainWindowInTray = [this] { return isInTray(); };
     hooks.sendToTray = [this, form] {
-        HideToTray();
-        if (IsInTray())
+        hideToTray();
+        if (isInTray())
             form->hide();
         else
             form->showMinimized(); // no notification area: both go to the task bar
@@ -138,17 +139,17 @@ void TForm1::SetupConversion()
     hooks.setTrayPauseEnabled = [this](bool on) { Pause1->setEnabled(on); };
     hooks.setTrayPauseCaption = [this](const QString& caption) { Pause1->setText(caption); };
     hooks.confirm = [form](const QString& text) {
-        return quillon::ShowMessage(form, MessageKind::Warning, text, MessageButtons::OkCancel) ==
+        return quillon::showMessage(form, MessageKind::Warning, text, MessageButtons::OkCancel) ==
                MessageResult::Ok;
     };
-    form->Attach(Engine(), &Run, &MergeTemp, &Merge_ID_LIST, std::move(hooks));
+    form->attach(engine(), &Run, &MergeTemp, &Merge_ID_LIST, std::move(hooks));
 }
 
-quillon::BuildContext TForm1::ConversionContext() const
+quillon::BuildContext MainWindow::conversionContext() const
 {
     quillon::BuildContext context;
-    const TForm_Preferences* preferences = Windows().Form_Preferences;
-    context.clipMode = preferences && !preferences->ClipAccuracy() ? quillon::ClipMode::Speed
+    const PreferencesDialog* preferences = windows().Form_Preferences;
+    context.clipMode = preferences && !preferences->clipAccuracy() ? quillon::ClipMode::Speed
                                                                    : quillon::ClipMode::Accuracy;
     context.outputFolder = video_name1->text();
     context.exeFolder = m_exeFolder;
@@ -157,15 +158,15 @@ quillon::BuildContext TForm1::ConversionContext() const
     return context;
 }
 
-void TForm1::KorvelButton_RUNClick()
+void MainWindow::korvelButton_RUNClick()
 {
-    quillon::media::TFFmpegVCL* engine = Engine();
-    TForm_Convert* form = Windows().Form_Convert;
+    quillon::media::ConversionEngine* engine = this->engine();
+    ProgressDialog* form = windows().Form_Convert;
     if (!engine || !form)
         return;
-    if (!engine->ClearTasks())
+    if (!engine->clearTasks())
         return; // still converting
-    if (engine->TasksCount() > 0)
+    if (engine->tasksCount() > 0)
         return;
     Run.EngineTaskIDs.clear();
     MergeTemp.clear();
@@ -174,33 +175,33 @@ void TForm1::KorvelButton_RUNClick()
     // The engine creates each output file as it accepts it; a refused run takes back the
     // empty files it made, so the next run finds the same names free.
     const auto refuse = [&] {
-        for (int i = 0; i < engine->TasksCount(); ++i) {
-            const QString output = engine->OutputOptions(i).FileName;
+        for (int i = 0; i < engine->tasksCount(); ++i) {
+            const QString output = engine->outputOptions(i).FileName;
             if (!output.isEmpty() && QFileInfo(output).size() == 0)
                 QFile::remove(output);
         }
-        engine->ClearTasks();
+        engine->clearTasks();
         Run.EngineTaskIDs.clear();
         MergeTemp.clear();
         Merge_ID_LIST.clear();
-        quillon::ShowMessage(this, MessageKind::Warning, RefusalText());
-        RepaintList();
+        quillon::showMessage(this, MessageKind::Warning, RefusalText());
+        repaintList();
     };
 
-    const quillon::BuildContext context = ConversionContext();
+    const quillon::BuildContext context = conversionContext();
     for (int row = 0; row < TaskList->rowCount(); ++row) {
         const QModelIndex node = TaskList->index(row, 0);
-        quillon::TTree* task = TaskList->Record(node);
-        if (!task || TaskList->CheckState(node) != Qt::Checked ||
+        quillon::TaskRecord* task = TaskList->record(node);
+        if (!task || TaskList->checkState(node) != Qt::Checked ||
             task->ProfileName == QLatin1String("---") || task->State == kDone)
             continue;
         if (!task->IsMerge) {
-            const int index = quillon::AddTaskInput(
-                *engine, -1, quillon::BuildInputOptions(*task, context.clipMode), true);
+            const int index = quillon::addTaskInput(
+                *engine, -1, quillon::buildInputOptions(*task, context.clipMode), true);
             if (index < 0)
                 return refuse();
-            const auto output = quillon::BuildOutputOptions(*task, context);
-            if (!output || !quillon::SetTaskOutput(*engine, Run, MergeTemp, *task, index, *output))
+            const auto output = quillon::buildOutputOptions(*task, context);
+            if (!output || !quillon::setTaskOutput(*engine, Run, MergeTemp, *task, index, *output))
                 return refuse();
             continue;
         }
@@ -208,17 +209,17 @@ void TForm1::KorvelButton_RUNClick()
         // merge task's profile into a temporary file; a blank closes the group.
         Merge_ID_LIST.append(QString::number(task->TaskID));
         for (int c = 0; c < TaskList->rowCount(node); ++c) {
-            const quillon::TTree* member = TaskList->Record(TaskList->index(c, 0, node));
+            const quillon::TaskRecord* member = TaskList->record(TaskList->index(c, 0, node));
             if (!member || member->FileName == QLatin1String("Effect"))
                 continue;
-            const int index = quillon::AddTaskInput(
-                *engine, -1, quillon::BuildInputOptions(*member, context.clipMode), true);
+            const int index = quillon::addTaskInput(
+                *engine, -1, quillon::buildInputOptions(*member, context.clipMode), true);
             task->SourceWidth = member->SourceWidth;
             task->SourceHeight = member->SourceHeight;
             if (index < 0)
                 continue; // an unreadable member is left out
-            const auto output = quillon::BuildOutputOptions(*task, context);
-            if (!output || !quillon::SetTaskOutput(*engine, Run, MergeTemp, *task, index, *output))
+            const auto output = quillon::buildOutputOptions(*task, context);
+            if (!output || !quillon::setTaskOutput(*engine, Run, MergeTemp, *task, index, *output))
                 return refuse();
         }
         MergeTemp.append(kGroupEnd);
@@ -228,92 +229,92 @@ void TForm1::KorvelButton_RUNClick()
     for (QProgressBar* gauge : {form->Gauge, form->Main_Gauge}) {
         gauge->setRange(0, 100);
         gauge->setValue(0);
-        TForm_Convert::SetGaugeText(gauge, QString());
+        ProgressDialog::setGaugeText(gauge, QString());
     }
     form->Button_SP->setText(QStringLiteral("Start"));
 
     // Installation check: the probe must be able to open the data file.
-    if (quillon::media::TAVProbe* probe = Probe()) {
-        probe->Close();
-        if (!probe->Open(m_exeFolder + QStringLiteral("data/oldfilm.dat"))) {
-            quillon::ShowMessage(this, MessageKind::Warning, MissingFilesText());
-            RepaintList();
+    if (quillon::media::MediaProbe* probe = this->probe()) {
+        probe->close();
+        if (!probe->open(m_exeFolder + QStringLiteral("data/oldfilm.dat"))) {
+            quillon::showMessage(this, MessageKind::Warning, MissingFilesText());
+            repaintList();
             return;
         }
     }
 
-    if (engine->TasksCount() < 1) {
-        RepaintList();
+    if (engine->tasksCount() < 1) {
+        repaintList();
         return;
     }
     TrayIcon1->setIcon(QIcon(Tray_icon[0]));
     TrayIcon1->setToolTip(QStringLiteral("Converting..."));
-    if (const TForm_Preferences* preferences = Windows().Form_Preferences)
-        engine->SetThreadPriority(
-            static_cast<quillon::media::TThreadPriority>(preferences->ThreadPriorityIndex()));
-    quillon::CentreOnScreen(form);
+    if (const PreferencesDialog* preferences = windows().Form_Preferences)
+        engine->setThreadPriority(
+            static_cast<quillon::media::ThreadPriority>(preferences->threadPriorityIndex()));
+    quillon::centreOnScreen(form);
 
-    form->ShowModalRun();
+    form->showModalRun();
 
-    if (IsInTray()) {
+    if (isInTray()) {
         close(); // the user stopped the run from the notification area: the program ends
         return;
     }
     ForEachNode(*TaskList, QModelIndex(), [this](const QModelIndex& node) {
-        quillon::TTree* record = TaskList->Record(node);
+        quillon::TaskRecord* record = TaskList->record(node);
         if (record && (record->State == kConverting || record->State == kWaiting)) {
             record->State = kReady;
-            TaskList->RecordChanged(node);
+            TaskList->recordChanged(node);
         }
     });
-    RepaintList();
+    repaintList();
 }
 
-void TForm1::FFVCLProgress(int taskIndex, int64_t positionUs, int64_t totalUs)
+void MainWindow::ffvclProgress(int taskIndex, int64_t positionUs, int64_t totalUs)
 {
-    quillon::media::TFFmpegVCL* engine = Engine();
-    TForm_Convert* form = Windows().Form_Convert;
+    quillon::media::ConversionEngine* engine = this->engine();
+    ProgressDialog* form = windows().Form_Convert;
     if (!engine || !form || engine->Tag == 0)
         return;
-    const int count = engine->TasksCount();
-    const QString caption = quillon::ShortenCaption(
-        quillon::CurrentClipCaption(taskIndex, count, engine->OutputOptions(taskIndex).FileName));
+    const int count = engine->tasksCount();
+    const QString caption = quillon::shortenCaption(
+        quillon::currentClipCaption(taskIndex, count, engine->outputOptions(taskIndex).FileName));
     if (taskIndex >= 0 && taskIndex < Run.EngineTaskIDs.size()) {
-        const QModelIndex node = TaskList->FindTaskNodeByID(Run.EngineTaskIDs[taskIndex].toInt());
-        if (quillon::TTree* record = TaskList->Record(node)) {
+        const QModelIndex node = TaskList->findTaskNodeByID(Run.EngineTaskIDs[taskIndex].toInt());
+        if (quillon::TaskRecord* record = TaskList->record(node)) {
             record->State = kConverting;
-            TaskList->RecordChanged(node);
-            RepaintList();
+            TaskList->recordChanged(node);
+            repaintList();
         }
     }
     // The caption follows the engine also when the task's length is unknown.
     form->Label1->setText(caption);
-    const int p = quillon::ProgressPercent(positionUs, totalUs);
+    const int p = quillon::progressPercent(positionUs, totalUs);
     if (p < 0) {
         // No percentage without a total: the current gauge goes on creeping with "Converting".
-        const QString text = TForm_Convert::GaugeText(form->Gauge);
+        const QString text = ProgressDialog::gaugeText(form->Gauge);
         if (!text.isEmpty() && !text.contains(QLatin1Char('C'))) {
-            TForm_Convert::SetGaugeText(form->Gauge, quillon::ConvertingText(form->DotPhase));
+            ProgressDialog::setGaugeText(form->Gauge, quillon::convertingText(form->DotPhase));
             form->Gauge->setValue(0);
         }
         return;
     }
     form->Gauge->setRange(0, 100);
     form->Gauge->setValue(p);
-    TForm_Convert::SetGaugeText(form->Gauge, QString::number(p) + QStringLiteral(" %"));
-    const int q = quillon::OverallPercent(p, taskIndex, count);
+    ProgressDialog::setGaugeText(form->Gauge, QString::number(p) + QStringLiteral(" %"));
+    const int q = quillon::overallPercent(p, taskIndex, count);
     form->Main_Gauge->setRange(0, 100);
     form->Main_Gauge->setValue(q);
-    TForm_Convert::SetGaugeText(form->Main_Gauge, QString::number(q) + QStringLiteral(" %"));
-    TrayIcon1->setIcon(QIcon(Tray_icon[size_t(quillon::TrayImageIndex(q))]));
+    ProgressDialog::setGaugeText(form->Main_Gauge, QString::number(q) + QStringLiteral(" %"));
+    TrayIcon1->setIcon(QIcon(Tray_icon[size_t(quillon::trayImageIndex(q))]));
     TrayIcon1->setToolTip(
-        quillon::TrayHint(caption, form->Label5->text(), form->Label7->text(), q));
+        quillon::trayHint(caption, form->Label5->text(), form->Label7->text(), q));
 }
 
-void TForm1::FFVCLTerminate(const quillon::media::TTerminateInfo& info)
+void MainWindow::ffvclTerminate(const quillon::media::TaskEndInfo& info)
 {
-    quillon::media::TFFmpegVCL* engine = Engine();
-    TForm_Convert* form = Windows().Form_Convert;
+    quillon::media::ConversionEngine* engine = this->engine();
+    ProgressDialog* form = windows().Form_Convert;
     if (!engine || !form || engine->Tag == 0)
         return;
     if (info.TaskIndex < 0) {
@@ -321,120 +322,120 @@ void TForm1::FFVCLTerminate(const quillon::media::TTerminateInfo& info)
         if (Run.StopRequested)
             return;
         if (MergeTemp.isEmpty() || Run.FinalPhase)
-            FinishRun(true);
+            finishRun(true);
         else
             Timer_merge.start();
     } else if (info.Finished) {
         form->Gauge->setValue(form->Gauge->maximum());
-        TForm_Convert::SetGaugeText(form->Gauge, QStringLiteral("100 %"));
-        form->Image_preview->FillBlack();
+        ProgressDialog::setGaugeText(form->Gauge, QStringLiteral("100 %"));
+        form->Image_preview->fillBlack();
         if (info.TaskIndex < Run.EngineTaskIDs.size()) {
             const QModelIndex node =
-                TaskList->FindTaskNodeByID(Run.EngineTaskIDs[info.TaskIndex].toInt());
-            if (quillon::TTree* record = TaskList->Record(node)) {
+                TaskList->findTaskNodeByID(Run.EngineTaskIDs[info.TaskIndex].toInt());
+            if (quillon::TaskRecord* record = TaskList->record(node)) {
                 record->State = !record->IsMerge || Run.FinalPhase ? kDone : kWaiting;
-                TaskList->RecordChanged(node);
-                RepaintList();
+                TaskList->recordChanged(node);
+                repaintList();
             }
         }
-        const TForm_Preferences* preferences = Windows().Form_Preferences;
-        if (preferences && preferences->SoundOn() && SoundPlayer())
-            SoundPlayer()->PlayAsync(preferences->SoundFile());
+        const PreferencesDialog* preferences = windows().Form_Preferences;
+        if (preferences && preferences->soundOn() && soundPlayer())
+            soundPlayer()->playAsync(preferences->soundFile());
     }
     if (info.Exception)
-        quillon::ShowMessage(this, MessageKind::Warning, TaskFailedText(), MessageButtons::Ok,
+        quillon::showMessage(this, MessageKind::Warning, TaskFailedText(), MessageButtons::Ok,
                              QApplication::applicationDisplayName());
 }
 
-void TForm1::FinishRun(bool afterDone)
+void MainWindow::finishRun(bool afterDone)
 {
-    TForm_Convert* form = Windows().Form_Convert;
+    ProgressDialog* form = windows().Form_Convert;
     if (!form)
         return;
     for (QProgressBar* gauge : {form->Gauge, form->Main_Gauge}) {
         gauge->setValue(gauge->maximum());
-        TForm_Convert::SetGaugeText(gauge, QStringLiteral("100 %"));
+        ProgressDialog::setGaugeText(gauge, QStringLiteral("100 %"));
     }
-    form->Image_preview->FillBlack();
+    form->Image_preview->fillBlack();
     form->Button_SP->setText(QStringLiteral("Finish"));
     form->Button_cancel->setEnabled(false);
     form->Timer1.stop();
     form->Label7->setText(QStringLiteral("00:00:00"));
-    if (Engine())
-        Engine()->Tag = 0;
+    if (engine())
+        engine()->Tag = 0;
     TrayIcon1->setIcon(QIcon(Tray_icon[10]));
     TrayIcon1->setToolTip(QStringLiteral("100 % Processed"));
     Pause1->setEnabled(false);
     form->Button2->setEnabled(false);
-    RepaintList();
+    repaintList();
     KorvelButton_RUN->update();
     if (afterDone)
-        PerformAfterDone();
+        performAfterDone();
 }
 
-void TForm1::FFVCLPreviewBitmap(int, const QImage& picture)
+void MainWindow::ffvclPreviewBitmap(int, const QImage& picture)
 {
-    quillon::media::TFFmpegVCL* engine = Engine();
-    TForm_Convert* form = Windows().Form_Convert;
+    quillon::media::ConversionEngine* engine = this->engine();
+    ProgressDialog* form = windows().Form_Convert;
     if (engine && form && engine->Tag != 0)
-        form->DrawPreview(picture);
+        form->drawPreview(picture);
 }
 
-void TForm1::Pause1Click()
+void MainWindow::pause1Click()
 {
-    quillon::media::TFFmpegVCL* engine = Engine();
-    TForm_Convert* form = Windows().Form_Convert;
+    quillon::media::ConversionEngine* engine = this->engine();
+    ProgressDialog* form = windows().Form_Convert;
     if (!engine || !form)
         return;
     if (Pause1->text() == QLatin1String("Pause")) {
         Pause1->setText(QStringLiteral("Resume"));
-        engine->Pause();
+        engine->pause();
         form->Button_SP->setText(QStringLiteral("Resume"));
         form->Timer1.stop();
     } else if (Pause1->text() == QLatin1String("Resume")) {
         Pause1->setText(QStringLiteral("Pause"));
-        engine->Resume();
+        engine->resume();
         form->Button_SP->setText(QStringLiteral("Pause"));
         form->Timer1.start();
     }
 }
 
-void TForm1::Exit2Click()
+void MainWindow::exit2Click()
 {
-    quillon::media::TFFmpegVCL* engine = Engine();
-    TForm_Convert* form = Windows().Form_Convert;
+    quillon::media::ConversionEngine* engine = this->engine();
+    ProgressDialog* form = windows().Form_Convert;
     if (!engine || !form || engine->Tag != 1) {
         close();
         return;
     }
     // A run the user had paused stays paused when the question is declined.
-    const bool wasPaused = engine->IsPaused();
-    engine->Pause();
-    if (quillon::ShowMessage(this, MessageKind::Warning, TForm_Convert::StopQuestion(),
+    const bool wasPaused = engine->isPaused();
+    engine->pause();
+    if (quillon::showMessage(this, MessageKind::Warning, ProgressDialog::stopQuestion(),
                              MessageButtons::OkCancel) != MessageResult::Ok) {
         if (!wasPaused)
-            engine->Resume();
+            engine->resume();
         return;
     }
     form->Timer1.stop();
     Run.StopRequested = true;
-    engine->Stop(false);
-    form->Button_cancelClick();
+    engine->stop(false);
+    form->button_cancelClick();
 }
 
-void TForm1::PerformAfterDone()
+void MainWindow::performAfterDone()
 {
-    const TForm_Preferences* preferences = Windows().Form_Preferences;
+    const PreferencesDialog* preferences = windows().Form_Preferences;
     const quillon::AfterDonePlan plan =
-        quillon::PlanAfterDone(preferences ? preferences->AfterDoneIndex() : 0);
+        quillon::planAfterDone(preferences ? preferences->afterDoneIndex() : 0);
     if (plan.closeDialog) {
-        if (TForm_Convert* form = Windows().Form_Convert)
-            form->Button_SPClick(); // shows "Finish": closes the dialog
+        if (ProgressDialog* form = windows().Form_Convert)
+            form->button_SPClick(); // shows "Finish": closes the dialog
     }
     if (plan.openOutputFolder)
-        quillon::platform::ShellOpen(video_name1->text());
+        quillon::platform::shellOpen(video_name1->text());
     if (plan.startCloseTimer)
         Timer_close.start();
     if (plan.shutdown)
-        quillon::platform::SystemShutdownService().Shutdown(plan.reboot);
+        quillon::platform::systemShutdownService().shutdown(plan.reboot);
 }

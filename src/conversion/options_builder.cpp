@@ -12,12 +12,12 @@ namespace {
 const QString kAudioExtensions = QStringLiteral("aac ac3 mp2 mp3 wav wma mka au aiff flac");
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString SizeText(int width, int height)
+QString sizeText(int width, int height)
 {
     return QString::number(width) + QLatin1Char('x') + QString::number(height);
 }
 
-QString MapVideoCodec(const QString& encoder, media::TOutputOptions& o)
+QString MapVideoCodec(const QString& encoder, media::OutputOptions& o)
 {
     if (encoder == QLatin1String("divx")) {
         o.VideoTag = QStringLiteral("DIVX");
@@ -49,7 +49,7 @@ QString MapAudioCodec(const QString& encoder)
 
 // Container rules: the first that matches the extension or the task applies. `ext` may be
 // replaced by the RealVideo file-name suffixes.
-void ApplyContainerRules(const TTree& task, QString& ext, media::TOutputOptions& o)
+void ApplyContainerRules(const TaskRecord& task, QString& ext, media::OutputOptions& o)
 {
     static const QStringList kH263Sizes{"128x96", "176x144", "352x288", "704x576", "1408x1152"};
     if (ext == QLatin1String(".flv") || ext == QLatin1String(".swf")) {
@@ -105,11 +105,11 @@ void ApplyContainerRules(const TTree& task, QString& ext, media::TOutputOptions&
 // other side is padded with even black bars. A source of unknown size (0 or less on either
 // side) cannot be measured, so it is scaled to the box without padding.
 void ApplyLetterbox(int width, int height, int sourceWidth, int sourceHeight,
-                    media::TOutputOptions& o)
+                    media::OutputOptions& o)
 {
     int w = width;
     int h = height;
-    o.Aspect = ShortestDecimalText(static_cast<double>(w) / h);
+    o.Aspect = shortestDecimalText(static_cast<double>(w) / h);
     if (sourceWidth > 0 && sourceHeight > 0) {
         const double m = static_cast<double>(sourceWidth) / sourceHeight;
         const auto padTopBottom = [&](int64_t pictureHeight) {
@@ -125,22 +125,22 @@ void ApplyLetterbox(int width, int height, int sourceWidth, int sourceHeight,
             w -= 4 * p;
         };
         if (sourceWidth > sourceHeight) {
-            const int64_t needH = RoundHalfEven(w / m);
+            const int64_t needH = roundHalfEven(w / m);
             if (needH > h)
-                padLeftRight(RoundHalfEven(h * m));
+                padLeftRight(roundHalfEven(h * m));
             else
                 padTopBottom(needH);
         } else {
-            const int64_t needW = RoundHalfEven(h * m);
+            const int64_t needW = roundHalfEven(h * m);
             if (needW > w)
-                padTopBottom(RoundHalfEven(w / m));
+                padTopBottom(roundHalfEven(w / m));
             else
                 padLeftRight(needW);
         }
     }
     o.PadColor = 0;
     if (w > 0 && h > 0)
-        o.FrameSize = SizeText(w, h);
+        o.FrameSize = sizeText(w, h);
 }
 
 QString FolderWithSeparator(const QString& folder)
@@ -152,19 +152,19 @@ QString FolderWithSeparator(const QString& folder)
 
 } // namespace
 
-int64_t RoundHalfEven(double value)
+int64_t roundHalfEven(double value)
 {
     return static_cast<int64_t>(std::nearbyint(value)); // default mode: to nearest, ties even
 }
 
-QString ShortestDecimalText(double value)
+QString shortestDecimalText(double value)
 {
     return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
-media::TInputOptions BuildInputOptions(const TTree& task, ClipMode clipMode)
+media::InputOptions buildInputOptions(const TaskRecord& task, ClipMode clipMode)
 {
-    media::TInputOptions in;
+    media::InputOptions in;
     in.FileName = task.SourceFile;
     const QString ext = QFileInfo(task.SourceFile).suffix().toLower();
     if (!ext.isEmpty() && kAudioExtensions.contains(ext))
@@ -174,12 +174,13 @@ media::TInputOptions BuildInputOptions(const TTree& task, ClipMode clipMode)
     return in;
 }
 
-std::optional<media::TOutputOptions> BuildOutputOptions(TTree& task, const BuildContext& context)
+std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
+                                                       const BuildContext& context)
 {
     if (task.ProfileName == QLatin1String("---") || task.State == QLatin1String("Done"))
         return std::nullopt;
 
-    media::TOutputOptions o;
+    media::OutputOptions o;
     o.JoinInputs = context.joinInputs;
     o.Tag = task.TaskID;
     QString ext = task.FileExt.toLower();
@@ -193,9 +194,9 @@ std::optional<media::TOutputOptions> BuildOutputOptions(TTree& task, const Build
     if (task.Sample_Rate > 0)
         o.SampleRate = static_cast<int>(task.Sample_Rate);
     if (task.Width > 0 && task.Height > 0)
-        o.FrameSize = SizeText(task.Width, task.Height);
+        o.FrameSize = sizeText(task.Width, task.Height);
     if (task.Frame_Rate > 0)
-        o.FrameRate = ShortestDecimalText(task.Frame_Rate);
+        o.FrameRate = shortestDecimalText(task.Frame_Rate);
     if (!task.AspectRatio.isEmpty() && task.AspectRatio != QLatin1String("Auto"))
         o.Aspect = task.AspectRatio;
     if (task.Video_Bitrate > 0)
@@ -237,7 +238,7 @@ std::optional<media::TOutputOptions> BuildOutputOptions(TTree& task, const Build
         ApplyLetterbox(task.Width, task.Height, sourceWidth, sourceHeight, o);
 
     o.FileExt = ext;
-    o.FileName = OutputFileName(task, ext, context);
+    o.FileName = outputFileName(task, ext, context);
 
     if (task.ClipOn) {
         if (context.clipMode == ClipMode::Accuracy)
@@ -248,14 +249,14 @@ std::optional<media::TOutputOptions> BuildOutputOptions(TTree& task, const Build
 
     if (context.finalPhase) {
         if (task.Width > 0 && task.Height > 0)
-            o.Aspect = ShortestDecimalText(static_cast<double>(task.Width) / task.Height);
+            o.Aspect = shortestDecimalText(static_cast<double>(task.Width) / task.Height);
     } else {
         o.FrameHook = task.EffectOn;
     }
     return o;
 }
 
-QString OutputFileName(const TTree& task, const QString& ext, const BuildContext& context)
+QString outputFileName(const TaskRecord& task, const QString& ext, const BuildContext& context)
 {
     QString folder;
     QString base;

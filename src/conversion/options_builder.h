@@ -24,25 +24,26 @@ struct BuildContext {
 };
 
 // Round to nearest, halves to even (the rounding of every percentage and pixel size here).
-int64_t RoundHalfEven(double value);
+int64_t roundHalfEven(double value);
 
 // The shortest text that reads back as the same double, with "." as decimal separator:
 // 25 -> "25", 29.97 -> "29.97", 320/240 -> "1.3333333333333333".
-QString ShortestDecimalText(double value);
+QString shortestDecimalText(double value);
 
 // The input record of a task. Audio files (by extension) get "vn=1" so cover pictures are
 // ignored; a clip's start is a seek in the input only in Speed mode.
-media::TInputOptions BuildInputOptions(const TTree& task, ClipMode clipMode);
+media::InputOptions buildInputOptions(const TaskRecord& task, ClipMode clipMode);
 
 // The output record of a task, or nothing for a task without profile ("---") or already
 // "Done". Writes back the normalised encoder names (lower case, "Default" emptied) into `task`.
 // Looks at the output folder to pick a free file name (see OutputFileName).
-std::optional<media::TOutputOptions> BuildOutputOptions(TTree& task, const BuildContext& context);
+std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
+                                                       const BuildContext& context);
 
 // The output path for a task with extension `ext` (with its dot, or "_rv10.rm"): base name
 // "Merge_Temp" in <exeFolder>/Merge for a merge task, else the base name of OutputName in the
 // output folder; then "_(new)", or "_(new_" n ")" with the first n from 1 whose file does not
 // exist yet.
-QString OutputFileName(const TTree& task, const QString& ext, const BuildContext& context);
+QString outputFileName(const TaskRecord& task, const QString& ext, const BuildContext& context);
 
 } // namespace quillon

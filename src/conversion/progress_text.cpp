@@ -7,7 +7,7 @@
 
 namespace quillon {
 
-QString ShortenCaption(const QString& text, QChar separator)
+QString shortenCaption(const QString& text, QChar separator)
 {
     QString s = text;
     const QString sepDots = QString(separator) + QStringLiteral("..");
@@ -45,12 +45,12 @@ QString ShortenCaption(const QString& text, QChar separator)
     return s;
 }
 
-QString CurrentClipCaption(int taskIndex, int taskCount, const QString& fileName)
+QString currentClipCaption(int taskIndex, int taskCount, const QString& fileName)
 {
     return QStringLiteral("Current Clip [%1/%2]: ").arg(taskIndex + 1).arg(taskCount) + fileName;
 }
 
-QString ClockText(int64_t micros)
+QString clockText(int64_t micros)
 {
     const int64_t seconds = micros / 1000000;
     return QString::asprintf("%.2lld:%.2lld:%.2lld", static_cast<long long>(seconds / 60 / 60),
@@ -58,7 +58,7 @@ QString ClockText(int64_t micros)
                              static_cast<long long>(seconds % 60));
 }
 
-double NextRemainingMicros(int gaugeMaximum, int gaugeValue, int64_t elapsedMicros, double previous)
+double nextRemainingMicros(int gaugeMaximum, int gaugeValue, int64_t elapsedMicros, double previous)
 {
     const int d = gaugeMaximum - gaugeValue;
     if (d <= 0)
@@ -66,39 +66,39 @@ double NextRemainingMicros(int gaugeMaximum, int gaugeValue, int64_t elapsedMicr
     if (gaugeValue == 0)
         return HUGE_VAL;
     return static_cast<double>(
-        RoundHalfEven(static_cast<double>(d) / gaugeValue * static_cast<double>(elapsedMicros)));
+        roundHalfEven(static_cast<double>(d) / gaugeValue * static_cast<double>(elapsedMicros)));
 }
 
-QString RemainingText(double remainingMicros)
+QString remainingText(double remainingMicros)
 {
     if (!(remainingMicros >= 0) || !std::isfinite(remainingMicros) || remainingMicros > 9.0e18)
         return QStringLiteral("??:??:??");
-    return ClockText(static_cast<int64_t>(remainingMicros));
+    return clockText(static_cast<int64_t>(remainingMicros));
 }
 
-int ProgressPercent(int64_t positionUs, int64_t totalUs)
+int progressPercent(int64_t positionUs, int64_t totalUs)
 {
     if (totalUs <= 0)
         return -1;
-    const int64_t p = RoundHalfEven(static_cast<double>(positionUs) / totalUs * 100.0);
+    const int64_t p = roundHalfEven(static_cast<double>(positionUs) / totalUs * 100.0);
     return static_cast<int>(std::clamp<int64_t>(p, 0, 100));
 }
 
-int OverallPercent(int percent, int taskIndex, int taskCount)
+int overallPercent(int percent, int taskIndex, int taskCount)
 {
     if (taskCount <= 0)
         return percent;
     const double n = taskCount;
-    const int64_t q = RoundHalfEven(percent / n + (100.0 / n) * taskIndex);
+    const int64_t q = roundHalfEven(percent / n + (100.0 / n) * taskIndex);
     return static_cast<int>(std::clamp<int64_t>(q, 0, 100));
 }
 
-int TrayImageIndex(int overallPercent)
+int trayImageIndex(int overallPercent)
 {
     return std::clamp(overallPercent / 10, 0, 10);
 }
 
-QString TrayHint(const QString& caption, const QString& elapsed, const QString& remaining,
+QString trayHint(const QString& caption, const QString& elapsed, const QString& remaining,
                  int overallPercent)
 {
     return caption + QStringLiteral("\nElapsed time:") + elapsed +
@@ -106,18 +106,18 @@ QString TrayHint(const QString& caption, const QString& elapsed, const QString& 
            QString::number(overallPercent) + QStringLiteral(" % Processed");
 }
 
-QString ConvertingText(int dotPhase)
+QString convertingText(int dotPhase)
 {
     static const char* const kDots[] = {"", ".", "..", "...", ""};
     return QStringLiteral("Converting") + QLatin1String(kDots[std::clamp(dotPhase, 0, 4)]);
 }
 
-int NextDotPhase(int dotPhase)
+int nextDotPhase(int dotPhase)
 {
     return dotPhase >= 4 ? 1 : dotPhase + 1;
 }
 
-int NextCreepValue(int value)
+int nextCreepValue(int value)
 {
     const int next = value + 1;
     return next >= 99 ? 1 : next;

@@ -11,37 +11,37 @@ namespace quillon {
 // from the right, by "..", until the text is shorter than 64 characters; if that is not
 // enough, the text is cut to 63 characters plus "..". Separators before the caption's "]: "
 // (the clip counter "[1/3]" on systems whose separator is "/") are never taken for folders.
-QString ShortenCaption(const QString& text, QChar separator = QDir::separator());
+QString shortenCaption(const QString& text, QChar separator = QDir::separator());
 
 // "Current Clip [" i+1 "/" count "]: " fileName, for engine task i (0-based).
-QString CurrentClipCaption(int taskIndex, int taskCount, const QString& fileName);
+QString currentClipCaption(int taskIndex, int taskCount, const QString& fileName);
 
 // "hh:mm:ss" with at least two digits each; hours are not limited to two digits.
-QString ClockText(int64_t micros);
+QString clockText(int64_t micros);
 
 // Remaining time from the overall gauge: with d = maximum - value > 0 it is
 // Round(d / value x elapsed) (infinite while value is 0); otherwise `previous` is kept.
-double NextRemainingMicros(int gaugeMaximum, int gaugeValue, int64_t elapsedMicros,
+double nextRemainingMicros(int gaugeMaximum, int gaugeValue, int64_t elapsedMicros,
                            double previous);
 // ClockText of a remaining time, or "??:??:??" when it is negative, infinite or too large.
-QString RemainingText(double remainingMicros);
+QString remainingText(double remainingMicros);
 
 // Percent of the current engine task, Round(position / total x 100) within 0..100; -1 when
 // the total is unknown (0 or less).
-int ProgressPercent(int64_t positionUs, int64_t totalUs);
+int progressPercent(int64_t positionUs, int64_t totalUs);
 // Percent of the whole run for engine task i of n at p percent: Round(p/n + 100/n x i).
-int OverallPercent(int percent, int taskIndex, int taskCount);
+int overallPercent(int percent, int taskIndex, int taskCount);
 // Tray picture 0..10 for an overall percent.
-int TrayImageIndex(int overallPercent);
+int trayImageIndex(int overallPercent);
 // The tray hint: caption, elapsed and remaining time, overall percent, one per line.
-QString TrayHint(const QString& caption, const QString& elapsed, const QString& remaining,
+QString trayHint(const QString& caption, const QString& elapsed, const QString& remaining,
                  int overallPercent);
 
 // The waiting animation: "Converting" followed by ".", "..", "..." or nothing for phase 1..4,
 // and the phase after `phase` (4 wraps to 1).
-QString ConvertingText(int dotPhase);
-int NextDotPhase(int dotPhase);
+QString convertingText(int dotPhase);
+int nextDotPhase(int dotPhase);
 // The creeping value of the current gauge while no real progress is known: +1, from 99 on 1.
-int NextCreepValue(int value);
+int nextCreepValue(int value);
 
 } // namespace quillon

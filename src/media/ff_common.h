@@ -64,17 +64,17 @@ struct OptionDictionary {
     ~OptionDictionary() { av_dict_free(&d); }
 };
 
-inline FramePtr MakeFrame()
+inline FramePtr makeFrame()
 {
     return FramePtr(av_frame_alloc());
 }
-inline PacketPtr MakePacket()
+inline PacketPtr makePacket()
 {
     return PacketPtr(av_packet_alloc());
 }
 
 // av_strerror into a local buffer (thread-safe, unlike av_err2str's shared one).
-inline QString AvErrorText(int err)
+inline QString avErrorText(int err)
 {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(err, buf, sizeof buf);

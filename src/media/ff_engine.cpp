@@ -1,8 +1,8 @@
 // The conversion engine: a task list filled on the UI thread, converted by worker threads.
 //
 // Threads: every public call comes from the thread that created the engine (the UI thread).
-// Start() launches up to maxConcurrent workers; each takes the next task index in order and runs
-// it with RunJob(). The task list is frozen while converting (edits are refused), so workers
+// start() launches up to maxConcurrent workers; each takes the next task index in order and runs
+// it with runJob(). The task list is frozen while converting (edits are refused), so workers
 // read it without locking. Events are posted to m_port, a QObject living on the UI thread, and
 // run there; OnCustomHook alone runs on the worker.
 #include "media/ff_engine_job.h"
@@ -30,21 +30,21 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr auto kPreviewInterval = std::chrono::milliseconds(250);
 constexpr auto kStopPoll = std::chrono::milliseconds(20);
 
-// Linux nice values for TThreadPriority Idle..Highest.
-int NiceValue(TThreadPriority p)
+// Linux nice values for ThreadPriority Idle..Highest.
+int NiceValue(ThreadPriority p)
 {
     switch (p) {
-    case TThreadPriority::Idle:
+    case ThreadPriority::Idle:
         return 19;
-    case TThreadPriority::Lowest:
+    case ThreadPriority::Lowest:
         return 10;
-    case TThreadPriority::Lower:
+    case ThreadPriority::Lower:
         return 5;
-    case TThreadPriority::Normal:
+    case ThreadPriority::Normal:
         return 0;
-    case TThreadPriority::Higher:
+    case ThreadPriority::Higher:
         return -5;
-    case TThreadPriority::Highest:
+    case ThreadPriority::Highest:
         return -10;
     }
     return 0;
@@ -65,11 +65,11 @@ void ApplyNice(pid_t tid, int nice)
 struct Task {
     std::vector<InputFacts> inputs;
     bool hasOutput = false;
-    TOutputOptions output;
+    OutputOptions output;
     OutputPlan plan;
 };
 
-class FfmpegEngine final : public TFFmpegVCL {
+class FfmpegEngine final : public ConversionEngine {
 public:
     FfmpegEngine() : m_port(std::make_unique<QObject>()) {}
 
@@ -80,7 +80,7 @@ public:
         JoinWorkers();
     }
 
-    bool ClearTasks() override
+    bool clearTasks() override
     {
         if (RefuseWhileConverting())
             return false;
@@ -89,16 +89,16 @@ public:
         return true;
     }
 
-    int TasksCount() const override { return int(m_tasks.size()); }
+    int tasksCount() const override { return int(m_tasks.size()); }
 
-    int AddTask(const QString& fileName, const TInputOptions& options) override
+    int addTask(const QString& fileName, const InputOptions& options) override
     {
         if (RefuseWhileConverting())
             return -1;
         auto task = std::make_shared<Task>();
         InputFacts facts;
         QString error;
-        if (!ReadInputFacts(fileName, options, &facts, &error)) {
+        if (!readInputFacts(fileName, options, &facts, &error)) {
             m_lastError = error;
             return -1;
         }
@@ -107,21 +107,21 @@ public:
         return int(m_tasks.size()) - 1;
     }
 
-    bool AddInputFile(int taskIndex, const QString& fileName, const TInputOptions& options) override
+    bool addInputFile(int taskIndex, const QString& fileName, const InputOptions& options) override
     {
         if (RefuseWhileConverting() || !CheckIndex(taskIndex))
             return false;
         Task& task = *m_tasks[size_t(taskIndex)];
         InputFacts facts;
         QString error;
-        if (!ReadInputFacts(fileName, options, &facts, &error)) {
+        if (!readInputFacts(fileName, options, &facts, &error)) {
             m_lastError = error;
             return false;
         }
         task.inputs.push_back(std::move(facts));
         if (task.hasOutput) {
             OutputPlan plan;
-            if (!PlanOutput(task.inputs, task.output.FileName, task.output, &plan, &error)) {
+            if (!planOutput(task.inputs, task.output.FileName, task.output, &plan, &error)) {
                 task.inputs.pop_back();
                 m_lastError = error;
                 return false;
@@ -131,8 +131,8 @@ public:
         return true;
     }
 
-    bool SetOutputFile(int taskIndex, const QString& fileName,
-                       const TOutputOptions& options) override
+    bool setOutputFile(int taskIndex, const QString& fileName,
+                       const OutputOptions& options) override
     {
         if (RefuseWhileConverting() || !CheckIndex(taskIndex))
             return false;
@@ -158,7 +158,7 @@ public:
         file.close();
         OutputPlan plan;
         QString error;
-        if (!PlanOutput(task.inputs, fileName, options, &plan, &error)) {
+        if (!planOutput(task.inputs, fileName, options, &plan, &error)) {
             QFile::remove(fileName);
             m_lastError = error;
             return false;
@@ -170,14 +170,14 @@ public:
         return true;
     }
 
-    void RemoveTask(int taskIndex) override
+    void removeTask(int taskIndex) override
     {
         if (RefuseWhileConverting() || !CheckIndex(taskIndex))
             return;
         m_tasks.erase(m_tasks.begin() + taskIndex);
     }
 
-    TOutputOptions OutputOptions(int taskIndex) const override
+    OutputOptions outputOptions(int taskIndex) const override
     {
         if (taskIndex < 0 || size_t(taskIndex) >= m_tasks.size() ||
             !m_tasks[size_t(taskIndex)]->hasOutput)
@@ -185,7 +185,7 @@ public:
         return m_tasks[size_t(taskIndex)]->output;
     }
 
-    bool Start(int maxConcurrent) override
+    bool start(int maxConcurrent) override
     {
         if (RefuseWhileConverting())
             return false;
@@ -209,7 +209,7 @@ public:
         return true;
     }
 
-    void Pause() override
+    void pause() override
     {
         if (!m_converting)
             return;
@@ -217,9 +217,9 @@ public:
         m_paused = true;
     }
 
-    void Resume() override { OpenGate(); }
+    void resume() override { OpenGate(); }
 
-    void Stop(bool wait) override
+    void stop(bool wait) override
     {
         if (!m_converting && m_workers.empty())
             return;
@@ -239,17 +239,17 @@ public:
             QCoreApplication::processEvents();
     }
 
-    bool IsConverting() const override { return m_converting.load(); }
+    bool isConverting() const override { return m_converting.load(); }
 
-    bool IsPaused() const override
+    bool isPaused() const override
     {
         std::lock_guard lock(m_gateMutex);
         return m_paused && m_converting.load();
     }
 
-    void SetPreviewBitmap(bool on) override { m_preview = on; }
+    void setPreviewBitmap(bool on) override { m_preview = on; }
 
-    void SetThreadPriority(TThreadPriority priority) override
+    void setThreadPriority(ThreadPriority priority) override
     {
         m_nice = NiceValue(priority);
         std::lock_guard lock(m_tidMutex);
@@ -257,7 +257,7 @@ public:
             ApplyNice(tid, m_nice);
     }
 
-    QString LastError() const override { return m_lastError; }
+    QString lastError() const override { return m_lastError; }
 
 private:
     bool RefuseWhileConverting()
@@ -329,7 +329,7 @@ private:
             m_converting = false;
             Post([this] {
                 if (OnTerminate)
-                    OnTerminate(TTerminateInfo{-1, false, false, {}});
+                    OnTerminate(TaskEndInfo{-1, false, false, {}});
             });
         }
         m_aliveCv.notify_all();
@@ -337,7 +337,7 @@ private:
 
     void RunTask(int index, const Task& task)
     {
-        TTerminateInfo info;
+        TaskEndInfo info;
         info.TaskIndex = index;
         if (!task.hasOutput) {
             info.Exception = true;
@@ -390,7 +390,7 @@ private:
             };
         }
         QString error;
-        const JobOutcome outcome = RunJob(task.inputs, task.plan, hooks, &error);
+        const JobOutcome outcome = runJob(task.inputs, task.plan, hooks, &error);
         if (total > 0) // the last audio frame may run past the end; never report beyond it
             position = outcome == JobOutcome::Finished ? total : std::min(position, total);
         const int64_t finalPosition = position;
@@ -439,7 +439,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<TFFmpegVCL> CreateFfmpegEngine()
+std::unique_ptr<ConversionEngine> createFfmpegEngine()
 {
     return std::make_unique<FfmpegEngine>();
 }

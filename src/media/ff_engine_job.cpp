@@ -25,7 +25,7 @@ struct JobStopped {};
 void Check(int err, const char* what)
 {
     if (err < 0)
-        throw JobError(QStringLiteral("%1: %2").arg(QLatin1String(what), AvErrorText(err)));
+        throw JobError(QStringLiteral("%1: %2").arg(QLatin1String(what), avErrorText(err)));
 }
 
 QString Seconds(int64_t us)
@@ -134,10 +134,10 @@ private:
                                      ? in->sample_aspect_ratio
                                      : in->codecpar->sample_aspect_ratio;
                 });
-                m_video.enc = MakeVideoEncoder(m_plan, globalHeader);
+                m_video.enc = makeVideoEncoder(m_plan, globalHeader);
                 if (m_plan.displayAspect.num <= 0)
                     m_video.enc->sample_aspect_ratio = ScaledAspect();
-                if (!OpenEncoder(m_video.enc.get(), m_plan, &err))
+                if (!openEncoder(m_video.enc.get(), m_plan, &err))
                     throw JobError(err);
                 Check(avcodec_parameters_from_context(m_video.st->codecpar, m_video.enc.get()),
                       "Video stream");
@@ -154,8 +154,8 @@ private:
             if (m_plan.audioCopy) {
                 SetupCopyStream(m_audio, AVMEDIA_TYPE_AUDIO);
             } else {
-                m_audio.enc = MakeAudioEncoder(m_plan, globalHeader);
-                if (!OpenEncoder(m_audio.enc.get(), m_plan, &err))
+                m_audio.enc = makeAudioEncoder(m_plan, globalHeader);
+                if (!openEncoder(m_audio.enc.get(), m_plan, &err))
                     throw JobError(err);
                 Check(avcodec_parameters_from_context(m_audio.st->codecpar, m_audio.enc.get()),
                       "Audio stream");
@@ -205,7 +205,7 @@ private:
     {
         InputContextPtr ic;
         QString err;
-        if (!OpenInput(in.fileName, in.forcedFormat, m_hooks.stop, &ic, &err)) {
+        if (!openInput(in.fileName, in.forcedFormat, m_hooks.stop, &ic, &err)) {
             ThrowIfStopped();
             throw JobError(err);
         }
@@ -230,9 +230,9 @@ private:
 
     static int Pick(AVFormatContext* ic, const OptionLines& lines, AVMediaType type)
     {
-        return type == AVMEDIA_TYPE_VIDEO   ? PickVideoStream(ic, lines)
-               : type == AVMEDIA_TYPE_AUDIO ? PickAudioStream(ic, lines)
-                                            : PickSubtitleStream(ic, lines);
+        return type == AVMEDIA_TYPE_VIDEO   ? pickVideoStream(ic, lines)
+               : type == AVMEDIA_TYPE_AUDIO ? pickAudioStream(ic, lines)
+                                            : pickSubtitleStream(ic, lines);
     }
 
     void SetupCopyStream(OutStream& out, AVMediaType type)
@@ -352,17 +352,17 @@ private:
         m_streams.clear();
         m_streams.reserve(3);
         if (m_video.st) {
-            const int idx = PickVideoStream(ic.get(), facts.lines);
+            const int idx = pickVideoStream(ic.get(), facts.lines);
             if (idx >= 0)
                 AddInStream(ic.get(), idx, &m_video, m_plan.videoCopy);
         }
         if (m_audio.st) {
-            const int idx = PickAudioStream(ic.get(), facts.lines);
+            const int idx = pickAudioStream(ic.get(), facts.lines);
             if (idx >= 0)
                 AddInStream(ic.get(), idx, &m_audio, m_plan.audioCopy);
         }
         if (m_subtitle.st) {
-            const int idx = PickSubtitleStream(ic.get(), facts.lines);
+            const int idx = pickSubtitleStream(ic.get(), facts.lines);
             if (idx >= 0)
                 AddInStream(ic.get(), idx, &m_subtitle, true);
         }
@@ -371,7 +371,7 @@ private:
         for (InStream& s : m_streams)
             s.st->discard = AVDISCARD_DEFAULT;
 
-        PacketPtr pkt = MakePacket();
+        PacketPtr pkt = makePacket();
         if (!pkt)
             throw std::bad_alloc();
         while (!m_streams.empty()) {
@@ -514,7 +514,7 @@ private:
             s.out->endUs = std::max(s.out->endUs, av_rescale_q(end, ost->time_base, kMicros));
         pkt->stream_index = ost->index;
         pkt->pos = -1;
-        Report(s.out->endUs);
+        report(s.out->endUs);
         Check(av_interleaved_write_frame(m_oc.get(), pkt), "Cannot write the output");
     }
 
@@ -527,7 +527,7 @@ private:
             return; // a damaged packet: skip it, as the tool does
         if (r < 0 && r != AVERROR(EAGAIN) && r != AVERROR_EOF)
             Check(r, "Decoding failed");
-        FramePtr frame = MakeFrame();
+        FramePtr frame = makeFrame();
         if (!frame)
             throw std::bad_alloc();
         while (!s.done) {
@@ -621,7 +621,7 @@ private:
             chain +=
                 QStringLiteral("fps=fps=%1/%2").arg(m_plan.frameRate.num).arg(m_plan.frameRate.den);
             const OptionLines& c = m_plan.crop;
-            if (c.HasCrop())
+            if (c.hasCrop())
                 chain += QStringLiteral(",crop=w=iw-%1:h=ih-%2:x=%3:y=%4:exact=1")
                              .arg(c.cropLeft + c.cropRight)
                              .arg(c.cropTop + c.cropBottom)
@@ -702,7 +702,7 @@ private:
 
     void Drain(InStream& s)
     {
-        FramePtr out = MakeFrame();
+        FramePtr out = makeFrame();
         if (!out)
             throw std::bad_alloc();
         for (;;) {
@@ -743,7 +743,7 @@ private:
         if (m_hooks.previewWanted && m_hooks.preview && m_hooks.previewWanted())
             m_hooks.preview(PreviewPicture(frame));
         o.endUs = std::max(o.endUs, av_rescale_q(pts + 1, enc->time_base, kMicros));
-        Report(o.endUs);
+        report(o.endUs);
         SendToEncoder(o, frame);
     }
 
@@ -759,7 +759,7 @@ private:
         frame->pts = o.nextSample;
         o.nextSample += frame->nb_samples;
         o.endUs = std::max(o.endUs, av_rescale_q(o.nextSample, o.enc->time_base, kMicros));
-        Report(o.endUs);
+        report(o.endUs);
         SendToEncoder(o, frame);
     }
 
@@ -774,7 +774,7 @@ private:
 
     void ReceivePackets(OutStream& o)
     {
-        PacketPtr pkt = MakePacket();
+        PacketPtr pkt = makePacket();
         if (!pkt)
             throw std::bad_alloc();
         for (;;) {
@@ -835,7 +835,7 @@ private:
         sws_scale(m_fromRgb.get(), src, srcStride, 0, frame->height, frame->data, frame->linesize);
     }
 
-    void Report(int64_t positionUs)
+    void report(int64_t positionUs)
     {
         if (m_hooks.progress)
             m_hooks.progress(positionUs);
@@ -881,7 +881,7 @@ private:
 
 } // namespace
 
-JobOutcome RunJob(const std::vector<InputFacts>& inputs, const OutputPlan& plan,
+JobOutcome runJob(const std::vector<InputFacts>& inputs, const OutputPlan& plan,
                   const JobHooks& hooks, QString* error)
 {
     Job job(inputs, plan, hooks);

@@ -26,7 +26,7 @@ enum class JobOutcome { Finished, Stopped, Failed };
 
 // Converts; on Failed *error says why. The output file is left as written (the caller deletes
 // it on failure). Stopped outputs are closed with their trailer so what was written plays.
-JobOutcome RunJob(const std::vector<InputFacts>& inputs, const OutputPlan& plan,
+JobOutcome runJob(const std::vector<InputFacts>& inputs, const OutputPlan& plan,
                   const JobHooks& hooks, QString* error);
 
 } // namespace quillon::media

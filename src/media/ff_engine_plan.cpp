@@ -201,7 +201,7 @@ bool TrialHeader(const OutputPlan& plan, const AVCodecContext* video, const AVCo
     if (!(plan.muxer->flags & AVFMT_NOFILE)) {
         const int err = avio_open2(&oc->pb, path.constData(), AVIO_FLAG_WRITE, nullptr, nullptr);
         if (err < 0) {
-            *error = QStringLiteral("Cannot write \"%1\": %2").arg(plan.fileName, AvErrorText(err));
+            *error = QStringLiteral("Cannot write \"%1\": %2").arg(plan.fileName, avErrorText(err));
             return false;
         }
     }
@@ -211,7 +211,7 @@ bool TrialHeader(const OutputPlan& plan, const AVCodecContext* video, const AVCo
     if (err < 0) {
         *error = QStringLiteral("Format \"%1\" cannot hold %2: %3")
                      .arg(QString::fromUtf8(plan.muxer->name),
-                          codecs.join(QStringLiteral(" with ")), AvErrorText(err));
+                          codecs.join(QStringLiteral(" with ")), avErrorText(err));
         return false;
     }
     return true;
@@ -219,7 +219,7 @@ bool TrialHeader(const OutputPlan& plan, const AVCodecContext* video, const AVCo
 
 } // namespace
 
-bool ParseOptionLines(const QString& text, bool forOutput, OptionLines* out, QString* error)
+bool parseOptionLines(const QString& text, bool forOutput, OptionLines* out, QString* error)
 {
     OptionLines r;
     const QStringList lines =
@@ -262,13 +262,13 @@ bool ParseOptionLines(const QString& text, bool forOutput, OptionLines* out, QSt
     return true;
 }
 
-int InterruptOnFlag(void* opaque)
+int interruptOnFlag(void* opaque)
 {
     auto* flag = static_cast<std::atomic<bool>*>(opaque);
     return flag && flag->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
-bool OpenInput(const QString& fileName, const AVInputFormat* format, std::atomic<bool>* stop,
+bool openInput(const QString& fileName, const AVInputFormat* format, std::atomic<bool>* stop,
                InputContextPtr* out, QString* error)
 {
     AVFormatContext* raw = avformat_alloc_context();
@@ -276,25 +276,25 @@ bool OpenInput(const QString& fileName, const AVInputFormat* format, std::atomic
         *error = QStringLiteral("Out of memory");
         return false;
     }
-    raw->interrupt_callback.callback = &InterruptOnFlag;
+    raw->interrupt_callback.callback = &interruptOnFlag;
     raw->interrupt_callback.opaque = stop;
     const QByteArray path = fileName.toUtf8();
     int err = avformat_open_input(&raw, path.constData(), format, nullptr);
     if (err < 0) { // avformat_open_input frees the context on failure
-        *error = QStringLiteral("Cannot open \"%1\": %2").arg(fileName, AvErrorText(err));
+        *error = QStringLiteral("Cannot open \"%1\": %2").arg(fileName, avErrorText(err));
         return false;
     }
     InputContextPtr ctx(raw);
     err = avformat_find_stream_info(ctx.get(), nullptr);
     if (err < 0) {
-        *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, AvErrorText(err));
+        *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, avErrorText(err));
         return false;
     }
     *out = std::move(ctx);
     return true;
 }
 
-int PickVideoStream(AVFormatContext* ctx, const OptionLines& lines)
+int pickVideoStream(AVFormatContext* ctx, const OptionLines& lines)
 {
     if (lines.noVideo)
         return -1;
@@ -315,7 +315,7 @@ int PickVideoStream(AVFormatContext* ctx, const OptionLines& lines)
     return best;
 }
 
-int PickAudioStream(AVFormatContext* ctx, const OptionLines& lines)
+int pickAudioStream(AVFormatContext* ctx, const OptionLines& lines)
 {
     if (lines.noAudio)
         return -1;
@@ -333,7 +333,7 @@ int PickAudioStream(AVFormatContext* ctx, const OptionLines& lines)
     return best;
 }
 
-int PickSubtitleStream(AVFormatContext* ctx, const OptionLines& lines)
+int pickSubtitleStream(AVFormatContext* ctx, const OptionLines& lines)
 {
     if (lines.noSubtitle)
         return -1;
@@ -344,13 +344,13 @@ int PickSubtitleStream(AVFormatContext* ctx, const OptionLines& lines)
     return -1;
 }
 
-bool ReadInputFacts(const QString& fileName, const TInputOptions& options, InputFacts* out,
+bool readInputFacts(const QString& fileName, const InputOptions& options, InputFacts* out,
                     QString* error)
 {
     InputFacts f;
     f.fileName = fileName;
     f.options = options;
-    if (!ParseOptionLines(options.ExtraOptions, false, &f.lines, error))
+    if (!parseOptionLines(options.ExtraOptions, false, &f.lines, error))
         return false;
     if (options.StartTimeUs < -1) {
         *error = QStringLiteral("Invalid start position");
@@ -373,11 +373,11 @@ bool ReadInputFacts(const QString& fileName, const TInputOptions& options, Input
         return false;
     }
     InputContextPtr ctx;
-    if (!OpenInput(fileName, f.forcedFormat, nullptr, &ctx, error))
+    if (!openInput(fileName, f.forcedFormat, nullptr, &ctx, error))
         return false;
     f.durationUs = ctx->duration == AV_NOPTS_VALUE ? -1 : ctx->duration;
 
-    const int v = PickVideoStream(ctx.get(), f.lines);
+    const int v = pickVideoStream(ctx.get(), f.lines);
     if (v >= 0) {
         const AVStream* st = ctx->streams[v];
         f.hasVideo = true;
@@ -387,7 +387,7 @@ bool ReadInputFacts(const QString& fileName, const TInputOptions& options, Input
         f.pixFmt = AVPixelFormat(st->codecpar->format);
         f.frameRate = av_guess_frame_rate(ctx.get(), const_cast<AVStream*>(st), nullptr);
     }
-    const int a = PickAudioStream(ctx.get(), f.lines);
+    const int a = pickAudioStream(ctx.get(), f.lines);
     if (a >= 0) {
         const AVCodecParameters* par = ctx->streams[a]->codecpar;
         f.hasAudio = true;
@@ -396,7 +396,7 @@ bool ReadInputFacts(const QString& fileName, const TInputOptions& options, Input
         f.channels = par->ch_layout.nb_channels;
         f.sampleFmt = AVSampleFormat(par->format);
     }
-    const int s = PickSubtitleStream(ctx.get(), f.lines);
+    const int s = pickSubtitleStream(ctx.get(), f.lines);
     if (s >= 0) {
         f.hasSubtitle = true;
         f.subtitleCodec = ctx->streams[s]->codecpar->codec_id;
@@ -409,7 +409,7 @@ bool ReadInputFacts(const QString& fileName, const TInputOptions& options, Input
     return true;
 }
 
-CodecContextPtr MakeVideoEncoder(const OutputPlan& plan, bool globalHeader)
+CodecContextPtr makeVideoEncoder(const OutputPlan& plan, bool globalHeader)
 {
     CodecContextPtr ctx(avcodec_alloc_context3(plan.videoEncoder));
     if (!ctx)
@@ -435,7 +435,7 @@ CodecContextPtr MakeVideoEncoder(const OutputPlan& plan, bool globalHeader)
     return ctx;
 }
 
-CodecContextPtr MakeAudioEncoder(const OutputPlan& plan, bool globalHeader)
+CodecContextPtr makeAudioEncoder(const OutputPlan& plan, bool globalHeader)
 {
     CodecContextPtr ctx(avcodec_alloc_context3(plan.audioEncoder));
     if (!ctx)
@@ -453,7 +453,7 @@ CodecContextPtr MakeAudioEncoder(const OutputPlan& plan, bool globalHeader)
     return ctx;
 }
 
-bool OpenEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error)
+bool openEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error)
 {
     AVDictionary* opts = nullptr;
     if (ctx->codec_type == AVMEDIA_TYPE_VIDEO && !plan.x264Preset.isEmpty())
@@ -469,7 +469,7 @@ bool OpenEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error)
                          .arg(ctx->height)
                          .arg(ctx->framerate.num)
                          .arg(ctx->framerate.den)
-                         .arg(AvErrorText(err));
+                         .arg(avErrorText(err));
         else
             *error =
                 QStringLiteral("Audio encoder \"%1\" refuses %2 Hz, %3 channel(s), %4 bit/s: %5")
@@ -477,14 +477,14 @@ bool OpenEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error)
                     .arg(ctx->sample_rate)
                     .arg(ctx->ch_layout.nb_channels)
                     .arg(ctx->bit_rate)
-                    .arg(AvErrorText(err));
+                    .arg(avErrorText(err));
         return false;
     }
     return true;
 }
 
-bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
-                const TOutputOptions& options, OutputPlan* planOut, QString* error)
+bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
+                const OutputOptions& options, OutputPlan* planOut, QString* error)
 {
     OutputPlan plan;
     plan.fileName = fileName;
@@ -499,7 +499,7 @@ bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
         return false;
     }
     OptionLines lines;
-    if (!ParseOptionLines(options.ExtraOptions, true, &lines, error))
+    if (!parseOptionLines(options.ExtraOptions, true, &lines, error))
         return false;
     plan.crop = lines;
 
@@ -758,8 +758,8 @@ bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
                 return false;
             }
         }
-        videoTrial = MakeVideoEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
-        if (!videoTrial || !OpenEncoder(videoTrial.get(), plan, error))
+        videoTrial = makeVideoEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
+        if (!videoTrial || !openEncoder(videoTrial.get(), plan, error))
             return false;
     }
     if (plan.videoCopy && plan.displayAspect.num > 0) {
@@ -811,8 +811,8 @@ bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
         plan.sampleFmt = PickSampleFormat(enc, ain->sampleFmt);
         plan.audioBitrate = options.AudioBitrate;
         plan.volume = options.Volume == -1 ? 1.0 : options.Volume / 256.0;
-        audioTrial = MakeAudioEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
-        if (!audioTrial || !OpenEncoder(audioTrial.get(), plan, error))
+        audioTrial = makeAudioEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
+        if (!audioTrial || !openEncoder(audioTrial.get(), plan, error))
             return false;
     }
 

@@ -19,16 +19,16 @@ struct OptionLines {
     int cropBottom = 0;
     int cropLeft = 0;
     int cropRight = 0;
-    bool HasCrop() const { return cropTop || cropBottom || cropLeft || cropRight; }
+    bool hasCrop() const { return cropTop || cropBottom || cropLeft || cropRight; }
 };
 
 // Parses the lines; false with *error for an unknown name or a bad value.
-bool ParseOptionLines(const QString& text, bool forOutput, OptionLines* out, QString* error);
+bool parseOptionLines(const QString& text, bool forOutput, OptionLines* out, QString* error);
 
 // What AddTask/AddInputFile learnt of one input file, kept with the task.
 struct InputFacts {
     QString fileName;
-    TInputOptions options;
+    InputOptions options;
     OptionLines lines;
     const AVInputFormat* forcedFormat = nullptr;
     int64_t durationUs = -1; // container duration, -1 unknown
@@ -50,21 +50,21 @@ struct InputFacts {
 };
 
 // Interrupt callback whose opaque is a std::atomic<bool> stop flag (may be null).
-int InterruptOnFlag(void* opaque);
+int interruptOnFlag(void* opaque);
 
 // Opens an input for reading with the engine's conventions: forced demuxer from the options,
 // interrupt callback on `stop`, stream info read. False with *error otherwise.
-bool OpenInput(const QString& fileName, const AVInputFormat* format, std::atomic<bool>* stop,
+bool openInput(const QString& fileName, const AVInputFormat* format, std::atomic<bool>* stop,
                InputContextPtr* out, QString* error);
 
 // Picks the input's streams the engine converts; -1 when none (or excluded by the lines).
-int PickVideoStream(AVFormatContext* ctx, const OptionLines& lines);
-int PickAudioStream(AVFormatContext* ctx, const OptionLines& lines);
-int PickSubtitleStream(AVFormatContext* ctx, const OptionLines& lines);
+int pickVideoStream(AVFormatContext* ctx, const OptionLines& lines);
+int pickAudioStream(AVFormatContext* ctx, const OptionLines& lines);
+int pickSubtitleStream(AVFormatContext* ctx, const OptionLines& lines);
 
 // Opens and reads an input; false with *error when it cannot be opened or holds nothing to
 // convert.
-bool ReadInputFacts(const QString& fileName, const TInputOptions& options, InputFacts* out,
+bool readInputFacts(const QString& fileName, const InputOptions& options, InputFacts* out,
                     QString* error);
 
 // A checked output: every choice the pipeline makes, resolved against this machine's FFmpeg.
@@ -112,14 +112,14 @@ struct OutputPlan {
 
 // Checks every output setting against the inputs and this machine's FFmpeg, trial-opening the
 // encoders with the planned parameters. False with *error naming the refused setting.
-bool PlanOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
-                const TOutputOptions& options, OutputPlan* plan, QString* error);
+bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
+                const OutputOptions& options, OutputPlan* plan, QString* error);
 
 // Encoder contexts configured as the pipeline opens them (not yet opened). `globalHeader` when
 // the muxer wants extradata.
-CodecContextPtr MakeVideoEncoder(const OutputPlan& plan, bool globalHeader);
-CodecContextPtr MakeAudioEncoder(const OutputPlan& plan, bool globalHeader);
+CodecContextPtr makeVideoEncoder(const OutputPlan& plan, bool globalHeader);
+CodecContextPtr makeAudioEncoder(const OutputPlan& plan, bool globalHeader);
 // Opens an encoder made above, applying the plan's private options; false with *error.
-bool OpenEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error);
+bool openEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error);
 
 } // namespace quillon::media

@@ -1,4 +1,4 @@
-// TFFPlayer over FFmpeg and SDL2 audio. The player object lives on the thread that created it
+// MediaPlayer over FFmpeg and SDL2 audio. The player object lives on the thread that created it
 // (the UI thread); each opened file is a PlaybackSession with threads of its own. Events from
 // those threads are queued to a relay object living on the player's thread, and dropped there
 // when they belong to a session that has since been stopped.
@@ -30,7 +30,7 @@ public:
         if (m_relay)
             QMetaObject::invokeMethod(m_relay, std::move(call), Qt::QueuedConnection);
     }
-    void Close()
+    void close()
     {
         std::lock_guard lock(m_mutex);
         m_relay = nullptr;
@@ -41,46 +41,46 @@ private:
     QObject* m_relay;
 };
 
-class FfPlayer final : public TFFPlayer {
+class FfmpegPlayer final : public MediaPlayer {
 public:
-    FfPlayer()
+    FfmpegPlayer()
         : m_relay(std::make_unique<QObject>()), m_gate(std::make_shared<EventGate>(m_relay.get())),
           m_settings(std::make_shared<SharedSettings>())
     {
     }
 
-    ~FfPlayer() override
+    ~FfmpegPlayer() override
     {
-        m_gate->Close();
+        m_gate->close();
         m_session.reset();
         m_relay.reset(); // drops events still queued
         if (m_sdlAudio)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    bool Open(const QString& fileName, TVideoTarget* target, bool startPaused) override
+    bool open(const QString& fileName, VideoTarget* target, bool startPaused) override
     {
-        Stop(true);
+        stop(true);
         m_lastError.clear();
-        EnsureAudio();
+        ensureAudio();
         const uint64_t id = m_nextSessionId++;
         m_target = target;
         RefreshTargetSize();
         auto session = std::make_unique<PlaybackSession>(m_settings, MakeEvents(id), target);
-        if (!session->Open(fileName, m_videoFilter, m_sdlAudio, &m_lastError)) {
+        if (!session->open(fileName, m_videoFilter, m_sdlAudio, &m_lastError)) {
             m_target = nullptr;
             return false;
         }
         m_session = std::move(session);
         m_sessionId = id;
         m_openedFileName = fileName;
-        m_session->Start(startPaused);
+        m_session->start(startPaused);
         if (!startPaused)
-            PostState(id, TPlayState::psPlay);
+            PostState(id, PlayState::psPlay);
         if (OnFileOpen) {
-            const QSize frame = m_session->FrameSize();
-            const QSize screen = m_session->ScreenSize();
-            OnFileOpen(m_session->DurationUs(), frame.width(), frame.height(), screen.width(),
+            const QSize frame = m_session->frameSize();
+            const QSize screen = m_session->screenSize();
+            OnFileOpen(m_session->durationUs(), frame.width(), frame.height(), screen.width(),
                        screen.height());
         }
         return true;
@@ -88,66 +88,66 @@ public:
 
     // Closes before returning in both forms: every thread of the session wakes on the abort
     // flag (reads are interrupted), so closing takes no longer than one decoding step.
-    void Stop(bool /*wait*/) override
+    void stop(bool /*wait*/) override
     {
         if (!m_session)
             return;
-        m_session->Stop();
+        m_session->stop();
         m_session.reset();
         if (m_target)
-            m_target->Clear();
+            m_target->clear();
         m_target = nullptr;
         // Reported at once (Stop runs on the owner's thread): a report queued behind a file that
         // is opened right after would reset that file's state.
         if (OnState)
-            OnState(TPlayState::psStop);
+            OnState(PlayState::psStop);
     }
 
-    void Pause() override
+    void pause() override
     {
-        if (!m_session || m_session->Paused())
+        if (!m_session || m_session->paused())
             return;
-        m_session->SetPaused(true);
-        PostState(m_sessionId, TPlayState::psPause);
+        m_session->setPaused(true);
+        PostState(m_sessionId, PlayState::psPause);
     }
 
-    void Resume() override
+    void resume() override
     {
-        if (!m_session || !m_session->Paused())
+        if (!m_session || !m_session->paused())
             return;
-        m_session->SetPaused(false);
-        PostState(m_sessionId, TPlayState::psResume);
+        m_session->setPaused(false);
+        PostState(m_sessionId, PlayState::psResume);
     }
 
-    void Seek(int /*flags*/, int64_t positionUs) override
+    void seek(int /*flags*/, int64_t positionUs) override
     {
         if (m_session)
-            m_session->Seek(positionUs);
+            m_session->seek(positionUs);
     }
 
-    QImage GrabFrame() const override { return m_session ? m_session->Grab() : QImage(); }
-    QString OpenedFileName() const override { return m_openedFileName; }
-    int64_t PlayPosition() const override { return m_session ? m_session->PositionUs() : 0; }
-    int VideoStreamIndex() const override { return m_session ? m_session->VideoStreamIndex() : -1; }
-    int AudioStreamIndex() const override { return m_session ? m_session->AudioStreamIndex() : -1; }
-    bool IsPaused() const override { return !m_session || m_session->Paused(); }
+    QImage grabFrame() const override { return m_session ? m_session->grab() : QImage(); }
+    QString openedFileName() const override { return m_openedFileName; }
+    int64_t playPosition() const override { return m_session ? m_session->positionUs() : 0; }
+    int videoStreamIndex() const override { return m_session ? m_session->videoStreamIndex() : -1; }
+    int audioStreamIndex() const override { return m_session ? m_session->audioStreamIndex() : -1; }
+    bool isPaused() const override { return !m_session || m_session->paused(); }
 
-    void SetAudioVolume(int volume) override
+    void setAudioVolume(int volume) override
     {
         m_settings->volume = std::clamp(volume, 0, SDL_MIX_MAXVOLUME);
     }
-    int AudioVolume() const override { return m_settings->volume; }
-    void SetMute(bool mute) override { m_settings->mute = mute; }
-    bool Mute() const override { return m_settings->mute; }
-    void SetScreenWidth(int width) override { m_settings->screenWidth = std::max(0, width); }
-    void SetScreenHeight(int height) override { m_settings->screenHeight = std::max(0, height); }
-    void SetVideoFilter(const QString& filter) override { m_videoFilter = filter; }
-    QString LastError() const override { return m_lastError; }
+    int audioVolume() const override { return m_settings->volume; }
+    void setMute(bool mute) override { m_settings->mute = mute; }
+    bool mute() const override { return m_settings->mute; }
+    void setScreenWidth(int width) override { m_settings->screenWidth = std::max(0, width); }
+    void setScreenHeight(int height) override { m_settings->screenHeight = std::max(0, height); }
+    void setVideoFilter(const QString& filter) override { m_videoFilter = filter; }
+    QString lastError() const override { return m_lastError; }
 
 private:
     // SDL's audio subsystem, started on first use. Without it (no driver, no device) files
     // still play, silently, on the system clock.
-    void EnsureAudio()
+    void ensureAudio()
     {
         if (m_sdlAudio)
             return;
@@ -168,7 +168,7 @@ private:
                     OnPosition(positionUs);
             });
         };
-        events.state = [this, id](TPlayState state) { PostState(id, state); };
+        events.state = [this, id](PlayState state) { PostState(id, state); };
         return events;
     }
 
@@ -176,12 +176,12 @@ private:
     // filled from the next picture on.
     void RefreshTargetSize()
     {
-        const QSize size = m_target ? m_target->TargetSize() : QSize();
+        const QSize size = m_target ? m_target->targetSize() : QSize();
         m_settings->targetWidth = std::max(0, size.width());
         m_settings->targetHeight = std::max(0, size.height());
     }
 
-    void PostState(uint64_t id, TPlayState state)
+    void PostState(uint64_t id, PlayState state)
     {
         m_gate->Post([this, id, state] {
             if (m_session && m_sessionId == id && OnState)
@@ -195,7 +195,7 @@ private:
     std::unique_ptr<PlaybackSession> m_session;
     uint64_t m_sessionId = 0;
     uint64_t m_nextSessionId = 1;
-    TVideoTarget* m_target = nullptr;
+    VideoTarget* m_target = nullptr;
     QString m_openedFileName;
     QString m_lastError;
     QString m_videoFilter;
@@ -204,9 +204,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<TFFPlayer> CreateFfPlayer()
+std::unique_ptr<MediaPlayer> createFfPlayer()
 {
-    return std::make_unique<FfPlayer>();
+    return std::make_unique<FfmpegPlayer>();
 }
 
 } // namespace quillon::media

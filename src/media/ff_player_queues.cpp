@@ -8,7 +8,7 @@ extern "C" {
 
 namespace quillon::media::player {
 
-double NowSec()
+double nowSec()
 {
     return static_cast<double>(av_gettime_relative()) / 1e6;
 }
@@ -16,53 +16,53 @@ double NowSec()
 // ---------------------------------------------------------------------------------------------
 // PlayClock
 
-double PlayClock::GetLocked(double now) const
+double PlayClock::getLocked(double now) const
 {
     if (m_paused)
         return m_pts;
     return m_drift + now;
 }
 
-double PlayClock::Get(int serial) const
+double PlayClock::get(int serial) const
 {
-    const double now = NowSec();
+    const double now = nowSec();
     std::lock_guard lock(m_mutex);
     if (m_serial != serial)
         return NAN;
-    return GetLocked(now);
+    return getLocked(now);
 }
 
-double PlayClock::GetAny() const
+double PlayClock::getAny() const
 {
-    const double now = NowSec();
+    const double now = nowSec();
     std::lock_guard lock(m_mutex);
-    return GetLocked(now);
+    return getLocked(now);
 }
 
-void PlayClock::Set(double pts, int serial)
+void PlayClock::set(double pts, int serial)
 {
-    const double now = NowSec();
+    const double now = nowSec();
     std::lock_guard lock(m_mutex);
     m_pts = pts;
     m_drift = pts - now;
     m_serial = serial;
 }
 
-void PlayClock::SetPaused(bool paused)
+void PlayClock::setPaused(bool paused)
 {
-    const double now = NowSec();
+    const double now = nowSec();
     std::lock_guard lock(m_mutex);
     if (paused == m_paused)
         return;
     if (paused) {
-        m_pts = GetLocked(now);
+        m_pts = getLocked(now);
     } else {
         m_drift = m_pts - now;
     }
     m_paused = paused;
 }
 
-int PlayClock::Serial() const
+int PlayClock::serial() const
 {
     std::lock_guard lock(m_mutex);
     return m_serial;
@@ -71,7 +71,7 @@ int PlayClock::Serial() const
 // ---------------------------------------------------------------------------------------------
 // PacketQueue
 
-void PacketQueue::PutLocked(PacketPtr packet, double durationSec)
+void PacketQueue::putLocked(PacketPtr packet, double durationSec)
 {
     if (m_aborted)
         return;
@@ -81,28 +81,28 @@ void PacketQueue::PutLocked(PacketPtr packet, double durationSec)
     m_cv.notify_one();
 }
 
-void PacketQueue::Put(AVPacket* packet, double durationSec)
+void PacketQueue::put(AVPacket* packet, double durationSec)
 {
-    PacketPtr owned = MakePacket();
+    PacketPtr owned = makePacket();
     if (!owned) {
         av_packet_unref(packet);
         return;
     }
     av_packet_move_ref(owned.get(), packet);
     std::lock_guard lock(m_mutex);
-    PutLocked(std::move(owned), durationSec);
+    putLocked(std::move(owned), durationSec);
 }
 
-void PacketQueue::PutDrain()
+void PacketQueue::putDrain()
 {
-    PacketPtr owned = MakePacket();
+    PacketPtr owned = makePacket();
     if (!owned)
         return;
     std::lock_guard lock(m_mutex);
-    PutLocked(std::move(owned), 0);
+    putLocked(std::move(owned), 0);
 }
 
-bool PacketQueue::Get(QueuedPacket& out)
+bool PacketQueue::get(QueuedPacket& out)
 {
     std::unique_lock lock(m_mutex);
     m_cv.wait(lock, [this] { return m_aborted || !m_packets.empty(); });
@@ -118,7 +118,7 @@ bool PacketQueue::Get(QueuedPacket& out)
     return true;
 }
 
-void PacketQueue::Flush(int serial, double skipBeforeSec)
+void PacketQueue::flush(int serial, double skipBeforeSec)
 {
     std::lock_guard lock(m_mutex);
     m_packets.clear();
@@ -129,26 +129,26 @@ void PacketQueue::Flush(int serial, double skipBeforeSec)
     m_cv.notify_all();
 }
 
-void PacketQueue::Abort()
+void PacketQueue::abort()
 {
     std::lock_guard lock(m_mutex);
     m_aborted = true;
     m_cv.notify_all();
 }
 
-int PacketQueue::Count() const
+int PacketQueue::count() const
 {
     std::lock_guard lock(m_mutex);
     return static_cast<int>(m_packets.size());
 }
 
-int64_t PacketQueue::Bytes() const
+int64_t PacketQueue::bytes() const
 {
     std::lock_guard lock(m_mutex);
     return m_bytes;
 }
 
-double PacketQueue::DurationSec() const
+double PacketQueue::durationSec() const
 {
     std::lock_guard lock(m_mutex);
     return m_durationSec;
@@ -157,7 +157,7 @@ double PacketQueue::DurationSec() const
 // ---------------------------------------------------------------------------------------------
 // PictureQueue
 
-bool PictureQueue::Push(QueuedPicture picture, const std::atomic<int>& currentSerial)
+bool PictureQueue::push(QueuedPicture picture, const std::atomic<int>& currentSerial)
 {
     std::unique_lock lock(m_mutex);
     std::erase_if(m_pictures, [&](const QueuedPicture& p) { return p.serial != picture.serial; });
@@ -170,20 +170,20 @@ bool PictureQueue::Push(QueuedPicture picture, const std::atomic<int>& currentSe
     return true;
 }
 
-void PictureQueue::Abort()
+void PictureQueue::abort()
 {
     std::lock_guard lock(m_mutex);
     m_aborted = true;
     m_cv.notify_all();
 }
 
-void PictureQueue::Notify()
+void PictureQueue::notify()
 {
     std::lock_guard lock(m_mutex);
     m_cv.notify_all();
 }
 
-void PictureQueue::PopFront()
+void PictureQueue::popFront()
 {
     m_pictures.pop_front();
     m_cv.notify_all();
@@ -192,10 +192,10 @@ void PictureQueue::PopFront()
 // ---------------------------------------------------------------------------------------------
 // AudioChunkQueue
 
-bool AudioChunkQueue::Push(AudioChunk chunk, const std::atomic<int>& currentSerial)
+bool AudioChunkQueue::push(AudioChunk chunk, const std::atomic<int>& currentSerial)
 {
     std::unique_lock lock(m_mutex);
-    DropStale(chunk.serial);
+    dropStale(chunk.serial);
     m_cv.wait(lock, [&] {
         return m_aborted || m_chunks.empty() || m_queuedSec < m_capacitySec ||
                currentSerial != chunk.serial;
@@ -207,20 +207,20 @@ bool AudioChunkQueue::Push(AudioChunk chunk, const std::atomic<int>& currentSeri
     return true;
 }
 
-void AudioChunkQueue::Abort()
+void AudioChunkQueue::abort()
 {
     std::lock_guard lock(m_mutex);
     m_aborted = true;
     m_cv.notify_all();
 }
 
-void AudioChunkQueue::Notify()
+void AudioChunkQueue::notify()
 {
     std::lock_guard lock(m_mutex);
     m_cv.notify_all();
 }
 
-void AudioChunkQueue::PopFront()
+void AudioChunkQueue::popFront()
 {
     m_queuedSec -= m_chunks.front().durationSec;
     m_chunks.pop_front();
@@ -229,10 +229,10 @@ void AudioChunkQueue::PopFront()
     m_cv.notify_all();
 }
 
-void AudioChunkQueue::DropStale(int serial)
+void AudioChunkQueue::dropStale(int serial)
 {
     while (!m_chunks.empty() && m_chunks.front().serial != serial)
-        PopFront();
+        popFront();
 }
 
 } // namespace quillon::media::player

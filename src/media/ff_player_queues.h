@@ -19,22 +19,22 @@
 namespace quillon::media::player {
 
 // Seconds of a monotonic system clock.
-double NowSec();
+double nowSec();
 
 // A clock that runs at normal speed from the last time it was set, or stands still while
 // paused. Thread-safe; set by one thread, read by any.
 class PlayClock {
 public:
     // NAN when never set or when set for another serial than `serial`.
-    double Get(int serial) const;
+    double get(int serial) const;
     // Value regardless of serial; NAN when never set.
-    double GetAny() const;
-    void Set(double pts, int serial);
-    void SetPaused(bool paused);
-    int Serial() const;
+    double getAny() const;
+    void set(double pts, int serial);
+    void setPaused(bool paused);
+    int serial() const;
 
 private:
-    double GetLocked(double now) const;
+    double getLocked(double now) const;
     mutable std::mutex m_mutex;
     double m_pts = NAN;
     double m_drift = NAN; // m_pts - time of the last Set
@@ -52,21 +52,21 @@ struct QueuedPacket {
 class PacketQueue {
 public:
     // Takes the packet's reference.
-    void Put(AVPacket* packet, double durationSec);
-    void PutDrain();
+    void put(AVPacket* packet, double durationSec);
+    void putDrain();
     // Blocks until a packet arrives; false once aborted.
-    bool Get(QueuedPacket& out);
+    bool get(QueuedPacket& out);
     // Drops everything queued and starts a new serial.
-    void Flush(int serial, double skipBeforeSec);
-    void Abort();
+    void flush(int serial, double skipBeforeSec);
+    void abort();
 
-    int Serial() const { return m_serial.load(); }
-    int Count() const;
-    int64_t Bytes() const;
-    double DurationSec() const;
+    int serial() const { return m_serial.load(); }
+    int count() const;
+    int64_t bytes() const;
+    double durationSec() const;
 
 private:
-    void PutLocked(PacketPtr packet, double durationSec);
+    void putLocked(PacketPtr packet, double durationSec);
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<QueuedPacket> m_packets;
@@ -85,21 +85,21 @@ struct QueuedPicture {
     int serial = 0;
 };
 
-// Decoded pictures, at most `capacity`. The presenter works on the queue under Lock().
+// Decoded pictures, at most `capacity`. The presenter works on the queue under lock().
 class PictureQueue {
 public:
     explicit PictureQueue(size_t capacity) : m_capacity(capacity) {}
     // Waits for room; drops pictures of other serials than the new one first. Returns false
     // when aborted or when the picture became stale (a newer serial started) while waiting.
-    bool Push(QueuedPicture picture, const std::atomic<int>& currentSerial);
-    void Abort();
+    bool push(QueuedPicture picture, const std::atomic<int>& currentSerial);
+    void abort();
     // Wakes a pusher waiting for room so that it rechecks the serial.
-    void Notify();
+    void notify();
 
-    std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(m_mutex); }
-    // The following run with Lock() held.
-    std::deque<QueuedPicture>& Pictures() { return m_pictures; }
-    void PopFront();
+    std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(m_mutex); }
+    // The following run with lock() held.
+    std::deque<QueuedPicture>& pictures() { return m_pictures; }
+    void popFront();
 
 private:
     std::mutex m_mutex;
@@ -123,16 +123,16 @@ struct AudioChunk {
 class AudioChunkQueue {
 public:
     explicit AudioChunkQueue(double capacitySec) : m_capacitySec(capacitySec) {}
-    bool Push(AudioChunk chunk, const std::atomic<int>& currentSerial);
-    void Abort();
-    void Notify();
+    bool push(AudioChunk chunk, const std::atomic<int>& currentSerial);
+    void abort();
+    void notify();
 
-    std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(m_mutex); }
-    // The following run with Lock() held.
-    std::deque<AudioChunk>& Chunks() { return m_chunks; }
-    void PopFront();
+    std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(m_mutex); }
+    // The following run with lock() held.
+    std::deque<AudioChunk>& chunks() { return m_chunks; }
+    void popFront();
     // Drops leading chunks of other serials.
-    void DropStale(int serial);
+    void dropStale(int serial);
 
 private:
     std::mutex m_mutex;

@@ -46,13 +46,13 @@ public:
     {
     }
 
-    // 1: a frame; 0: the stream has ended for Serial(); -1: aborted.
+    // 1: a frame; 0: the stream has ended for serial(); -1: aborted.
     int Receive(AVFrame* frame)
     {
         for (;;) {
             if (m_abort)
                 return -1;
-            if (m_serial == m_queue.Serial()) {
+            if (m_serial == m_queue.serial()) {
                 const int ret = avcodec_receive_frame(m_context.get(), frame);
                 if (ret >= 0) {
                     m_failures = 0;
@@ -76,13 +76,13 @@ public:
             bool have = false;
             if (m_hasPending) {
                 m_hasPending = false;
-                if (m_pending.serial == m_queue.Serial()) {
+                if (m_pending.serial == m_queue.serial()) {
                     packet = std::move(m_pending);
                     have = true;
                 }
             }
             while (!have) {
-                if (!m_queue.Get(packet))
+                if (!m_queue.get(packet))
                     return -1;
                 if (packet.serial != m_serial) {
                     avcodec_flush_buffers(m_context.get());
@@ -91,7 +91,7 @@ public:
                     m_serial = packet.serial;
                     m_skipBeforeSec = packet.skipBeforeSec;
                 }
-                have = packet.serial == m_queue.Serial();
+                have = packet.serial == m_queue.serial();
             }
             const bool drain = !packet.packet->data && packet.packet->size == 0;
             const int ret =
@@ -106,7 +106,7 @@ public:
         }
     }
 
-    int Serial() const { return m_serial; }
+    int serial() const { return m_serial; }
     double SkipBeforeSec() const { return m_skipBeforeSec; }
     AVCodecContext* Context() const { return m_context.get(); }
 
@@ -185,9 +185,9 @@ public:
                frame->format == m_format && serial == m_serial;
     }
     void SetSerial(int serial) { m_serial = serial; }
-    void Reset() { m_graph.reset(); }
+    void reset() { m_graph.reset(); }
     bool Ready() const { return m_graph != nullptr; }
-    int Push(AVFrame* frame) { return av_buffersrc_add_frame(m_source, frame); }
+    int push(AVFrame* frame) { return av_buffersrc_add_frame(m_source, frame); }
     int Pull(AVFrame* frame) { return av_buffersink_get_frame(m_sink, frame); }
     AVRational OutputTimeBase() const { return av_buffersink_get_time_base(m_sink); }
 
@@ -197,7 +197,7 @@ private:
         m_graph.reset();
         if (error)
             *error = QStringLiteral("Invalid video filter \"%1\": %2")
-                         .arg(m_description, AvErrorText(code));
+                         .arg(m_description, avErrorText(code));
         return false;
     }
 
@@ -215,18 +215,18 @@ private:
 // PlaybackSession
 
 PlaybackSession::PlaybackSession(std::shared_ptr<SharedSettings> settings, SessionEvents events,
-                                 TVideoTarget* target)
+                                 VideoTarget* target)
     : m_settings(std::move(settings)), m_events(std::move(events)), m_target(target)
 {
 }
 
 PlaybackSession::~PlaybackSession()
 {
-    Stop();
+    stop();
     av_channel_layout_uninit(&m_resamplerInLayout);
 }
 
-int PlaybackSession::InterruptCallback(void* opaque)
+int PlaybackSession::interruptCallback(void* opaque)
 {
     return static_cast<PlaybackSession*>(opaque)->m_abort.load() ? 1 : 0;
 }
@@ -243,7 +243,7 @@ CodecContextPtr OpenDecoder(AVStream* stream, QString* why)
     }
     CodecContextPtr context(avcodec_alloc_context3(codec));
     if (!context) {
-        *why = AvErrorText(AVERROR(ENOMEM));
+        *why = avErrorText(AVERROR(ENOMEM));
         return {};
     }
     int ret = avcodec_parameters_to_context(context.get(), stream->codecpar);
@@ -254,7 +254,7 @@ CodecContextPtr OpenDecoder(AVStream* stream, QString* why)
         ret = avcodec_open2(context.get(), codec, nullptr);
     }
     if (ret < 0) {
-        *why = AvErrorText(ret);
+        *why = avErrorText(ret);
         return {};
     }
     const bool usable = codec->type == AVMEDIA_TYPE_VIDEO
@@ -286,26 +286,26 @@ int FindVideoStream(AVFormatContext* format)
 
 } // namespace
 
-bool PlaybackSession::Open(const QString& fileName, const QString& videoFilter, bool audioOutput,
+bool PlaybackSession::open(const QString& fileName, const QString& videoFilter, bool audioOutput,
                            QString* error)
 {
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw) {
-        *error = AvErrorText(AVERROR(ENOMEM));
+        *error = avErrorText(AVERROR(ENOMEM));
         return false;
     }
-    raw->interrupt_callback.callback = &PlaybackSession::InterruptCallback;
+    raw->interrupt_callback.callback = &PlaybackSession::interruptCallback;
     raw->interrupt_callback.opaque = this;
     int ret = avformat_open_input(&raw, fileName.toUtf8().constData(), nullptr, nullptr);
     if (ret < 0) { // avformat_open_input frees the context on failure
-        *error = QStringLiteral("Can not open \"%1\": %2").arg(fileName, AvErrorText(ret));
+        *error = QStringLiteral("Can not open \"%1\": %2").arg(fileName, avErrorText(ret));
         return false;
     }
     m_format.reset(raw);
     ret = avformat_find_stream_info(raw, nullptr);
     if (ret < 0) {
         *error = QStringLiteral("Can not read the streams of \"%1\": %2")
-                     .arg(fileName, AvErrorText(ret));
+                     .arg(fileName, avErrorText(ret));
         return false;
     }
 
@@ -361,11 +361,11 @@ bool PlaybackSession::Open(const QString& fileName, const QString& videoFilter, 
     }
 
     if (m_audioDecoder && audioOutput)
-        OpenAudioDevice(m_audioDecoder->Context());
+        openAudioDevice(m_audioDecoder->Context());
     return true;
 }
 
-bool PlaybackSession::OpenAudioDevice(const AVCodecContext* codec)
+bool PlaybackSession::openAudioDevice(const AVCodecContext* codec)
 {
     SDL_AudioSpec wanted{};
     SDL_AudioSpec obtained{};
@@ -376,7 +376,7 @@ bool PlaybackSession::OpenAudioDevice(const AVCodecContext* codec)
     while (samples < 8192 && samples < wanted.freq / 30)
         samples *= 2;
     wanted.samples = static_cast<Uint16>(samples);
-    wanted.callback = &PlaybackSession::AudioCallback;
+    wanted.callback = &PlaybackSession::audioCallback;
     wanted.userdata = this;
     const SDL_AudioDeviceID device =
         SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
@@ -395,34 +395,34 @@ bool PlaybackSession::OpenAudioDevice(const AVCodecContext* codec)
     return true;
 }
 
-void PlaybackSession::Start(bool paused)
+void PlaybackSession::start(bool paused)
 {
     m_paused = paused;
-    m_pausedAtSec = NowSec();
-    m_externalClock.Set(m_startSec, m_serial);
+    m_pausedAtSec = nowSec();
+    m_externalClock.set(m_startSec, m_serial);
     for (PlayClock* clock : {&m_audioClock, &m_videoClock, &m_externalClock})
-        clock->SetPaused(paused);
-    m_readThread = std::thread([this] { ReadLoop(); });
+        clock->setPaused(paused);
+    m_readThread = std::thread([this] { readLoop(); });
     if (m_videoDecoder)
-        m_videoThread = std::thread([this] { VideoLoop(); });
+        m_videoThread = std::thread([this] { videoLoop(); });
     if (m_audioDecoder)
-        m_audioThread = std::thread([this] { AudioLoop(); });
-    m_presenterThread = std::thread([this] { PresentLoop(); });
+        m_audioThread = std::thread([this] { audioLoop(); });
+    m_presenterThread = std::thread([this] { presentLoop(); });
     if (m_device)
         SDL_PauseAudioDevice(m_device, 0);
 }
 
-void PlaybackSession::Stop()
+void PlaybackSession::stop()
 {
     m_abort = true;
     {
         std::lock_guard lock(m_targetMutex);
         m_targetClosed = true;
     }
-    m_videoPackets.Abort();
-    m_audioPackets.Abort();
-    m_pictures.Abort();
-    m_chunks.Abort();
+    m_videoPackets.abort();
+    m_audioPackets.abort();
+    m_pictures.abort();
+    m_chunks.abort();
     {
         std::lock_guard lock(m_readMutex);
         m_readCv.notify_all();
@@ -440,25 +440,25 @@ void PlaybackSession::Stop()
             t->join();
 }
 
-void PlaybackSession::SetPaused(bool paused)
+void PlaybackSession::setPaused(bool paused)
 {
     if (m_paused == paused)
         return;
     {
         std::lock_guard lock(m_presenterMutex);
-        const double now = NowSec();
+        const double now = nowSec();
         if (paused)
             m_pausedAtSec = now;
         else
             m_pauseShiftSec += now - m_pausedAtSec;
         m_paused = paused;
         for (PlayClock* clock : {&m_audioClock, &m_videoClock, &m_externalClock})
-            clock->SetPaused(paused);
+            clock->setPaused(paused);
         m_presenterCv.notify_all();
     }
 }
 
-void PlaybackSession::Seek(int64_t positionUs)
+void PlaybackSession::seek(int64_t positionUs)
 {
     positionUs = std::max<int64_t>(positionUs, 0);
     if (m_durationUs > 0)
@@ -469,7 +469,7 @@ void PlaybackSession::Seek(int64_t positionUs)
     m_readCv.notify_all();
 }
 
-QSize PlaybackSession::ScreenSize() const
+QSize PlaybackSession::screenSize() const
 {
     const int w = m_settings->screenWidth;
     const int h = m_settings->screenHeight;
@@ -488,19 +488,19 @@ QSize PlaybackSession::ScreenSize() const
 // ---------------------------------------------------------------------------------------------
 // Read thread
 
-bool PlaybackSession::QueuesFull() const
+bool PlaybackSession::queuesFull() const
 {
-    if (m_videoPackets.Bytes() + m_audioPackets.Bytes() > kMaxQueuedBytes)
+    if (m_videoPackets.bytes() + m_audioPackets.bytes() > kMaxQueuedBytes)
         return true;
     auto enough = [](const PacketQueue& q) {
-        const double d = q.DurationSec();
-        return q.Count() > kMinQueuedPackets && (d <= 0 || d > kMinQueuedSec);
+        const double d = q.durationSec();
+        return q.count() > kMinQueuedPackets && (d <= 0 || d > kMinQueuedSec);
     };
     return (!m_videoDecoder || enough(m_videoPackets)) &&
            (!m_audioDecoder || enough(m_audioPackets));
 }
 
-void PlaybackSession::PerformSeek(int64_t positionUs, int attempt)
+void PlaybackSession::performSeek(int64_t positionUs, int attempt)
 {
     AVFormatContext* format = m_format.get();
     const int64_t start = format->start_time != AV_NOPTS_VALUE ? format->start_time : 0;
@@ -521,20 +521,20 @@ void PlaybackSession::PerformSeek(int64_t positionUs, int attempt)
     m_seekAttempt = attempt;
     m_retrySerial = attempt < kMaxSeekRetries && from > start ? serial : -1;
     m_serial = serial;
-    m_videoPackets.Flush(serial, targetSec);
-    m_audioPackets.Flush(serial, targetSec);
-    m_externalClock.Set(targetSec, serial);
-    m_pictures.Notify();
-    m_chunks.Notify();
+    m_videoPackets.flush(serial, targetSec);
+    m_audioPackets.flush(serial, targetSec);
+    m_externalClock.set(targetSec, serial);
+    m_pictures.notify();
+    m_chunks.notify();
     if (attempt == 0 && !m_videoDecoder) // with video, the first picture tells the position
-        SetPosition(targetSec, true);
+        setPosition(targetSec, true);
     std::lock_guard lock(m_presenterMutex);
     m_presenterCv.notify_all();
 }
 
-void PlaybackSession::ReadLoop()
+void PlaybackSession::readLoop()
 {
-    PacketPtr packet = MakePacket();
+    PacketPtr packet = makePacket();
     if (!packet)
         return;
     AVFormatContext* format = m_format.get();
@@ -543,7 +543,7 @@ void PlaybackSession::ReadLoop()
         int64_t seekUs = -1;
         {
             std::unique_lock lock(m_readMutex);
-            if (ended || QueuesFull()) {
+            if (ended || queuesFull()) {
                 m_readCv.wait_for(lock, std::chrono::milliseconds(10), [this] {
                     return m_abort || m_seekPending || m_reseekSerial == m_serial;
                 });
@@ -556,17 +556,17 @@ void PlaybackSession::ReadLoop()
         if (m_abort)
             break;
         if (seekUs >= 0) {
-            PerformSeek(seekUs, 0);
+            performSeek(seekUs, 0);
             ended = false;
             continue;
         }
         if (m_reseekSerial == m_serial) {
             m_reseekSerial = -1;
-            PerformSeek(m_seekUs, m_seekAttempt + 1);
+            performSeek(m_seekUs, m_seekAttempt + 1);
             ended = false;
             continue;
         }
-        if (ended || QueuesFull())
+        if (ended || queuesFull())
             continue;
         const int ret = av_read_frame(format, packet.get());
         if (ret == AVERROR(EAGAIN)) {
@@ -578,16 +578,16 @@ void PlaybackSession::ReadLoop()
             // The end of the file, or a read error in a damaged one: either way the decoders
             // drain what they hold.
             if (m_videoDecoder)
-                m_videoPackets.PutDrain();
+                m_videoPackets.putDrain();
             if (m_audioDecoder)
-                m_audioPackets.PutDrain();
+                m_audioPackets.putDrain();
             ended = true;
             continue;
         }
         if (packet->stream_index == m_videoIndex) {
-            m_videoPackets.Put(packet.get(), Seconds(packet->duration, m_videoStream->time_base));
+            m_videoPackets.put(packet.get(), Seconds(packet->duration, m_videoStream->time_base));
         } else if (packet->stream_index == m_audioIndex) {
-            m_audioPackets.Put(packet.get(), Seconds(packet->duration, m_audioStream->time_base));
+            m_audioPackets.put(packet.get(), Seconds(packet->duration, m_audioStream->time_base));
         } else {
             av_packet_unref(packet.get());
         }
@@ -597,7 +597,7 @@ void PlaybackSession::ReadLoop()
 // ---------------------------------------------------------------------------------------------
 // Video decoder thread
 
-void PlaybackSession::DeliverPicture(FramePtr frame, int64_t timestamp, int serial,
+void PlaybackSession::deliverPicture(FramePtr frame, int64_t timestamp, int serial,
                                      AVRational timeBase, double* nextPts, FramePtr* held,
                                      int* pushedSerial)
 {
@@ -628,13 +628,13 @@ void PlaybackSession::DeliverPicture(FramePtr frame, int64_t timestamp, int seri
     }
     held->reset();
     QueuedPicture picture{std::move(frame), pts, duration, serial};
-    if (m_pictures.Push(std::move(picture), m_serial))
+    if (m_pictures.push(std::move(picture), m_serial))
         *pushedSerial = serial;
 }
 
-void PlaybackSession::VideoLoop()
+void PlaybackSession::videoLoop()
 {
-    FramePtr frame = MakeFrame();
+    FramePtr frame = makeFrame();
     if (!frame)
         return;
     FramePtr held;
@@ -644,11 +644,11 @@ void PlaybackSession::VideoLoop()
     const AVRational streamTimeBase = m_videoStream->time_base;
     auto deliverFiltered = [&](int serial) {
         for (;;) {
-            FramePtr out = MakeFrame();
+            FramePtr out = makeFrame();
             if (!out || m_pictureFilter->Pull(out.get()) < 0)
                 return;
             const int64_t timestamp = out->pts;
-            DeliverPicture(std::move(out), timestamp, serial, m_pictureFilter->OutputTimeBase(),
+            deliverPicture(std::move(out), timestamp, serial, m_pictureFilter->OutputTimeBase(),
                            &nextPts, &held, &pushedSerial);
         }
     };
@@ -656,7 +656,7 @@ void PlaybackSession::VideoLoop()
         const int got = m_videoDecoder->Receive(frame.get());
         if (got < 0)
             return;
-        const int serial = m_videoDecoder->Serial();
+        const int serial = m_videoDecoder->serial();
         if (serial != lastSerial) {
             lastSerial = serial;
             nextPts = NAN;
@@ -664,14 +664,14 @@ void PlaybackSession::VideoLoop()
         }
         if (got == 0) {
             if (m_pictureFilter && m_pictureFilter->Ready()) {
-                m_pictureFilter->Push(nullptr);
+                m_pictureFilter->push(nullptr);
                 deliverFiltered(serial);
-                m_pictureFilter->Reset();
+                m_pictureFilter->reset();
             }
             if (held && pushedSerial != serial) {
                 nextPts = m_videoDecoder->SkipBeforeSec();
                 QueuedPicture picture{std::move(held), nextPts, m_frameDurationSec, serial};
-                if (m_pictures.Push(std::move(picture), m_serial))
+                if (m_pictures.push(std::move(picture), m_serial))
                     pushedSerial = serial;
             }
             held.reset();
@@ -679,12 +679,12 @@ void PlaybackSession::VideoLoop()
             continue;
         }
         if (!m_pictureFilter) {
-            FramePtr picture = MakeFrame();
+            FramePtr picture = makeFrame();
             if (!picture)
                 return;
             av_frame_move_ref(picture.get(), frame.get());
             const int64_t timestamp = picture->best_effort_timestamp;
-            DeliverPicture(std::move(picture), timestamp, serial, streamTimeBase, &nextPts, &held,
+            deliverPicture(std::move(picture), timestamp, serial, streamTimeBase, &nextPts, &held,
                            &pushedSerial);
             continue;
         }
@@ -697,7 +697,7 @@ void PlaybackSession::VideoLoop()
             m_pictureFilter->SetSerial(serial);
         }
         frame->pts = frame->best_effort_timestamp;
-        if (m_pictureFilter->Push(frame.get()) < 0)
+        if (m_pictureFilter->push(frame.get()) < 0)
             av_frame_unref(frame.get());
         deliverFiltered(serial);
     }
@@ -706,7 +706,7 @@ void PlaybackSession::VideoLoop()
 // ---------------------------------------------------------------------------------------------
 // Audio decoder thread
 
-bool PlaybackSession::ConvertAudio(const AVFrame* frame, AudioChunk* chunk, int serial)
+bool PlaybackSession::convertAudio(const AVFrame* frame, AudioChunk* chunk, int serial)
 {
     AVChannelLayout inLayout{};
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels <= 0) {
@@ -762,9 +762,9 @@ bool PlaybackSession::ConvertAudio(const AVFrame* frame, AudioChunk* chunk, int 
     return true;
 }
 
-void PlaybackSession::AudioLoop()
+void PlaybackSession::audioLoop()
 {
-    FramePtr frame = MakeFrame();
+    FramePtr frame = makeFrame();
     if (!frame)
         return;
     const AVRational timeBase = m_audioStream->time_base;
@@ -774,14 +774,14 @@ void PlaybackSession::AudioLoop()
         const int got = m_audioDecoder->Receive(frame.get());
         if (got < 0)
             return;
-        const int serial = m_audioDecoder->Serial();
+        const int serial = m_audioDecoder->serial();
         if (serial != lastSerial) {
             lastSerial = serial;
             nextPts = NAN;
         }
         if (got == 0) {
             m_audioFinishedSerial = serial;
-            m_chunks.Notify();
+            m_chunks.notify();
             continue;
         }
         if (frame->sample_rate <= 0 || frame->nb_samples <= 0) {
@@ -802,7 +802,7 @@ void PlaybackSession::AudioLoop()
         chunk.pts = pts;
         chunk.durationSec = duration;
         chunk.serial = serial;
-        if (m_device && !ConvertAudio(frame.get(), &chunk, serial)) {
+        if (m_device && !convertAudio(frame.get(), &chunk, serial)) {
             av_frame_unref(frame.get());
             continue;
         }
@@ -822,28 +822,28 @@ void PlaybackSession::AudioLoop()
             }
             chunk.pts = skipBefore;
         }
-        m_chunks.Push(std::move(chunk), m_serial);
+        m_chunks.push(std::move(chunk), m_serial);
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // SDL audio thread
 
-void PlaybackSession::AudioCallback(void* opaque, uint8_t* stream, int len)
+void PlaybackSession::audioCallback(void* opaque, uint8_t* stream, int len)
 {
-    static_cast<PlaybackSession*>(opaque)->FillAudio(stream, len);
+    static_cast<PlaybackSession*>(opaque)->fillAudio(stream, len);
 }
 
-void PlaybackSession::FillAudio(uint8_t* out, int len)
+void PlaybackSession::fillAudio(uint8_t* out, int len)
 {
     const int serial = m_serial;
     const bool paused = m_paused;
     const int volume = m_settings->mute ? 0 : std::clamp(m_settings->volume.load(), 0, 128);
     double playedUpTo = NAN;
     {
-        auto lock = m_chunks.Lock();
-        m_chunks.DropStale(serial);
-        auto& chunks = m_chunks.Chunks();
+        auto lock = m_chunks.lock();
+        m_chunks.dropStale(serial);
+        auto& chunks = m_chunks.chunks();
         while (!paused && len > 0 && !chunks.empty()) {
             AudioChunk& chunk = chunks.front();
             const size_t n = std::min(static_cast<size_t>(len), chunk.bytes.size() - chunk.offset);
@@ -860,32 +860,32 @@ void PlaybackSession::FillAudio(uint8_t* out, int len)
             len -= static_cast<int>(n);
             playedUpTo = chunk.pts + static_cast<double>(chunk.offset) / m_deviceBytesPerSec;
             if (chunk.offset >= chunk.bytes.size())
-                m_chunks.PopFront();
+                m_chunks.popFront();
         }
     }
     if (len > 0)
         std::memset(out, 0, static_cast<size_t>(len));
     if (!std::isnan(playedUpTo))
-        m_audioClock.Set(playedUpTo - m_deviceLatencySec, serial);
+        m_audioClock.set(playedUpTo - m_deviceLatencySec, serial);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Presenter thread
 
-double PlaybackSession::MasterClock(int serial) const
+double PlaybackSession::masterClock(int serial) const
 {
     if (m_audioDecoder && m_device)
-        return m_audioClock.Get(serial);
+        return m_audioClock.get(serial);
     if (m_videoDecoder)
-        return m_videoClock.Get(serial);
-    return m_externalClock.Get(serial);
+        return m_videoClock.get(serial);
+    return m_externalClock.get(serial);
 }
 
-double PlaybackSession::TargetDelay(double delay, int serial) const
+double PlaybackSession::targetDelay(double delay, int serial) const
 {
     if (!(m_audioDecoder && m_device))
         return delay; // the video is the master
-    const double diff = m_videoClock.Get(serial) - m_audioClock.Get(serial);
+    const double diff = m_videoClock.get(serial) - m_audioClock.get(serial);
     if (std::isnan(diff) || std::fabs(diff) >= kNoSyncSec)
         return delay;
     const double threshold = std::clamp(delay, kSyncMinSec, kSyncMaxSec);
@@ -898,19 +898,19 @@ double PlaybackSession::TargetDelay(double delay, int serial) const
     return delay;
 }
 
-void PlaybackSession::DrainSilentAudio(int serial)
+void PlaybackSession::drainSilentAudio(int serial)
 {
     // Without a device nothing consumes the audio: it is let go as the clock passes it.
-    const double clock = MasterClock(serial);
-    auto lock = m_chunks.Lock();
-    m_chunks.DropStale(serial);
-    auto& chunks = m_chunks.Chunks();
+    const double clock = masterClock(serial);
+    auto lock = m_chunks.lock();
+    m_chunks.dropStale(serial);
+    auto& chunks = m_chunks.chunks();
     while (!std::isnan(clock) && !chunks.empty() &&
            chunks.front().pts + chunks.front().durationSec <= clock)
-        m_chunks.PopFront();
+        m_chunks.popFront();
 }
 
-void PlaybackSession::SetPosition(double ptsSec, bool post)
+void PlaybackSession::setPosition(double ptsSec, bool post)
 {
     int64_t us = std::llround((ptsSec - m_startSec) * 1e6);
     us = std::max<int64_t>(us, 0);
@@ -918,29 +918,29 @@ void PlaybackSession::SetPosition(double ptsSec, bool post)
         us = std::min(us, m_durationUs);
     std::lock_guard lock(m_positionMutex);
     m_positionUs = us;
-    if (post || (us != m_postedUs && NowSec() - m_postedAtSec >= kPositionIntervalSec)) {
+    if (post || (us != m_postedUs && nowSec() - m_postedAtSec >= kPositionIntervalSec)) {
         m_postedUs = us;
-        m_postedAtSec = NowSec();
+        m_postedAtSec = nowSec();
         if (m_events.position)
             m_events.position(us);
     }
 }
 
-void PlaybackSession::PostPendingPosition()
+void PlaybackSession::postPendingPosition()
 {
     std::lock_guard lock(m_positionMutex);
     const int64_t us = m_positionUs;
-    if (us != m_postedUs && NowSec() - m_postedAtSec >= kPositionIntervalSec) {
+    if (us != m_postedUs && nowSec() - m_postedAtSec >= kPositionIntervalSec) {
         m_postedUs = us;
-        m_postedAtSec = NowSec();
+        m_postedAtSec = nowSec();
         if (m_events.position)
             m_events.position(us);
     }
 }
 
-void PlaybackSession::ShowPicture(FramePtr frame)
+void PlaybackSession::showPicture(FramePtr frame)
 {
-    const QSize size = ScreenSize();
+    const QSize size = screenSize();
     if (!size.isEmpty() && m_target) {
         m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame->width, frame->height,
                                             static_cast<AVPixelFormat>(frame->format), size.width(),
@@ -954,14 +954,14 @@ void PlaybackSession::ShowPicture(FramePtr frame)
                       dstStride);
             std::lock_guard lock(m_targetMutex);
             if (!m_targetClosed)
-                m_target->Present(image);
+                m_target->present(image);
         }
     }
     std::lock_guard lock(m_grabMutex);
     m_lastPicture = std::move(frame);
 }
 
-void PlaybackSession::PresentLoop()
+void PlaybackSession::presentLoop()
 {
     double frameTimer = 0;
     int timerSerial = -1; // serial of the pictures the frame timer runs for
@@ -980,7 +980,7 @@ void PlaybackSession::PresentLoop()
         }
         double waitSec = kRefreshSec;
         if (m_audioDecoder && !m_device)
-            DrainSilentAudio(serial);
+            drainSilentAudio(serial);
 
         bool videoDone = true;
         if (m_videoDecoder) {
@@ -988,13 +988,13 @@ void PlaybackSession::PresentLoop()
             double showPts = NAN;
             bool firstOfSerial = false;
             {
-                auto lock = m_pictures.Lock();
-                auto& pictures = m_pictures.Pictures();
-                const double now = NowSec();
+                auto lock = m_pictures.lock();
+                auto& pictures = m_pictures.pictures();
+                const double now = nowSec();
                 while (!pictures.empty()) {
                     QueuedPicture& picture = pictures.front();
                     if (picture.serial != serial) {
-                        m_pictures.PopFront();
+                        m_pictures.popFront();
                         continue;
                     }
                     if (picture.serial != timerSerial) {
@@ -1010,7 +1010,7 @@ void PlaybackSession::PresentLoop()
                         double last = picture.pts - lastPts;
                         if (std::isnan(last) || last <= 0 || last > kNoSyncSec)
                             last = picture.durationSec;
-                        const double delay = TargetDelay(last, serial);
+                        const double delay = targetDelay(last, serial);
                         if (now < frameTimer + delay) {
                             waitSec = std::min(waitSec, frameTimer + delay - now);
                             break;
@@ -1024,48 +1024,48 @@ void PlaybackSession::PresentLoop()
                                 span = picture.durationSec;
                             if (now > frameTimer + span) { // too late: drop it
                                 lastPts = picture.pts;
-                                m_pictures.PopFront();
+                                m_pictures.popFront();
                                 continue;
                             }
                         }
                     }
                     show = std::move(picture.frame);
                     showPts = picture.pts;
-                    m_pictures.PopFront();
+                    m_pictures.popFront();
                     break;
                 }
                 videoDone = m_videoFinishedSerial == serial && pictures.empty();
             }
             if (show) {
                 lastPts = showPts;
-                m_videoClock.Set(showPts, serial);
-                ShowPicture(std::move(show));
-                SetPosition(showPts, firstOfSerial);
+                m_videoClock.set(showPts, serial);
+                showPicture(std::move(show));
+                setPosition(showPts, firstOfSerial);
             }
         }
 
         bool audioDone = true;
         if (m_audioDecoder) {
-            auto lock = m_chunks.Lock();
-            m_chunks.DropStale(serial);
-            audioDone = m_audioFinishedSerial == serial && m_chunks.Chunks().empty();
+            auto lock = m_chunks.lock();
+            m_chunks.dropStale(serial);
+            audioDone = m_audioFinishedSerial == serial && m_chunks.chunks().empty();
         }
         if ((!m_videoDecoder || videoDone) && !paused) {
             // No picture moves the position: it follows the clock.
-            const double clock = MasterClock(serial);
+            const double clock = masterClock(serial);
             if (!std::isnan(clock) && (std::isnan(lastPts) || clock > lastPts))
-                SetPosition(clock, false);
+                setPosition(clock, false);
         }
         if (videoDone && audioDone && !paused && endSerial != serial) {
             endSerial = serial;
             if (m_durationUs > 0 && !m_videoDecoder)
-                SetPosition(m_startSec + m_durationUs / 1e6, true);
+                setPosition(m_startSec + m_durationUs / 1e6, true);
             else
-                PostPendingPosition();
+                postPendingPosition();
             if (m_events.state)
-                m_events.state(TPlayState::psEnd);
+                m_events.state(PlayState::psEnd);
         }
-        PostPendingPosition();
+        postPendingPosition();
 
         std::unique_lock lock(m_presenterMutex);
         m_presenterCv.wait_for(lock, std::chrono::duration<double>(waitSec),
@@ -1073,7 +1073,7 @@ void PlaybackSession::PresentLoop()
     }
 }
 
-QImage PlaybackSession::Grab() const
+QImage PlaybackSession::grab() const
 {
     std::lock_guard lock(m_grabMutex);
     const AVFrame* frame = m_lastPicture.get();

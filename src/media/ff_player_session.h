@@ -35,14 +35,14 @@ struct SharedSettings {
     std::atomic<int> screenWidth{0};
     std::atomic<int> screenHeight{0};
     // The target's client size, read by the player on its own thread whenever it runs there
-    // (TargetSize() itself is only called on the UI thread).
+    // (targetSize() itself is only called on the UI thread).
     std::atomic<int> targetWidth{0};
     std::atomic<int> targetHeight{0};
 };
 
 struct SessionEvents {
     std::function<void(int64_t positionUs)> position; // called from the session's threads
-    std::function<void(TPlayState state)> state;
+    std::function<void(PlayState state)> state;
 };
 
 class Decoder;
@@ -51,60 +51,60 @@ class PictureFilter;
 class PlaybackSession {
 public:
     PlaybackSession(std::shared_ptr<SharedSettings> settings, SessionEvents events,
-                    TVideoTarget* target);
+                    VideoTarget* target);
     ~PlaybackSession();
     PlaybackSession(const PlaybackSession&) = delete;
     PlaybackSession& operator=(const PlaybackSession&) = delete;
 
     // Opens the file, its decoders and (with audioOutput) an SDL audio device. False with a
     // reason in *error when nothing of the file can be played.
-    bool Open(const QString& fileName, const QString& videoFilter, bool audioOutput,
+    bool open(const QString& fileName, const QString& videoFilter, bool audioOutput,
               QString* error);
     // Starts the threads. Paused, the first picture is still shown.
-    void Start(bool paused);
+    void start(bool paused);
     // Ends every thread and closes the device. After it returns the target is never called.
-    void Stop();
+    void stop();
 
-    void SetPaused(bool paused);
-    bool Paused() const { return m_paused.load(); }
+    void setPaused(bool paused);
+    bool paused() const { return m_paused.load(); }
     // Position from the start of the file, clamped to the duration.
-    void Seek(int64_t positionUs);
+    void seek(int64_t positionUs);
 
-    QImage Grab() const;
-    int64_t PositionUs() const { return m_positionUs.load(); }
-    int64_t DurationUs() const { return m_durationUs; }
-    int VideoStreamIndex() const { return m_videoIndex; }
-    int AudioStreamIndex() const { return m_audioIndex; }
-    QSize FrameSize() const { return m_frameSize; }
+    QImage grab() const;
+    int64_t positionUs() const { return m_positionUs.load(); }
+    int64_t durationUs() const { return m_durationUs; }
+    int videoStreamIndex() const { return m_videoIndex; }
+    int audioStreamIndex() const { return m_audioIndex; }
+    QSize frameSize() const { return m_frameSize; }
     // The size pictures are scaled to at the moment.
-    QSize ScreenSize() const;
+    QSize screenSize() const;
 
 private:
-    static int InterruptCallback(void* opaque);
-    static void AudioCallback(void* opaque, uint8_t* stream, int len);
+    static int interruptCallback(void* opaque);
+    static void audioCallback(void* opaque, uint8_t* stream, int len);
 
-    bool OpenAudioDevice(const AVCodecContext* codec);
-    void ReadLoop();
-    void VideoLoop();
-    void AudioLoop();
-    void PresentLoop();
-    void FillAudio(uint8_t* out, int len);
+    bool openAudioDevice(const AVCodecContext* codec);
+    void readLoop();
+    void videoLoop();
+    void audioLoop();
+    void presentLoop();
+    void fillAudio(uint8_t* out, int len);
 
-    bool QueuesFull() const;
-    void PerformSeek(int64_t positionUs, int attempt);
-    void DeliverPicture(FramePtr frame, int64_t timestamp, int serial, AVRational timeBase,
+    bool queuesFull() const;
+    void performSeek(int64_t positionUs, int attempt);
+    void deliverPicture(FramePtr frame, int64_t timestamp, int serial, AVRational timeBase,
                         double* nextPts, FramePtr* held, int* pushedSerial);
-    bool ConvertAudio(const AVFrame* frame, AudioChunk* chunk, int serial);
-    void ShowPicture(FramePtr frame);
-    double MasterClock(int serial) const;
-    double TargetDelay(double delay, int serial) const;
-    void DrainSilentAudio(int serial);
-    void SetPosition(double ptsSec, bool post);
-    void PostPendingPosition();
+    bool convertAudio(const AVFrame* frame, AudioChunk* chunk, int serial);
+    void showPicture(FramePtr frame);
+    double masterClock(int serial) const;
+    double targetDelay(double delay, int serial) const;
+    void drainSilentAudio(int serial);
+    void setPosition(double ptsSec, bool post);
+    void postPendingPosition();
 
     std::shared_ptr<SharedSettings> m_settings;
     SessionEvents m_events;
-    TVideoTarget* m_target;
+    VideoTarget* m_target;
 
     InputContextPtr m_format;
     int m_videoIndex = -1;
@@ -170,12 +170,12 @@ private:
     int64_t m_postedUs = -1;
     double m_postedAtSec = 0;
 
-    // The picture last shown, kept at its own size for Grab().
+    // The picture last shown, kept at its own size for grab().
     mutable std::mutex m_grabMutex;
     FramePtr m_lastPicture;
     SwsPtr m_scaler; // presenter thread only
 
-    // Held while calling the target; Stop() takes it to make sure no call comes after.
+    // Held while calling the target; stop() takes it to make sure no call comes after.
     std::mutex m_targetMutex;
     bool m_targetClosed = false;
 

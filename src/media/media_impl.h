@@ -5,10 +5,10 @@
 
 namespace quillon::media {
 
-std::unique_ptr<TAVProbe> CreateAvProbe();
-std::unique_ptr<TFFmpegVCL> CreateFfmpegEngine();
-std::unique_ptr<TFFPlayer> CreateFfPlayer();
-std::unique_ptr<TSnapshotWriter> CreateSnapshotWriterImpl();
-std::unique_ptr<TSoundPlayer> CreateSdlSoundPlayer();
+std::unique_ptr<MediaProbe> createAvProbe();
+std::unique_ptr<ConversionEngine> createFfmpegEngine();
+std::unique_ptr<MediaPlayer> createFfPlayer();
+std::unique_ptr<SnapshotWriter> createSnapshotWriterImpl();
+std::unique_ptr<SoundPlayer> createSdlSoundPlayer();
 
 } // namespace quillon::media

@@ -12,7 +12,7 @@ MediaModuleLoader::~MediaModuleLoader()
     // ends, and unloading at exit gains nothing.
 }
 
-std::unique_ptr<MediaModuleLoader> MediaModuleLoader::Load(const QString& folder, QString* error)
+std::unique_ptr<MediaModuleLoader> MediaModuleLoader::load(const QString& folder, QString* error)
 {
     if (!QFileInfo(folder).isDir()) {
         if (error)
@@ -29,7 +29,7 @@ std::unique_ptr<MediaModuleLoader> MediaModuleLoader::Load(const QString& folder
             *error = loader->m_library.errorString();
         return nullptr;
     }
-    using Factory = TMediaModule* (*)();
+    using Factory = MediaModule* (*)();
     auto factory = reinterpret_cast<Factory>(loader->m_library.resolve(QUILLON_MEDIA_FACTORY_NAME));
     if (!factory) {
         if (error)

@@ -15,14 +15,14 @@ public:
 
     // Loads the module from `folder` ("LibAV" beside the executable). Null with a reason in
     // `error` when the folder, the module or a library it needs is missing.
-    static std::unique_ptr<MediaModuleLoader> Load(const QString& folder, QString* error);
+    static std::unique_ptr<MediaModuleLoader> load(const QString& folder, QString* error);
 
-    TMediaModule& module() { return *m_module; }
+    MediaModule& module() { return *m_module; }
 
 private:
     MediaModuleLoader() = default;
     QLibrary m_library;
-    std::unique_ptr<TMediaModule> m_module;
+    std::unique_ptr<MediaModule> m_module;
 };
 
 } // namespace quillon::media

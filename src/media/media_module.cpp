@@ -7,22 +7,22 @@ extern "C" {
 namespace quillon::media {
 namespace {
 
-class FfmpegMediaModule final : public TMediaModule {
+class FfmpegMediaModule final : public MediaModule {
 public:
-    std::unique_ptr<TAVProbe> CreateProbe() override { return CreateAvProbe(); }
-    std::unique_ptr<TFFmpegVCL> CreateEngine() override { return CreateFfmpegEngine(); }
-    std::unique_ptr<TFFPlayer> CreatePlayer() override { return CreateFfPlayer(); }
-    std::unique_ptr<TSnapshotWriter> CreateSnapshotWriter() override
+    std::unique_ptr<MediaProbe> createProbe() override { return createAvProbe(); }
+    std::unique_ptr<ConversionEngine> createEngine() override { return createFfmpegEngine(); }
+    std::unique_ptr<MediaPlayer> createPlayer() override { return createFfPlayer(); }
+    std::unique_ptr<SnapshotWriter> createSnapshotWriter() override
     {
-        return CreateSnapshotWriterImpl();
+        return createSnapshotWriterImpl();
     }
-    std::unique_ptr<TSoundPlayer> CreateSoundPlayer() override { return CreateSdlSoundPlayer(); }
+    std::unique_ptr<SoundPlayer> createSoundPlayer() override { return createSdlSoundPlayer(); }
 };
 
 } // namespace
 } // namespace quillon::media
 
-extern "C" __attribute__((visibility("default"))) quillon::media::TMediaModule*
+extern "C" __attribute__((visibility("default"))) quillon::media::MediaModule*
 quillon_create_media_module()
 {
     // FFmpeg's warnings would land on the user's terminal; failures reach the program as

@@ -1,5 +1,5 @@
 # The player: a PlaybackSession per opened file (read, decoder and presenter threads, SDL audio)
-# behind the TFFPlayer facade.
+# behind the MediaPlayer facade.
 set(QUILLON_MEDIA_PLAYER_SOURCES
     ff_player.cpp
     ff_player_queues.h

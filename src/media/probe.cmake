@@ -1,5 +1,5 @@
 # Probe, snapshot writer and completion-sound player of the media module.
 set(QUILLON_MEDIA_PROBE_SOURCES
-    av_probe.h av_probe.cpp
+    ffmpeg_probe.h ffmpeg_probe.cpp
     snapshot_writer_impl.h snapshot_writer_impl.cpp
     sound_player_sdl.h sound_player_sdl.cpp)

@@ -106,8 +106,8 @@ FramePtr PalettePicture(const QImage& picture, QString* error)
     };
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     FilterGraphPtr graph(avfilter_graph_alloc());
-    FramePtr input = MakeFrame();
-    FramePtr output = MakeFrame();
+    FramePtr input = makeFrame();
+    FramePtr output = makeFrame();
     if (!graph || !input || !output)
         return fail(QStringLiteral("out of memory"));
     graph->nb_threads = 1;
@@ -130,7 +130,7 @@ FramePtr PalettePicture(const QImage& picture, QString* error)
         err = av_opt_set_int_list(sink, "pix_fmts", sinkFormats, AV_PIX_FMT_NONE,
                                   AV_OPT_SEARCH_CHILDREN);
     if (err < 0)
-        return fail(AvErrorText(err));
+        return fail(avErrorText(err));
 
     InOutPtr outputs(avfilter_inout_alloc());
     InOutPtr inputs(avfilter_inout_alloc());
@@ -153,7 +153,7 @@ FramePtr PalettePicture(const QImage& picture, QString* error)
     if (err >= 0)
         err = avfilter_graph_config(graph.get(), nullptr);
     if (err < 0)
-        return fail(AvErrorText(err));
+        return fail(avErrorText(err));
 
     input->width = rgb.width();
     input->height = rgb.height();
@@ -161,7 +161,7 @@ FramePtr PalettePicture(const QImage& picture, QString* error)
     input->pts = 0;
     err = av_frame_get_buffer(input.get(), 0);
     if (err < 0)
-        return fail(AvErrorText(err));
+        return fail(avErrorText(err));
     CopyRows(rgb, *input, rgb.width() * 3);
     // The palette is made when the input ends, so the one picture is followed by the end.
     err = av_buffersrc_add_frame(source, input.get());
@@ -170,13 +170,13 @@ FramePtr PalettePicture(const QImage& picture, QString* error)
     if (err >= 0)
         err = av_buffersink_get_frame(sink, output.get());
     if (err < 0)
-        return fail(AvErrorText(err));
+        return fail(avErrorText(err));
     return output;
 }
 
 } // namespace
 
-QByteArray EncodeImage(const QImage& picture, const QString& extension, QString* error)
+QByteArray encodeImage(const QImage& picture, const QString& extension, QString* error)
 {
     QString ignored;
     if (!error)
@@ -196,8 +196,8 @@ QByteArray EncodeImage(const QImage& picture, const QString& extension, QString*
         return {};
     }
     CodecContextPtr ctx(avcodec_alloc_context3(codec));
-    FramePtr frame = MakeFrame();
-    PacketPtr packet = MakePacket();
+    FramePtr frame = makeFrame();
+    PacketPtr packet = makePacket();
     if (!ctx || !frame || !packet) {
         *error = QStringLiteral("out of memory");
         return {};
@@ -235,7 +235,7 @@ QByteArray EncodeImage(const QImage& picture, const QString& extension, QString*
     int err = avcodec_open2(ctx.get(), codec, &options.d);
     if (err < 0) {
         *error = QStringLiteral("the %1 encoder refused the picture: %2")
-                     .arg(extension, AvErrorText(err));
+                     .arg(extension, avErrorText(err));
         return {};
     }
     if (av_dict_count(options.d) > 0) {
@@ -257,7 +257,7 @@ QByteArray EncodeImage(const QImage& picture, const QString& extension, QString*
         frame->color_range = ctx->color_range;
         err = av_frame_get_buffer(frame.get(), 0);
         if (err < 0) {
-            *error = AvErrorText(err);
+            *error = avErrorText(err);
             return {};
         }
         if (!FillFrame(picture, *frame, error))
@@ -280,13 +280,13 @@ QByteArray EncodeImage(const QImage& picture, const QString& extension, QString*
     }
     if (err != AVERROR_EOF || encoded.isEmpty()) {
         *error = QStringLiteral("the %1 encoder failed: %2")
-                     .arg(extension, AvErrorText(err == AVERROR_EOF ? AVERROR(EINVAL) : err));
+                     .arg(extension, avErrorText(err == AVERROR_EOF ? AVERROR(EINVAL) : err));
         return {};
     }
     return encoded;
 }
 
-bool SnapshotWriterImpl::Save(const QImage& picture, const QString& fileName)
+bool SnapshotWriterImpl::save(const QImage& picture, const QString& fileName)
 {
     m_lastError.clear();
     const QFileInfo target(fileName);
@@ -300,7 +300,7 @@ bool SnapshotWriterImpl::Save(const QImage& picture, const QString& fileName)
         return false;
     }
     QString why;
-    const QByteArray encoded = EncodeImage(picture, target.suffix(), &why);
+    const QByteArray encoded = encodeImage(picture, target.suffix(), &why);
     if (encoded.isEmpty()) {
         m_lastError = QStringLiteral("can not save \"%1\": %2").arg(fileName, why);
         return false;
@@ -314,7 +314,7 @@ bool SnapshotWriterImpl::Save(const QImage& picture, const QString& fileName)
     return true;
 }
 
-std::unique_ptr<TSnapshotWriter> CreateSnapshotWriterImpl()
+std::unique_ptr<SnapshotWriter> createSnapshotWriterImpl()
 {
     return std::make_unique<SnapshotWriterImpl>();
 }

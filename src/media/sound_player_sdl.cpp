@@ -23,12 +23,12 @@ QString SdlError()
 
 SdlSoundPlayer::~SdlSoundPlayer()
 {
-    StopSound();
+    stopSound();
     if (m_audioStarted)
         SDL_QuitSubSystem(SDL_INIT_AUDIO); // reference-counted: the player's use stays intact
 }
 
-bool SdlSoundPlayer::EnsureAudio()
+bool SdlSoundPlayer::ensureAudio()
 {
     if (m_audioStarted)
         return true;
@@ -40,15 +40,15 @@ bool SdlSoundPlayer::EnsureAudio()
     return true;
 }
 
-bool SdlSoundPlayer::PlayAsync(const QString& fileName)
+bool SdlSoundPlayer::playAsync(const QString& fileName)
 {
-    StopSound();
+    stopSound();
     m_lastError.clear();
     if (!QFile::exists(fileName)) {
         m_lastError = QStringLiteral("the sound file \"%1\" does not exist").arg(fileName);
         return false;
     }
-    if (!EnsureAudio())
+    if (!ensureAudio())
         return false;
 
     SDL_AudioSpec spec{};
@@ -78,7 +78,7 @@ bool SdlSoundPlayer::PlayAsync(const QString& fileName)
     return true;
 }
 
-void SdlSoundPlayer::StopSound()
+void SdlSoundPlayer::stopSound()
 {
     if (m_device != 0) {
         SDL_CloseAudioDevice(m_device); // waits for SDL's audio thread to end
@@ -86,13 +86,13 @@ void SdlSoundPlayer::StopSound()
     }
 }
 
-bool SdlSoundPlayer::IsPlaying() const
+bool SdlSoundPlayer::isPlaying() const
 {
     return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING &&
            SDL_GetQueuedAudioSize(m_device) > 0;
 }
 
-std::unique_ptr<TSoundPlayer> CreateSdlSoundPlayer()
+std::unique_ptr<SoundPlayer> createSdlSoundPlayer()
 {
     return std::make_unique<SdlSoundPlayer>();
 }

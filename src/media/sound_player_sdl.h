@@ -7,7 +7,7 @@
 
 namespace quillon::media {
 
-class SdlSoundPlayer final : public TSoundPlayer {
+class SdlSoundPlayer final : public SoundPlayer {
 public:
     SdlSoundPlayer() = default;
     ~SdlSoundPlayer() override;
@@ -18,16 +18,16 @@ public:
     // SDL's audio thread plays them while the caller goes on. False (LastError) when the file
     // is no readable wave file or no audio device can be opened. SDL's audio subsystem starts
     // on the first call.
-    bool PlayAsync(const QString& fileName) override;
+    bool playAsync(const QString& fileName) override;
     // Cuts the sound off and releases the device.
-    void StopSound() override;
+    void stopSound() override;
 
     // True while samples of the current sound are still waiting to be played.
-    bool IsPlaying() const;
-    QString LastError() const { return m_lastError; }
+    bool isPlaying() const;
+    QString lastError() const { return m_lastError; }
 
 private:
-    bool EnsureAudio();
+    bool ensureAudio();
 
     bool m_audioStarted = false;
     uint32_t m_device = 0; // SDL_AudioDeviceID, 0 = none

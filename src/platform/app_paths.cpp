@@ -5,17 +5,17 @@
 
 namespace quillon::platform {
 
-QString ExeFolder()
+QString exeFolder()
 {
-    return WithTrailingSeparator(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+    return withTrailingSeparator(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
 }
 
-QString ExePath()
+QString exePath()
 {
     return QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
 }
 
-QString WithTrailingSeparator(const QString& folder)
+QString withTrailingSeparator(const QString& folder)
 {
     const QChar sep = QDir::separator();
     return folder.endsWith(sep) ? folder : folder + sep;

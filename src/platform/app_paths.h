@@ -4,11 +4,11 @@
 namespace quillon::platform {
 
 // The executable's folder with a trailing separator; the program's own files lie in or below it.
-QString ExeFolder();
+QString exeFolder();
 // The executable's full path.
-QString ExePath();
+QString exePath();
 
 // Appends the native separator unless the text already ends in one.
-QString WithTrailingSeparator(const QString& folder);
+QString withTrailingSeparator(const QString& folder);
 
 } // namespace quillon::platform

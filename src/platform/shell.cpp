@@ -5,7 +5,7 @@
 
 namespace quillon::platform {
 
-void ShellOpen(const QString& target)
+void shellOpen(const QString& target)
 {
     const QUrl url = target.contains(QLatin1String("://")) ||
                              target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)

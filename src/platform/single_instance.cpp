@@ -19,7 +19,7 @@ SingleInstance::SingleInstance(const QString& name, const QString& exePath, QObj
 
 SingleInstance::~SingleInstance() = default;
 
-SingleInstance::Role SingleInstance::Claim()
+SingleInstance::Role SingleInstance::claim()
 {
     QLocalSocket socket;
     socket.connectToServer(m_serverName);

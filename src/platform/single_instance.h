@@ -20,10 +20,10 @@ public:
     // Primary: this copy now holds the name and will emit activationRequested. Secondary:
     // another process holds it; the request to come to the front has been delivered (it is
     // honoured only when the holder runs the same executable).
-    Role Claim();
-    // After Claim() returned Secondary: whether the holder runs this same executable (and so was
+    Role claim();
+    // After claim() returned Secondary: whether the holder runs this same executable (and so was
     // asked to come to the front).
-    bool HolderIsSameProgram() const { return m_holderIsSame; }
+    bool holderIsSameProgram() const { return m_holderIsSame; }
 
 signals:
     // A second copy of this same executable was started (UI thread).

@@ -9,7 +9,7 @@ namespace {
 
 class LogindShutdown final : public SystemShutdown {
 public:
-    void Shutdown(bool reboot) override
+    void shutdown(bool reboot) override
     {
         QDBusInterface manager(
             QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
@@ -30,7 +30,7 @@ std::unique_ptr<SystemShutdown>& Slot()
 
 } // namespace
 
-SystemShutdown& SystemShutdownService()
+SystemShutdown& systemShutdownService()
 {
     auto& service = Slot();
     if (!service)
@@ -38,7 +38,7 @@ SystemShutdown& SystemShutdownService()
     return *service;
 }
 
-void SetSystemShutdownService(std::unique_ptr<SystemShutdown> service)
+void setSystemShutdownService(std::unique_ptr<SystemShutdown> service)
 {
     Slot() = std::move(service);
 }

@@ -8,12 +8,12 @@ namespace quillon::platform {
 class SystemShutdown {
 public:
     virtual ~SystemShutdown() = default;
-    virtual void Shutdown(bool reboot) = 0;
+    virtual void shutdown(bool reboot) = 0;
 };
 
 // The service the program uses: systemd-logind over D-Bus unless a test put another in place.
-SystemShutdown& SystemShutdownService();
+SystemShutdown& systemShutdownService();
 // Replaces the service (tests); null restores logind.
-void SetSystemShutdownService(std::unique_ptr<SystemShutdown> service);
+void setSystemShutdownService(std::unique_ptr<SystemShutdown> service);
 
 } // namespace quillon::platform

@@ -1,8 +1,8 @@
-// TForm1's preview area: the player's drawing panel, Play/Pause/Stop, the position slider with
+// MainWindow's preview area: the player's drawing panel, Play/Pause/Stop, the position slider with
 // seeking, volume and mute, and snapshots. The player delivers its events on the UI thread.
 #include "app/app_windows.h"
-#include "app/korvel_button.h"
-#include "app/korvel_image.h"
+#include "app/fading_image_button.h"
+#include "app/hover_image.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "app/window_util.h"
@@ -10,7 +10,7 @@
 #include "player/preview_logic.h"
 #include "player/preview_panel.h"
 #include "preferences/preferences_dialog.h"
-#include "tools/form_clip.h"
+#include "tools/clip_dialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,7 +19,7 @@
 #include <QSlider>
 #include <QThread>
 
-using quillon::media::TPlayState;
+using quillon::media::PlayState;
 
 namespace {
 
@@ -43,12 +43,12 @@ public:
 
 bool ClipDialogShowing()
 {
-    return Windows().Form_clip && Windows().Form_clip->isVisible();
+    return windows().Form_clip && windows().Form_clip->isVisible();
 }
 
 } // namespace
 
-void TForm1::SetupPlayer()
+void MainWindow::setupPlayer()
 {
     PreviewDisplay = new PreviewPanel(Panel1);
     PreviewDisplay->setGeometry(Panel1->rect());
@@ -64,15 +64,20 @@ void TForm1::SetupPlayer()
     bsSkinSlider2->setStyle(style);
     bsSkinSlider2->setTracking(true);
 
-    connect(KorvelButton_play, &TKorvelButton::clicked, this, &TForm1::KorvelButton_playClick);
-    connect(KorvelButton_pause, &TKorvelButton::clicked, this, &TForm1::KorvelButton_pauseClick);
-    connect(KorvelButton_stop, &TKorvelButton::clicked, this, &TForm1::KorvelButton_stopClick);
-    connect(KorvelButton_shot, &TKorvelButton::clicked, this, &TForm1::KorvelButton_shotClick);
-    connect(KorvelButton_open, &TKorvelButton::clicked, this, &TForm1::KorvelButton_openClick);
-    connect(SOUND_VOL, &QSlider::valueChanged, this, &TForm1::SOUND_VOLChange);
-    connect(SOUND_ON, &TKorvelImage::clicked, this, &TForm1::SOUND_ONClick);
-    connect(SOUND_OFF, &TKorvelImage::clicked, this, &TForm1::SOUND_OFFClick);
-    connect(bsSkinSlider2, &QSlider::valueChanged, this, &TForm1::bsSkinSlider2Change);
+    connect(KorvelButton_play, &FadingImageButton::clicked, this,
+            &MainWindow::korvelButton_playClick);
+    connect(KorvelButton_pause, &FadingImageButton::clicked, this,
+            &MainWindow::korvelButton_pauseClick);
+    connect(KorvelButton_stop, &FadingImageButton::clicked, this,
+            &MainWindow::korvelButton_stopClick);
+    connect(KorvelButton_shot, &FadingImageButton::clicked, this,
+            &MainWindow::korvelButton_shotClick);
+    connect(KorvelButton_open, &FadingImageButton::clicked, this,
+            &MainWindow::korvelButton_openClick);
+    connect(SOUND_VOL, &QSlider::valueChanged, this, &MainWindow::sound_VOLChange);
+    connect(SOUND_ON, &HoverImage::clicked, this, &MainWindow::sound_ONClick);
+    connect(SOUND_OFF, &HoverImage::clicked, this, &MainWindow::sound_OFFClick);
+    connect(bsSkinSlider2, &QSlider::valueChanged, this, &MainWindow::bsSkinSlider2Change);
     // The press is seen before the slider moves its handle; the release after it has.
     new quillon::EventHook(bsSkinSlider2, [this](QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress &&
@@ -91,40 +96,40 @@ void TForm1::SetupPlayer()
         }
     });
 
-    if (quillon::media::TFFPlayer* player = Player()) {
+    if (quillon::media::MediaPlayer* player = this->player()) {
         player->OnFileOpen = [this](int64_t d, int fw, int fh, int sw, int sh) {
-            FFPlayerFileOpen(d, fw, fh, sw, sh);
+            ffPlayerFileOpen(d, fw, fh, sw, sh);
         };
-        player->OnPosition = [this](int64_t pts) { FFPlayerPosition(pts); };
-        player->OnState = [this](TPlayState state) { FFPlayerState(state); };
+        player->OnPosition = [this](int64_t pts) { ffPlayerPosition(pts); };
+        player->OnState = [this](PlayState state) { ffPlayerState(state); };
     }
 }
 
-void TForm1::SetPlayBar(int width)
+void MainWindow::setPlayBar(int width)
 {
     PLAY_BAR->resize(width, PLAY_BAR->height());
 }
 
 // ---- buttons
 
-void TForm1::KorvelButton_playClick()
+void MainWindow::korvelButton_playClick()
 {
-    quillon::media::TFFPlayer* player = Player();
+    quillon::media::MediaPlayer* player = this->player();
     if (CurrentFile.isEmpty() || !player)
         return;
-    if (player->OpenedFileName() != CurrentFile ||
-        (player->VideoStreamIndex() == -1 && player->AudioStreamIndex() == -1)) {
+    if (player->openedFileName() != CurrentFile ||
+        (player->videoStreamIndex() == -1 && player->audioStreamIndex() == -1)) {
         try {
-            player->Stop(true);
-            player->SetScreenWidth(0);
-            player->SetScreenHeight(0);
-            player->SetVideoFilter(QString());
-            (void)player->Open(CurrentFile, PreviewDisplay, false);
+            player->stop(true);
+            player->setScreenWidth(0);
+            player->setScreenHeight(0);
+            player->setVideoFilter(QString());
+            (void)player->open(CurrentFile, PreviewDisplay, false);
         } catch (...) {
             QApplication::beep();
         }
     } else {
-        player->Resume();
+        player->resume();
     }
     bsSkinSlider2->setEnabled(true);
     Panel1->show();
@@ -134,77 +139,77 @@ void TForm1::KorvelButton_playClick()
     KorvelButton_shot->setEnabled(true);
 }
 
-void TForm1::KorvelButton_pauseClick()
+void MainWindow::korvelButton_pauseClick()
 {
-    if (Player())
-        Player()->Pause();
+    if (player())
+        player()->pause();
 }
 
-void TForm1::KorvelButton_stopClick()
+void MainWindow::korvelButton_stopClick()
 {
-    if (Player())
-        Player()->Stop(true);
+    if (player())
+        player()->stop(true);
 }
 
-void TForm1::KorvelButton_shotClick()
+void MainWindow::korvelButton_shotClick()
 {
-    quillon::media::TFFPlayer* player = Player();
+    quillon::media::MediaPlayer* player = this->player();
     if (!player)
         return;
-    const QImage frame = player->GrabFrame();
+    const QImage frame = player->grabFrame();
     if (frame.isNull() || frame.width() == 0)
         return;
 
-    TForm_Preferences* prefs = Windows().Form_Preferences;
-    const QString extension = quillon::SnapshotExtension(prefs ? prefs->SnapshotFormatIndex() : -1);
-    const int count = prefs ? prefs->SnapshotCount() : 0;
-    const QString folder = prefs ? prefs->SnapshotFolder() : QString();
+    PreferencesDialog* prefs = windows().Form_Preferences;
+    const QString extension = quillon::snapshotExtension(prefs ? prefs->snapshotFormatIndex() : -1);
+    const int count = prefs ? prefs->snapshotCount() : 0;
+    const QString folder = prefs ? prefs->snapshotFolder() : QString();
     const QString file =
-        quillon::SnapshotFileName(folder, player->OpenedFileName(), count + 1, extension);
+        quillon::snapshotFileName(folder, player->openedFileName(), count + 1, extension);
 
     // The folder is never created here: a missing one is the user's to fix.
-    quillon::media::TSnapshotWriter* writer = SnapshotWriter();
+    quillon::media::SnapshotWriter* writer = snapshotWriter();
     const bool saved =
-        !folder.isEmpty() && !extension.isEmpty() && writer && writer->Save(frame, file);
+        !folder.isEmpty() && !extension.isEmpty() && writer && writer->save(frame, file);
     if (saved) {
-        prefs->SetSnapshotCount(count + 1);
+        prefs->setSnapshotCount(count + 1);
     } else {
-        quillon::ShowMessage(this, quillon::MessageKind::Warning,
+        quillon::showMessage(this, quillon::MessageKind::Warning,
                              QString::fromLatin1(kSnapshotFailed));
     }
 }
 
-void TForm1::KorvelButton_openClick()
+void MainWindow::korvelButton_openClick()
 {
-    if (TForm_Preferences* prefs = Windows().Form_Preferences)
-        quillon::platform::ShellOpen(prefs->SnapshotFolder());
+    if (PreferencesDialog* prefs = windows().Form_Preferences)
+        quillon::platform::shellOpen(prefs->snapshotFolder());
 }
 
-void TForm1::SOUND_VOLChange()
+void MainWindow::sound_VOLChange()
 {
-    if (Player())
-        Player()->SetAudioVolume(SOUND_VOL->value());
+    if (player())
+        player()->setAudioVolume(SOUND_VOL->value());
 }
 
-void TForm1::SOUND_ONClick()
+void MainWindow::sound_ONClick()
 {
     SOUND_OFF->show();
     SOUND_OFF->raise();
-    if (Player())
-        Player()->SetMute(true);
+    if (player())
+        player()->setMute(true);
 }
 
-void TForm1::SOUND_OFFClick()
+void MainWindow::sound_OFFClick()
 {
     SOUND_OFF->hide();
-    if (Player())
-        Player()->SetMute(false);
+    if (player())
+        player()->setMute(false);
 }
 
 // ---- player events
 
-void TForm1::FFPlayerFileOpen(int64_t durationUs, int frameWidth, int frameHeight, int screenWidth,
-                              int screenHeight)
+void MainWindow::ffPlayerFileOpen(int64_t durationUs, int frameWidth, int frameHeight,
+                                  int screenWidth, int screenHeight)
 {
     if (ClipDialogShowing()) {
         if (ClipFileOpen)
@@ -212,13 +217,13 @@ void TForm1::FFPlayerFileOpen(int64_t durationUs, int frameWidth, int frameHeigh
         return;
     }
     setEnabled(false);
-    Label7->setText(quillon::FormatPlayTime(durationUs));
+    Label7->setText(quillon::formatPlayTime(durationUs));
     PreviewDuration = durationUs;
-    if (Player())
-        SOUND_VOL->setValue(Player()->AudioVolume());
+    if (player())
+        SOUND_VOL->setValue(player()->audioVolume());
     SOUND_VOL->setEnabled(true);
     bsSkinSlider2->setValue(0);
-    SetPlayBar(0);
+    setPlayBar(0);
     bsSkinSlider2->setEnabled(true);
     KorvelButton_play->setEnabled(true);
     KorvelButton_pause->setEnabled(false);
@@ -227,7 +232,7 @@ void TForm1::FFPlayerFileOpen(int64_t durationUs, int frameWidth, int frameHeigh
     setEnabled(true);
 }
 
-void TForm1::FFPlayerPosition(int64_t ptsUs)
+void MainWindow::ffPlayerPosition(int64_t ptsUs)
 {
     if (ClipDialogShowing()) {
         if (ClipPosition)
@@ -238,30 +243,30 @@ void TForm1::FFPlayerPosition(int64_t ptsUs)
         return;
     if (!SliderMouseDown && !SeekDragging)
         bsSkinSlider2->setValue(
-            quillon::SliderValueFor(ptsUs, PreviewDuration, bsSkinSlider2->maximum()));
-    Label8->setText(quillon::FormatPlayTime(ptsUs));
+            quillon::sliderValueFor(ptsUs, PreviewDuration, bsSkinSlider2->maximum()));
+    Label8->setText(quillon::formatPlayTime(ptsUs));
 }
 
-void TForm1::FFPlayerState(TPlayState state)
+void MainWindow::ffPlayerState(PlayState state)
 {
     if (ClipDialogShowing()) {
         if (ClipState)
             ClipState(state);
         return;
     }
-    quillon::media::TFFPlayer* player = Player();
+    quillon::media::MediaPlayer* player = this->player();
     switch (state) {
-    case TPlayState::psPause:
-    case TPlayState::psStep:
+    case PlayState::psPause:
+    case PlayState::psStep:
         KorvelButton_play->setEnabled(true);
         KorvelButton_pause->setEnabled(false);
         KorvelButton_stop->setEnabled(true);
         KorvelButton_shot->setEnabled(true);
         break;
-    case TPlayState::psStop:
+    case PlayState::psStop:
         // A stop reported while a file is open belongs to a file closed before it: the stop
         // event arrives queued, after the next Open may already have run.
-        if (player && (player->VideoStreamIndex() != -1 || player->AudioStreamIndex() != -1))
+        if (player && (player->videoStreamIndex() != -1 || player->audioStreamIndex() != -1))
             break;
         KorvelButton_play->setEnabled(!CurrentFile.isEmpty());
         KorvelButton_pause->setEnabled(false);
@@ -270,48 +275,48 @@ void TForm1::FFPlayerState(TPlayState state)
         Label8->setText(QString::fromLatin1(kZeroTime));
         bsSkinSlider2->setEnabled(false);
         bsSkinSlider2->setValue(0);
-        SetPlayBar(1);
-        PreviewDisplay->ClearNow();
+        setPlayBar(1);
+        PreviewDisplay->clearNow();
         break;
-    case TPlayState::psEnd:
+    case PlayState::psEnd:
         if (player) {
-            player->Seek(0, 0);
-            player->Pause();
+            player->seek(0, 0);
+            player->pause();
         }
         break;
-    case TPlayState::psPlay:
-    case TPlayState::psResume:
+    case PlayState::psPlay:
+    case PlayState::psResume:
         break;
     }
 }
 
 // ---- seeking
 
-void TForm1::bsSkinSlider2Change(int value)
+void MainWindow::bsSkinSlider2Change(int value)
 {
-    SetPlayBar(quillon::PlayBarWidth(value));
+    setPlayBar(quillon::playBarWidth(value));
     if (!SliderMouseDown)
         return;
-    quillon::media::TFFPlayer* player = Player();
+    quillon::media::MediaPlayer* player = this->player();
     if (!player)
         return;
-    if (!player->IsPaused()) {
-        player->Pause();
+    if (!player->isPaused()) {
+        player->pause();
         ResumeAfterSeek = true;
     }
     SeekDragging = true;
-    player->Seek(0, quillon::SeekPositionFor(PreviewDuration, value, bsSkinSlider2->maximum()));
+    player->seek(0, quillon::seekPositionFor(PreviewDuration, value, bsSkinSlider2->maximum()));
     bsSkinSlider2->update();
 }
 
-void TForm1::bsSkinSlider2MouseUp()
+void MainWindow::bsSkinSlider2MouseUp()
 {
     if (!SeekDragging)
         return;
-    quillon::media::TFFPlayer* player = Player();
+    quillon::media::MediaPlayer* player = this->player();
     const QString before = Label8->text();
     if (player)
-        player->Seek(0, quillon::SeekPositionFor(PreviewDuration, bsSkinSlider2->value(),
+        player->seek(0, quillon::seekPositionFor(PreviewDuration, bsSkinSlider2->value(),
                                                  bsSkinSlider2->maximum()));
     // Wait for the new position to show, at most about one second; events keep flowing.
     for (int pass = 0; pass < kSeekWaitPasses && Label8->text() == before; ++pass) {
@@ -320,7 +325,7 @@ void TForm1::bsSkinSlider2MouseUp()
     }
     if (ResumeAfterSeek) {
         if (player)
-            player->Resume();
+            player->resume();
         KorvelButton_play->setEnabled(false);
         KorvelButton_pause->setEnabled(true);
         KorvelButton_stop->setEnabled(true);

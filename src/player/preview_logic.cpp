@@ -6,7 +6,7 @@
 
 namespace quillon {
 
-QString FormatPlayTime(int64_t us)
+QString formatPlayTime(int64_t us)
 {
     const int64_t seconds = us / 1000000;
     const int64_t hours = seconds / 60 / 60;
@@ -18,27 +18,27 @@ QString FormatPlayTime(int64_t us)
                              static_cast<long long>(ms));
 }
 
-int PlayBarWidth(int sliderValue)
+int playBarWidth(int sliderValue)
 {
     // nearbyint rounds halves to even in the default rounding mode.
     return sliderValue - static_cast<int>(std::nearbyint(sliderValue * 0.11));
 }
 
-int SliderValueFor(int64_t positionUs, int64_t durationUs, int sliderMaximum)
+int sliderValueFor(int64_t positionUs, int64_t durationUs, int sliderMaximum)
 {
     if (durationUs <= 0)
         return 0;
     return static_cast<int>((int64_t(sliderMaximum) * positionUs) / durationUs);
 }
 
-int64_t SeekPositionFor(int64_t durationUs, int sliderValue, int sliderMaximum)
+int64_t seekPositionFor(int64_t durationUs, int sliderValue, int sliderMaximum)
 {
     if (sliderMaximum == 0)
         return 0;
     return (durationUs * sliderValue) / sliderMaximum;
 }
 
-QString SnapshotExtension(int formatIndex)
+QString snapshotExtension(int formatIndex)
 {
     static const char* const kExtensions[] = {".JPG", ".BMP", ".TGA", ".TIFF", ".GIF", ".PNG"};
     if (formatIndex < 0 || formatIndex >= int(std::size(kExtensions)))
@@ -46,7 +46,7 @@ QString SnapshotExtension(int formatIndex)
     return QString::fromLatin1(kExtensions[formatIndex]);
 }
 
-QString SnapshotFileName(const QString& folder, const QString& openedFile, int number,
+QString snapshotFileName(const QString& folder, const QString& openedFile, int number,
                          const QString& extension)
 {
     QString dir = folder;

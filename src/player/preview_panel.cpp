@@ -13,7 +13,7 @@ PreviewPanel::PreviewPanel(QWidget* parent) : QWidget(parent)
     m_size = size();
 }
 
-void PreviewPanel::Present(const QImage& frame)
+void PreviewPanel::present(const QImage& frame)
 {
     {
         QMutexLocker lock(&m_mutex);
@@ -22,7 +22,7 @@ void PreviewPanel::Present(const QImage& frame)
     QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
 }
 
-void PreviewPanel::Clear()
+void PreviewPanel::clear()
 {
     {
         QMutexLocker lock(&m_mutex);
@@ -31,13 +31,13 @@ void PreviewPanel::Clear()
     QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
 }
 
-QSize PreviewPanel::TargetSize() const
+QSize PreviewPanel::targetSize() const
 {
     QMutexLocker lock(&m_mutex);
     return m_size;
 }
 
-void PreviewPanel::ClearNow()
+void PreviewPanel::clearNow()
 {
     {
         QMutexLocker lock(&m_mutex);
@@ -46,7 +46,7 @@ void PreviewPanel::ClearNow()
     repaint();
 }
 
-QImage PreviewPanel::Picture() const
+QImage PreviewPanel::picture() const
 {
     QMutexLocker lock(&m_mutex);
     return m_picture;
@@ -54,12 +54,12 @@ QImage PreviewPanel::Picture() const
 
 void PreviewPanel::paintEvent(QPaintEvent*)
 {
-    const QImage picture = Picture();
+    const QImage picture = this->picture();
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     if (picture.isNull())
         return;
-    // The player scales to TargetSize(); a frame of another size (the panel was resized since)
+    // The player scales to targetSize(); a frame of another size (the panel was resized since)
     // is fitted keeping its shape.
     QSize fitted = picture.size().scaled(size(), Qt::KeepAspectRatio);
     const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),

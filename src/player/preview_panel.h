@@ -7,22 +7,22 @@
 #include <QWidget>
 
 // The preview's picture: fills its parent panel, black where no picture is, and shows the
-// player's frames scaled to its client area. Present() and Clear() come from the player's
+// player's frames scaled to its client area. present() and clear() come from the player's
 // threads; they store the picture under a lock and schedule a repaint on the UI thread, where
 // paintEvent is the only painter.
-class PreviewPanel : public QWidget, public quillon::media::TVideoTarget {
+class PreviewPanel : public QWidget, public quillon::media::VideoTarget {
     Q_OBJECT
 public:
     explicit PreviewPanel(QWidget* parent = nullptr);
 
-    void Present(const QImage& frame) override;
-    void Clear() override;
-    QSize TargetSize() const override;
+    void present(const QImage& frame) override;
+    void clear() override;
+    QSize targetSize() const override;
 
     // UI thread: drops the picture and repaints at once.
-    void ClearNow();
+    void clearNow();
     // UI thread: the picture held now (null when none).
-    QImage Picture() const;
+    QImage picture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

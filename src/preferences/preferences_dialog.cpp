@@ -1,6 +1,6 @@
 #include "preferences_dialog.h"
 
-#include "app/korvel_button.h"
+#include "app/fading_image_button.h"
 #include "app/pictures.h"
 #include "platform/shell.h"
 
@@ -47,7 +47,7 @@ QString DefaultSoundFileChooser(QWidget* parent, const QString& start)
 
 } // namespace
 
-const QStringList& TForm_Preferences::AfterDoneItems()
+const QStringList& PreferencesDialog::afterDoneItems()
 {
     static const QStringList items{QStringLiteral("No Action"),
                                    QStringLiteral("Exit"),
@@ -58,7 +58,7 @@ const QStringList& TForm_Preferences::AfterDoneItems()
     return items;
 }
 
-const QStringList& TForm_Preferences::PriorityItems()
+const QStringList& PreferencesDialog::priorityItems()
 {
     static const QStringList items{QStringLiteral("Idle"),   QStringLiteral("Lowest"),
                                    QStringLiteral("Lower"),  QStringLiteral("Normal"),
@@ -66,7 +66,7 @@ const QStringList& TForm_Preferences::PriorityItems()
     return items;
 }
 
-const QStringList& TForm_Preferences::SnapshotFormatItems()
+const QStringList& PreferencesDialog::snapshotFormatItems()
 {
     static const QStringList items{QStringLiteral("JPEG (High Quality)"),
                                    QStringLiteral("Windows Bitmap BMP"),
@@ -77,14 +77,14 @@ const QStringList& TForm_Preferences::SnapshotFormatItems()
     return items;
 }
 
-const QStringList& TForm_Preferences::UpdateIntervalItems()
+const QStringList& PreferencesDialog::updateIntervalItems()
 {
     static const QStringList items{QStringLiteral("Every Day"), QStringLiteral("Every Week"),
                                    QStringLiteral("Every Month")};
     return items;
 }
 
-TForm_Preferences::TForm_Preferences(const quillon::Settings& settings, QWidget* parent)
+PreferencesDialog::PreferencesDialog(const quillon::Settings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_settings(settings), m_folderBrowser(DefaultFolderBrowser),
       m_soundFileChooser(DefaultSoundFileChooser)
@@ -92,18 +92,18 @@ TForm_Preferences::TForm_Preferences(const quillon::Settings& settings, QWidget*
     setObjectName(QStringLiteral("Form_Preferences"));
     setWindowTitle(QStringLiteral("Preferences"));
     setModal(true);
-    BuildControls();
-    FormCreate();
-    ConnectHandlers();
+    buildControls();
+    formCreate();
+    connectHandlers();
     // The check boxes' handlers set their dependent controls (and store the value again).
-    Sound_completeClick();
+    sound_completeClick();
     update_checkClick();
-    FormActivate();
+    formActivate();
 }
 
-TForm_Preferences::~TForm_Preferences() = default;
+PreferencesDialog::~PreferencesDialog() = default;
 
-void TForm_Preferences::BuildControls()
+void PreferencesDialog::buildControls()
 {
     auto* root = new QVBoxLayout(this);
     root->setSizeConstraint(QLayout::SetFixedSize);
@@ -115,7 +115,7 @@ void TForm_Preferences::BuildControls()
     auto* generalGrid = new QGridLayout(general);
     generalGrid->addWidget(new QLabel(QStringLiteral("After Done:"), general), 0, 0);
     ComboBox1 = Named(new QComboBox(general), "ComboBox1");
-    ComboBox1->addItems(AfterDoneItems());
+    ComboBox1->addItems(afterDoneItems());
     generalGrid->addWidget(ComboBox1, 0, 1, 1, 2);
     generalGrid->setColumnStretch(2, 1);
     root->addWidget(general);
@@ -123,8 +123,8 @@ void TForm_Preferences::BuildControls()
     grpPriority = Named(new QGroupBox(QStringLiteral("Thread Priority"), this), "grpPriority");
     auto* priorityRow = new QHBoxLayout(grpPriority);
     m_priorityButtons = new QButtonGroup(this);
-    for (int i = 0; i < PriorityItems().size(); ++i) {
-        auto* button = new QRadioButton(PriorityItems()[i], grpPriority);
+    for (int i = 0; i < priorityItems().size(); ++i) {
+        auto* button = new QRadioButton(priorityItems()[i], grpPriority);
         button->setObjectName(QStringLiteral("grpPriority_%1").arg(i));
         m_priorityButtons->addButton(button, i);
         priorityRow->addWidget(button);
@@ -139,16 +139,16 @@ void TForm_Preferences::BuildControls()
     Edit2->setReadOnly(true);
     Edit2->setMinimumWidth(260);
     snapshotGrid->addWidget(Edit2, 0, 1);
-    KorvelButton1 = Named(new TKorvelButton(snapshot), "KorvelButton1");
-    KorvelButton1->SetPicture(quillon::LoadPicture(QStringLiteral("browse_folder_small")));
-    KorvelButton1->SetAni(false);
+    KorvelButton1 = Named(new FadingImageButton(snapshot), "KorvelButton1");
+    KorvelButton1->setPicture(quillon::loadPicture(QStringLiteral("browse_folder_small")));
+    KorvelButton1->setAni(false);
     KorvelButton1->setToolTip(QStringLiteral("Browse"));
     snapshotGrid->addWidget(KorvelButton1, 0, 2);
     bsSkinButton4 = Named(new QPushButton(QStringLiteral("Open"), snapshot), "bsSkinButton4");
     snapshotGrid->addWidget(bsSkinButton4, 0, 3);
     snapshotGrid->addWidget(new QLabel(QStringLiteral("Format:"), snapshot), 1, 0);
     ComboBox2 = Named(new QComboBox(snapshot), "ComboBox2");
-    ComboBox2->addItems(SnapshotFormatItems());
+    ComboBox2->addItems(snapshotFormatItems());
     snapshotGrid->addWidget(ComboBox2, 1, 1);
     snapshotGrid->addWidget(new QLabel(QStringLiteral("Statistics:"), snapshot), 2, 0);
     auto* countRow = new QHBoxLayout;
@@ -172,9 +172,9 @@ void TForm_Preferences::BuildControls()
     Edit3 = Named(new QLineEdit(sound), "Edit3");
     Edit3->setReadOnly(true);
     soundGrid->addWidget(Edit3, 1, 0);
-    KorvelButton2 = Named(new TKorvelButton(sound), "KorvelButton2");
-    KorvelButton2->SetPicture(quillon::LoadPicture(QStringLiteral("browse_sound_small")));
-    KorvelButton2->SetAni(false);
+    KorvelButton2 = Named(new FadingImageButton(sound), "KorvelButton2");
+    KorvelButton2->setPicture(quillon::loadPicture(QStringLiteral("browse_sound_small")));
+    KorvelButton2->setAni(false);
     KorvelButton2->setToolTip(QStringLiteral("Browse"));
     soundGrid->addWidget(KorvelButton2, 1, 1);
     root->addWidget(sound);
@@ -197,7 +197,7 @@ void TForm_Preferences::BuildControls()
                          "update_check");
     updateRow->addWidget(update_check);
     ComboBox3 = Named(new QComboBox(update), "ComboBox3");
-    ComboBox3->addItems(UpdateIntervalItems());
+    ComboBox3->addItems(updateIntervalItems());
     updateRow->addWidget(ComboBox3);
     updateRow->addStretch(1);
     Button_now = Named(new QPushButton(QStringLiteral("Update Now"), update), "Button_now");
@@ -217,277 +217,279 @@ void TForm_Preferences::BuildControls()
     root->addLayout(buttons);
 }
 
-void TForm_Preferences::FormCreate()
+void PreferencesDialog::formCreate()
 {
     // An index outside a list (a hand-edited file) falls back to the key's default.
     const auto inRange = [](int value, qsizetype count, int fallback) {
         return value >= 0 && value < count ? value : fallback;
     };
     ComboBox1->setCurrentIndex(kDefaultAfterDone);
-    const int priority = inRange(m_settings.ThreadMode(), PriorityItems().size(),
+    const int priority = inRange(m_settings.threadMode(), priorityItems().size(),
                                  quillon::Settings::kDefaultThreadMode);
     m_priorityButtons->button(priority)->setChecked(true);
-    Edit2->setText(m_settings.SnapshotDir());
+    Edit2->setText(m_settings.snapshotDir());
     ComboBox2->setCurrentIndex(
-        inRange(m_settings.SnapshotFormat(), SnapshotFormatItems().size(), kDefaultSnapshotFormat));
-    Edit4->setText(QString::number(m_settings.SnapshotCount()));
-    Edit3->setText(m_settings.SoundFile());
-    Sound_complete->setChecked(m_settings.Sound());
-    const bool accuracy = m_settings.ClipModeAccuracy();
+        inRange(m_settings.snapshotFormat(), snapshotFormatItems().size(), kDefaultSnapshotFormat));
+    Edit4->setText(QString::number(m_settings.snapshotCount()));
+    Edit3->setText(m_settings.soundFile());
+    Sound_complete->setChecked(m_settings.sound());
+    const bool accuracy = m_settings.clipModeAccuracy();
     Clip_1->setChecked(accuracy);
     Clip_2->setChecked(!accuracy);
-    update_check->setChecked(m_settings.Update());
-    ComboBox3->setCurrentIndex(inRange(m_settings.Autoupdate(), UpdateIntervalItems().size(),
+    update_check->setChecked(m_settings.update());
+    ComboBox3->setCurrentIndex(inRange(m_settings.autoupdate(), updateIntervalItems().size(),
                                        quillon::Settings::kDefaultAutoupdate));
 }
 
-void TForm_Preferences::ConnectHandlers()
+void PreferencesDialog::connectHandlers()
 {
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm_Preferences::ComboBox1Change);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &PreferencesDialog::comboBox1Change);
     connect(m_priorityButtons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             grpPriorityClick();
     });
-    connect(Edit2, &QLineEdit::textChanged, this, &TForm_Preferences::Edit2Change);
-    connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TForm_Preferences::ComboBox2Change);
-    connect(Edit4, &QLineEdit::textChanged, this, &TForm_Preferences::Edit4Change);
-    connect(Edit3, &QLineEdit::textChanged, this, &TForm_Preferences::Edit3Change);
-    connect(Sound_complete, &QCheckBox::toggled, this, &TForm_Preferences::Sound_completeClick);
+    connect(Edit2, &QLineEdit::textChanged, this, &PreferencesDialog::edit2Change);
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this, &PreferencesDialog::comboBox2Change);
+    connect(Edit4, &QLineEdit::textChanged, this, &PreferencesDialog::edit4Change);
+    connect(Edit3, &QLineEdit::textChanged, this, &PreferencesDialog::edit3Change);
+    connect(Sound_complete, &QCheckBox::toggled, this, &PreferencesDialog::sound_completeClick);
     // Clip_2 is Clip_1's opposite: one toggle of Clip_1 covers a click on either.
-    connect(Clip_1, &QRadioButton::toggled, this, &TForm_Preferences::Clip_1Click);
-    connect(update_check, &QCheckBox::toggled, this, &TForm_Preferences::update_checkClick);
-    connect(ComboBox3, &QComboBox::currentIndexChanged, this, &TForm_Preferences::ComboBox3Change);
-    connect(KorvelButton1, &TKorvelButton::clicked, this, &TForm_Preferences::KorvelButton1Click);
-    connect(KorvelButton2, &TKorvelButton::clicked, this, &TForm_Preferences::KorvelButton2Click);
-    connect(bsSkinButton4, &QPushButton::clicked, this, &TForm_Preferences::bsSkinButton4Click);
-    connect(bsSkinButton1, &QPushButton::clicked, this, &TForm_Preferences::bsSkinButton1Click);
-    connect(DefaultButton, &QPushButton::clicked, this, &TForm_Preferences::DefaultButtonClick);
+    connect(Clip_1, &QRadioButton::toggled, this, &PreferencesDialog::clip_1Click);
+    connect(update_check, &QCheckBox::toggled, this, &PreferencesDialog::update_checkClick);
+    connect(ComboBox3, &QComboBox::currentIndexChanged, this, &PreferencesDialog::comboBox3Change);
+    connect(KorvelButton1, &FadingImageButton::clicked, this,
+            &PreferencesDialog::korvelButton1Click);
+    connect(KorvelButton2, &FadingImageButton::clicked, this,
+            &PreferencesDialog::korvelButton2Click);
+    connect(bsSkinButton4, &QPushButton::clicked, this, &PreferencesDialog::bsSkinButton4Click);
+    connect(bsSkinButton1, &QPushButton::clicked, this, &PreferencesDialog::bsSkinButton1Click);
+    connect(DefaultButton, &QPushButton::clicked, this, &PreferencesDialog::defaultButtonClick);
     connect(Button_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(button_cancel, &QPushButton::clicked, this, &TForm_Preferences::reject);
-    connect(Button_now, &QPushButton::clicked, this, &TForm_Preferences::Button_nowClick);
+    connect(button_cancel, &QPushButton::clicked, this, &PreferencesDialog::reject);
+    connect(Button_now, &QPushButton::clicked, this, &PreferencesDialog::button_nowClick);
 }
 
 // Live values ---------------------------------------------------------------------------------
 
-int TForm_Preferences::AfterDoneIndex() const
+int PreferencesDialog::afterDoneIndex() const
 {
     return ComboBox1->currentIndex();
 }
-int TForm_Preferences::ThreadPriorityIndex() const
+int PreferencesDialog::threadPriorityIndex() const
 {
     return m_priorityButtons->checkedId();
 }
-QString TForm_Preferences::SnapshotFolder() const
+QString PreferencesDialog::snapshotFolder() const
 {
     return Edit2->text();
 }
-int TForm_Preferences::SnapshotFormatIndex() const
+int PreferencesDialog::snapshotFormatIndex() const
 {
     return ComboBox2->currentIndex();
 }
-int TForm_Preferences::SnapshotCount() const
+int PreferencesDialog::snapshotCount() const
 {
     return static_cast<int>(std::lround(Edit4->text().toDouble()));
 }
-QString TForm_Preferences::SoundFile() const
+QString PreferencesDialog::soundFile() const
 {
     return Edit3->text();
 }
-bool TForm_Preferences::SoundOn() const
+bool PreferencesDialog::soundOn() const
 {
     return Sound_complete->isChecked();
 }
-bool TForm_Preferences::ClipAccuracy() const
+bool PreferencesDialog::clipAccuracy() const
 {
     return Clip_1->isChecked();
 }
-bool TForm_Preferences::UpdateCheck() const
+bool PreferencesDialog::updateCheck() const
 {
     return update_check->isChecked();
 }
-int TForm_Preferences::UpdateIntervalIndex() const
+int PreferencesDialog::updateIntervalIndex() const
 {
     return ComboBox3->currentIndex();
 }
 
-void TForm_Preferences::SetAfterDoneIndex(int index)
+void PreferencesDialog::setAfterDoneIndex(int index)
 {
     ComboBox1->setCurrentIndex(index);
 }
 
-void TForm_Preferences::SetSnapshotCount(int count)
+void PreferencesDialog::setSnapshotCount(int count)
 {
     Edit4->setText(QString::number(count));
 }
 
-void TForm_Preferences::SetFolderBrowser(FolderBrowser browser)
+void PreferencesDialog::setFolderBrowser(FolderBrowser browser)
 {
     m_folderBrowser = browser ? std::move(browser) : FolderBrowser(DefaultFolderBrowser);
 }
 
-void TForm_Preferences::SetSoundFileChooser(SoundFileChooser chooser)
+void PreferencesDialog::setSoundFileChooser(SoundFileChooser chooser)
 {
     m_soundFileChooser = chooser ? std::move(chooser) : SoundFileChooser(DefaultSoundFileChooser);
 }
 
 // Handlers ------------------------------------------------------------------------------------
 
-void TForm_Preferences::ComboBox1Change()
+void PreferencesDialog::comboBox1Change()
 {
     emit afterDoneChanged(ComboBox1->currentIndex());
 }
 
-void TForm_Preferences::grpPriorityClick()
+void PreferencesDialog::grpPriorityClick()
 {
-    m_settings.SetThreadMode(m_priorityButtons->checkedId());
+    m_settings.setThreadMode(m_priorityButtons->checkedId());
 }
 
-void TForm_Preferences::Edit2Change()
+void PreferencesDialog::edit2Change()
 {
-    m_settings.SetSnapshotDir(Edit2->text());
+    m_settings.setSnapshotDir(Edit2->text());
 }
 
-void TForm_Preferences::ComboBox2Change()
+void PreferencesDialog::comboBox2Change()
 {
-    m_settings.SetSnapshotFormat(ComboBox2->currentIndex());
+    m_settings.setSnapshotFormat(ComboBox2->currentIndex());
 }
 
-void TForm_Preferences::Edit4Change()
+void PreferencesDialog::edit4Change()
 {
-    m_settings.SetSnapshotCount(SnapshotCount());
+    m_settings.setSnapshotCount(snapshotCount());
 }
 
-void TForm_Preferences::Edit3Change()
+void PreferencesDialog::edit3Change()
 {
-    m_settings.SetSoundFile(Edit3->text());
+    m_settings.setSoundFile(Edit3->text());
 }
 
-void TForm_Preferences::Sound_completeClick()
+void PreferencesDialog::sound_completeClick()
 {
     const bool on = Sound_complete->isChecked();
     Edit3->setEnabled(on);
     KorvelButton2->setEnabled(on);
-    m_settings.SetSound(on);
+    m_settings.setSound(on);
 }
 
-void TForm_Preferences::Clip_1Click()
+void PreferencesDialog::clip_1Click()
 {
-    m_settings.SetClipModeAccuracy(Clip_1->isChecked());
+    m_settings.setClipModeAccuracy(Clip_1->isChecked());
 }
 
-void TForm_Preferences::update_checkClick()
+void PreferencesDialog::update_checkClick()
 {
     const bool on = update_check->isChecked();
     ComboBox3->setEnabled(on);
-    m_settings.SetUpdate(on);
+    m_settings.setUpdate(on);
 }
 
-void TForm_Preferences::ComboBox3Change()
+void PreferencesDialog::comboBox3Change()
 {
-    m_settings.SetAutoupdate(ComboBox3->currentIndex());
+    m_settings.setAutoupdate(ComboBox3->currentIndex());
 }
 
-void TForm_Preferences::KorvelButton1Click()
+void PreferencesDialog::korvelButton1Click()
 {
-    const QString folder = m_folderBrowser(this, m_settings.ExeFolder() + "Snapshot");
+    const QString folder = m_folderBrowser(this, m_settings.exeFolder() + "Snapshot");
     if (!folder.isEmpty())
         Edit2->setText(folder);
 }
 
-void TForm_Preferences::KorvelButton2Click()
+void PreferencesDialog::korvelButton2Click()
 {
     const QString file = m_soundFileChooser(this, Edit3->text());
     if (!file.isEmpty())
         Edit3->setText(file);
 }
 
-void TForm_Preferences::bsSkinButton4Click()
+void PreferencesDialog::bsSkinButton4Click()
 {
-    quillon::platform::ShellOpen(Edit2->text());
+    quillon::platform::shellOpen(Edit2->text());
 }
 
-void TForm_Preferences::bsSkinButton1Click()
+void PreferencesDialog::bsSkinButton1Click()
 {
     Edit4->setText(QStringLiteral("0"));
 }
 
-void TForm_Preferences::Button_nowClick()
+void PreferencesDialog::button_nowClick()
 {
     emit updateNowRequested();
 }
 
-void TForm_Preferences::DefaultButtonClick()
+void PreferencesDialog::defaultButtonClick()
 {
     SavedValues defaults;
     defaults.afterDone = kDefaultAfterDone;
     defaults.priority = quillon::Settings::kDefaultThreadMode;
-    defaults.snapshotFolder = m_settings.ExeFolder() + "Snapshot";
+    defaults.snapshotFolder = m_settings.exeFolder() + "Snapshot";
     defaults.snapshotFormat = kDefaultSnapshotFormat;
-    defaults.soundFile = m_settings.ExeFolder() + "Complete.wav";
+    defaults.soundFile = m_settings.exeFolder() + "Complete.wav";
     defaults.soundOn = true;
     defaults.accuracy = true;
     defaults.updateCheck = true;
     defaults.updateInterval = quillon::Settings::kDefaultAutoupdate;
-    ApplyAll(defaults);
+    applyAll(defaults);
 }
 
-void TForm_Preferences::FormActivate()
+void PreferencesDialog::formActivate()
 {
-    m_tsave.afterDone = AfterDoneIndex();
-    m_tsave.priority = ThreadPriorityIndex();
-    m_tsave.snapshotFolder = SnapshotFolder();
-    m_tsave.snapshotFormat = SnapshotFormatIndex();
-    m_tsave.soundFile = SoundFile();
-    m_tsave.soundOn = SoundOn();
-    m_tsave.accuracy = ClipAccuracy();
-    m_tsave.updateCheck = UpdateCheck();
-    m_tsave.updateInterval = UpdateIntervalIndex();
+    m_tsave.afterDone = afterDoneIndex();
+    m_tsave.priority = threadPriorityIndex();
+    m_tsave.snapshotFolder = snapshotFolder();
+    m_tsave.snapshotFormat = snapshotFormatIndex();
+    m_tsave.soundFile = soundFile();
+    m_tsave.soundOn = soundOn();
+    m_tsave.accuracy = clipAccuracy();
+    m_tsave.updateCheck = updateCheck();
+    m_tsave.updateInterval = updateIntervalIndex();
 }
 
-void TForm_Preferences::button_cancelClick()
+void PreferencesDialog::button_cancelClick()
 {
-    ApplyAll(m_tsave);
+    applyAll(m_tsave);
 }
 
-void TForm_Preferences::reject()
+void PreferencesDialog::reject()
 {
     // Cancel, the Escape key and closing the window all put the saved values back.
     button_cancelClick();
     QDialog::reject();
 }
 
-void TForm_Preferences::showEvent(QShowEvent* event)
+void PreferencesDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormActivate();
+        formActivate();
 }
 
 // Applying values -----------------------------------------------------------------------------
 
-void TForm_Preferences::ApplyAll(const SavedValues& values)
+void PreferencesDialog::applyAll(const SavedValues& values)
 {
-    ApplyAfterDone(values.afterDone);
-    ApplyPriority(values.priority);
-    ApplySnapshotFolder(values.snapshotFolder);
-    ApplySnapshotFormat(values.snapshotFormat);
-    ApplySoundFile(values.soundFile);
-    ApplySoundOn(values.soundOn);
-    ApplyAccuracy(values.accuracy);
-    ApplyUpdateCheck(values.updateCheck);
-    ApplyUpdateInterval(values.updateInterval);
+    applyAfterDone(values.afterDone);
+    applyPriority(values.priority);
+    applySnapshotFolder(values.snapshotFolder);
+    applySnapshotFormat(values.snapshotFormat);
+    applySoundFile(values.soundFile);
+    applySoundOn(values.soundOn);
+    applyAccuracy(values.accuracy);
+    applyUpdateCheck(values.updateCheck);
+    applyUpdateInterval(values.updateInterval);
 }
 
-void TForm_Preferences::ApplyAfterDone(int index)
+void PreferencesDialog::applyAfterDone(int index)
 {
     {
         const QSignalBlocker block(ComboBox1);
         ComboBox1->setCurrentIndex(index);
     }
-    ComboBox1Change();
+    comboBox1Change();
 }
 
-void TForm_Preferences::ApplyPriority(int index)
+void PreferencesDialog::applyPriority(int index)
 {
     {
         const QSignalBlocker block(m_priorityButtons);
@@ -498,43 +500,43 @@ void TForm_Preferences::ApplyPriority(int index)
         grpPriorityClick();
 }
 
-void TForm_Preferences::ApplySnapshotFolder(const QString& folder)
+void PreferencesDialog::applySnapshotFolder(const QString& folder)
 {
     {
         const QSignalBlocker block(Edit2);
         Edit2->setText(folder);
     }
-    Edit2Change();
+    edit2Change();
 }
 
-void TForm_Preferences::ApplySnapshotFormat(int index)
+void PreferencesDialog::applySnapshotFormat(int index)
 {
     {
         const QSignalBlocker block(ComboBox2);
         ComboBox2->setCurrentIndex(index);
     }
-    ComboBox2Change();
+    comboBox2Change();
 }
 
-void TForm_Preferences::ApplySoundFile(const QString& file)
+void PreferencesDialog::applySoundFile(const QString& file)
 {
     {
         const QSignalBlocker block(Edit3);
         Edit3->setText(file);
     }
-    Edit3Change();
+    edit3Change();
 }
 
-void TForm_Preferences::ApplySoundOn(bool on)
+void PreferencesDialog::applySoundOn(bool on)
 {
     {
         const QSignalBlocker block(Sound_complete);
         Sound_complete->setChecked(on);
     }
-    Sound_completeClick();
+    sound_completeClick();
 }
 
-void TForm_Preferences::ApplyAccuracy(bool accuracy)
+void PreferencesDialog::applyAccuracy(bool accuracy)
 {
     {
         const QSignalBlocker block1(Clip_1);
@@ -542,10 +544,10 @@ void TForm_Preferences::ApplyAccuracy(bool accuracy)
         Clip_1->setChecked(accuracy);
         Clip_2->setChecked(!accuracy);
     }
-    Clip_1Click();
+    clip_1Click();
 }
 
-void TForm_Preferences::ApplyUpdateCheck(bool on)
+void PreferencesDialog::applyUpdateCheck(bool on)
 {
     {
         const QSignalBlocker block(update_check);
@@ -554,11 +556,11 @@ void TForm_Preferences::ApplyUpdateCheck(bool on)
     update_checkClick();
 }
 
-void TForm_Preferences::ApplyUpdateInterval(int index)
+void PreferencesDialog::applyUpdateInterval(int index)
 {
     {
         const QSignalBlocker block(ComboBox3);
         ComboBox3->setCurrentIndex(index);
     }
-    ComboBox3Change();
+    comboBox3Change();
 }

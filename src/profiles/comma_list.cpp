@@ -9,7 +9,7 @@ bool IsBlankOrControl(QChar c)
 }
 } // namespace
 
-QStringList SplitCommaList(const QString& text)
+QStringList splitCommaList(const QString& text)
 {
     QStringList items;
     const qsizetype n = text.size();

@@ -2,19 +2,19 @@
 // and menu, the quality boxes and the settings dialog. The work is done by ProfileController;
 // these members only hand over.
 #include "app/app_windows.h"
-#include "app/korvel_image.h"
+#include "app/hover_image.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
-#include "profiles/form_savepro.h"
-#include "profiles/form_seting.h"
 #include "profiles/profile_controller.h"
 #include "profiles/profile_menu.h"
+#include "profiles/profile_settings_dialog.h"
+#include "profiles/save_profile_dialog.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
 
-bool TForm1::LoadProfiles()
+bool MainWindow::loadProfiles()
 {
     quillon::ProfileHost host;
     host.window = this;
@@ -34,121 +34,121 @@ bool TForm1::LoadProfiles()
     host.CurrentProfileName = &CurrentProfileName;
     host.CurrentProfileCategory = &CurrentProfileCategory;
     host.AutoOpenLastCategory = &AutoOpenLastCategory;
-    host.seting = [] { return Windows().Form_seting; };
-    host.savePro = [] { return Windows().Form_SavePro; };
+    host.seting = [] { return windows().Form_seting; };
+    host.savePro = [] { return windows().Form_SavePro; };
     Profiles = new quillon::ProfileController(host, this);
     // The owner-drawn menu takes the place of the plain one made with the controls.
-    if (PROMenu != Profiles->Menu()) {
+    if (PROMenu != Profiles->menu()) {
         delete PROMenu;
-        PROMenu = Profiles->Menu();
+        PROMenu = Profiles->menu();
     }
-    connect(casdf1, &QAction::triggered, this, &TForm1::casdf1Click);
-    connect(ProfileSettings1, &QAction::triggered, this, &TForm1::ProfileSettings1Click);
-    connect(Button_set, &QPushButton::clicked, this, &TForm1::Button_setClick);
+    connect(casdf1, &QAction::triggered, this, &MainWindow::casdf1Click);
+    connect(ProfileSettings1, &QAction::triggered, this, &MainWindow::profileSettings1Click);
+    connect(Button_set, &QPushButton::clicked, this, &MainWindow::button_setClick);
 
-    if (!LoadCatalogue())
+    if (!loadCatalogue())
         return false;
-    LoadUserProfiles();
-    BuildProfileMenu();
-    Profiles->InitCurrentProfile();
+    loadUserProfiles();
+    buildProfileMenu();
+    Profiles->initCurrentProfile();
     return true;
 }
 
-bool TForm1::LoadCatalogue()
+bool MainWindow::loadCatalogue()
 {
     QString error;
-    switch (Profiles->LoadCatalogue(m_exeFolder + QStringLiteral("format.dat"), &error)) {
+    switch (Profiles->loadCatalogue(m_exeFolder + QStringLiteral("format.dat"), &error)) {
     case quillon::CatalogueResult::Status::Ok:
         return true;
     case quillon::CatalogueResult::Status::Missing:
-        quillon::ShowMessage(nullptr, quillon::MessageKind::Warning,
+        quillon::showMessage(nullptr, quillon::MessageKind::Warning,
                              QStringLiteral("Can not find required files, please reinstall!"));
         break;
     case quillon::CatalogueResult::Status::Broken:
         // A damaged catalogue ends the program like a missing one, after saying what is wrong.
-        quillon::ShowMessage(nullptr, quillon::MessageKind::Error, error);
+        quillon::showMessage(nullptr, quillon::MessageKind::Error, error);
         break;
     }
     m_startupOk = false;
     return false;
 }
 
-void TForm1::LoadUserProfiles()
+void MainWindow::loadUserProfiles()
 {
-    Profiles->LoadUserProfiles(m_exeFolder + QStringLiteral("User.ini"));
+    Profiles->loadUserProfiles(m_exeFolder + QStringLiteral("User.ini"));
 }
 
-void TForm1::BuildProfileMenu()
+void MainWindow::buildProfileMenu()
 {
-    Profiles->BuildProfileMenu();
+    Profiles->buildProfileMenu();
 }
 
-void TForm1::PaintProfileBar(int look)
+void MainWindow::paintProfileBar(int look)
 {
-    Profiles->PaintProfileBar(static_cast<quillon::ProfileController::BarLook>(look));
+    Profiles->paintProfileBar(static_cast<quillon::ProfileController::BarLook>(look));
 }
 
-void TForm1::RebuildRecentMenu()
+void MainWindow::rebuildRecentMenu()
 {
-    Profiles->RebuildRecentMenu();
+    Profiles->rebuildRecentMenu();
 }
 
-void TForm1::PROMENUClick(QAction* item)
+void MainWindow::promenuClick(QAction* item)
 {
-    Profiles->PROMENUClick(item);
+    Profiles->promenuClick(item);
 }
 
-void TForm1::casdf1Click()
+void MainWindow::casdf1Click()
 {
-    Profiles->OpenMenu(false);
+    Profiles->openMenu(false);
 }
 
-void TForm1::ChangeProfile1Click()
+void MainWindow::changeProfile1Click()
 {
-    Profiles->OpenMenu(false);
+    Profiles->openMenu(false);
 }
 
-int TForm1::ApplyProfile(int profileIndex)
+int MainWindow::applyProfile(int profileIndex)
 {
-    return Profiles ? Profiles->ApplyProfile(profileIndex) : 0;
+    return Profiles ? Profiles->applyProfile(profileIndex) : 0;
 }
 
-void TForm1::ShowTaskSettings(quillon::TTree& task)
+void MainWindow::showTaskSettings(quillon::TaskRecord& task)
 {
     if (Profiles)
-        Profiles->ShowTaskSettings(task);
+        Profiles->showTaskSettings(task);
 }
 
-void TForm1::ClearTaskSettings()
+void MainWindow::clearTaskSettings()
 {
     if (Profiles)
-        Profiles->ClearTaskSettings();
+        Profiles->clearTaskSettings();
 }
 
-void TForm1::Video_sizeChange(QComboBox* changed)
+void MainWindow::video_sizeChange(QComboBox* changed)
 {
     if (Profiles)
-        Profiles->Video_sizeChange(changed);
+        Profiles->video_sizeChange(changed);
 }
 
-void TForm1::Button_setClick()
+void MainWindow::button_setClick()
 {
-    if (TForm_seting* dialog = Profiles ? Profiles->Dialog() : nullptr)
+    if (ProfileSettingsDialog* dialog = Profiles ? Profiles->dialog() : nullptr)
         dialog->exec();
 }
 
-void TForm1::ProfileSettings1Click()
+void MainWindow::profileSettings1Click()
 {
     if (Button_set->isEnabled())
-        Button_setClick();
+        button_setClick();
 }
 
-void TForm1::SaveUserProfile(const quillon::TTree& task, const QString& name)
+void MainWindow::saveUserProfile(const quillon::TaskRecord& task, const QString& name)
 {
-    Profiles->SaveUserProfile(task, name);
+    Profiles->saveUserProfile(task, name);
 }
 
-void TForm1::PushRecentProfile(int profileIndex)
+void MainWindow::pushRecentProfile(int profileIndex)
 {
-    Profiles->PushRecentProfile(profileIndex);
+    Profiles->pushRecentProfile(profileIndex);
 }

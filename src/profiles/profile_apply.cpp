@@ -6,26 +6,26 @@
 
 namespace quillon {
 
-bool ProfileFitsTask(const TFormat& profile, const TTree& task)
+bool profileFitsTask(const Profile& profile, const TaskRecord& task)
 {
     return task.HasVideo || profile.Width == 0;
 }
 
-ProfileParams ProfileParams::Of(const TTree& t)
+ProfileParams ProfileParams::of(const TaskRecord& t)
 {
     return {t.Width,         t.Height,       t.Video_Bitrate, t.Frame_Rate,  t.Sample_Rate,
             t.Audio_Bitrate, t.Channels,     t.Interpolation, t.ResizeStyle, t.Zoom,
             t.AudioEncoder,  t.VideoEncoder, t.Norm,          t.Formate};
 }
 
-ProfileParams ProfileParams::Of(const TFormat& p)
+ProfileParams ProfileParams::of(const Profile& p)
 {
     return {p.Width,         p.Height,       p.Video_Bitrate, p.Frame_Rate,  p.Sample_Rate,
             p.Audio_Bitrate, p.Channels,     p.Interpolation, p.ResizeStyle, p.Zoom,
             p.AudioEncoder,  p.VideoEncoder, p.Norm,          p.Formate};
 }
 
-void ProfileParams::Into(TTree& t) const
+void ProfileParams::into(TaskRecord& t) const
 {
     t.Width = Width;
     t.Height = Height;
@@ -43,26 +43,26 @@ void ProfileParams::Into(TTree& t) const
     t.Formate = Formate;
 }
 
-void UpdateEstimate(TTree& task)
+void updateEstimate(TaskRecord& task)
 {
-    task.EstimatedSize = EstimateSizeText(static_cast<double>(task.Duration) / 1000000.0,
+    task.EstimatedSize = estimateSizeText(static_cast<double>(task.Duration) / 1000000.0,
                                           task.Audio_Bitrate, task.Video_Bitrate);
 }
 
-void MarkEdited(TTree& task)
+void markEdited(TaskRecord& task)
 {
     task.State = QStringLiteral("Ready");
-    UpdateEstimate(task);
+    updateEstimate(task);
 }
 
-void CopyProfileIntoTask(const TFormat& p, int profileIndex, TTree& t)
+void copyProfileIntoTask(const Profile& p, int profileIndex, TaskRecord& t)
 {
     t.ProfileIndex = profileIndex;
     t.ProfileName = p.Name;
     t.FormatTag = p.FormatTag;
     t.FileExt = p.FileExt;
-    ProfileParams::Of(p).Into(t);
-    t.EstimatedSize = EstimateSizeText(static_cast<double>(t.Duration) / 1000000.0, p.Audio_Bitrate,
+    ProfileParams::of(p).into(t);
+    t.EstimatedSize = estimateSizeText(static_cast<double>(t.Duration) / 1000000.0, p.Audio_Bitrate,
                                        p.Video_Bitrate);
     t.State = QStringLiteral("Ready");
 }
@@ -81,7 +81,7 @@ void Flatten(const TaskModel& model, const QModelIndex& parent, QModelIndexList&
 
 } // namespace
 
-QModelIndexList SortedInListOrder(const TaskModel& model, const QModelIndexList& rows)
+QModelIndexList sortedInListOrder(const TaskModel& model, const QModelIndexList& rows)
 {
     QModelIndexList all;
     Flatten(model, QModelIndex(), all);
@@ -95,15 +95,15 @@ QModelIndexList SortedInListOrder(const TaskModel& model, const QModelIndexList&
     return sorted;
 }
 
-std::vector<QModelIndex> ApplyVisitOrder(const TaskModel& model, const QModelIndexList& selected)
+std::vector<QModelIndex> applyVisitOrder(const TaskModel& model, const QModelIndexList& selected)
 {
     std::vector<QModelIndex> visit;
-    const QModelIndexList rows = SortedInListOrder(model, selected);
+    const QModelIndexList rows = sortedInListOrder(model, selected);
     if (rows.isEmpty())
         return visit;
     QModelIndexList all;
     Flatten(model, QModelIndex(), all);
-    QModelIndex hand = model.TopLevel(rows.first()).siblingAtColumn(0);
+    QModelIndex hand = model.topLevel(rows.first()).siblingAtColumn(0);
     qsizetype pos = all.indexOf(hand);
     visit.push_back(hand);
     while (static_cast<qsizetype>(visit.size()) < rows.size()) {
@@ -123,16 +123,16 @@ std::vector<QModelIndex> ApplyVisitOrder(const TaskModel& model, const QModelInd
     return visit;
 }
 
-void ApplyDialogTexts(const DialogTexts& d, TTree& t)
+void applyDialogTexts(const DialogTexts& d, TaskRecord& t)
 {
     t.VideoEncoder = d.VideoEncoder;
-    t.Frame_Rate = ReadFrameRate(d.FrameRate, t.Frame_Rate);
+    t.Frame_Rate = readFrameRate(d.FrameRate, t.Frame_Rate);
     t.AspectRatio = d.AspectRatio;
-    ParseWholeNumber(d.Norm, &t.Norm);
+    parseWholeNumber(d.Norm, &t.Norm);
     t.AudioEncoder = d.AudioEncoder;
-    t.Sample_Rate = ReadSampleRate(d.SampleRate, t.Sample_Rate);
-    t.Channels = ReadChannels(d.Channels, t.Channels);
-    t.Volume = ReadVolume(d.Volume);
+    t.Sample_Rate = readSampleRate(d.SampleRate, t.Sample_Rate);
+    t.Channels = readChannels(d.Channels, t.Channels);
+    t.Volume = readVolume(d.Volume);
 }
 
 } // namespace quillon

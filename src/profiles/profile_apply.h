@@ -1,7 +1,7 @@
 #pragma once
+#include "profile.h"
 #include "tasks/task_model.h"
 #include "tasks/task_record.h"
-#include "tformat.h"
 
 #include <QModelIndexList>
 #include <vector>
@@ -10,12 +10,12 @@ namespace quillon {
 
 // Whether a profile may be applied to a task: an audio-only profile (Width 0) to any task, a
 // video profile only to a task whose source has video.
-bool ProfileFitsTask(const TFormat& profile, const TTree& task);
+bool profileFitsTask(const Profile& profile, const TaskRecord& task);
 
 // Copies a profile into a task as applying it does: index, name, format tag, extension and every
 // parameter; the estimate from the profile's bit rates and the whole duration; state "Ready".
 // AspectRatio and Volume are left alone.
-void CopyProfileIntoTask(const TFormat& profile, int profileIndex, TTree& task);
+void copyProfileIntoTask(const Profile& profile, int profileIndex, TaskRecord& task);
 
 // The fourteen editable parameters of a task (Width .. Formate without AspectRatio and Volume):
 // what the settings dialog snapshots on activation and what "Default" takes from the profile.
@@ -35,23 +35,23 @@ struct ProfileParams {
     int Norm = 0;
     int Formate = 0;
 
-    static ProfileParams Of(const TTree& task);
-    static ProfileParams Of(const TFormat& profile);
-    void Into(TTree& task) const;
+    static ProfileParams of(const TaskRecord& task);
+    static ProfileParams of(const Profile& profile);
+    void into(TaskRecord& task) const;
 };
 
 // Sets the estimate from the task's whole duration and its own bit rates.
-void UpdateEstimate(TTree& task);
+void updateEstimate(TaskRecord& task);
 // A task value was edited: "Ready" and a new estimate.
-void MarkEdited(TTree& task);
+void markEdited(TaskRecord& task);
 
 // The rows ApplyProfile visits for a selection (any order): the top-level row of the first
 // selected row, then each next selected row in list order, as many rows as are selected. Rows
 // that are not top-level are among them; the caller passes over them.
-std::vector<QModelIndex> ApplyVisitOrder(const TaskModel& model, const QModelIndexList& selected);
+std::vector<QModelIndex> applyVisitOrder(const TaskModel& model, const QModelIndexList& selected);
 
 // The selected rows (column 0) sorted in list order, depth first.
-QModelIndexList SortedInListOrder(const TaskModel& model, const QModelIndexList& rows);
+QModelIndexList sortedInListOrder(const TaskModel& model, const QModelIndexList& rows);
 
 // The values of the settings dialog's boxes that every change writes into the task.
 struct DialogTexts {
@@ -64,6 +64,6 @@ struct DialogTexts {
     QString Channels;
     QString Volume;
 };
-void ApplyDialogTexts(const DialogTexts& texts, TTree& task);
+void applyDialogTexts(const DialogTexts& texts, TaskRecord& task);
 
 } // namespace quillon

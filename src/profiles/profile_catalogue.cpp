@@ -40,7 +40,7 @@ class Cursor {
 public:
     explicit Cursor(const QStringList& lines) : m_lines(lines) {}
 
-    const QString& Peek() const
+    const QString& peek() const
     {
         if (m_pos >= m_lines.size())
             throw CatalogueError(
@@ -51,11 +51,11 @@ public:
     }
     const QString& Take()
     {
-        const QString& line = Peek();
+        const QString& line = peek();
         ++m_pos;
         return line;
     }
-    void Skip(int count = 1)
+    void skip(int count = 1)
     {
         for (int i = 0; i < count; ++i)
             Take();
@@ -74,7 +74,7 @@ public:
     int ToWholeNumber(const QString& value) const
     {
         int number = 0;
-        if (!ParseIniInteger(value, &number))
+        if (!parseIniInteger(value, &number))
             throw CatalogueError(QStringLiteral("'%1' is not a valid integer value (line %2)")
                                      .arg(value)
                                      .arg(LastLineNumber())
@@ -85,7 +85,7 @@ public:
     // Takes the line when it contains `tag`; false (cursor unmoved) otherwise.
     bool TakeIfContains(const QString& tag, QString* value)
     {
-        if (!Peek().contains(tag))
+        if (!peek().contains(tag))
             return false;
         const QString line = Take();
         if (value)
@@ -133,7 +133,7 @@ void ReadOptionalList(Cursor& cursor, const QString& name, QString* field)
     cursor.TakeIfContains(QLatin1Char('<') + name + QStringLiteral("/>"), nullptr);
 }
 
-void ReadRecord(Cursor& cursor, TFormat& f)
+void ReadRecord(Cursor& cursor, Profile& f)
 {
     const QString head = cursor.Take();
     QStringList quoted = QuotedValues(head);
@@ -146,7 +146,7 @@ void ReadRecord(Cursor& cursor, TFormat& f)
     f.Category = cursor.ToWholeNumber(quoted[4]);
 
     f.Name = cursor.TakeValue();
-    cursor.Skip();
+    cursor.skip();
     f.Description = cursor.TakeValue();
     f.SizeList = cursor.TakeValue();
     f.FrameRateList = cursor.TakeValue();
@@ -156,9 +156,9 @@ void ReadRecord(Cursor& cursor, TFormat& f)
     f.ChannelsList = cursor.TakeValue();
     ReadOptionalList(cursor, QStringLiteral("AudioEnclist"), &f.AudioEnclist);
     ReadOptionalList(cursor, QStringLiteral("VideoEnclist"), &f.VideoEnclist);
-    cursor.Skip();
+    cursor.skip();
     f.Width = cursor.TakeWholeNumber();
-    cursor.Skip();
+    cursor.skip();
     f.Height = cursor.TakeWholeNumber();
     f.Video_Bitrate = cursor.TakeWholeNumber();
     f.Frame_Rate = cursor.TakeWholeNumber() / 1000.0;
@@ -175,12 +175,12 @@ void ReadRecord(Cursor& cursor, TFormat& f)
         f.Norm = cursor.ToWholeNumber(number);
     if (cursor.TakeIfContains(QStringLiteral("<Formate>"), &number))
         f.Formate = cursor.ToWholeNumber(number);
-    cursor.Skip(2);
+    cursor.skip(2);
 }
 
 } // namespace
 
-void SortAndRenumberCategories(ProfileList& profiles)
+void sortAndRenumberCategories(ProfileList& profiles)
 {
     // Exchange sort on adjacent entries: equal categories keep their file order.
     const int n = static_cast<int>(profiles.size());
@@ -208,14 +208,14 @@ void SortAndRenumberCategories(ProfileList& profiles)
     }
 }
 
-CatalogueResult ParseCatalogue(const QByteArray& text)
+CatalogueResult parseCatalogue(const QByteArray& text)
 {
     CatalogueResult result;
     const QStringList lines = SplitLines(text);
     Cursor cursor(lines);
     ProfileList profiles;
     try {
-        while (!cursor.Peek().contains(QStringLiteral("</Product>"))) {
+        while (!cursor.peek().contains(QStringLiteral("</Product>"))) {
             profiles.emplace_back();
             ReadRecord(cursor, profiles.back());
         }
@@ -224,13 +224,13 @@ CatalogueResult ParseCatalogue(const QByteArray& text)
         result.error = QString::fromStdString(e.what());
         return result;
     }
-    SortAndRenumberCategories(profiles);
+    sortAndRenumberCategories(profiles);
     result.profiles = std::move(profiles);
     result.catalogueLast = static_cast<int>(result.profiles.size()) - 1;
     return result;
 }
 
-CatalogueResult LoadCatalogue(const QString& path)
+CatalogueResult loadCatalogue(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -239,7 +239,7 @@ CatalogueResult LoadCatalogue(const QString& path)
         result.error = file.errorString();
         return result;
     }
-    return ParseCatalogue(file.readAll());
+    return parseCatalogue(file.readAll());
 }
 
 } // namespace quillon

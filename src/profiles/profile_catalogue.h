@@ -1,5 +1,5 @@
 #pragma once
-#include "tformat.h"
+#include "profile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,18 +18,18 @@ struct CatalogueResult {
     ProfileList profiles; // sorted by category and renumbered; empty unless Ok
     int catalogueLast = -1;
 
-    bool Ok() const { return status == Status::Ok; }
+    bool ok() const { return status == Status::Ok; }
 };
 
 // Reads the catalogue from a file. Never throws and never ends the program: the caller decides
 // what a failure means.
-CatalogueResult LoadCatalogue(const QString& path);
+CatalogueResult loadCatalogue(const QString& path);
 
 // Reads the catalogue from its text (single-byte text, lines ending in CR LF, LF or CR). The first
 // line is a header; records follow until a line containing "</Product>".
-CatalogueResult ParseCatalogue(const QByteArray& text);
+CatalogueResult parseCatalogue(const QByteArray& text);
 
 // Stable sort by Category, then the categories made consecutive starting from the first entry's.
-void SortAndRenumberCategories(ProfileList& profiles);
+void sortAndRenumberCategories(ProfileList& profiles);
 
 } // namespace quillon

@@ -1,11 +1,11 @@
 #include "profile_controller.h"
 
-#include "app/korvel_image.h"
+#include "app/hover_image.h"
 #include "comma_list.h"
-#include "form_seting.h"
 #include "profile_menu.h"
 #include "profile_menu_logic.h"
 #include "profile_pictures.h"
+#include "profile_settings_dialog.h"
 #include "profile_text.h"
 
 #include <QAction>
@@ -97,42 +97,42 @@ ProfileController::ProfileController(const ProfileHost& host, QObject* parent)
         // The user may type a value that is not among the choices ("160 kbps").
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        connect(box, &QComboBox::currentTextChanged, this, [this, box] { Video_sizeChange(box); });
+        connect(box, &QComboBox::currentTextChanged, this, [this, box] { video_sizeChange(box); });
     }
 }
 
 ProfileController::~ProfileController() = default;
 
-TForm_seting* ProfileController::Dialog()
+ProfileSettingsDialog* ProfileController::dialog()
 {
-    TForm_seting* dialog = m_host.seting ? m_host.seting() : nullptr;
+    ProfileSettingsDialog* dialog = m_host.seting ? m_host.seting() : nullptr;
     if (dialog && dialog != m_boundDialog) {
         m_boundDialog = dialog;
-        dialog->SetController(this);
-        connect(dialog, &TForm_seting::ValueChanged, this,
-                [this](QComboBox* box) { Video_sizeChange(box); });
+        dialog->setController(this);
+        connect(dialog, &ProfileSettingsDialog::valueChanged, this,
+                [this](QComboBox* box) { video_sizeChange(box); });
     }
     return dialog;
 }
 
 // ---------------------------------------------------------------- start-up
 
-CatalogueResult::Status ProfileController::LoadCatalogue(const QString& path, QString* error)
+CatalogueResult::Status ProfileController::loadCatalogue(const QString& path, QString* error)
 {
-    CatalogueResult result = quillon::LoadCatalogue(path);
+    CatalogueResult result = quillon::loadCatalogue(path);
     if (error)
         *error = result.error;
-    if (result.Ok()) {
+    if (result.ok()) {
         *m_host.profiles = std::move(result.profiles);
         *m_host.CatalogueLast = result.catalogueLast;
     }
     return result.status;
 }
 
-void ProfileController::LoadUserProfiles(const QString& userIniPath)
+void ProfileController::loadUserProfiles(const QString& userIniPath)
 {
     m_userStore = std::make_unique<UserProfileStore>(userIniPath);
-    m_userStore->Load(*m_host.profiles, *m_host.CatalogueLast);
+    m_userStore->load(*m_host.profiles, *m_host.CatalogueLast);
 }
 
 QMenu* ProfileController::Group(int position) const
@@ -143,70 +143,70 @@ QMenu* ProfileController::Group(int position) const
     return items[position]->menu();
 }
 
-QAction* ProfileController::AddProfileItem(QMenu* group, QChar kind, int profileIndex,
+QAction* ProfileController::addProfileItem(QMenu* group, QChar kind, int profileIndex,
                                            const QString& caption)
 {
     auto* menu = static_cast<ProfileMenu*>(group);
-    QAction* item = menu->AddItem(caption, ProfileItemName(kind, profileIndex));
-    connect(item, &QAction::triggered, this, [this, item] { PROMENUClick(item); });
+    QAction* item = menu->addItem(caption, profileItemName(kind, profileIndex));
+    connect(item, &QAction::triggered, this, [this, item] { promenuClick(item); });
     return item;
 }
 
-void ProfileController::BuildProfileMenu()
+void ProfileController::buildProfileMenu()
 {
-    m_menu->RemoveItems();
+    m_menu->removeItems();
     for (int position = 0; position < 3; ++position)
-        m_menu->AddGroup(CategoryCaption(position), CategoryItemName(position));
+        m_menu->addGroup(categoryCaption(position), categoryItemName(position));
     const ProfileList& list = *m_host.profiles;
-    for (int index : RecentProfiles(*m_host.settings, list))
-        AddProfileItem(Group(0), QLatin1Char('H'), index, list[index].Name);
+    for (int index : recentProfiles(*m_host.settings, list))
+        addProfileItem(Group(0), QLatin1Char('H'), index, list[index].Name);
     for (int position = 1; position <= 2; ++position) {
         for (int i = 0; i < static_cast<int>(list.size()); ++i) {
             if (list[i].Category == position)
-                AddProfileItem(Group(position), QLatin1Char('C'), i, list[i].Name);
+                addProfileItem(Group(position), QLatin1Char('C'), i, list[i].Name);
         }
     }
 }
 
-void ProfileController::InitCurrentProfile()
+void ProfileController::initCurrentProfile()
 {
     const ProfileList& list = *m_host.profiles;
-    int current = m_host.settings->DefaultProfile();
+    int current = m_host.settings->defaultProfile();
     // A stored index that names no profile (a file edited by hand, a user profile that fell out
     // of "User.ini") falls back to the first profile.
-    if (!IsProfileIndex(list, current))
+    if (!isProfileIndex(list, current))
         current = 0;
     *m_host.CurrentProfile = current;
-    if (IsProfileIndex(list, current)) {
+    if (isProfileIndex(list, current)) {
         *m_host.CurrentProfileName = list[current].Name;
         *m_host.CurrentProfileCategory = list[current].Category;
     } else {
         m_host.CurrentProfileName->clear();
         *m_host.CurrentProfileCategory = 0;
     }
-    PaintProfileBar(BarLook::Normal);
+    paintProfileBar(BarLook::Normal);
 }
 
 // ---------------------------------------------------------------- bar and menu
 
-void ProfileController::PaintProfileBar(BarLook look)
+void ProfileController::paintProfileBar(BarLook look)
 {
-    TKorvelImage* bar = m_host.profile_bar;
+    HoverImage* bar = m_host.profile_bar;
     if (!bar)
         return;
     const QSize size = bar->size();
     QPixmap picture(size);
     picture.fill(QColor(45, 62, 81));
     QPainter painter(&picture);
-    const QPixmap band = ProfileBarBand(static_cast<int>(look), size);
+    const QPixmap band = profileBarBand(static_cast<int>(look), size);
     if (!band.isNull())
         painter.drawPixmap(0, 0, band);
     const int top = qMax(0, (size.height() - 21) / 2); // the band's layout is 21 high
     painter.setFont(MenuFont(12));
     painter.setPen(kBarText);
     painter.drawText(QRect(25, top + 3, size.width() - 45, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                     WithoutAmpersands(*m_host.CurrentProfileName));
-    const QPixmap icon = CategoryIcon(*m_host.CurrentProfileCategory);
+                     withoutAmpersands(*m_host.CurrentProfileName));
+    const QPixmap icon = categoryIcon(*m_host.CurrentProfileCategory);
     if (!icon.isNull())
         painter.drawPixmap(5, top + 2, icon);
     painter.end();
@@ -218,20 +218,20 @@ bool ProfileController::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_host.profile_bar) {
         switch (event->type()) {
         case QEvent::Enter:
-            PaintProfileBar(BarLook::Hover);
+            paintProfileBar(BarLook::Hover);
             break;
         case QEvent::Leave:
-            PaintProfileBar(BarLook::Normal);
+            paintProfileBar(BarLook::Normal);
             break;
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
-                PaintProfileBar(BarLook::Pressed);
-                OpenMenu(true);
+                paintProfileBar(BarLook::Pressed);
+                openMenu(true);
             }
             break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
-                PaintProfileBar(BarLook::Normal);
+                paintProfileBar(BarLook::Normal);
             break;
         default:
             break;
@@ -240,7 +240,7 @@ bool ProfileController::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void ProfileController::OpenMenu(bool fromBar)
+void ProfileController::openMenu(bool fromBar)
 {
     *m_host.AutoOpenLastCategory = fromBar;
     QPoint at(200, fromBar ? -55 : -330);
@@ -249,43 +249,43 @@ void ProfileController::OpenMenu(bool fromBar)
     m_menu->popup(at);
 }
 
-void ProfileController::RebuildRecentMenu()
+void ProfileController::rebuildRecentMenu()
 {
     auto* group = static_cast<ProfileMenu*>(Group(0));
     if (!group)
         return;
-    group->RemoveItems();
+    group->removeItems();
     const ProfileList& list = *m_host.profiles;
-    for (int index : RecentProfiles(*m_host.settings, list))
-        AddProfileItem(group, QLatin1Char('H'), index, list[index].Name);
+    for (int index : recentProfiles(*m_host.settings, list))
+        addProfileItem(group, QLatin1Char('H'), index, list[index].Name);
 }
 
-void ProfileController::RebuildUserMenu()
+void ProfileController::rebuildUserMenu()
 {
     auto* group = static_cast<ProfileMenu*>(Group(2));
     if (!group || !m_userStore)
         return;
-    group->RemoveItems();
-    for (const auto& entry : m_userStore->MenuEntries())
-        AddProfileItem(group, QLatin1Char('U'), entry.profileIndex, entry.name);
+    group->removeItems();
+    for (const auto& entry : m_userStore->menuEntries())
+        addProfileItem(group, QLatin1Char('U'), entry.profileIndex, entry.name);
 }
 
-QSize ProfileController::MYMeasureItem(const QMenu* menu, const QAction* item) const
+QSize ProfileController::myMeasureItem(const QMenu* menu, const QAction* item) const
 {
     if (menu == m_menu)
-        return MenuItemSize(true, QString());
-    const int index = ProfileIndexOfItem(item->objectName());
+        return menuItemSize(true, QString());
+    const int index = profileIndexOfItem(item->objectName());
     const ProfileList& list = *m_host.profiles;
-    return MenuItemSize(false, IsProfileIndex(list, index) ? list[index].Description : QString());
+    return menuItemSize(false, isProfileIndex(list, index) ? list[index].Description : QString());
 }
 
-void ProfileController::MYDrawItem(QPainter& painter, QMenu* menu, QAction* item, const QRect& rect,
+void ProfileController::myDrawItem(QPainter& painter, QMenu* menu, QAction* item, const QRect& rect,
                                    bool highlighted)
 {
     QColor back = highlighted ? kMenuHighlight : kMenuBack;
     QColor text = kMenuText;
-    const QString caption = WithoutAmpersands(item->text());
-    const QString lastRoot = m_host.settings->LastClickRoot();
+    const QString caption = withoutAmpersands(item->text());
+    const QString lastRoot = m_host.settings->lastClickRoot();
 
     if (menu == m_menu) {
         const int position = static_cast<int>(m_menu->actions().indexOf(item));
@@ -298,7 +298,7 @@ void ProfileController::MYDrawItem(QPainter& painter, QMenu* menu, QAction* item
         painter.setPen(text);
         painter.drawText(rect.adjusted(25, 6, 0, 0), Qt::AlignLeft | Qt::AlignTop, caption);
         painter.fillRect(QRect(rect.left(), rect.top(), 22, rect.height()), kMenuBack);
-        const QPixmap icon = RootIcon(position);
+        const QPixmap icon = rootIcon(position);
         if (!icon.isNull())
             painter.drawPixmap(rect.left() + 4, rect.top() + 4, icon);
         // Opened from the bar: show the group of the last choice open, once.
@@ -316,7 +316,7 @@ void ProfileController::MYDrawItem(QPainter& painter, QMenu* menu, QAction* item
 
     const int position = static_cast<int>(menu->actions().indexOf(item));
     if (!highlighted &&
-        IsLastChosen(menu->objectName(), position, lastRoot, m_host.settings->LastClickSubitem())) {
+        isLastChosen(menu->objectName(), position, lastRoot, m_host.settings->lastClickSubitem())) {
         back = kMenuMarked;
         text = Qt::white;
     }
@@ -325,87 +325,87 @@ void ProfileController::MYDrawItem(QPainter& painter, QMenu* menu, QAction* item
     painter.setFont(MenuFont(12, true, true));
     painter.drawText(rect.adjusted(43, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, caption);
     painter.fillRect(QRect(rect.left(), rect.top(), 40, rect.height()), kMenuBack);
-    const int index = ProfileIndexOfItem(item->objectName());
+    const int index = profileIndexOfItem(item->objectName());
     const ProfileList& list = *m_host.profiles;
-    if (IsProfileIndex(list, index)) {
-        const QPixmap icon = ProfileIcon(list[index].IconName);
+    if (isProfileIndex(list, index)) {
+        const QPixmap icon = profileIcon(list[index].IconName);
         if (!icon.isNull())
             painter.drawPixmap(rect.left() + 4, rect.top(), icon);
         painter.setFont(MenuFont(11));
         painter.drawText(rect.adjusted(43, 15, -5, -15),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
-                         WithoutAmpersands(list[index].Description));
+                         withoutAmpersands(list[index].Description));
     }
 }
 
-void ProfileController::PROMENUClick(QAction* item)
+void ProfileController::promenuClick(QAction* item)
 {
-    if (SelectedRows().isEmpty())
+    if (selectedRows().isEmpty())
         return;
-    const int index = ProfileIndexOfItem(item->objectName());
-    const int taken = ApplyProfile(index);
+    const int index = profileIndexOfItem(item->objectName());
+    const int taken = applyProfile(index);
     if (taken > 0) {
         const ProfileList& list = *m_host.profiles;
-        *m_host.CurrentProfileName = WithoutAmpersands(item->text());
+        *m_host.CurrentProfileName = withoutAmpersands(item->text());
         *m_host.CurrentProfileCategory = list[index].Category;
-        PaintProfileBar(BarLook::Normal);
+        paintProfileBar(BarLook::Normal);
         if (const QMenu* group = qobject_cast<QMenu*>(item->parent())) {
-            m_host.settings->SetLastClickRoot(group->objectName());
-            m_host.settings->SetLastClickSubitem(static_cast<int>(group->actions().indexOf(item)));
+            m_host.settings->setLastClickRoot(group->objectName());
+            m_host.settings->setLastClickSubitem(static_cast<int>(group->actions().indexOf(item)));
         }
         if (index != *m_host.CurrentProfile)
-            PushRecentProfile(index);
+            pushRecentProfile(index);
     }
-    RepaintList();
-    EnableSettings(true);
+    repaintList();
+    enableSettings(true);
     *m_host.ProfileUpdating = false;
 }
 
-void ProfileController::PushRecentProfile(int profileIndex)
+void ProfileController::pushRecentProfile(int profileIndex)
 {
     *m_host.CurrentProfile = profileIndex;
-    quillon::PushRecentProfile(*m_host.settings, profileIndex);
-    RebuildRecentMenu();
+    quillon::pushRecentProfile(*m_host.settings, profileIndex);
+    rebuildRecentMenu();
 }
 
-void ProfileController::SaveUserProfile(const TTree& task, const QString& name)
+void ProfileController::saveUserProfile(const TaskRecord& task, const QString& name)
 {
     if (!m_userStore)
         return;
-    m_userStore->Save(*m_host.profiles, task, name);
-    RebuildUserMenu();
+    m_userStore->save(*m_host.profiles, task, name);
+    rebuildUserMenu();
 }
 
 // ---------------------------------------------------------------- quality boxes
 
-QModelIndexList ProfileController::SelectedRows() const
+QModelIndexList ProfileController::selectedRows() const
 {
     if (!m_host.Tree1 || !m_host.Tree1->selectionModel() || !m_host.TaskList)
         return {};
-    return SortedInListOrder(*m_host.TaskList, m_host.Tree1->selectionModel()->selectedRows(0));
+    return sortedInListOrder(*m_host.TaskList, m_host.Tree1->selectionModel()->selectedRows(0));
 }
 
-QModelIndex ProfileController::FirstSelectedTop() const
+QModelIndex ProfileController::firstSelectedTop() const
 {
-    const QModelIndexList rows = SelectedRows();
+    const QModelIndexList rows = selectedRows();
     if (rows.isEmpty())
         return {};
-    return m_host.TaskList->TopLevel(rows.first()).siblingAtColumn(0);
+    return m_host.TaskList->topLevel(rows.first()).siblingAtColumn(0);
 }
 
-TTree* ProfileController::FirstSelectedTask() const
+TaskRecord* ProfileController::firstSelectedTask() const
 {
-    const QModelIndex top = FirstSelectedTop();
-    return top.isValid() ? m_host.TaskList->Record(top) : nullptr;
+    const QModelIndex top = firstSelectedTop();
+    return top.isValid() ? m_host.TaskList->record(top) : nullptr;
 }
 
-void ProfileController::RepaintList()
+void ProfileController::repaintList()
 {
     if (m_host.Tree1)
         m_host.Tree1->viewport()->update();
 }
 
-void ProfileController::EnableSettings(bool on)
+void ProfileController::enableSettings(bool on)
 {
     if (m_host.Button_set)
         m_host.Button_set->setEnabled(on);
@@ -413,50 +413,50 @@ void ProfileController::EnableSettings(bool on)
         m_host.ProfileSettings1->setEnabled(on);
 }
 
-int ProfileController::ApplyProfile(int profileIndex)
+int ProfileController::applyProfile(int profileIndex)
 {
     *m_host.ProfileUpdating = true;
-    const QModelIndexList selected = SelectedRows();
+    const QModelIndexList selected = selectedRows();
     if (selected.isEmpty())
         return 0;
     int taken = 0;
     ProfileList& list = *m_host.profiles;
-    if (IsProfileIndex(list, profileIndex)) {
-        const TFormat& profile = list[profileIndex];
-        for (const QModelIndex& row : ApplyVisitOrder(*m_host.TaskList, selected)) {
-            if (m_host.TaskList->Level(row) != 0)
+    if (isProfileIndex(list, profileIndex)) {
+        const Profile& profile = list[profileIndex];
+        for (const QModelIndex& row : applyVisitOrder(*m_host.TaskList, selected)) {
+            if (m_host.TaskList->level(row) != 0)
                 continue;
-            TTree* task = m_host.TaskList->Record(row);
-            if (!task || !ProfileFitsTask(profile, *task))
+            TaskRecord* task = m_host.TaskList->record(row);
+            if (!task || !profileFitsTask(profile, *task))
                 continue;
-            CopyProfileIntoTask(profile, profileIndex, *task);
-            ShowTaskSettings(*task);
-            m_host.TaskList->RecordChanged(row);
+            copyProfileIntoTask(profile, profileIndex, *task);
+            showTaskSettings(*task);
+            m_host.TaskList->recordChanged(row);
             ++taken;
         }
     }
-    RepaintList();
-    EnableSettings(true);
+    repaintList();
+    enableSettings(true);
     return taken;
 }
 
-void ProfileController::ShowTaskSettings(TTree& task)
+void ProfileController::showTaskSettings(TaskRecord& task)
 {
     ProfileList& list = *m_host.profiles;
-    if (!IsProfileIndex(list, task.ProfileIndex)) {
-        ClearTaskSettings();
+    if (!isProfileIndex(list, task.ProfileIndex)) {
+        clearTaskSettings();
         return;
     }
-    ShowValues(list[task.ProfileIndex], task, false);
+    showValues(list[task.ProfileIndex], task, false);
 }
 
-void ProfileController::ShowValues(TFormat& p, TTree& task, bool allVideo)
+void ProfileController::showValues(Profile& p, TaskRecord& task, bool allVideo)
 {
-    TForm_seting* d = Dialog();
+    ProfileSettingsDialog* d = dialog();
     if (p.Width != 0 || allVideo) {
-        Fill(m_host.Video_size, SplitCommaList(p.SizeList), SizeText(task.Width, task.Height));
-        Fill(m_host.video_quality, SplitCommaList(p.VideoBitrateList),
-             VideoBitrateText(task.Video_Bitrate));
+        Fill(m_host.Video_size, splitCommaList(p.SizeList), sizeText(task.Width, task.Height));
+        Fill(m_host.video_quality, splitCommaList(p.VideoBitrateList),
+             videoBitrateText(task.Video_Bitrate));
         if (p.VideoEnclist.isEmpty())
             p.VideoEnclist = QStringLiteral("Default");
         if (task.VideoEncoder.isEmpty())
@@ -464,9 +464,9 @@ void ProfileController::ShowValues(TFormat& p, TTree& task, bool allVideo)
         if (d) {
             Mirror(m_host.Video_size, d->Video_size1);
             Mirror(m_host.video_quality, d->video_quality1);
-            Fill(d->Video_FrameRate, SplitCommaList(p.FrameRateList),
-                 FrameRateText(task.Frame_Rate));
-            Fill(d->Video_Encoder, SplitCommaList(p.VideoEnclist), task.VideoEncoder);
+            Fill(d->Video_FrameRate, splitCommaList(p.FrameRateList),
+                 frameRateText(task.Frame_Rate));
+            Fill(d->Video_Encoder, splitCommaList(p.VideoEnclist), task.VideoEncoder);
         }
     } else {
         Empty(m_host.Video_size);
@@ -478,43 +478,43 @@ void ProfileController::ShowValues(TFormat& p, TTree& task, bool allVideo)
             Empty(d->Video_Encoder);
         }
     }
-    Fill(m_host.audio_quality, SplitCommaList(p.AudioBitrateList),
-         AudioBitrateText(task.Audio_Bitrate));
+    Fill(m_host.audio_quality, splitCommaList(p.AudioBitrateList),
+         audioBitrateText(task.Audio_Bitrate));
     if (p.AudioEnclist.isEmpty())
         p.AudioEnclist = QStringLiteral("Default");
     if (task.AudioEncoder.isEmpty())
         task.AudioEncoder = QStringLiteral("Default");
     if (d) {
         Mirror(m_host.audio_quality, d->audio_quality1);
-        Fill(d->Audio_SampleRate, SplitCommaList(p.SampleRateList),
-             SampleRateText(task.Sample_Rate));
-        Fill(d->Channels, SplitCommaList(p.ChannelsList), ChannelsText(task.Channels));
-        Fill(d->Audio_Encoder, SplitCommaList(p.AudioEnclist), task.AudioEncoder);
+        Fill(d->Audio_SampleRate, splitCommaList(p.SampleRateList),
+             sampleRateText(task.Sample_Rate));
+        Fill(d->Channels, splitCommaList(p.ChannelsList), channelsText(task.Channels));
+        Fill(d->Audio_Encoder, splitCommaList(p.AudioEnclist), task.AudioEncoder);
     }
 }
 
-void ProfileController::ClearTaskSettings()
+void ProfileController::clearTaskSettings()
 {
     for (QComboBox* box : {m_host.Video_size, m_host.video_quality, m_host.audio_quality})
         Empty(box);
-    if (TForm_seting* d = Dialog()) {
+    if (ProfileSettingsDialog* d = dialog()) {
         for (QComboBox* box :
              {d->Video_size1, d->video_quality1, d->audio_quality1, d->Video_FrameRate,
               d->Video_Encoder, d->Audio_SampleRate, d->Channels, d->Audio_Encoder})
             Empty(box);
     }
-    EnableSettings(false);
+    enableSettings(false);
 }
 
-void ProfileController::Video_sizeChange(QComboBox* changed)
+void ProfileController::video_sizeChange(QComboBox* changed)
 {
     if (!changed || *m_host.ProfileUpdating)
         return;
-    const QModelIndex top = FirstSelectedTop();
-    TTree* task = top.isValid() ? m_host.TaskList->Record(top) : nullptr;
+    const QModelIndex top = firstSelectedTop();
+    TaskRecord* task = top.isValid() ? m_host.TaskList->record(top) : nullptr;
     if (!task)
         return;
-    TForm_seting* d = Dialog();
+    ProfileSettingsDialog* d = dialog();
     const QString name = changed->objectName();
     auto follow = [](QComboBox* from, QComboBox* to) {
         if (from && to)
@@ -524,14 +524,14 @@ void ProfileController::Video_sizeChange(QComboBox* changed)
     if (name == QLatin1String("Video_size1")) {
         follow(changed, m_host.Video_size);
     } else if (name == QLatin1String("Video_size")) {
-        ReadSizeText(changed->currentText(), &task->Width, &task->Height);
+        readSizeText(changed->currentText(), &task->Width, &task->Height);
         if (d)
             follow(changed, d->Video_size1);
     } else if (name == QLatin1String("video_quality1")) {
         follow(changed, m_host.video_quality);
     } else if (name == QLatin1String("video_quality")) {
         if (!changed->currentText().isEmpty()) {
-            task->Video_Bitrate = ReadVideoBitrate(changed->currentText(), task->Video_Bitrate);
+            task->Video_Bitrate = readVideoBitrate(changed->currentText(), task->Video_Bitrate);
             if (d)
                 follow(changed, d->video_quality1);
         }
@@ -539,7 +539,7 @@ void ProfileController::Video_sizeChange(QComboBox* changed)
         follow(changed, m_host.audio_quality);
     } else if (name == QLatin1String("audio_quality")) {
         if (!changed->currentText().isEmpty()) {
-            task->Audio_Bitrate = ReadAudioBitrate(changed->currentText(), task->Audio_Bitrate);
+            task->Audio_Bitrate = readAudioBitrate(changed->currentText(), task->Audio_Bitrate);
             if (d)
                 follow(changed, d->audio_quality1);
         }
@@ -555,31 +555,31 @@ void ProfileController::Video_sizeChange(QComboBox* changed)
         texts.SampleRate = d->Audio_SampleRate->currentText();
         texts.Channels = d->Channels->currentText();
         texts.Volume = d->Audio_Volume->currentText();
-        ApplyDialogTexts(texts, *task);
+        applyDialogTexts(texts, *task);
     }
-    MarkEdited(*task);
-    m_host.TaskList->RecordChanged(top);
-    RepaintList();
+    markEdited(*task);
+    m_host.TaskList->recordChanged(top);
+    repaintList();
 }
 
 // ---------------------------------------------------------------- settings dialog
 
-void ProfileController::ResetBoxes(TTree& task, const ProfileParams& values, bool fromProfile)
+void ProfileController::resetBoxes(TaskRecord& task, const ProfileParams& values, bool fromProfile)
 {
     ProfileList& list = *m_host.profiles;
-    if (!IsProfileIndex(list, task.ProfileIndex))
+    if (!isProfileIndex(list, task.ProfileIndex))
         return;
-    TFormat& profile = list[task.ProfileIndex];
+    Profile& profile = list[task.ProfileIndex];
     // The boxes are refilled with the change handler held off, so that no box writes a value
     // into the task before every box shows the new values; one pass of the handler afterwards
     // writes what they all show.
     *m_host.ProfileUpdating = true;
-    values.Into(task);
+    values.into(task);
     if (fromProfile)
-        task.EstimatedSize = EstimateSizeText(static_cast<double>(task.Duration) / 1000000.0,
+        task.EstimatedSize = estimateSizeText(static_cast<double>(task.Duration) / 1000000.0,
                                               profile.Audio_Bitrate, profile.Video_Bitrate);
-    ShowValues(profile, task, true);
-    TForm_seting* d = Dialog();
+    showValues(profile, task, true);
+    ProfileSettingsDialog* d = dialog();
     if (d) {
         d->AspectRatio->setCurrentIndex(d->AspectRatio->findText(QStringLiteral("Auto")));
         d->Audio_Volume->setCurrentIndex(
@@ -587,23 +587,23 @@ void ProfileController::ResetBoxes(TTree& task, const ProfileParams& values, boo
     }
     *m_host.ProfileUpdating = false;
     if (d)
-        Video_sizeChange(d->AspectRatio);
+        video_sizeChange(d->AspectRatio);
 }
 
-void ProfileController::SettingsDefault()
+void ProfileController::settingsDefault()
 {
-    TTree* task = FirstSelectedTask();
-    if (!task || !IsProfileIndex(*m_host.profiles, task->ProfileIndex))
+    TaskRecord* task = firstSelectedTask();
+    if (!task || !isProfileIndex(*m_host.profiles, task->ProfileIndex))
         return;
-    ResetBoxes(*task, ProfileParams::Of((*m_host.profiles)[task->ProfileIndex]), true);
+    resetBoxes(*task, ProfileParams::of((*m_host.profiles)[task->ProfileIndex]), true);
 }
 
-void ProfileController::SettingsCancel(const ProfileParams& snapshot)
+void ProfileController::settingsCancel(const ProfileParams& snapshot)
 {
-    TTree* task = FirstSelectedTask();
+    TaskRecord* task = firstSelectedTask();
     if (!task)
         return;
-    ResetBoxes(*task, snapshot, false);
+    resetBoxes(*task, snapshot, false);
 }
 
 } // namespace quillon

@@ -1,9 +1,9 @@
 #pragma once
 #include "app/settings.h"
+#include "profile.h"
 #include "profile_apply.h"
 #include "profile_catalogue.h"
 #include "tasks/task_model.h"
-#include "tformat.h"
 #include "user_profiles.h"
 
 #include <QObject>
@@ -17,9 +17,9 @@ class QMenu;
 class QPainter;
 class QPushButton;
 class QTreeView;
-class TForm_seting;
-class TForm_SavePro;
-class TKorvelImage;
+class ProfileSettingsDialog;
+class SaveProfileDialog;
+class HoverImage;
 
 namespace quillon {
 
@@ -30,7 +30,7 @@ class ProfileMenu;
 // Nothing here is owned.
 struct ProfileHost {
     QWidget* window = nullptr;
-    TKorvelImage* profile_bar = nullptr;
+    HoverImage* profile_bar = nullptr;
     QComboBox* Video_size = nullptr;
     QComboBox* video_quality = nullptr;
     QComboBox* audio_quality = nullptr;
@@ -48,8 +48,8 @@ struct ProfileHost {
     bool* AutoOpenLastCategory = nullptr;
     // The settings dialogs; they may be created after the main window, so they are asked for
     // each time they are needed (null while they do not exist).
-    std::function<TForm_seting*()> seting;
-    std::function<TForm_SavePro*()> savePro;
+    std::function<ProfileSettingsDialog*()> seting;
+    std::function<SaveProfileDialog*()> savePro;
 };
 
 // The profile picker, the quality boxes and the profile settings dialog's actions. Runs on the
@@ -63,72 +63,72 @@ public:
     explicit ProfileController(const ProfileHost& host, QObject* parent = nullptr);
     ~ProfileController() override;
 
-    const ProfileHost& Host() const { return m_host; }
-    ProfileMenu* Menu() const { return m_menu; }
+    const ProfileHost& host() const { return m_host; }
+    ProfileMenu* menu() const { return m_menu; }
 
     // ---- start-up, in this order
     // Fills the profile list from the catalogue file; false with the reason on failure.
-    CatalogueResult::Status LoadCatalogue(const QString& path, QString* error);
-    void LoadUserProfiles(const QString& userIniPath);
-    void BuildProfileMenu();
+    CatalogueResult::Status loadCatalogue(const QString& path, QString* error);
+    void loadUserProfiles(const QString& userIniPath);
+    void buildProfileMenu();
     // Reads the current profile ("ProFiles"/"Default"; one that names no profile falls back to
     // profile 0) and paints the bar.
-    void InitCurrentProfile();
+    void initCurrentProfile();
 
     // ---- profile bar and menu
-    void PaintProfileBar(BarLook look);
-    void RebuildRecentMenu();
-    void RebuildUserMenu();
+    void paintProfileBar(BarLook look);
+    void rebuildRecentMenu();
+    void rebuildUserMenu();
     // Opens the menu beside the bar: from the bar (fromBar) it opens the last used group by
     // itself, once; from "Add Profile" and "Change Profile" it does not.
-    void OpenMenu(bool fromBar);
-    void PROMENUClick(QAction* item);
-    QSize MYMeasureItem(const QMenu* menu, const QAction* item) const;
-    void MYDrawItem(QPainter& painter, QMenu* menu, QAction* item, const QRect& rect,
+    void openMenu(bool fromBar);
+    void promenuClick(QAction* item);
+    QSize myMeasureItem(const QMenu* menu, const QAction* item) const;
+    void myDrawItem(QPainter& painter, QMenu* menu, QAction* item, const QRect& rect,
                     bool highlighted);
 
     // ---- quality boxes
-    int ApplyProfile(int profileIndex);
-    void ShowTaskSettings(TTree& task);
-    void ClearTaskSettings();
-    void Video_sizeChange(QComboBox* changed);
+    int applyProfile(int profileIndex);
+    void showTaskSettings(TaskRecord& task);
+    void clearTaskSettings();
+    void video_sizeChange(QComboBox* changed);
     // The task all dialog actions and box changes work on: the top-level task of the first
     // selected row; null when nothing is selected.
-    TTree* FirstSelectedTask() const;
+    TaskRecord* firstSelectedTask() const;
 
     // ---- settings dialog actions
     // "Default": the task's profile values, "Auto" aspect and unchanged volume.
-    void SettingsDefault();
+    void settingsDefault();
     // "Cancel": the snapshot back into the task, then the boxes as for "Default".
-    void SettingsCancel(const ProfileParams& snapshot);
-    void SaveUserProfile(const TTree& task, const QString& name);
-    void PushRecentProfile(int profileIndex);
+    void settingsCancel(const ProfileParams& snapshot);
+    void saveUserProfile(const TaskRecord& task, const QString& name);
+    void pushRecentProfile(int profileIndex);
 
-    int CatalogueLast() const { return *m_host.CatalogueLast; }
-    const ProfileList& Profiles() const { return *m_host.profiles; }
+    int catalogueLast() const { return *m_host.CatalogueLast; }
+    const ProfileList& profiles() const { return *m_host.profiles; }
 
     // The settings dialog, bound to this controller on first sight; null while it does not exist.
-    TForm_seting* Dialog();
+    ProfileSettingsDialog* dialog();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QModelIndex FirstSelectedTop() const;
-    QModelIndexList SelectedRows() const;
+    QModelIndex firstSelectedTop() const;
+    QModelIndexList selectedRows() const;
     // Fills the boxes from the task's profile and the given values; allVideo fills the video
     // boxes even for an audio-only profile.
-    void ShowValues(TFormat& profile, TTree& task, bool allVideo);
-    void ResetBoxes(TTree& task, const ProfileParams& values, bool fromProfile);
-    QAction* AddProfileItem(QMenu* group, QChar kind, int profileIndex, const QString& caption);
+    void showValues(Profile& profile, TaskRecord& task, bool allVideo);
+    void resetBoxes(TaskRecord& task, const ProfileParams& values, bool fromProfile);
+    QAction* addProfileItem(QMenu* group, QChar kind, int profileIndex, const QString& caption);
     QMenu* Group(int position) const;
-    void RepaintList();
-    void EnableSettings(bool on);
+    void repaintList();
+    void enableSettings(bool on);
 
     ProfileHost m_host;
     ProfileMenu* m_menu = nullptr;
     std::unique_ptr<UserProfileStore> m_userStore;
-    QPointer<TForm_seting> m_boundDialog;
+    QPointer<ProfileSettingsDialog> m_boundDialog;
 };
 
 } // namespace quillon

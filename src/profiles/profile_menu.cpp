@@ -29,13 +29,13 @@ ProfileMenu::ProfileMenu(ProfileController* controller, QWidget* parent)
 {
 }
 
-void ProfileMenu::Reserve(QAction* action)
+void ProfileMenu::reserve(QAction* action)
 {
     auto* widgetAction = static_cast<QWidgetAction*>(action);
-    widgetAction->setDefaultWidget(new ItemSpace(m_controller->MYMeasureItem(this, action)));
+    widgetAction->setDefaultWidget(new ItemSpace(m_controller->myMeasureItem(this, action)));
 }
 
-ProfileMenu* ProfileMenu::AddGroup(const QString& caption, const QString& itemName)
+ProfileMenu* ProfileMenu::addGroup(const QString& caption, const QString& itemName)
 {
     auto* group = new ProfileMenu(m_controller, this);
     group->setObjectName(itemName);
@@ -44,22 +44,22 @@ ProfileMenu* ProfileMenu::AddGroup(const QString& caption, const QString& itemNa
     item->setObjectName(itemName);
     item->setText(caption);
     item->setMenu(group);
-    Reserve(item);
+    reserve(item);
     addAction(item);
     return group;
 }
 
-QAction* ProfileMenu::AddItem(const QString& caption, const QString& itemName)
+QAction* ProfileMenu::addItem(const QString& caption, const QString& itemName)
 {
     auto* item = new QWidgetAction(this);
     item->setObjectName(itemName);
     item->setText(caption);
-    Reserve(item);
+    reserve(item);
     addAction(item);
     return item;
 }
 
-void ProfileMenu::RemoveItems()
+void ProfileMenu::removeItems()
 {
     const QList<QAction*> items = actions();
     for (QAction* item : items) {
@@ -82,7 +82,7 @@ void ProfileMenu::paintEvent(QPaintEvent* event)
             continue;
         painter.save();
         painter.setClipRect(r);
-        m_controller->MYDrawItem(painter, this, action, r, action == activeAction());
+        m_controller->myDrawItem(painter, this, action, r, action == activeAction());
         painter.restore();
     }
 }

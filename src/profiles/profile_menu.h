@@ -14,21 +14,21 @@ class ProfileMenu : public QMenu {
 public:
     ProfileMenu(ProfileController* controller, QWidget* parent);
 
-    ProfileController* Controller() const { return m_controller; }
+    ProfileController* controller() const { return m_controller; }
 
     // A category item opening a new group, named `itemName` ("R0".."R2").
-    ProfileMenu* AddGroup(const QString& caption, const QString& itemName);
+    ProfileMenu* addGroup(const QString& caption, const QString& itemName);
     // A profile item named `itemName` ("H3", "C0", "U25").
-    QAction* AddItem(const QString& caption, const QString& itemName);
+    QAction* addItem(const QString& caption, const QString& itemName);
     // Removes every item of this menu; the items are deleted once control returns to the event
     // loop, so an item may remove its own group from its triggered handler.
-    void RemoveItems();
+    void removeItems();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Reserve(QAction* action);
+    void reserve(QAction* action);
 
     ProfileController* m_controller;
 };

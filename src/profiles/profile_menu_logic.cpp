@@ -2,25 +2,25 @@
 
 namespace quillon {
 
-int DescriptionLines(const QString& description)
+int descriptionLines(const QString& description)
 {
     const qsizetype n = description.size();
     return static_cast<int>((n + kDescriptionLineChars - 1) / kDescriptionLineChars);
 }
 
-QSize MenuItemSize(bool categoryItem, const QString& description)
+QSize menuItemSize(bool categoryItem, const QString& description)
 {
     if (categoryItem)
         return QSize(130, 25);
-    return QSize(380, 17 * (DescriptionLines(description) + 1) + 10);
+    return QSize(380, 17 * (descriptionLines(description) + 1) + 10);
 }
 
-QString CategoryItemName(int position)
+QString categoryItemName(int position)
 {
     return QStringLiteral("R%1").arg(position);
 }
 
-QString CategoryCaption(int position)
+QString categoryCaption(int position)
 {
     switch (position) {
     case 0:
@@ -32,12 +32,12 @@ QString CategoryCaption(int position)
     }
 }
 
-QString ProfileItemName(QChar kind, int profileIndex)
+QString profileItemName(QChar kind, int profileIndex)
 {
     return kind + QString::number(profileIndex);
 }
 
-int ProfileIndexOfItem(const QString& itemName)
+int profileIndexOfItem(const QString& itemName)
 {
     if (itemName.size() < 2)
         return -1;
@@ -46,12 +46,12 @@ int ProfileIndexOfItem(const QString& itemName)
     return ok ? index : -1;
 }
 
-bool IsLastChosen(const QString& groupName, int position, const QString& lastRoot, int lastSubitem)
+bool isLastChosen(const QString& groupName, int position, const QString& lastRoot, int lastSubitem)
 {
     return !groupName.isEmpty() && groupName == lastRoot && position == lastSubitem;
 }
 
-QString WithoutAmpersands(const QString& text)
+QString withoutAmpersands(const QString& text)
 {
     QString t = text;
     t.remove(QLatin1Char('&'));

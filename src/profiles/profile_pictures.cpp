@@ -32,24 +32,24 @@ QPixmap Render(const QString& path, QSize size)
 
 } // namespace
 
-QPixmap ProfileIcon(const QString& iconName)
+QPixmap profileIcon(const QString& iconName)
 {
     if (iconName.isEmpty())
         return {};
     return Render(QStringLiteral(":/profiles/%1.svg").arg(iconName.toLower()), QSize(32, 32));
 }
 
-QPixmap RootIcon(int position)
+QPixmap rootIcon(int position)
 {
     return Render(QStringLiteral(":/profiles/root_%1.svg").arg(position), QSize(16, 16));
 }
 
-QPixmap CategoryIcon(int category)
+QPixmap categoryIcon(int category)
 {
     return Render(QStringLiteral(":/profiles/category_%1.svg").arg(category), QSize(16, 16));
 }
 
-QPixmap ProfileBarBand(int look, QSize size)
+QPixmap profileBarBand(int look, QSize size)
 {
     // The picture stacks the three looks; rendered at three times the bar's height.
     const QPixmap all = Render(QStringLiteral(":/pictures/profile_bak.svg"),

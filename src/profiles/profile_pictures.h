@@ -9,12 +9,12 @@ namespace quillon {
 // where a picture does not exist.
 
 // The 32x32 icon named by a profile's IconName ("ICONMP3").
-QPixmap ProfileIcon(const QString& iconName);
+QPixmap profileIcon(const QString& iconName);
 // The 16x16 icon of a menu group by its position (0 Recent, 1 Common Audio, 2 User Defined).
-QPixmap RootIcon(int position);
+QPixmap rootIcon(int position);
 // The 16x16 icon drawn on the profile bar for a category (1 or 2).
-QPixmap CategoryIcon(int category);
+QPixmap categoryIcon(int category);
 // One look of the profile bar's background (0 normal, 1 hover, 2 pressed) at `size`.
-QPixmap ProfileBarBand(int look, QSize size);
+QPixmap profileBarBand(int look, QSize size);
 
 } // namespace quillon

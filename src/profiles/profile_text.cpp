@@ -5,13 +5,13 @@
 
 namespace quillon {
 
-QString ShortestDecimal(double value)
+QString shortestDecimal(double value)
 {
     // 'g' with 15 significant digits drops trailing zeros and never depends on the locale.
     return QString::number(value, 'g', 15);
 }
 
-bool ParseReal(const QString& text, double* value)
+bool parseReal(const QString& text, double* value)
 {
     bool ok = false;
     const double v = QLocale::c().toDouble(text.trimmed(), &ok);
@@ -20,7 +20,7 @@ bool ParseReal(const QString& text, double* value)
     return ok;
 }
 
-bool ParseWholeNumber(const QString& text, int* value)
+bool parseWholeNumber(const QString& text, int* value)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok, 10);
@@ -29,32 +29,32 @@ bool ParseWholeNumber(const QString& text, int* value)
     return ok;
 }
 
-QString SizeText(int width, int height)
+QString sizeText(int width, int height)
 {
     return QStringLiteral("%1*%2").arg(width).arg(height);
 }
 
-QString VideoBitrateText(int64_t bitsPerSecond)
+QString videoBitrateText(int64_t bitsPerSecond)
 {
     return QString::number(bitsPerSecond / 1000) + QStringLiteral(" kbps");
 }
 
-QString FrameRateText(double framesPerSecond)
+QString frameRateText(double framesPerSecond)
 {
-    return ShortestDecimal(framesPerSecond) + QStringLiteral(" fps");
+    return shortestDecimal(framesPerSecond) + QStringLiteral(" fps");
 }
 
-QString AudioBitrateText(int64_t bitsPerSecond)
+QString audioBitrateText(int64_t bitsPerSecond)
 {
-    return ShortestDecimal(static_cast<double>(bitsPerSecond) / 1000.0) + QStringLiteral(" kbps");
+    return shortestDecimal(static_cast<double>(bitsPerSecond) / 1000.0) + QStringLiteral(" kbps");
 }
 
-QString SampleRateText(int64_t hertz)
+QString sampleRateText(int64_t hertz)
 {
     return QString::number(hertz) + QStringLiteral(" Hz");
 }
 
-QString ChannelsText(int channels)
+QString channelsText(int channels)
 {
     switch (channels) {
     case 1:
@@ -68,18 +68,18 @@ QString ChannelsText(int channels)
     }
 }
 
-QString EncoderText(const QString& encoder)
+QString encoderText(const QString& encoder)
 {
     return encoder.isEmpty() ? QStringLiteral("Default") : encoder;
 }
 
-bool ReadSizeText(const QString& text, int* width, int* height)
+bool readSizeText(const QString& text, int* width, int* height)
 {
     const qsizetype star = text.indexOf(QLatin1Char('*'));
     if (star < 0)
         return false;
-    ParseWholeNumber(text.left(star), width);
-    ParseWholeNumber(text.mid(star + 1), height);
+    parseWholeNumber(text.left(star), width);
+    parseWholeNumber(text.mid(star + 1), height);
     return true;
 }
 
@@ -91,27 +91,27 @@ QString FirstWord(const QString& text)
 }
 } // namespace
 
-int64_t ReadVideoBitrate(const QString& text, int64_t old)
+int64_t readVideoBitrate(const QString& text, int64_t old)
 {
     if (text.isEmpty())
         return old;
     int kbps = 0;
-    if (ParseWholeNumber(FirstWord(text), &kbps))
+    if (parseWholeNumber(FirstWord(text), &kbps))
         return int64_t(kbps) * 1000;
     return old / 1000 * 1000;
 }
 
-int64_t ReadAudioBitrate(const QString& text, int64_t old)
+int64_t readAudioBitrate(const QString& text, int64_t old)
 {
     if (text.isEmpty())
         return old;
     double kbps = 0;
-    if (ParseReal(FirstWord(text), &kbps))
+    if (parseReal(FirstWord(text), &kbps))
         return std::llround(kbps * 1000.0);
     return std::llround(static_cast<double>(old) / 1000.0 * 1000.0);
 }
 
-QString LeadingNumber(const QString& text)
+QString leadingNumber(const QString& text)
 {
     qsizetype i = 0;
     while (i < text.size() && (text[i].isDigit() || text[i] == QLatin1Char('.')))
@@ -119,35 +119,35 @@ QString LeadingNumber(const QString& text)
     return text.left(i);
 }
 
-double ReadFrameRate(const QString& text, double old)
+double readFrameRate(const QString& text, double old)
 {
     double v = 0;
-    const QString number = LeadingNumber(text);
-    if (number.isEmpty() || !ParseReal(number, &v))
+    const QString number = leadingNumber(text);
+    if (number.isEmpty() || !parseReal(number, &v))
         return old;
     return v;
 }
 
-int64_t ReadSampleRate(const QString& text, int64_t old)
+int64_t readSampleRate(const QString& text, int64_t old)
 {
     int v = 0;
-    if (!ParseWholeNumber(LeadingNumber(text), &v))
+    if (!parseWholeNumber(leadingNumber(text), &v))
         return old;
     return v;
 }
 
-int ReadChannels(const QString& text, int old)
+int readChannels(const QString& text, int old)
 {
     int v = 0;
-    if (text.isEmpty() || !ParseWholeNumber(text.left(1), &v))
+    if (text.isEmpty() || !parseWholeNumber(text.left(1), &v))
         return old;
     return v;
 }
 
-int ReadVolume(const QString& text)
+int readVolume(const QString& text)
 {
     int v = 0;
-    if (!ParseWholeNumber(text, &v))
+    if (!parseWholeNumber(text, &v))
         return -1;
     return v;
 }

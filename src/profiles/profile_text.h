@@ -8,40 +8,40 @@ namespace quillon {
 // readers that turn a chosen or typed text back into a value. Numbers are always written and
 // read with "." as decimal separator, whatever the locale: the choice lists are written so.
 
-QString SizeText(int width, int height);         // "320*240"
-QString VideoBitrateText(int64_t bitsPerSecond); // 1000-s dropped remainder: "768 kbps"
-QString FrameRateText(double framesPerSecond);   // shortest form: "29.97 fps", "25 fps"
-QString AudioBitrateText(int64_t bitsPerSecond); // shortest form: "128 kbps", "22.5 kbps"
-QString SampleRateText(int64_t hertz);           // "44100 Hz"
-QString ChannelsText(int channels);              // "1 Channel Mono", "2 Channels Stereo", ...
-QString EncoderText(const QString& encoder);     // "Default" for an empty name
+QString sizeText(int width, int height);         // "320*240"
+QString videoBitrateText(int64_t bitsPerSecond); // 1000-s dropped remainder: "768 kbps"
+QString frameRateText(double framesPerSecond);   // shortest form: "29.97 fps", "25 fps"
+QString audioBitrateText(int64_t bitsPerSecond); // shortest form: "128 kbps", "22.5 kbps"
+QString sampleRateText(int64_t hertz);           // "44100 Hz"
+QString channelsText(int channels);              // "1 Channel Mono", "2 Channels Stereo", ...
+QString encoderText(const QString& encoder);     // "Default" for an empty name
 
 // Shortest decimal text of a real ("29.97", "25", "23.976").
-QString ShortestDecimal(double value);
+QString shortestDecimal(double value);
 // Reads a real written with "." ; false when the text is not one.
-bool ParseReal(const QString& text, double* value);
+bool parseReal(const QString& text, double* value);
 // Reads a decimal whole number (32-bit); false when the text is not one.
-bool ParseWholeNumber(const QString& text, int* value);
+bool parseWholeNumber(const QString& text, int* value);
 
 // Width and height from "W*H": each part that is no whole number leaves its value unchanged;
 // false (nothing changed) when the text has no "*".
-bool ReadSizeText(const QString& text, int* width, int* height);
+bool readSizeText(const QString& text, int* width, int* height);
 // Video bit rate from "768 kbps" (cut at the first blank, times 1000). A text that is no whole
 // number keeps the old rate rounded down to whole kilobits; an empty text keeps it as it is.
-int64_t ReadVideoBitrate(const QString& text, int64_t old);
+int64_t readVideoBitrate(const QString& text, int64_t old);
 // Audio bit rate from "96.5 kbps": the real before the first blank times 1000, rounded. A text
 // that is no number keeps the old rate; an empty text keeps it as it is.
-int64_t ReadAudioBitrate(const QString& text, int64_t old);
+int64_t readAudioBitrate(const QString& text, int64_t old);
 // The leading run of digits and "." of a text ("29.97 fps" -> "29.97").
-QString LeadingNumber(const QString& text);
+QString leadingNumber(const QString& text);
 // Frame rate from "29.97 fps"; unchanged when the text has no number in front.
-double ReadFrameRate(const QString& text, double old);
+double readFrameRate(const QString& text, double old);
 // Sample rate from "44100 Hz"; unchanged when the leading number is no whole number.
-int64_t ReadSampleRate(const QString& text, int64_t old);
+int64_t readSampleRate(const QString& text, int64_t old);
 // Channel count from the first character ("2 Channels Stereo" -> 2); unchanged otherwise.
-int ReadChannels(const QString& text, int old);
+int readChannels(const QString& text, int old);
 // Volume 0..255 from its text; -1 for anything that is no whole number
 // ("Keep original volume").
-int ReadVolume(const QString& text);
+int readVolume(const QString& text);
 
 } // namespace quillon

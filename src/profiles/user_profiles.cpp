@@ -36,7 +36,7 @@ QString Low32(int64_t value)
 
 QString RealText(double value)
 {
-    return ShortestDecimal(value);
+    return shortestDecimal(value);
 }
 
 } // namespace
@@ -46,22 +46,22 @@ UserProfileStore::UserProfileStore(QString userIniPath) : m_ini(std::move(userIn
     m_sectionProfile.fill(-1);
 }
 
-void UserProfileStore::Load(ProfileList& list, int catalogueLast)
+void UserProfileStore::load(ProfileList& list, int catalogueLast)
 {
     m_sectionProfile.fill(-1);
     for (int n = 1; n <= kSections; ++n) {
         const QString s = SectionName(n);
-        const int base = m_ini.ReadInteger(s, QStringLiteral("Index"), -1);
+        const int base = m_ini.readInteger(s, QStringLiteral("Index"), -1);
         if (base == -1)
             continue;
-        TFormat f;
+        Profile f;
         if (base >= 0 && base <= catalogueLast && base < static_cast<int>(list.size()))
             f = list[base];
         auto whole = [&](const char* key) {
-            return m_ini.ReadInteger(s, QString::fromLatin1(key), -1);
+            return m_ini.readInteger(s, QString::fromLatin1(key), -1);
         };
         auto text = [&](const char* key) {
-            return m_ini.ReadString(s, QString::fromLatin1(key), QString());
+            return m_ini.readString(s, QString::fromLatin1(key), QString());
         };
         f.Name = text("Name");
         f.Category = whole("categoryid");
@@ -69,7 +69,7 @@ void UserProfileStore::Load(ProfileList& list, int catalogueLast)
         f.Height = whole("Height");
         f.Video_Bitrate = whole("Video_Bitrate");
         double rate = -1.0;
-        if (!ParseReal(text("Frame_Rate"), &rate))
+        if (!parseReal(text("Frame_Rate"), &rate))
             rate = -1.0;
         f.Frame_Rate = rate;
         f.Sample_Rate = whole("Sample_Rate");
@@ -87,7 +87,7 @@ void UserProfileStore::Load(ProfileList& list, int catalogueLast)
     }
 }
 
-int UserProfileStore::Save(ProfileList& list, const TTree& task, const QString& name)
+int UserProfileStore::save(ProfileList& list, const TaskRecord& task, const QString& name)
 {
     const QStringList& keys = SectionKeys();
     // Make room: every section from 2 to 20 exists afterwards, empty ones with "Index" -1.
@@ -98,18 +98,18 @@ int UserProfileStore::Save(ProfileList& list, const TTree& task, const QString& 
             QString v;
             if (key == QLatin1String("Name") || key == QLatin1String("AudioEncoder") ||
                 key == QLatin1String("VideoEncoder")) {
-                v = m_ini.ReadString(from, key, QString());
+                v = m_ini.readString(from, key, QString());
             } else if (key == QLatin1String("Frame_Rate")) {
                 double rate = -1.0;
-                if (!ParseReal(m_ini.ReadString(from, key, QString()), &rate))
+                if (!parseReal(m_ini.readString(from, key, QString()), &rate))
                     rate = -1.0;
                 v = RealText(rate);
             } else {
-                v = QString::number(m_ini.ReadInteger(from, key, -1));
+                v = QString::number(m_ini.readInteger(from, key, -1));
             }
             values.append({key, v});
         }
-        m_ini.WriteSection(SectionName(n + 1), values);
+        m_ini.writeSection(SectionName(n + 1), values);
         m_sectionProfile[n] = m_sectionProfile[n - 1];
     }
 
@@ -131,10 +131,10 @@ int UserProfileStore::Save(ProfileList& list, const TTree& task, const QString& 
         {QStringLiteral("VideoEncoder"), task.VideoEncoder},
         {QStringLiteral("Norm"), QString::number(task.Norm)},
         {QStringLiteral("Formate"), QString::number(task.Formate)}};
-    m_ini.WriteSection(SectionName(1), values);
+    m_ini.writeSection(SectionName(1), values);
 
-    TFormat f;
-    if (IsProfileIndex(list, task.ProfileIndex))
+    Profile f;
+    if (isProfileIndex(list, task.ProfileIndex))
         f = list[task.ProfileIndex];
     f.Name = name;
     f.Category = 2;
@@ -158,38 +158,38 @@ int UserProfileStore::Save(ProfileList& list, const TTree& task, const QString& 
     return index;
 }
 
-std::vector<UserProfileStore::MenuEntry> UserProfileStore::MenuEntries() const
+std::vector<UserProfileStore::MenuEntry> UserProfileStore::menuEntries() const
 {
     std::vector<MenuEntry> entries;
     for (int n = 1; n <= kSections; ++n) {
         const QString s = SectionName(n);
-        if (m_ini.ReadInteger(s, QStringLiteral("Index"), -1) == -1)
+        if (m_ini.readInteger(s, QStringLiteral("Index"), -1) == -1)
             continue;
         // A section written by another copy of the program since start has no entry here.
         if (m_sectionProfile[n - 1] < 0)
             continue;
         entries.push_back(
-            {m_ini.ReadString(s, QStringLiteral("Name"), QString()), m_sectionProfile[n - 1]});
+            {m_ini.readString(s, QStringLiteral("Name"), QString()), m_sectionProfile[n - 1]});
     }
     return entries;
 }
 
-void PushRecentProfile(Settings& settings, int index)
+void pushRecentProfile(Settings& settings, int index)
 {
-    settings.SetDefaultProfile(index);
+    settings.setDefaultProfile(index);
     for (int n = Settings::kRecentCount - 1; n >= 1; --n) {
-        const int v = settings.Recent(n);
-        settings.SetRecent(n + 1, v == index ? -1 : v);
+        const int v = settings.recent(n);
+        settings.setRecent(n + 1, v == index ? -1 : v);
     }
-    settings.SetRecent(1, index);
+    settings.setRecent(1, index);
 }
 
-std::vector<int> RecentProfiles(const Settings& settings, const ProfileList& list)
+std::vector<int> recentProfiles(const Settings& settings, const ProfileList& list)
 {
     std::vector<int> recent;
     for (int n = 1; n <= Settings::kRecentCount; ++n) {
-        const int v = settings.Recent(n);
-        if (v != -1 && IsProfileIndex(list, v))
+        const int v = settings.recent(n);
+        if (v != -1 && isProfileIndex(list, v))
             recent.push_back(v);
     }
     return recent;

@@ -1,7 +1,7 @@
 #pragma once
 #include "app/ini_file.h"
+#include "profile.h"
 #include "tasks/task_record.h"
-#include "tformat.h"
 
 #include <array>
 #include <vector>
@@ -20,23 +20,23 @@ public:
 
     explicit UserProfileStore(QString userIniPath);
 
-    const QString& FileName() const { return m_ini.FileName(); }
+    const QString& fileName() const { return m_ini.fileName(); }
 
     // Appends the profiles of every section in use, "Save_1" first. A base index that names no
     // catalogue entry gives a profile without base (empty extension, lists and description).
-    void Load(ProfileList& list, int catalogueLast);
+    void load(ProfileList& list, int catalogueLast);
 
     // Shifts "Save_1".."Save_19" one place down (what stood in "Save_20" is lost), writes the
     // task's values as "Save_1" under `name` and appends the new profile (a copy of the task's
     // profile entry with the task's values and category 2) to `list`. Returns its index.
-    int Save(ProfileList& list, const TTree& task, const QString& name);
+    int save(ProfileList& list, const TaskRecord& task, const QString& name);
 
     struct MenuEntry {
         QString name;     // the section's "Name"
         int profileIndex; // the ProfileList entry holding that profile
     };
     // Sections in use, "Save_1" first, for the "User Defined" group.
-    std::vector<MenuEntry> MenuEntries() const;
+    std::vector<MenuEntry> menuEntries() const;
 
 private:
     IniFile m_ini;
@@ -48,10 +48,10 @@ private:
 // Makes `index` the current profile ("Default") and the newest recent one: every other entry
 // moves one place down, `index` is removed where it stood (its place stays, as -1) and what stood
 // in "Recent_10" is dropped.
-void PushRecentProfile(Settings& settings, int index);
+void pushRecentProfile(Settings& settings, int index);
 
 // The recent profiles, newest first, for the "Recent" group. Empty places (-1) and indexes that
 // name no entry of `list` are left out.
-std::vector<int> RecentProfiles(const Settings& settings, const ProfileList& list);
+std::vector<int> recentProfiles(const Settings& settings, const ProfileList& list);
 
 } // namespace quillon

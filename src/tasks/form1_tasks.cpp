@@ -1,14 +1,14 @@
-// TForm1's file list: adding files and folders, the list's selection, check boxes, commands,
+// MainWindow's file list: adding files and folders, the list's selection, check boxes, commands,
 // popup menu and the enabling of the controls that depend on the list. Everything here runs on
 // the UI thread.
 #include "app/app_windows.h"
-#include "app/korvel_button.h"
+#include "app/fading_image_button.h"
 #include "app/main_window.h"
 #include "app/window_util.h"
-#include "conversion/form_convert.h"
-#include "tasks/form_info.h"
+#include "conversion/progress_dialog.h"
 #include "tasks/list_rules.h"
 #include "tasks/media_filters.h"
+#include "tasks/media_info_dialog.h"
 #include "tasks/probe_report.h"
 #include "tasks/probed_task.h"
 #include "tasks/task_pictures.h"
@@ -27,7 +27,7 @@
 #include <QTreeView>
 
 using quillon::TaskModel;
-using quillon::TTree;
+using quillon::TaskRecord;
 
 namespace {
 
@@ -61,7 +61,7 @@ QString WithSeparator(const QString& folder)
 
 } // namespace
 
-void TForm1::SetupTasks()
+void MainWindow::setupTasks()
 {
     // The view.
     QPalette palette = Tree1->palette();
@@ -78,7 +78,7 @@ void TForm1::SetupTasks()
     Tree1->header()->setSectionsMovable(true);
     Tree1->header()->setSectionsClickable(false);
     Tree1->header()->setSectionResizeMode(QHeaderView::Interactive);
-    TaskList->SetImageLists(quillon::TaskImages(), quillon::DetailImages());
+    TaskList->setImageLists(quillon::taskImages(), quillon::detailImages());
 
     // The open dialog, kept for the whole run.
     OpenDialog1 = new QFileDialog(this);
@@ -87,7 +87,7 @@ void TForm1::SetupTasks()
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setOption(QFileDialog::HideNameFilterDetails, true);
     OpenDialog1->setSizeGripEnabled(true);
-    OpenDialog1->setNameFilters(quillon::OpenDialogNameFilters());
+    OpenDialog1->setNameFilters(quillon::openDialogNameFilters());
     if (!RunOpenDialog)
         RunOpenDialog = [](QFileDialog& dialog) {
             return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
@@ -119,32 +119,35 @@ void TForm1::SetupTasks()
     AddEffect1->setVisible(false);
     AddCrop1->setVisible(false);
 
-    connect(ChangeProfile1, &QAction::triggered, this, &TForm1::ChangeProfile1Click);
+    connect(ChangeProfile1, &QAction::triggered, this, &MainWindow::changeProfile1Click);
     connect(AddClip1, &QAction::triggered, this, [this] {
         if (button_clip->isEnabled())
             button_clip->click();
     });
-    connect(Remove1, &QAction::triggered, this, &TForm1::Remove1Click);
-    connect(Clear2, &QAction::triggered, this, &TForm1::Clear2Click);
-    connect(CheckAll2, &QAction::triggered, this, &TForm1::CheckAll2Click);
-    connect(UncheckAll2, &QAction::triggered, this, &TForm1::UncheckAll2Click);
-    connect(INFO1, &QAction::triggered, this, &TForm1::INFO1Click);
+    connect(Remove1, &QAction::triggered, this, &MainWindow::remove1Click);
+    connect(Clear2, &QAction::triggered, this, &MainWindow::clear2Click);
+    connect(CheckAll2, &QAction::triggered, this, &MainWindow::checkAll2Click);
+    connect(UncheckAll2, &QAction::triggered, this, &MainWindow::uncheckAll2Click);
+    connect(INFO1, &QAction::triggered, this, &MainWindow::info1Click);
 
     // Commands.
-    connect(KorvelButton_add, &TKorvelButton::clicked, this, &TForm1::KorvelButton_addClick);
-    connect(KorvelButton_ADD1, &TKorvelButton::clicked, this, &TForm1::KorvelButton_addClick);
-    connect(N1231, &QAction::triggered, this, &TForm1::N1231Click);
-    connect(N34531, &QAction::triggered, this, &TForm1::N34531Click);
-    connect(KorvelButton_remove, &TKorvelButton::clicked, this, &TForm1::KorvelButton_removeClick);
-    connect(Remove2, &QAction::triggered, this, &TForm1::Remove2Click);
-    connect(Clear1, &QAction::triggered, this, &TForm1::Clear1Click);
-    connect(SelectAll1, &QAction::triggered, this, &TForm1::SelectAll1Click);
-    connect(CheckAll1, &QAction::triggered, this, &TForm1::CheckAll1Click);
-    connect(UncheckAll1, &QAction::triggered, this, &TForm1::UncheckAll1Click);
-    connect(Information1, &QAction::triggered, this, &TForm1::Information1Click);
+    connect(KorvelButton_add, &FadingImageButton::clicked, this,
+            &MainWindow::korvelButton_addClick);
+    connect(KorvelButton_ADD1, &FadingImageButton::clicked, this,
+            &MainWindow::korvelButton_addClick);
+    connect(N1231, &QAction::triggered, this, &MainWindow::n1231Click);
+    connect(N34531, &QAction::triggered, this, &MainWindow::n34531Click);
+    connect(KorvelButton_remove, &FadingImageButton::clicked, this,
+            &MainWindow::korvelButton_removeClick);
+    connect(Remove2, &QAction::triggered, this, &MainWindow::remove2Click);
+    connect(Clear1, &QAction::triggered, this, &MainWindow::clear1Click);
+    connect(SelectAll1, &QAction::triggered, this, &MainWindow::selectAll1Click);
+    connect(CheckAll1, &QAction::triggered, this, &MainWindow::checkAll1Click);
+    connect(UncheckAll1, &QAction::triggered, this, &MainWindow::uncheckAll1Click);
+    connect(Information1, &QAction::triggered, this, &MainWindow::information1Click);
 
     // The tree's events.
-    connect(TaskList, &TaskModel::Checked, this, &TForm1::Tree1Checked);
+    connect(TaskList, &TaskModel::checked, this, &MainWindow::tree1Checked);
     connect(Tree1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection&) {
                 // The node concerned: the first newly selected one; when a change only took
@@ -152,13 +155,13 @@ void TForm1::SetupTasks()
                 QModelIndex node;
                 if (!selected.indexes().isEmpty())
                     node = selected.indexes().first().siblingAtColumn(0);
-                else if (const QModelIndexList left = SelectedNodes(); left.size() == 1)
+                else if (const QModelIndexList left = selectedNodes(); left.size() == 1)
                     node = left.first();
-                Tree1Change(node);
+                tree1Change(node);
             });
     connect(Tree1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
-                if (!current.isValid() || Tree1FocusChanging(current))
+                if (!current.isValid() || tree1FocusChanging(current))
                     return;
                 QItemSelectionModel* sm = Tree1->selectionModel();
                 const QPersistentModelIndex back(previous);
@@ -180,17 +183,17 @@ void TForm1::SetupTasks()
         if (node.isValid() && !Tree1->selectionModel()->isSelected(node))
             Tree1->selectionModel()->select(node, QItemSelectionModel::ClearAndSelect |
                                                       QItemSelectionModel::Rows);
-        Tree1GetPopupMenu(node)->popup(Tree1->viewport()->mapToGlobal(pos));
+        tree1GetPopupMenu(node)->popup(Tree1->viewport()->mapToGlobal(pos));
     });
     new EventHook(Tree1->viewport(), [this](QEvent* event) {
         if (event->type() == QEvent::Paint)
-            Tree1AfterPaint();
+            tree1AfterPaint();
         else if (event->type() == QEvent::MouseButtonRelease)
-            QMetaObject::invokeMethod(this, &TForm1::Tree1Click, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &MainWindow::tree1Click, Qt::QueuedConnection);
     });
 }
 
-QModelIndexList TForm1::SelectedNodes() const
+QModelIndexList MainWindow::selectedNodes() const
 {
     QModelIndexList nodes;
     for (const QModelIndex& i : Tree1->selectionModel()->selection().indexes())
@@ -199,21 +202,21 @@ QModelIndexList TForm1::SelectedNodes() const
     return nodes;
 }
 
-void TForm1::RepaintList()
+void MainWindow::repaintList()
 {
     Tree1->viewport()->update();
 }
 
 // ---- adding
 
-void TForm1::N1231Click()
+void MainWindow::n1231Click()
 {
-    KorvelButton_addClick();
+    korvelButton_addClick();
 }
 
-void TForm1::KorvelButton_addClick()
+void MainWindow::korvelButton_addClick()
 {
-    const QStringList filters = quillon::OpenDialogNameFilters();
+    const QStringList filters = quillon::openDialogNameFilters();
     OpenDialog1->setNameFilters(filters);
     OpenDialog1->selectNameFilter(filters[quillon::kOpenDialogDefaultFilter]);
     const QStringList files = RunOpenDialog(*OpenDialog1);
@@ -229,7 +232,7 @@ void TForm1::KorvelButton_addClick()
         if (i == files.size() - 1)
             ProfileUpdating = false;
         QCoreApplication::processEvents();
-        AddProbedFile(QDir::toNativeSeparators(files[i]));
+        addProbedFile(QDir::toNativeSeparators(files[i]));
     }
     ProfileUpdating = false;
     KorvelButton_add->setEnabled(true);
@@ -238,7 +241,7 @@ void TForm1::KorvelButton_addClick()
     Tree1->setFocus();
 }
 
-void TForm1::N34531Click()
+void MainWindow::n34531Click()
 {
     const QString chosen = BrowseForFolder(this, QString::fromLatin1(kFolderTitle));
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
@@ -249,79 +252,79 @@ void TForm1::N34531Click()
     ProfileUpdating = true;
 
     QPersistentModelIndex lastAdded;
-    for (const QString& file : quillon::ScanFolderForMedia(folder)) {
+    for (const QString& file : quillon::scanFolderForMedia(folder)) {
         QCoreApplication::processEvents();
         try {
             const int before = TaskList->rowCount();
-            AddProbedFile(QDir::toNativeSeparators(file));
+            addProbedFile(QDir::toNativeSeparators(file));
             if (TaskList->rowCount() > before)
                 lastAdded = TaskList->index(TaskList->rowCount() - 1, 0);
         } catch (...) {
-            if (Probe())
-                Probe()->Close();
+            if (probe())
+                probe()->close();
         }
     }
 
     ProfileUpdating = false;
     busy.Restore();
     Tree1->setFocus();
-    Tree1Change(lastAdded);
+    tree1Change(lastAdded);
     QCoreApplication::processEvents();
 }
 
-void TForm1::AddProbedFile(const QString& path)
+void MainWindow::addProbedFile(const QString& path)
 {
-    quillon::media::TAVProbe* probe = Probe();
+    quillon::media::MediaProbe* probe = this->probe();
     if (!probe)
         return;
-    if (!probe->Open(path)) {
-        mmoLog << probe->LastError();
-        probe->Close();
+    if (!probe->open(path)) {
+        mmoLog << probe->lastError();
+        probe->close();
         return;
     }
     MAIN_LOGO->hide();
 
-    const TTree task = quillon::TaskFromProbe(*probe, path, NextTaskID.Next());
-    Label7->setText(quillon::ReportDurationLabel(probe->Report()));
+    const TaskRecord task = quillon::taskFromProbe(*probe, path, NextTaskID.next());
+    Label7->setText(quillon::reportDurationLabel(probe->report()));
 
-    const QModelIndex node = TaskList->AppendNode({}, task, true, Qt::Checked);
+    const QModelIndex node = TaskList->appendNode({}, task, true, Qt::Checked);
     Tree1->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect |
                                                        QItemSelectionModel::Rows);
-    ApplyProfile(CurrentProfile);
-    probe->Close();
+    applyProfile(CurrentProfile);
+    probe->close();
 }
 
 // ---- selection, check boxes, focus
 
-void TForm1::Tree1Change(const QModelIndex& node)
+void MainWindow::tree1Change(const QModelIndex& node)
 {
     if (ProfileUpdating)
         return;
-    const QModelIndexList selected = SelectedNodes();
+    const QModelIndexList selected = selectedNodes();
     if (!node.isValid()) {
         if (selected.isEmpty())
-            ClearTaskSettings();
+            clearTaskSettings();
         return;
     }
     if (selected.size() > 1)
         return;
 
     ProfileUpdating = true;
-    const QString file = quillon::PreviewFileFor(*TaskList, node);
+    const QString file = quillon::previewFileFor(*TaskList, node);
     {
         BusyCursor busy;
         try {
             if (file != CurrentFile) {
                 QString duration;
-                quillon::media::TAVProbe* probe = Probe();
-                if (probe && probe->Open(file))
-                    duration = quillon::ReportDurationLabel(probe->Report());
+                quillon::media::MediaProbe* probe = this->probe();
+                if (probe && probe->open(file))
+                    duration = quillon::reportDurationLabel(probe->report());
                 else if (probe)
-                    probe->Close();
+                    probe->close();
                 Label7->setText(duration);
                 CurrentFile = file;
-                if (Player())
-                    Player()->Stop(false);
+                if (player())
+                    player()->stop(false);
                 KorvelButton_play->setEnabled(true);
                 KorvelButton_pause->setEnabled(false);
                 KorvelButton_stop->setEnabled(false);
@@ -335,26 +338,26 @@ void TForm1::Tree1Change(const QModelIndex& node)
     }
     Panel1->show();
 
-    TTree* task = TaskList->Record(TaskList->TopLevel(node));
+    TaskRecord* task = TaskList->record(TaskList->topLevel(node));
     if (!task || task->ProfileIndex == -1) {
-        ClearTaskSettings();
+        clearTaskSettings();
     } else {
         Button_set->setEnabled(true);
         ProfileSettings1->setEnabled(true);
-        ShowTaskSettings(*task);
+        showTaskSettings(*task);
     }
     ProfileUpdating = false;
 }
 
-void TForm1::Tree1Checked(const QModelIndex& node)
+void MainWindow::tree1Checked(const QModelIndex& node)
 {
-    if (TaskList->Level(node) != 1)
+    if (TaskList->level(node) != 1)
         return;
-    const TTree* edit = TaskList->Record(node);
-    TTree* task = TaskList->Record(node.parent());
+    const TaskRecord* edit = TaskList->record(node);
+    TaskRecord* task = TaskList->record(node.parent());
     if (!edit || !task)
         return;
-    const bool on = TaskList->CheckState(node) == Qt::Checked;
+    const bool on = TaskList->checkState(node) == Qt::Checked;
     if (edit->FileName == QLatin1String("Clip"))
         task->ClipOn = on;
     else if (edit->FileName == QLatin1String("Effect"))
@@ -363,14 +366,14 @@ void TForm1::Tree1Checked(const QModelIndex& node)
         task->CropOn = on;
 }
 
-bool TForm1::Tree1FocusChanging(const QModelIndex& newNode)
+bool MainWindow::tree1FocusChanging(const QModelIndex& newNode)
 {
-    return TaskList->Level(newNode) <= 1;
+    return TaskList->level(newNode) <= 1;
 }
 
-void TForm1::Tree1Click()
+void MainWindow::tree1Click()
 {
-    const bool any = !SelectedNodes().isEmpty();
+    const bool any = !selectedNodes().isEmpty();
     KorvelButton_remove->setEnabled(any);
     Remove2->setEnabled(any);
     if (any)
@@ -379,17 +382,17 @@ void TForm1::Tree1Click()
         button_clip->setEnabled(false);
 }
 
-void TForm1::Tree1AfterPaint()
+void MainWindow::tree1AfterPaint()
 {
     try {
-        if (Windows().Form_Convert && Windows().Form_Convert->isVisible())
+        if (windows().Form_Convert && windows().Form_Convert->isVisible())
             return;
-        const bool hasTask = quillon::HasTask(*TaskList);
+        const bool hasTask = quillon::hasTask(*TaskList);
         for (QAction* a : {Clear1, SelectAll1, CheckAll1, UncheckAll1, CheckAll2, UncheckAll2})
             if (a)
                 a->setEnabled(hasTask);
 
-        const QModelIndexList selected = SelectedNodes();
+        const QModelIndexList selected = selectedNodes();
         const bool any = !selected.isEmpty();
         KorvelButton_remove->setEnabled(any);
         Remove2->setEnabled(any);
@@ -398,18 +401,18 @@ void TForm1::Tree1AfterPaint()
         if (any) {
             button_merge->setEnabled(true);
             Merge1->setEnabled(true);
-            const TTree* task = TaskList->Record(TaskList->TopLevel(selected.first()));
+            const TaskRecord* task = TaskList->record(TaskList->topLevel(selected.first()));
             const bool clip = task && !task->IsMerge;
             button_clip->setEnabled(clip);
             Clip1->setEnabled(clip);
         } else {
             button_clip->setEnabled(false);
             Clip1->setEnabled(false);
-            if (Player())
-                Player()->Stop(false);
+            if (player())
+                player()->stop(false);
             CurrentFile.clear();
             bsSkinSlider2->setValue(0);
-            SetPlayBar(1);
+            setPlayBar(1);
             for (QWidget* w :
                  {static_cast<QWidget*>(KorvelButton_play),
                   static_cast<QWidget*>(KorvelButton_pause),
@@ -419,7 +422,7 @@ void TForm1::Tree1AfterPaint()
                 w->setEnabled(false);
         }
 
-        const bool run = quillon::RunEnabled(*TaskList);
+        const bool run = quillon::runEnabled(*TaskList);
         KorvelButton_RUN->setEnabled(run);
         StartConversion1->setEnabled(run);
     } catch (...) {
@@ -427,14 +430,14 @@ void TForm1::Tree1AfterPaint()
     }
 }
 
-QMenu* TForm1::Tree1GetPopupMenu(const QModelIndex& node)
+QMenu* MainWindow::tree1GetPopupMenu(const QModelIndex& node)
 {
     const bool selected = node.isValid() && Tree1->selectionModel()->isSelected(node);
     for (QAction* a : {ChangeProfile1, AddEffect1, AddCrop1, AddClip1, Remove1, INFO1})
         a->setEnabled(selected);
     for (QAction* a : {Clear2, CheckAll2, UncheckAll2})
         a->setEnabled(true);
-    if (const TTree* record = TaskList->Record(node)) {
+    if (const TaskRecord* record = TaskList->record(node)) {
         if (record->IsMerge) {
             AddClip1->setEnabled(false);
             INFO1->setEnabled(false);
@@ -450,73 +453,73 @@ QMenu* TForm1::Tree1GetPopupMenu(const QModelIndex& node)
 
 // ---- commands
 
-void TForm1::KorvelButton_removeClick()
+void MainWindow::korvelButton_removeClick()
 {
     QItemSelectionModel* sm = Tree1->selectionModel();
     QModelIndexList deselect;
-    if (!quillon::RemoveWalk(*TaskList, SelectedNodes(), &deselect))
+    if (!quillon::removeWalk(*TaskList, selectedNodes(), &deselect))
         return;
     for (const QModelIndex& node : deselect)
         sm->select(node, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
 
-    if (Player())
-        Player()->Stop(true);
+    if (player())
+        player()->stop(true);
 
-    const QModelIndexList selected = SelectedNodes();
+    const QModelIndexList selected = selectedNodes();
     if (!selected.isEmpty()) {
         QList<QPersistentModelIndex> roots;
-        for (const QModelIndex& i : quillon::RemovalRoots(*TaskList, selected))
+        for (const QModelIndex& i : quillon::removalRoots(*TaskList, selected))
             roots << QPersistentModelIndex(i);
         for (const QPersistentModelIndex& i : roots)
             if (i.isValid())
-                TaskList->RemoveNode(i);
+                TaskList->removeNode(i);
     }
 
-    const QModelIndex last = quillon::LastNode(*TaskList);
+    const QModelIndex last = quillon::lastNode(*TaskList);
     if (last.isValid()) {
-        if (TaskList->Level(last) <= 1)
+        if (TaskList->level(last) <= 1)
             sm->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
         sm->select(last, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     Label7->setText(QString::fromLatin1(kZeroTime));
     Label8->setText(QString::fromLatin1(kZeroTime));
-    RepaintList();
+    repaintList();
 
-    if (SelectedNodes().isEmpty()) {
+    if (selectedNodes().isEmpty()) {
         KorvelButton_remove->setEnabled(false);
         Remove2->setEnabled(false);
         button_clip->setEnabled(false);
         ProfileUpdating = true;
-        ClearTaskSettings();
+        clearTaskSettings();
         ProfileUpdating = false;
         Button_set->setEnabled(false);
         ProfileSettings1->setEnabled(false);
     }
-    if (!quillon::HasTask(*TaskList)) {
+    if (!quillon::hasTask(*TaskList)) {
         button_merge->setEnabled(false);
         Merge1->setEnabled(false);
     }
 }
 
-void TForm1::Remove1Click()
+void MainWindow::remove1Click()
 {
-    KorvelButton_removeClick();
+    korvelButton_removeClick();
 }
 
-void TForm1::Remove2Click()
+void MainWindow::remove2Click()
 {
     if (KorvelButton_remove->isEnabled())
-        KorvelButton_removeClick();
+        korvelButton_removeClick();
 }
 
-void TForm1::Clear1Click()
+void MainWindow::clear1Click()
 {
-    TaskList->Clear();
-    if (Player())
-        Player()->Stop(true);
+    TaskList->clear();
+    if (player())
+        player()->stop(true);
     bsSkinSlider2->setValue(0);
-    SetPlayBar(1);
+    setPlayBar(1);
     for (QWidget* w :
          {static_cast<QWidget*>(KorvelButton_play), static_cast<QWidget*>(KorvelButton_pause),
           static_cast<QWidget*>(KorvelButton_stop), static_cast<QWidget*>(KorvelButton_shot),
@@ -525,59 +528,59 @@ void TForm1::Clear1Click()
     MAIN_LOGO->show();
     MAIN_LOGO->raise();
     // Emptying the model drops the selection without a change signal; the list reports it.
-    Tree1Change(QModelIndex());
-    RepaintList();
+    tree1Change(QModelIndex());
+    repaintList();
 }
 
-void TForm1::Clear2Click()
+void MainWindow::clear2Click()
 {
-    Clear1Click();
+    clear1Click();
 }
 
-void TForm1::SelectAll1Click()
+void MainWindow::selectAll1Click()
 {
     QItemSelection all;
-    for (const QModelIndex& i : quillon::VisibleNodes(
+    for (const QModelIndex& i : quillon::visibleNodes(
              *TaskList, [this](const QModelIndex& node) { return Tree1->isExpanded(node); }))
         all.select(i, i);
     Tree1->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect |
                                              QItemSelectionModel::Rows);
 }
 
-void TForm1::CheckAll1Click()
+void MainWindow::checkAll1Click()
 {
-    TaskList->SetTopLevelChecks(Qt::Checked);
-    RepaintList();
+    TaskList->setTopLevelChecks(Qt::Checked);
+    repaintList();
 }
 
-void TForm1::CheckAll2Click()
+void MainWindow::checkAll2Click()
 {
-    CheckAll1Click();
+    checkAll1Click();
 }
 
-void TForm1::UncheckAll1Click()
+void MainWindow::uncheckAll1Click()
 {
-    TaskList->SetTopLevelChecks(Qt::Unchecked);
-    RepaintList();
+    TaskList->setTopLevelChecks(Qt::Unchecked);
+    repaintList();
 }
 
-void TForm1::UncheckAll2Click()
+void MainWindow::uncheckAll2Click()
 {
-    UncheckAll1Click();
+    uncheckAll1Click();
 }
 
-void TForm1::Information1Click()
+void MainWindow::information1Click()
 {
-    TForm_info* info = Windows().Form_info;
+    MediaInfoDialog* info = windows().Form_info;
     if (!info) {
-        info = findChild<TForm_info*>(QString(), Qt::FindDirectChildrenOnly);
+        info = findChild<MediaInfoDialog*>(QString(), Qt::FindDirectChildrenOnly);
         if (!info)
-            info = new TForm_info(this);
+            info = new MediaInfoDialog(this);
     }
     info->exec();
 }
 
-void TForm1::INFO1Click()
+void MainWindow::info1Click()
 {
-    Information1Click();
+    information1Click();
 }

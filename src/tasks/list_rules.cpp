@@ -4,31 +4,31 @@
 
 namespace quillon {
 
-QString PreviewFileFor(const TaskModel& model, const QModelIndex& node)
+QString previewFileFor(const TaskModel& model, const QModelIndex& node)
 {
-    const TTree* own = model.Record(node);
+    const TaskRecord* own = model.record(node);
     if (!own)
         return {};
     const QModelIndex n0 = node.siblingAtColumn(0);
     QString file = own->SourceFile;
     if (own->IsMerge) {
-        const TTree* first = model.Record(model.index(0, 0, n0));
+        const TaskRecord* first = model.record(model.index(0, 0, n0));
         file = first ? first->SourceFile : QString();
     }
-    const TTree* task = model.Record(model.TopLevel(n0));
+    const TaskRecord* task = model.record(model.topLevel(n0));
     if (task && !task->IsMerge)
         file = task->SourceFile;
     return file;
 }
 
-int TaskImageIndex(const TTree& record, int level)
+int taskImageIndex(const TaskRecord& record, int level)
 {
     if (level != 0)
         return -1;
     return record.IsMerge ? 1 : 0;
 }
 
-int DetailImageIndex(const TTree& record, int level)
+int detailImageIndex(const TaskRecord& record, int level)
 {
     if (level <= 0)
         return -1;
@@ -45,22 +45,22 @@ int DetailImageIndex(const TTree& record, int level)
     return 5;
 }
 
-bool RunEnabled(const TaskModel& model)
+bool runEnabled(const TaskModel& model)
 {
     for (int r = 0; r < model.rowCount(); ++r) {
         const QModelIndex i = model.index(r, 0);
-        if (model.CheckState(i) == Qt::Checked && model.Record(i)->State == QLatin1String("Ready"))
+        if (model.checkState(i) == Qt::Checked && model.record(i)->State == QLatin1String("Ready"))
             return true;
     }
     return false;
 }
 
-bool HasTask(const TaskModel& model)
+bool hasTask(const TaskModel& model)
 {
     return model.rowCount() > 0;
 }
 
-QModelIndex LastNode(const TaskModel& model)
+QModelIndex lastNode(const TaskModel& model)
 {
     QModelIndex last;
     QModelIndex parent;
@@ -71,11 +71,11 @@ QModelIndex LastNode(const TaskModel& model)
     return last;
 }
 
-bool RemoveWalk(TaskModel& model, const QModelIndexList& selectedInOrder, QModelIndexList* deselect)
+bool removeWalk(TaskModel& model, const QModelIndexList& selectedInOrder, QModelIndexList* deselect)
 {
     for (const QModelIndex& index : selectedInOrder) {
         const QModelIndex i = index.siblingAtColumn(0);
-        const int level = model.Level(i);
+        const int level = model.level(i);
         if (level > 1) {
             if (deselect)
                 *deselect << i;
@@ -83,8 +83,8 @@ bool RemoveWalk(TaskModel& model, const QModelIndexList& selectedInOrder, QModel
         }
         if (level != 1)
             continue;
-        TTree* node = model.Record(i);
-        TTree* task = model.Record(i.parent());
+        TaskRecord* node = model.record(i);
+        TaskRecord* task = model.record(i.parent());
         if (!node || !task)
             continue;
         if (node->FileName == QLatin1String("Effect"))
@@ -99,15 +99,15 @@ bool RemoveWalk(TaskModel& model, const QModelIndexList& selectedInOrder, QModel
     return true;
 }
 
-QModelIndexList RemovalRoots(const TaskModel& model, const QModelIndexList& selected)
+QModelIndexList removalRoots(const TaskModel& model, const QModelIndexList& selected)
 {
     QSet<const TaskModel::Node*> chosen;
     for (const QModelIndex& i : selected)
-        chosen.insert(model.NodeAt(i));
+        chosen.insert(model.nodeAt(i));
     QModelIndexList roots;
     for (const QModelIndex& i : selected) {
         bool covered = false;
-        for (const TaskModel::Node* p = model.NodeAt(i)->parent; p && !covered; p = p->parent)
+        for (const TaskModel::Node* p = model.nodeAt(i)->parent; p && !covered; p = p->parent)
             covered = chosen.contains(p);
         if (!covered && !roots.contains(i.siblingAtColumn(0)))
             roots << i.siblingAtColumn(0);

@@ -9,25 +9,25 @@ namespace quillon {
 
 // The file the preview shows for a node: a merge task gives its first member's file, a merge
 // member its own, an ordinary task and every node below it the task's file. Empty for none.
-QString PreviewFileFor(const TaskModel& model, const QModelIndex& node);
+QString previewFileFor(const TaskModel& model, const QModelIndex& node);
 
 // Picture of column 0. Level 0 uses the task images (0 a task, 1 a merge task); deeper nodes the
 // detail images by caption: "Effect" 1, "Merge" 2, "Clip" 3, "Crop" 4, a merge member (its
 // SourceFile is a path) 0, anything else 5. -1 where a node has no picture of that kind.
-int TaskImageIndex(const TTree& record, int level);
-int DetailImageIndex(const TTree& record, int level);
+int taskImageIndex(const TaskRecord& record, int level);
+int detailImageIndex(const TaskRecord& record, int level);
 
 // Run may start: some level-0 task is checked and "Ready".
-bool RunEnabled(const TaskModel& model);
+bool runEnabled(const TaskModel& model);
 // Some level-0 node exists.
-bool HasTask(const TaskModel& model);
+bool hasTask(const TaskModel& model);
 
 // The last node of the whole list in tree order (the deepest one at its end); invalid when empty.
-QModelIndex LastNode(const TaskModel& model);
+QModelIndex lastNode(const TaskModel& model);
 
 // Every node whose ancestors are all expanded, in tree order.
 template <typename IsExpanded>
-QModelIndexList VisibleNodes(const TaskModel& model, IsExpanded isExpanded)
+QModelIndexList visibleNodes(const TaskModel& model, IsExpanded isExpanded)
 {
     QModelIndexList out;
     auto walk = [&](auto&& self, const QModelIndex& parent) -> void {
@@ -46,10 +46,10 @@ QModelIndexList VisibleNodes(const TaskModel& model, IsExpanded isExpanded)
 // go to *deselect; "Effect", "Clip" and "Crop" nodes clear their task's flag; a merge member of
 // a merge task with at most two members abandons the whole Remove (false; flags cleared before
 // it stay cleared).
-bool RemoveWalk(TaskModel& model, const QModelIndexList& selectedInOrder,
+bool removeWalk(TaskModel& model, const QModelIndexList& selectedInOrder,
                 QModelIndexList* deselect);
 
 // The selected nodes to delete: those with no selected ancestor (each goes with its subtree).
-QModelIndexList RemovalRoots(const TaskModel& model, const QModelIndexList& selected);
+QModelIndexList removalRoots(const TaskModel& model, const QModelIndexList& selected);
 
 } // namespace quillon

@@ -49,32 +49,32 @@ std::vector<OpenFilterEntry> BuildEntries()
 
 } // namespace
 
-const std::vector<OpenFilterEntry>& OpenDialogFilterEntries()
+const std::vector<OpenFilterEntry>& openDialogFilterEntries()
 {
     static const std::vector<OpenFilterEntry> entries = BuildEntries();
     return entries;
 }
 
-QStringList OpenDialogNameFilters()
+QStringList openDialogNameFilters()
 {
     QStringList filters;
-    for (const OpenFilterEntry& e : OpenDialogFilterEntries())
+    for (const OpenFilterEntry& e : openDialogFilterEntries())
         filters << e.description + QStringLiteral(" (") + e.patterns.join(u' ') +
                        QStringLiteral(")");
     return filters;
 }
 
-QString FileExtensionOf(const QString& fileName)
+QString fileExtensionOf(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return dot < 0 ? QString() : fileName.mid(dot);
 }
 
-bool FolderScanAccepts(const QString& fileName, bool isFolder)
+bool folderScanAccepts(const QString& fileName, bool isFolder)
 {
     if (isFolder || fileName.isEmpty() || fileName.startsWith(u'.'))
         return false;
-    const QString ext = FileExtensionOf(fileName).toLower();
+    const QString ext = fileExtensionOf(fileName).toLower();
     return !ext.isEmpty() && QString::fromLatin1(kFolderScanExtensions).contains(ext);
 }
 

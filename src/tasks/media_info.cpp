@@ -19,7 +19,7 @@ QString DropIfNegative(const QString& text)
 
 } // namespace
 
-QString ShortDecimal(double value, int decimals)
+QString shortDecimal(double value, int decimals)
 {
     QString t = QString::number(value, 'f', decimals);
     if (t.contains(u'.')) {
@@ -33,45 +33,45 @@ QString ShortDecimal(double value, int decimals)
     return t;
 }
 
-QString FormatCreationTime(const QDateTime& time)
+QString formatCreationTime(const QDateTime& time)
 {
     if (!time.isValid())
         return {};
     return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd,hh:mm:ss"));
 }
 
-QDateTime FileCreationTime(const QString& path)
+QDateTime fileCreationTime(const QString& path)
 {
     const QFileInfo info(path);
     const QDateTime birth = info.birthTime();
     return birth.isValid() ? birth : info.lastModified();
 }
 
-MediaInfoTexts ReadMediaInfo(const QString& report, const MediaFacts& facts,
+MediaInfoTexts readMediaInfo(const QString& report, const MediaFacts& facts,
                              const QDateTime& created)
 {
     const QChar cr = u'\r';
     MediaInfoTexts t;
 
-    const QString path = ReportFieldValue(report, QStringLiteral("File Name: "), cr, kFileNameSpan);
+    const QString path = reportFieldValue(report, QStringLiteral("File Name: "), cr, kFileNameSpan);
     const qsizetype cut = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     t.fileName = path.mid(cut + 1);
     t.folder = path.left(cut + 1);
-    t.duration = ReportFieldValue(report, QStringLiteral("Duration: "), cr, kFieldSpan);
-    t.bitRate = ReportFieldValue(report, QStringLiteral("Bit Rate: "), cr, kFieldSpan);
-    t.fileSize = ReportFieldValue(report, QStringLiteral("File Size: "), cr, kFieldSpan);
-    t.created = FormatCreationTime(created);
+    t.duration = reportFieldValue(report, QStringLiteral("Duration: "), cr, kFieldSpan);
+    t.bitRate = reportFieldValue(report, QStringLiteral("Bit Rate: "), cr, kFieldSpan);
+    t.fileSize = reportFieldValue(report, QStringLiteral("File Size: "), cr, kFieldSpan);
+    t.created = formatCreationTime(created);
 
     if (facts.hasVideo) {
-        t.videoCodec = ReportFieldValue(report, QStringLiteral("Video: "), u',', kFieldSpan);
+        t.videoCodec = reportFieldValue(report, QStringLiteral("Video: "), u',', kFieldSpan);
         t.resolution = QStringLiteral("%1 X %2 pixels").arg(facts.width).arg(facts.height);
         if (facts.frameRateDen != 0)
-            t.frameRate = ShortDecimal(double(facts.frameRateNum) / facts.frameRateDen, 2) +
+            t.frameRate = shortDecimal(double(facts.frameRateNum) / facts.frameRateDen, 2) +
                           QStringLiteral(" fps");
     }
 
-    t.audioCodec = ReportFieldValue(report, QStringLiteral("Audio: "), u',', kFieldSpan);
-    t.audioBitRate = DropIfNegative(ShortDecimal(double(facts.audioBitRate) / 1000.0, 3) +
+    t.audioCodec = reportFieldValue(report, QStringLiteral("Audio: "), u',', kFieldSpan);
+    t.audioBitRate = DropIfNegative(shortDecimal(double(facts.audioBitRate) / 1000.0, 3) +
                                     QStringLiteral(" kbps"));
     t.sampleRate = DropIfNegative(QString::number(facts.audioSampleRate) + QStringLiteral(" Hz"));
     t.channels = DropIfNegative(QString::number(facts.audioChannels));

@@ -39,17 +39,17 @@ struct MediaInfoTexts {
 
 // Fills the texts from a probe report and the stream facts. The overall bit rate keeps the
 // report's own unit ("128 kb/s", or "N/A").
-MediaInfoTexts ReadMediaInfo(const QString& report, const MediaFacts& facts,
+MediaInfoTexts readMediaInfo(const QString& report, const MediaFacts& facts,
                              const QDateTime& created);
 
 // "YYYY-MM-DD,hh:mm:ss" in local time; empty for an invalid time.
-QString FormatCreationTime(const QDateTime& time);
+QString formatCreationTime(const QDateTime& time);
 
 // The file's birth time where the file system keeps one, else its last modification.
-QDateTime FileCreationTime(const QString& path);
+QDateTime fileCreationTime(const QString& path);
 
 // A real number in its shortest decimal form with at most `decimals` decimals ("25", "29.97",
 // "22.5"), "." as separator.
-QString ShortDecimal(double value, int decimals);
+QString shortDecimal(double value, int decimals);
 
 } // namespace quillon

@@ -2,7 +2,7 @@
 
 namespace quillon {
 
-QString ReportLineValue(const QString& report, const QString& label, int maxChars)
+QString reportLineValue(const QString& report, const QString& label, int maxChars)
 {
     const qsizetype at = report.indexOf(label);
     if (at < 0)
@@ -14,7 +14,7 @@ QString ReportLineValue(const QString& report, const QString& label, int maxChar
     return report.mid(start, qMin<qsizetype>(end - start, maxChars));
 }
 
-QString ReportFieldValue(const QString& report, const QString& label, QChar terminator, int span)
+QString reportFieldValue(const QString& report, const QString& label, QChar terminator, int span)
 {
     const qsizetype at = report.indexOf(label);
     if (at < 0)
@@ -27,19 +27,19 @@ QString ReportFieldValue(const QString& report, const QString& label, QChar term
     return stop > start ? report.mid(start, stop - start) : QString();
 }
 
-QString ReportDurationText(const QString& report)
+QString reportDurationText(const QString& report)
 {
-    return ReportLineValue(report, QStringLiteral("Duration: "), 8);
+    return reportLineValue(report, QStringLiteral("Duration: "), 8);
 }
 
-QString ReportSizeText(const QString& report)
+QString reportSizeText(const QString& report)
 {
-    return ReportLineValue(report, QStringLiteral("File Size: "), 40).toUpper();
+    return reportLineValue(report, QStringLiteral("File Size: "), 40).toUpper();
 }
 
-QString ReportDurationLabel(const QString& report)
+QString reportDurationLabel(const QString& report)
 {
-    return ReportLineValue(report, QStringLiteral("Duration: "), 12);
+    return reportLineValue(report, QStringLiteral("Duration: "), 12);
 }
 
 } // namespace quillon

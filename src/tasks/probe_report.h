@@ -8,17 +8,17 @@ namespace quillon {
 
 // The text after the first `label` up to the end of its line, at most `maxChars` characters;
 // empty when the label is absent.
-QString ReportLineValue(const QString& report, const QString& label, int maxChars);
+QString reportLineValue(const QString& report, const QString& label, int maxChars);
 
 // The information dialog's reading: find the first `label`; look for `terminator` from the
 // label's first character onwards over at most `span` characters and take the text between the
 // end of the label and that character, or up to the end of the searched range when it does not
 // occur there. Empty when the label is absent.
-QString ReportFieldValue(const QString& report, const QString& label, QChar terminator, int span);
+QString reportFieldValue(const QString& report, const QString& label, QChar terminator, int span);
 
 // Column texts of a new task and the preview's duration label.
-QString ReportDurationText(const QString& report);  // "hh:mm:ss" or "N/A", 8 characters at most
-QString ReportSizeText(const QString& report);      // upper case, 40 characters at most
-QString ReportDurationLabel(const QString& report); // "hh:mm:ss.mmm", 12 characters at most
+QString reportDurationText(const QString& report);  // "hh:mm:ss" or "N/A", 8 characters at most
+QString reportSizeText(const QString& report);      // upper case, 40 characters at most
+QString reportDurationLabel(const QString& report); // "hh:mm:ss.mmm", 12 characters at most
 
 } // namespace quillon

@@ -8,28 +8,28 @@
 
 namespace quillon {
 
-TTree TaskFromProbe(const media::TAVProbe& probe, const QString& path, int taskId)
+TaskRecord taskFromProbe(const media::MediaProbe& probe, const QString& path, int taskId)
 {
-    const QString report = probe.Report();
-    TTree task = NewTaskRecord(path, QFileInfo(path).fileName(), taskId);
-    task.DurationText = ReportDurationText(report);
-    task.SizeText = ReportSizeText(report);
-    task.Duration = probe.DurationUs();
-    task.HasAudio = probe.AudioStreamCount() > 0;
-    task.HasVideo = probe.VideoStreamCount() > 0;
-    task.SourceWidth = probe.VideoWidth();
-    task.SourceHeight = probe.VideoHeight();
+    const QString report = probe.report();
+    TaskRecord task = newTaskRecord(path, QFileInfo(path).fileName(), taskId);
+    task.DurationText = reportDurationText(report);
+    task.SizeText = reportSizeText(report);
+    task.Duration = probe.durationUs();
+    task.HasAudio = probe.audioStreamCount() > 0;
+    task.HasVideo = probe.videoStreamCount() > 0;
+    task.SourceWidth = probe.videoWidth();
+    task.SourceHeight = probe.videoHeight();
     return task;
 }
 
-QStringList ScanFolderForMedia(const QString& folder)
+QStringList scanFolderForMedia(const QString& folder)
 {
     QStringList files;
     const QDir dir(folder);
     const QFileInfoList entries = dir.entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& entry : entries)
-        if (FolderScanAccepts(entry.fileName(), entry.isDir()))
+        if (folderScanAccepts(entry.fileName(), entry.isDir()))
             files << dir.filePath(entry.fileName());
     return files;
 }

@@ -6,7 +6,7 @@
 
 namespace quillon {
 
-int TaskModel::Node::Row() const
+int TaskModel::Node::row() const
 {
     if (!parent)
         return 0;
@@ -16,7 +16,7 @@ int TaskModel::Node::Row() const
     return 0;
 }
 
-int TaskModel::Node::Level() const
+int TaskModel::Node::level() const
 {
     int level = -1;
     for (const Node* n = parent; n; n = n->parent)
@@ -27,29 +27,29 @@ int TaskModel::Node::Level() const
 TaskModel::TaskModel(QObject* parent) : QAbstractItemModel(parent) {}
 TaskModel::~TaskModel() = default;
 
-TaskModel::Node* TaskModel::NodeAt(const QModelIndex& index) const
+TaskModel::Node* TaskModel::nodeAt(const QModelIndex& index) const
 {
     if (!index.isValid())
         return nullptr;
     return static_cast<Node*>(index.internalPointer());
 }
 
-TTree* TaskModel::Record(const QModelIndex& index) const
+TaskRecord* TaskModel::record(const QModelIndex& index) const
 {
-    Node* n = NodeAt(index);
+    Node* n = nodeAt(index);
     return n ? &n->data : nullptr;
 }
 
-QModelIndex TaskModel::IndexOf(const Node* node, int column) const
+QModelIndex TaskModel::indexOf(const Node* node, int column) const
 {
     if (!node || node == &m_root)
         return {};
-    return createIndex(node->Row(), column, const_cast<Node*>(node));
+    return createIndex(node->row(), column, const_cast<Node*>(node));
 }
 
 QModelIndex TaskModel::index(int row, int column, const QModelIndex& parent) const
 {
-    const Node* p = parent.isValid() ? NodeAt(parent) : &m_root;
+    const Node* p = parent.isValid() ? nodeAt(parent) : &m_root;
     if (row < 0 || column < 0 || column >= ColumnCount ||
         row >= static_cast<int>(p->children.size()))
         return {};
@@ -58,17 +58,17 @@ QModelIndex TaskModel::index(int row, int column, const QModelIndex& parent) con
 
 QModelIndex TaskModel::parent(const QModelIndex& child) const
 {
-    const Node* n = NodeAt(child);
+    const Node* n = nodeAt(child);
     if (!n || !n->parent || n->parent == &m_root)
         return {};
-    return IndexOf(n->parent);
+    return indexOf(n->parent);
 }
 
 int TaskModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() && parent.column() != 0)
         return 0;
-    const Node* p = parent.isValid() ? NodeAt(parent) : &m_root;
+    const Node* p = parent.isValid() ? nodeAt(parent) : &m_root;
     return static_cast<int>(p->children.size());
 }
 
@@ -79,10 +79,10 @@ int TaskModel::columnCount(const QModelIndex&) const
 
 QVariant TaskModel::data(const QModelIndex& index, int role) const
 {
-    const Node* n = NodeAt(index);
+    const Node* n = nodeAt(index);
     if (!n)
         return {};
-    const TTree& t = n->data;
+    const TaskRecord& t = n->data;
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case ColFileName:
@@ -102,11 +102,11 @@ QVariant TaskModel::data(const QModelIndex& index, int role) const
         }
     }
     if (role == Qt::DecorationRole && index.column() == ColFileName) {
-        const int level = n->Level();
-        const int task = TaskImageIndex(t, level);
+        const int level = n->level();
+        const int task = taskImageIndex(t, level);
         if (task >= 0 && task < m_taskImages.size())
             return m_taskImages[task];
-        const int detail = DetailImageIndex(t, level);
+        const int detail = detailImageIndex(t, level);
         if (detail >= 0 && detail < m_detailImages.size())
             return m_detailImages[detail];
         return {};
@@ -121,16 +121,16 @@ QVariant TaskModel::data(const QModelIndex& index, int role) const
 
 bool TaskModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    Node* n = NodeAt(index);
+    Node* n = nodeAt(index);
     if (!n || role != Qt::CheckStateRole || !n->hasCheckBox)
         return false;
-    SetCheckState(index, static_cast<Qt::CheckState>(value.toInt()));
+    setCheckState(index, static_cast<Qt::CheckState>(value.toInt()));
     return true;
 }
 
 Qt::ItemFlags TaskModel::flags(const QModelIndex& index) const
 {
-    const Node* n = NodeAt(index);
+    const Node* n = nodeAt(index);
     if (!n)
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -155,10 +155,10 @@ QVariant TaskModel::headerData(int section, Qt::Orientation orientation, int rol
     return {};
 }
 
-QModelIndex TaskModel::AppendNode(const QModelIndex& parent, const TTree& record, bool checkBox,
-                                  Qt::CheckState check)
+QModelIndex TaskModel::appendNode(const QModelIndex& parent, const TaskRecord& record,
+                                  bool checkBox, Qt::CheckState check)
 {
-    Node* p = parent.isValid() ? NodeAt(parent.siblingAtColumn(0)) : &m_root;
+    Node* p = parent.isValid() ? nodeAt(parent.siblingAtColumn(0)) : &m_root;
     const int row = static_cast<int>(p->children.size());
     beginInsertRows(parent.isValid() ? parent.siblingAtColumn(0) : QModelIndex(), row, row);
     auto node = std::make_unique<Node>();
@@ -169,69 +169,69 @@ QModelIndex TaskModel::AppendNode(const QModelIndex& parent, const TTree& record
     Node* raw = node.get();
     p->children.push_back(std::move(node));
     endInsertRows();
-    return IndexOf(raw);
+    return indexOf(raw);
 }
 
-void TaskModel::RemoveNode(const QModelIndex& index)
+void TaskModel::removeNode(const QModelIndex& index)
 {
-    Node* n = NodeAt(index);
+    Node* n = nodeAt(index);
     if (!n)
         return;
     Node* p = n->parent;
-    const int row = n->Row();
-    beginRemoveRows(IndexOf(p), row, row);
+    const int row = n->row();
+    beginRemoveRows(indexOf(p), row, row);
     p->children.erase(p->children.begin() + row);
     endRemoveRows();
 }
 
-void TaskModel::Clear()
+void TaskModel::clear()
 {
     beginResetModel();
     m_root.children.clear();
     endResetModel();
 }
 
-QModelIndex TaskModel::TopLevel(const QModelIndex& index) const
+QModelIndex TaskModel::topLevel(const QModelIndex& index) const
 {
-    Node* n = NodeAt(index);
+    Node* n = nodeAt(index);
     if (!n)
         return {};
     while (n->parent && n->parent != &m_root)
         n = n->parent;
-    return IndexOf(n);
+    return indexOf(n);
 }
 
-int TaskModel::Level(const QModelIndex& index) const
+int TaskModel::level(const QModelIndex& index) const
 {
-    const Node* n = NodeAt(index);
-    return n ? n->Level() : -1;
+    const Node* n = nodeAt(index);
+    return n ? n->level() : -1;
 }
 
-Qt::CheckState TaskModel::CheckState(const QModelIndex& index) const
+Qt::CheckState TaskModel::checkState(const QModelIndex& index) const
 {
-    const Node* n = NodeAt(index);
+    const Node* n = nodeAt(index);
     return n && n->hasCheckBox ? n->check : Qt::Unchecked;
 }
 
-void TaskModel::SetCheckState(const QModelIndex& index, Qt::CheckState state)
+void TaskModel::setCheckState(const QModelIndex& index, Qt::CheckState state)
 {
-    Node* n = NodeAt(index);
+    Node* n = nodeAt(index);
     if (!n || !n->hasCheckBox || n->check == state)
         return;
     n->check = state;
     const QModelIndex i0 = index.siblingAtColumn(0);
     emit dataChanged(i0, i0, {Qt::CheckStateRole});
-    emit Checked(i0);
+    emit checked(i0);
 }
 
-void TaskModel::RecordChanged(const QModelIndex& index)
+void TaskModel::recordChanged(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
     emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));
 }
 
-void TaskModel::RefreshAll()
+void TaskModel::refreshAll()
 {
     const int rows = rowCount();
     if (rows > 0)
@@ -239,7 +239,7 @@ void TaskModel::RefreshAll()
     emit layoutChanged();
 }
 
-void TaskModel::SetImageLists(QList<QIcon> taskImages, QList<QIcon> detailImages)
+void TaskModel::setImageLists(QList<QIcon> taskImages, QList<QIcon> detailImages)
 {
     m_taskImages = std::move(taskImages);
     m_detailImages = std::move(detailImages);
@@ -248,7 +248,7 @@ void TaskModel::SetImageLists(QList<QIcon> taskImages, QList<QIcon> detailImages
         emit dataChanged(index(0, 0), index(rows - 1, 0), {Qt::DecorationRole});
 }
 
-void TaskModel::SetTopLevelChecks(Qt::CheckState state)
+void TaskModel::setTopLevelChecks(Qt::CheckState state)
 {
     for (auto& c : m_root.children)
         if (c->hasCheckBox)
@@ -258,7 +258,7 @@ void TaskModel::SetTopLevelChecks(Qt::CheckState state)
         emit dataChanged(index(0, 0), index(rows - 1, 0), {Qt::CheckStateRole});
 }
 
-QModelIndex TaskModel::FindTaskNodeByID(int taskId) const
+QModelIndex TaskModel::findTaskNodeByID(int taskId) const
 {
     std::function<const Node*(const Node&)> visit = [&](const Node& n) -> const Node* {
         for (const auto& c : n.children) {
@@ -269,7 +269,7 @@ QModelIndex TaskModel::FindTaskNodeByID(int taskId) const
         }
         return nullptr;
     };
-    return IndexOf(visit(m_root));
+    return indexOf(visit(m_root));
 }
 
 } // namespace quillon

@@ -9,7 +9,7 @@
 
 namespace quillon {
 
-// The file list's data: a tree of nodes that own their TTree records. Level 0 holds tasks (and
+// The file list's data: a tree of nodes that own their TaskRecord records. Level 0 holds tasks (and
 // merge tasks), level 1 a task's edit nodes ("Clip") or a merge task's members, level 2 detail
 // lines. The view only shows it.
 class TaskModel : public QAbstractItemModel {
@@ -26,13 +26,13 @@ public:
     };
 
     struct Node {
-        TTree data;
+        TaskRecord data;
         bool hasCheckBox = false;
         Qt::CheckState check = Qt::Unchecked;
         Node* parent = nullptr;
         std::vector<std::unique_ptr<Node>> children;
-        int Row() const;
-        int Level() const;
+        int row() const;
+        int level() const;
     };
 
     explicit TaskModel(QObject* parent = nullptr);
@@ -50,40 +50,40 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     // Appends a node below `parent` (invalid: a new top-level task) and returns its index.
-    QModelIndex AppendNode(const QModelIndex& parent, const TTree& record, bool checkBox,
+    QModelIndex appendNode(const QModelIndex& parent, const TaskRecord& record, bool checkBox,
                            Qt::CheckState check = Qt::Checked);
-    void RemoveNode(const QModelIndex& index);
-    void Clear();
+    void removeNode(const QModelIndex& index);
+    void clear();
 
     // The record behind an index (any column); null for an invalid index.
-    TTree* Record(const QModelIndex& index) const;
-    Node* NodeAt(const QModelIndex& index) const;
-    QModelIndex IndexOf(const Node* node, int column = 0) const;
+    TaskRecord* record(const QModelIndex& index) const;
+    Node* nodeAt(const QModelIndex& index) const;
+    QModelIndex indexOf(const Node* node, int column = 0) const;
     // The level-0 ancestor of an index (the index itself on level 0).
-    QModelIndex TopLevel(const QModelIndex& index) const;
-    int Level(const QModelIndex& index) const;
+    QModelIndex topLevel(const QModelIndex& index) const;
+    int level(const QModelIndex& index) const;
 
-    Qt::CheckState CheckState(const QModelIndex& index) const;
-    void SetCheckState(const QModelIndex& index, Qt::CheckState state);
+    Qt::CheckState checkState(const QModelIndex& index) const;
+    void setCheckState(const QModelIndex& index, Qt::CheckState state);
 
     // Tells the view that a record changed (every column of its row).
-    void RecordChanged(const QModelIndex& index);
+    void recordChanged(const QModelIndex& index);
     // Tells the view that every row may have changed.
-    void RefreshAll();
+    void refreshAll();
 
     // Pictures of column 0: task images for level-0 nodes, detail images below (indexes as in
     // list_rules.h). Without lists, no pictures.
-    void SetImageLists(QList<QIcon> taskImages, QList<QIcon> detailImages);
+    void setImageLists(QList<QIcon> taskImages, QList<QIcon> detailImages);
     // Sets the check box of every level-0 node directly: no Checked signal.
-    void SetTopLevelChecks(Qt::CheckState state);
+    void setTopLevelChecks(Qt::CheckState state);
 
     // First node in tree order (depth first from the first top-level node) whose TaskID is
     // `taskId`; invalid when none.
-    QModelIndex FindTaskNodeByID(int taskId) const;
+    QModelIndex findTaskNodeByID(int taskId) const;
 
     // Emitted after the user or the program changed a check box (Tree1Checked).
 signals:
-    void Checked(const QModelIndex& index);
+    void checked(const QModelIndex& index);
 
 private:
     Node m_root;

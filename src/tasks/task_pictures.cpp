@@ -47,7 +47,7 @@ void Note(QPainter& p, const QPointF& at)
 
 } // namespace
 
-QList<QIcon> TaskImages()
+QList<QIcon> taskImages()
 {
     return {
         Draw([](QPainter& p) {
@@ -62,7 +62,7 @@ QList<QIcon> TaskImages()
     };
 }
 
-QList<QIcon> DetailImages()
+QList<QIcon> detailImages()
 {
     return {
         // 0 merge member: a small sheet

@@ -4,9 +4,9 @@
 
 namespace quillon {
 
-TTree NewTaskRecord(const QString& sourceFile, const QString& fileName, int taskId)
+TaskRecord newTaskRecord(const QString& sourceFile, const QString& fileName, int taskId)
 {
-    TTree t;
+    TaskRecord t;
     t.SourceFile = sourceFile;
     t.FileName = fileName;
     t.TaskID = taskId;
@@ -19,7 +19,7 @@ TTree NewTaskRecord(const QString& sourceFile, const QString& fileName, int task
     return t;
 }
 
-QString EstimateSizeText(double seconds, int64_t audioBitrate, int64_t videoBitrate)
+QString estimateSizeText(double seconds, int64_t audioBitrate, int64_t videoBitrate)
 {
     const double mb = seconds *
                       (static_cast<double>(audioBitrate) / 1000.0 / 8.0 +

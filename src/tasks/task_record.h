@@ -7,7 +7,7 @@ namespace quillon {
 
 // The record behind every entry of the file list: a task on the top level, a merge member or a
 // detail line ("Clip", "StartTime = ...") below it. Times in microseconds, bit rates in bit/s.
-struct TTree {
+struct TaskRecord {
     // Identity and source
     QString SourceFile;
     QString FileName; // column 0; the caption of a detail entry
@@ -62,19 +62,19 @@ struct TTree {
 
 // A task as it is when a file has just been added: no profile yet ("---", index -1), volume
 // unchanged, output named after the source.
-TTree NewTaskRecord(const QString& sourceFile, const QString& fileName, int taskId);
+TaskRecord newTaskRecord(const QString& sourceFile, const QString& fileName, int taskId);
 
 // Estimated output size: seconds x (audio kbit/s / 8 + video kbit/s / 8) / 1000 megabytes with
 // exactly two decimals and " MB" ("." as decimal separator, like every number the program
 // shows). 180 s at 128000 bit/s gives "2.88 MB".
-QString EstimateSizeText(double seconds, int64_t audioBitrate, int64_t videoBitrate);
+QString estimateSizeText(double seconds, int64_t audioBitrate, int64_t videoBitrate);
 
 // Hands out task numbers: 0 first, never reused while the program runs.
 class TaskIdCounter {
 public:
-    int Next() { return m_next++; }
-    int Peek() const { return m_next; }
-    void Reset() { m_next = 0; }
+    int next() { return m_next++; }
+    int peek() const { return m_next; }
+    void reset() { m_next = 0; }
 
 private:
     int m_next = 0;

@@ -6,7 +6,7 @@
 
 namespace quillon {
 
-int64_t ParseClipTime(const QString& text)
+int64_t parseClipTime(const QString& text)
 {
     static const QRegularExpression kSeparators(QStringLiteral("[:\\s]+"));
     const QStringList parts = text.trimmed().split(kSeparators, Qt::SkipEmptyParts);

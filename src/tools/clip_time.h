@@ -8,6 +8,6 @@ namespace quillon {
 // ":" and blanks, exactly three are needed, each a decimal number ("." separator) of any size
 // and with an optional fraction: "0:90:0" is 90 minutes, "00:00:01.5" 1.5 s. Each product is
 // rounded half to even before the sum.
-int64_t ParseClipTime(const QString& text);
+int64_t parseClipTime(const QString& text);
 
 } // namespace quillon

@@ -2,9 +2,9 @@
 
 namespace quillon {
 
-TTree MakeJoinTask(const TTree& mergeTask, int taskId)
+TaskRecord makeJoinTask(const TaskRecord& mergeTask, int taskId)
 {
-    TTree join;
+    TaskRecord join;
     join.TaskID = taskId;
     join.SourceFile = mergeTask.SourceFile;
     join.OutputName = mergeTask.OutputName;

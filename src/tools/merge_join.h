@@ -6,6 +6,6 @@ namespace quillon {
 // The record behind the joining pass of a merge task: the converted pieces are copied, not
 // encoded again, into one output named after the merge task with its profile's extension and
 // values. `taskId` is a fresh task number.
-TTree MakeJoinTask(const TTree& mergeTask, int taskId);
+TaskRecord makeJoinTask(const TaskRecord& mergeTask, int taskId);
 
 } // namespace quillon

@@ -13,9 +13,9 @@ int main(int argc, char* argv[])
     if (argc < 2)
         return 2;
     quillon::platform::SingleInstance instance(QString::fromLocal8Bit(argv[1]),
-                                               quillon::platform::ExePath());
-    if (instance.Claim() == quillon::platform::SingleInstance::Role::Secondary) {
-        std::printf(instance.HolderIsSameProgram() ? "secondary-same\n" : "secondary-other\n");
+                                               quillon::platform::exePath());
+    if (instance.claim() == quillon::platform::SingleInstance::Role::Secondary) {
+        std::printf(instance.holderIsSameProgram() ? "secondary-same\n" : "secondary-other\n");
         return 0;
     }
     std::printf("primary\n");

@@ -1,5 +1,5 @@
 #include "app/about_box.h"
-#include "app/korvel_image.h"
+#include "app/hover_image.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -39,7 +39,7 @@ class TestAboutBox : public QObject {
 private slots:
     void window()
     {
-        TForm_About about;
+        AboutBox about;
         QCOMPARE(about.windowTitle(), QStringLiteral("About"));
         QCOMPARE(about.size(), QSize(375, 240));
         QVERIFY(!about.findChild<QLabel*>("Image1")->pixmap().isNull());
@@ -56,22 +56,22 @@ private slots:
         UrlCatcher catcher;
         for (const char* scheme : {"mailto", "https", "http"})
             QDesktopServices::setUrlHandler(scheme, &catcher, "open");
-        TForm_About about;
-        for (TKorvelImage* link : {about.MailLabel(), about.HomePageLabel()}) {
-            QCOMPARE(TForm_About::LinkColor(link), QColor(115, 137, 202));
+        AboutBox about;
+        for (HoverImage* link : {about.mailLabel(), about.homePageLabel()}) {
+            QCOMPARE(AboutBox::linkColor(link), QColor(115, 137, 202));
             const QPointF at(2, 2);
             QEnterEvent enter(at, at, link->mapToGlobal(at));
             QApplication::sendEvent(link, &enter);
-            QCOMPARE(TForm_About::LinkColor(link), QColor(185, 207, 252));
+            QCOMPARE(AboutBox::linkColor(link), QColor(185, 207, 252));
             QEvent leave(QEvent::Leave);
             QApplication::sendEvent(link, &leave);
-            QCOMPARE(TForm_About::LinkColor(link), QColor(115, 137, 202));
+            QCOMPARE(AboutBox::linkColor(link), QColor(115, 137, 202));
             Click(link);
         }
         for (const char* scheme : {"mailto", "https", "http"})
             QDesktopServices::unsetUrlHandler(scheme);
-        QCOMPARE(catcher.opened, QList<QUrl>({QUrl("mailto:" + about.MailLabel()->text()),
-                                              QUrl(about.HomePageLabel()->text())}));
+        QCOMPARE(catcher.opened, QList<QUrl>({QUrl("mailto:" + about.mailLabel()->text()),
+                                              QUrl(about.homePageLabel()->text())}));
     }
 };
 

@@ -23,8 +23,8 @@ private:
     std::unique_ptr<WindowSet> m_windows;
     QStringList m_messages;
 
-    QString ExeFolder() const { return m_dir.path() + "/"; }
-    TForm1* Form1() const { return m_windows->Form1.get(); }
+    QString exeFolder() const { return m_dir.path() + "/"; }
+    MainWindow* Form1() const { return m_windows->Form1.get(); }
 
     QAction* Item(const QString& name) const { return Form1()->findChild<QAction*>(name); }
 
@@ -35,15 +35,15 @@ private slots:
         const QString layout = QStringLiteral(QUILLON_LAYOUT_DIR);
         QVERIFY(QFile::link(layout + "/LibAV", m_dir.filePath("LibAV")));
         QVERIFY(QFile::copy(layout + "/format.dat", m_dir.filePath("format.dat")));
-        quillon::SetMessageHook(
+        quillon::setMessageHook(
             [this](quillon::MessageKind, const QString& text, quillon::MessageButtons) {
                 m_messages << text;
                 return quillon::MessageResult::Ok;
             });
         StartupOptions options;
-        options.exeFolder = ExeFolder();
-        m_windows = CreateAllWindows(options);
-        QVERIFY(Form1()->StartupOk());
+        options.exeFolder = exeFolder();
+        m_windows = createAllWindows(options);
+        QVERIFY(Form1()->startupOk());
         QVERIFY(m_messages.isEmpty());
     }
 
@@ -55,13 +55,13 @@ private slots:
         QCOMPARE(Form1()->centralWidget()->size(), QSize(824, 528));
         QCOMPARE(Form1()->Tree1->geometry(), QRect(300, 23, 518, 368));
         QCOMPARE(Form1()->Panel1->geometry(), QRect(7, 29, 280, 209));
-        QCOMPARE(Form1()->video_name1->text(), ExeFolder() + "Output");
+        QCOMPARE(Form1()->video_name1->text(), exeFolder() + "Output");
         QCOMPARE(Form1()->Timer_close.interval(), 1000);
         QVERIFY(!Form1()->Timer_close.isActive());
         QCOMPARE(Form1()->Timer_merge.interval(), 500);
         QVERIFY(!Form1()->Timer_merge.isActive());
         // every window exists once the main window has been created
-        const AppWindows& w = Windows();
+        const AppWindows& w = windows();
         QVERIFY(w.Form_Convert && w.Form_seting && w.Form_Merge && w.Form_SavePro && w.Form_clip &&
                 w.Form_Preferences && w.Form_info && w.logo_flash && w.Form_About && w.Form_Update);
     }
@@ -127,8 +127,8 @@ private slots:
 
     void afterDoneMenuAndComboAgree()
     {
-        TForm_Preferences* prefs = Windows().Form_Preferences;
-        QCOMPARE(prefs->AfterDoneIndex(), 0);
+        PreferencesDialog* prefs = windows().Form_Preferences;
+        QCOMPARE(prefs->afterDoneIndex(), 0);
         QVERIFY(Item("NoActions1")->isChecked());
 
         // menu → combo
@@ -140,7 +140,7 @@ private slots:
                                    "ShutDown1"};
         for (int i = radio.size() - 1; i >= 0; --i) {
             Item(radio[i])->trigger();
-            QCOMPARE(prefs->AfterDoneIndex(), i);
+            QCOMPARE(prefs->afterDoneIndex(), i);
             QVERIFY(Item(radio[i])->isChecked());
         }
         // combo → menu
@@ -156,10 +156,10 @@ private slots:
 
     void closingBeforeAnyRunLeavesTheEngineAlone()
     {
-        QCOMPARE(Form1()->Engine()->Tag, -1);
-        Form1()->FormClose();
-        QCOMPARE(Form1()->Engine()->Tag, -1);
-        QVERIFY(Form1()->Probe()); // the probe is only freed after a run
+        QCOMPARE(Form1()->engine()->Tag, -1);
+        Form1()->formClose();
+        QCOMPARE(Form1()->engine()->Tag, -1);
+        QVERIFY(Form1()->probe()); // the probe is only freed after a run
     }
 };
 
@@ -171,18 +171,18 @@ private slots:
     {
         QTemporaryDir dir;
         QStringList messages;
-        quillon::SetMessageHook(
+        quillon::setMessageHook(
             [&](quillon::MessageKind, const QString& text, quillon::MessageButtons) {
                 messages << text;
                 return quillon::MessageResult::Ok;
             });
         StartupOptions options;
         options.exeFolder = dir.path() + "/";
-        auto windows = CreateAllWindows(options);
-        QVERIFY(!windows->Form1->StartupOk());
+        auto windows = createAllWindows(options);
+        QVERIFY(!windows->Form1->startupOk());
         QCOMPARE(messages, QStringList{"Can not find required files, please reinstall!"});
-        QVERIFY(!Windows().Form_Convert); // nothing after the main window was created
-        quillon::SetMessageHook(nullptr);
+        QVERIFY(!::windows().Form_Convert); // nothing after the main window was created
+        quillon::setMessageHook(nullptr);
     }
 };
 

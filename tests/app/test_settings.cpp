@@ -17,23 +17,23 @@ private slots:
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
         Settings s(exe);
-        QCOMPARE(s.OutputDir(), exe + "Output");
-        QCOMPARE(s.SnapshotDir(), exe + "Snapshot");
-        QCOMPARE(s.SoundFile(), exe + "Complete.wav");
-        QCOMPARE(s.SnapshotCount(), 0);
-        QCOMPARE(s.SnapshotFormat(), 0);
-        QCOMPARE(s.ThreadMode(), 3);
-        QVERIFY(s.Sound());
-        QVERIFY(s.ClipModeAccuracy());
-        QVERIFY(s.Update());
-        QCOMPARE(s.Autoupdate(), 1);
-        QCOMPARE(s.Date(), QStringLiteral("2010-02-02"));
-        QCOMPARE(s.DateCount(), 0);
-        QCOMPARE(s.DefaultProfile(), 0);
+        QCOMPARE(s.outputDir(), exe + "Output");
+        QCOMPARE(s.snapshotDir(), exe + "Snapshot");
+        QCOMPARE(s.soundFile(), exe + "Complete.wav");
+        QCOMPARE(s.snapshotCount(), 0);
+        QCOMPARE(s.snapshotFormat(), 0);
+        QCOMPARE(s.threadMode(), 3);
+        QVERIFY(s.sound());
+        QVERIFY(s.clipModeAccuracy());
+        QVERIFY(s.update());
+        QCOMPARE(s.autoupdate(), 1);
+        QCOMPARE(s.date(), QStringLiteral("2010-02-02"));
+        QCOMPARE(s.dateCount(), 0);
+        QCOMPARE(s.defaultProfile(), 0);
         for (int i = 1; i <= 10; ++i)
-            QCOMPARE(s.Recent(i), -1);
-        QCOMPARE(s.LastClickRoot(), QString());
-        QCOMPARE(s.LastClickSubitem(), -1);
+            QCOMPARE(s.recent(i), -1);
+        QCOMPARE(s.lastClickRoot(), QString());
+        QCOMPARE(s.lastClickSubitem(), -1);
         QVERIFY(!QFile::exists(exe + "Setup.ini")); // reading creates nothing
     }
 
@@ -43,20 +43,20 @@ private slots:
         const QString exe = dir.path() + "/";
         {
             Settings s(exe);
-            s.SetOutputDir("/media/out dir");
-            s.SetClipModeAccuracy(false);
-            s.SetThreadMode(0);
-            s.SetSound(false);
-            s.SetRecent(3, 17);
-            s.SetLastClickRoot("C");
+            s.setOutputDir("/media/out dir");
+            s.setClipModeAccuracy(false);
+            s.setThreadMode(0);
+            s.setSound(false);
+            s.setRecent(3, 17);
+            s.setLastClickRoot("C");
         }
         Settings again(exe);
-        QCOMPARE(again.OutputDir(), QStringLiteral("/media/out dir"));
-        QVERIFY(!again.ClipModeAccuracy());
-        QCOMPARE(again.ThreadMode(), 0);
-        QVERIFY(!again.Sound());
-        QCOMPARE(again.Recent(3), 17);
-        QCOMPARE(again.LastClickRoot(), QStringLiteral("C"));
+        QCOMPARE(again.outputDir(), QStringLiteral("/media/out dir"));
+        QVERIFY(!again.clipModeAccuracy());
+        QCOMPARE(again.threadMode(), 0);
+        QVERIFY(!again.sound());
+        QCOMPARE(again.recent(3), 17);
+        QCOMPARE(again.lastClickRoot(), QStringLiteral("C"));
 
         QFile f(exe + "Setup.ini");
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -91,8 +91,8 @@ private slots:
         f.write("[setup]\r\n" + line);
         f.close();
         Settings s(dir.path() + "/");
-        QCOMPARE(s.ClipModeAccuracy(), clipAccuracy);
-        QCOMPARE(s.ThreadMode(), threadMode);
+        QCOMPARE(s.clipModeAccuracy(), clipAccuracy);
+        QCOMPARE(s.threadMode(), threadMode);
     }
 
     void writeToReadOnlyFolderIsSilent()
@@ -102,8 +102,8 @@ private slots:
         QTemporaryDir dir;
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
         Settings s(dir.path() + "/");
-        s.SetOutputDir("/elsewhere");
-        QCOMPARE(s.OutputDir(), dir.path() + "/Output");
+        s.setOutputDir("/elsewhere");
+        QCOMPARE(s.outputDir(), dir.path() + "/Output");
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
@@ -111,14 +111,14 @@ private slots:
     {
         QTemporaryDir dir;
         IniFile ini(dir.path() + "/User.ini");
-        QVERIFY(ini.WriteSection("Save_1", {{"Index", "4"}, {"Name", "Mine"}}));
-        QVERIFY(ini.WriteString("Save_2", "Index", "-1"));
-        QVERIFY(ini.WriteString("save_1", "NAME", "Renamed"));
-        QCOMPARE(ini.ReadInteger("Save_1", "Index", -1), 4);
-        QCOMPARE(ini.ReadString("Save_1", "Name", ""), QStringLiteral("Renamed"));
-        QCOMPARE(ini.ReadInteger("Save_2", "Index", 0), -1);
-        QVERIFY(ini.EraseSection("Save_2"));
-        QVERIFY(!ini.ValueExists("Save_2", "Index"));
+        QVERIFY(ini.writeSection("Save_1", {{"Index", "4"}, {"Name", "Mine"}}));
+        QVERIFY(ini.writeString("Save_2", "Index", "-1"));
+        QVERIFY(ini.writeString("save_1", "NAME", "Renamed"));
+        QCOMPARE(ini.readInteger("Save_1", "Index", -1), 4);
+        QCOMPARE(ini.readString("Save_1", "Name", ""), QStringLiteral("Renamed"));
+        QCOMPARE(ini.readInteger("Save_2", "Index", 0), -1);
+        QVERIFY(ini.eraseSection("Save_2"));
+        QVERIFY(!ini.valueExists("Save_2", "Index"));
     }
 };
 

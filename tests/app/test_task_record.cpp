@@ -27,12 +27,12 @@ private slots:
         QFETCH(qint64, audio);
         QFETCH(qint64, video);
         QFETCH(QString, text);
-        QCOMPARE(EstimateSizeText(seconds, audio, video), text);
+        QCOMPARE(quillon::estimateSizeText(seconds, audio, video), text);
     }
 
     void newTaskHasNoProfile()
     {
-        const TTree t = NewTaskRecord("/m/a.mp3", "a.mp3", 7);
+        const TaskRecord t = newTaskRecord("/m/a.mp3", "a.mp3", 7);
         QCOMPARE(t.TaskID, 7);
         QCOMPARE(t.ProfileIndex, -1);
         QCOMPARE(t.ProfileName, QStringLiteral("---"));
@@ -46,42 +46,42 @@ private slots:
     void taskIdsAreNeverReused()
     {
         TaskIdCounter ids;
-        QCOMPARE(ids.Next(), 0);
-        QCOMPARE(ids.Next(), 1);
-        QCOMPARE(ids.Next(), 2);
+        QCOMPARE(ids.next(), 0);
+        QCOMPARE(ids.next(), 1);
+        QCOMPARE(ids.next(), 2);
     }
 
     void findTaskNodeByIdWalksDepthFirst()
     {
         TaskModel model;
-        const QModelIndex a = model.AppendNode({}, NewTaskRecord("/a", "a", 0), true);
-        TTree merge = NewTaskRecord("/m", "Merge", 1);
+        const QModelIndex a = model.appendNode({}, newTaskRecord("/a", "a", 0), true);
+        TaskRecord merge = newTaskRecord("/m", "Merge", 1);
         merge.IsMerge = true;
-        const QModelIndex m = model.AppendNode({}, merge, true);
-        const QModelIndex member = model.AppendNode(m, NewTaskRecord("/b", "b", 2), false);
-        const QModelIndex c = model.AppendNode({}, NewTaskRecord("/c", "c", 3), true);
+        const QModelIndex m = model.appendNode({}, merge, true);
+        const QModelIndex member = model.appendNode(m, newTaskRecord("/b", "b", 2), false);
+        const QModelIndex c = model.appendNode({}, newTaskRecord("/c", "c", 3), true);
 
-        QCOMPARE(model.FindTaskNodeByID(0), a);
-        QCOMPARE(model.FindTaskNodeByID(2), member);
-        QCOMPARE(model.FindTaskNodeByID(3), c);
-        QVERIFY(!model.FindTaskNodeByID(99).isValid());
-        QCOMPARE(model.TopLevel(member), m);
-        QCOMPARE(model.Level(member), 1);
+        QCOMPARE(model.findTaskNodeByID(0), a);
+        QCOMPARE(model.findTaskNodeByID(2), member);
+        QCOMPARE(model.findTaskNodeByID(3), c);
+        QVERIFY(!model.findTaskNodeByID(99).isValid());
+        QCOMPARE(model.topLevel(member), m);
+        QCOMPARE(model.level(member), 1);
 
-        model.RemoveNode(a);
-        QVERIFY(!model.FindTaskNodeByID(0).isValid());
-        QCOMPARE(model.FindTaskNodeByID(3).row(), 1);
+        model.removeNode(a);
+        QVERIFY(!model.findTaskNodeByID(0).isValid());
+        QCOMPARE(model.findTaskNodeByID(3).row(), 1);
     }
 
     void checkBoxesOnlyWhereGiven()
     {
         TaskModel model;
-        const QModelIndex t = model.AppendNode({}, NewTaskRecord("/a", "a", 0), true);
-        const QModelIndex detail = model.AppendNode(t, TTree{}, false);
+        const QModelIndex t = model.appendNode({}, newTaskRecord("/a", "a", 0), true);
+        const QModelIndex detail = model.appendNode(t, TaskRecord{}, false);
         QCOMPARE(model.data(t, Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QVERIFY(!model.data(detail, Qt::CheckStateRole).isValid());
         QVERIFY(model.setData(t, Qt::Unchecked, Qt::CheckStateRole));
-        QCOMPARE(model.CheckState(t), Qt::Unchecked);
+        QCOMPARE(model.checkState(t), Qt::Unchecked);
         QVERIFY(!model.setData(detail, Qt::Checked, Qt::CheckStateRole));
     }
 };

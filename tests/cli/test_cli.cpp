@@ -10,7 +10,7 @@
 #include <QTest>
 
 using quillon::cli::CliOptions;
-using quillon::cli::ParseArguments;
+using quillon::cli::parseArguments;
 
 // quillon-cli as a user runs it: the program copied into a temporary installation folder (with
 // the build's LibAV and format.dat), converting fixtures made at test time.
@@ -53,16 +53,16 @@ private:
     };
     static Facts ProbeFile(const QString& path)
     {
-        auto probe = quillon::media::CreateAvProbe();
+        auto probe = quillon::media::createAvProbe();
         Facts f;
-        if (!probe->Open(path))
+        if (!probe->open(path))
             return f;
-        f.audioCodec = probe->AudioCodecName();
-        f.videoCodec = probe->VideoCodecName();
-        f.sampleRate = probe->AudioSampleRate();
-        f.channels = probe->AudioChannels();
-        f.durationUs = probe->DurationUs();
-        f.width = probe->VideoWidth();
+        f.audioCodec = probe->audioCodecName();
+        f.videoCodec = probe->videoCodecName();
+        f.sampleRate = probe->audioSampleRate();
+        f.channels = probe->audioChannels();
+        f.durationUs = probe->durationUs();
+        f.width = probe->videoWidth();
         return f;
     }
 
@@ -79,9 +79,9 @@ private slots:
         QVERIFY(QDir(m_install.path()).mkpath("Merge"));
         QVERIFY(QDir(m_install.path()).mkpath("Output"));
 
-        m_tone = quillon::test::MakeTone(m_media.path(), "tone.wav", 3);
-        m_tone2 = quillon::test::MakeTone(m_media.path(), "second.wav", 2);
-        m_video = quillon::test::MakeVideo(m_media.path(), "clip.mp4", 2, 320, 240);
+        m_tone = quillon::test::makeTone(m_media.path(), "tone.wav", 3);
+        m_tone2 = quillon::test::makeTone(m_media.path(), "second.wav", 2);
+        m_video = quillon::test::makeVideo(m_media.path(), "clip.mp4", 2, 320, 240);
         QVERIFY(!m_tone.isEmpty() && !m_tone2.isEmpty() && !m_video.isEmpty());
     }
 
@@ -100,7 +100,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
-        const quillon::cli::ParseResult parsed = ParseArguments(args);
+        const quillon::cli::ParseResult parsed = parseArguments(args);
         QVERIFY(!parsed.ok);
         QVERIFY2(parsed.error.contains(message), qPrintable(parsed.error));
         const Run run = RunCli(args);
@@ -221,8 +221,8 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(QFile::copy(m_tone, folder.filePath("one.wav")));
         QVERIFY(QFile::copy(m_tone2, folder.filePath("two.WAV")));
-        quillon::test::WriteFile(folder.path(), "notes.txt", "not media");
-        quillon::test::WriteFile(folder.path(), "broken.mp3", QByteArray(4096, '\x5a'));
+        quillon::test::writeFile(folder.path(), "notes.txt", "not media");
+        quillon::test::writeFile(folder.path(), "broken.mp3", QByteArray(4096, '\x5a'));
         QTemporaryDir out;
         const Run run = RunCli({"--profile", "10", "--output", out.path(), folder.path()});
         QCOMPARE(run.status, 1);

@@ -10,11 +10,11 @@
 
 namespace quillon::test {
 
-class FakeEngine : public media::TFFmpegVCL {
+class FakeEngine : public media::ConversionEngine {
 public:
     struct Task {
-        std::vector<media::TInputOptions> inputs;
-        media::TOutputOptions output;
+        std::vector<media::InputOptions> inputs;
+        media::OutputOptions output;
         bool hasOutput = false;
     };
 
@@ -25,39 +25,39 @@ public:
     bool paused = false;
     bool preview = false;
     bool startResult = true;
-    media::TThreadPriority priority = media::TThreadPriority::Normal;
+    media::ThreadPriority priority = media::ThreadPriority::Normal;
 
-    bool ClearTasks() override
+    bool clearTasks() override
     {
         if (converting)
             return false;
         tasks.clear();
         return true;
     }
-    int TasksCount() const override { return static_cast<int>(tasks.size()); }
-    int AddTask(const QString& fileName, const media::TInputOptions& options) override
+    int tasksCount() const override { return static_cast<int>(tasks.size()); }
+    int addTask(const QString& fileName, const media::InputOptions& options) override
     {
         calls << QStringLiteral("AddTask");
         if (fileName.contains(QLatin1String("unreadable")))
             return -1;
         tasks.push_back({{options}, {}, false});
-        return TasksCount() - 1;
+        return tasksCount() - 1;
     }
-    bool AddInputFile(int taskIndex, const QString& fileName,
-                      const media::TInputOptions& options) override
+    bool addInputFile(int taskIndex, const QString& fileName,
+                      const media::InputOptions& options) override
     {
         calls << QStringLiteral("AddInputFile");
-        if (taskIndex < 0 || taskIndex >= TasksCount() ||
+        if (taskIndex < 0 || taskIndex >= tasksCount() ||
             fileName.contains(QLatin1String("unreadable")))
             return false;
         tasks[taskIndex].inputs.push_back(options);
         return true;
     }
-    bool SetOutputFile(int taskIndex, const QString& fileName,
-                       const media::TOutputOptions& options) override
+    bool setOutputFile(int taskIndex, const QString& fileName,
+                       const media::OutputOptions& options) override
     {
         calls << QStringLiteral("SetOutputFile");
-        if (taskIndex < 0 || taskIndex >= TasksCount() ||
+        if (taskIndex < 0 || taskIndex >= tasksCount() ||
             fileName.contains(QLatin1String("refused")))
             return false;
         tasks[taskIndex].output = options;
@@ -65,49 +65,49 @@ public:
         tasks[taskIndex].hasOutput = true;
         return true;
     }
-    void RemoveTask(int taskIndex) override
+    void removeTask(int taskIndex) override
     {
         calls << QStringLiteral("RemoveTask %1").arg(taskIndex);
-        if (taskIndex >= 0 && taskIndex < TasksCount())
+        if (taskIndex >= 0 && taskIndex < tasksCount())
             tasks.erase(tasks.begin() + taskIndex);
     }
-    media::TOutputOptions OutputOptions(int taskIndex) const override
+    media::OutputOptions outputOptions(int taskIndex) const override
     {
-        if (taskIndex < 0 || taskIndex >= TasksCount())
+        if (taskIndex < 0 || taskIndex >= tasksCount())
             return {};
         return tasks[taskIndex].output;
     }
-    bool Start(int maxConcurrent) override
+    bool start(int maxConcurrent) override
     {
         calls << QStringLiteral("Start %1").arg(maxConcurrent);
         converting = startResult;
         return startResult;
     }
-    void Pause() override
+    void pause() override
     {
         calls << QStringLiteral("Pause");
         paused = true;
     }
-    void Resume() override
+    void resume() override
     {
         calls << QStringLiteral("Resume");
         paused = false;
     }
-    void Stop(bool wait) override
+    void stop(bool wait) override
     {
         calls << (wait ? QStringLiteral("Stop wait") : QStringLiteral("Stop nowait"));
         converting = false;
         paused = false;
     }
-    bool IsConverting() const override { return converting; }
-    bool IsPaused() const override { return paused; }
-    void SetPreviewBitmap(bool on) override
+    bool isConverting() const override { return converting; }
+    bool isPaused() const override { return paused; }
+    void setPreviewBitmap(bool on) override
     {
         preview = on;
         calls << (on ? QStringLiteral("Preview on") : QStringLiteral("Preview off"));
     }
-    void SetThreadPriority(media::TThreadPriority p) override { priority = p; }
-    QString LastError() const override { return QStringLiteral("refused by the fake engine"); }
+    void setThreadPriority(media::ThreadPriority p) override { priority = p; }
+    QString lastError() const override { return QStringLiteral("refused by the fake engine"); }
 };
 
 } // namespace quillon::test

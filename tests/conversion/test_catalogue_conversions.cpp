@@ -33,8 +33,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_tone = test::MakeTone(m_dir.path(), "tone.wav", 1);
-        m_video = test::MakeVideo(m_dir.path(), "clip.mkv", 1, 320, 240, true);
+        m_tone = test::makeTone(m_dir.path(), "tone.wav", 1);
+        m_video = test::makeVideo(m_dir.path(), "clip.mkv", 1, 320, 240, true);
         QVERIFY2(!m_tone.isEmpty() && !m_video.isEmpty(), "the ffmpeg tool makes the fixtures");
         QVERIFY(QDir(m_dir.path()).mkpath("out"));
     }
@@ -43,8 +43,8 @@ private slots:
     {
         QTest::addColumn<int>("index");
         const CatalogueResult catalogue =
-            LoadCatalogue(QStringLiteral(QUILLON_SOURCE_DIR "/resources/format.dat"));
-        QVERIFY2(catalogue.Ok(), qPrintable(catalogue.error));
+            loadCatalogue(QStringLiteral(QUILLON_SOURCE_DIR "/resources/format.dat"));
+        QVERIFY2(catalogue.ok(), qPrintable(catalogue.error));
         m_profiles = catalogue.profiles;
         QVERIFY(!m_profiles.empty());
         for (int i = 0; i < int(m_profiles.size()); ++i)
@@ -53,64 +53,64 @@ private slots:
     void profile()
     {
         QFETCH(int, index);
-        const TFormat& profile = m_profiles[size_t(index)];
+        const Profile& profile = m_profiles[size_t(index)];
         const bool video = profile.Width > 0;
         const QString source = video ? m_video : m_tone;
-        TTree task = NewTaskRecord(source, QFileInfo(source).fileName(), index);
+        TaskRecord task = newTaskRecord(source, QFileInfo(source).fileName(), index);
         task.HasAudio = true;
         task.HasVideo = video;
         task.SourceWidth = video ? 320 : 0;
         task.SourceHeight = video ? 240 : 0;
         task.Duration = 1000000;
         task.OutputName = m_dir.filePath("p%1").arg(index);
-        CopyProfileIntoTask(profile, index, task);
+        copyProfileIntoTask(profile, index, task);
 
         BuildContext context;
         context.outputFolder = m_dir.filePath("out");
         context.exeFolder = m_dir.path() + '/';
-        auto engine = media::CreateFfmpegEngine();
+        auto engine = media::createFfmpegEngine();
         const int engineIndex =
-            AddTaskInput(*engine, -1, BuildInputOptions(task, context.clipMode), true);
-        QVERIFY2(engineIndex == 0, qPrintable(engine->LastError()));
-        const auto output = BuildOutputOptions(task, context);
+            addTaskInput(*engine, -1, buildInputOptions(task, context.clipMode), true);
+        QVERIFY2(engineIndex == 0, qPrintable(engine->lastError()));
+        const auto output = buildOutputOptions(task, context);
         QVERIFY(output);
         RunState run;
         QStringList mergeTemp;
-        QVERIFY2(SetTaskOutput(*engine, run, mergeTemp, task, engineIndex, *output),
-                 qPrintable(engine->LastError()));
+        QVERIFY2(setTaskOutput(*engine, run, mergeTemp, task, engineIndex, *output),
+                 qPrintable(engine->lastError()));
 
-        media::TTerminateInfo result;
+        media::TaskEndInfo result;
         bool ended = false;
-        engine->OnTerminate = [&](const media::TTerminateInfo& info) {
+        engine->OnTerminate = [&](const media::TaskEndInfo& info) {
             if (info.TaskIndex < 0)
                 ended = true;
             else
                 result = info;
         };
-        QVERIFY(engine->Start(1));
+        QVERIFY(engine->start(1));
         QTRY_VERIFY_WITH_TIMEOUT(ended, 120000);
         QVERIFY2(result.Finished && !result.Exception, qPrintable(result.ErrorText));
 
-        auto probe = media::CreateAvProbe();
-        QVERIFY2(probe->Open(output->FileName), qPrintable(probe->LastError()));
-        QVERIFY(probe->AudioStreamCount() == 1);
+        auto probe = media::createAvProbe();
+        QVERIFY2(probe->open(output->FileName), qPrintable(probe->lastError()));
+        QVERIFY(probe->audioStreamCount() == 1);
         if (!output->AudioCodec.isEmpty())
-            QCOMPARE(probe->AudioCodecName(), DecodedName(output->AudioCodec));
+            QCOMPARE(probe->audioCodecName(), DecodedName(output->AudioCodec));
         if (output->SampleRate > 0)
-            QCOMPARE(probe->AudioSampleRate(), output->SampleRate);
+            QCOMPARE(probe->audioSampleRate(), output->SampleRate);
         if (output->AudioChannels > 0)
-            QCOMPARE(probe->AudioChannels(), output->AudioChannels);
-        QCOMPARE(probe->VideoStreamCount(), video ? 1 : 0);
+            QCOMPARE(probe->audioChannels(), output->AudioChannels);
+        QCOMPARE(probe->videoStreamCount(), video ? 1 : 0);
         if (video) {
             if (!output->VideoCodec.isEmpty())
-                QCOMPARE(probe->VideoCodecName(), DecodedName(output->VideoCodec));
+                QCOMPARE(probe->videoCodecName(), DecodedName(output->VideoCodec));
             int w = 0;
             int h = 0;
             QVERIFY(std::sscanf(output->FrameSize.toLatin1().constData(), "%dx%d", &w, &h) == 2);
-            QCOMPARE(probe->VideoWidth(), w + output->PadLeft + output->PadRight);
-            QCOMPARE(probe->VideoHeight(), h + output->PadTop + output->PadBottom);
-            QCOMPARE(probe->VideoWidth(), profile.Width);
-            QCOMPARE(probe->VideoHeight(), profile.Height);
+            QCOMPARE(probe->videoWidth(), w + output->PadLeft + output->PadRight);
+            QCOMPARE(probe->videoHeight(), h + output->PadTop + output->PadBottom);
+            QCOMPARE(probe->videoWidth(), profile.Width);
+            QCOMPARE(probe->videoHeight(), profile.Height);
         }
     }
 

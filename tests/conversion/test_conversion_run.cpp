@@ -4,7 +4,7 @@
 #include "app/app_windows.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
-#include "conversion/form_convert.h"
+#include "conversion/progress_dialog.h"
 #include "conversion/progress_text.h"
 #include "media/media_impl.h"
 #include "media_fixtures.h"
@@ -34,31 +34,31 @@ struct Counters {
 };
 Counters g_counters;
 
-class CountingSound : public media::TSoundPlayer {
+class CountingSound : public media::SoundPlayer {
 public:
-    bool PlayAsync(const QString& fileName) override
+    bool playAsync(const QString& fileName) override
     {
         ++g_counters.sounds;
         g_counters.soundFiles << fileName;
         return true;
     }
-    void StopSound() override {}
+    void stopSound() override {}
 };
 
 // The real engine, probe and player; the completion sound is counted instead of played.
-class TestModule : public media::TMediaModule {
+class TestModule : public media::MediaModule {
 public:
-    std::unique_ptr<media::TAVProbe> CreateProbe() override { return media::CreateAvProbe(); }
-    std::unique_ptr<media::TFFmpegVCL> CreateEngine() override
+    std::unique_ptr<media::MediaProbe> createProbe() override { return media::createAvProbe(); }
+    std::unique_ptr<media::ConversionEngine> createEngine() override
     {
-        return media::CreateFfmpegEngine();
+        return media::createFfmpegEngine();
     }
-    std::unique_ptr<media::TFFPlayer> CreatePlayer() override { return media::CreateFfPlayer(); }
-    std::unique_ptr<media::TSnapshotWriter> CreateSnapshotWriter() override
+    std::unique_ptr<media::MediaPlayer> createPlayer() override { return media::createFfPlayer(); }
+    std::unique_ptr<media::SnapshotWriter> createSnapshotWriter() override
     {
-        return media::CreateSnapshotWriterImpl();
+        return media::createSnapshotWriterImpl();
     }
-    std::unique_ptr<media::TSoundPlayer> CreateSoundPlayer() override
+    std::unique_ptr<media::SoundPlayer> createSoundPlayer() override
     {
         return std::make_unique<CountingSound>();
     }
@@ -66,7 +66,7 @@ public:
 
 class RecordingShutdown : public platform::SystemShutdown {
 public:
-    void Shutdown(bool reboot) override { g_counters.shutdowns << reboot; }
+    void shutdown(bool reboot) override { g_counters.shutdowns << reboot; }
 };
 
 // Receives the desktop's "open" of local files and folders instead of a file manager.
@@ -90,18 +90,18 @@ class TestConversionRun : public QObject {
 private slots:
     void initTestCase()
     {
-        platform::SetSystemShutdownService(std::make_unique<RecordingShutdown>());
+        platform::setSystemShutdownService(std::make_unique<RecordingShutdown>());
         QDesktopServices::setUrlHandler("file", &m_urls, "open");
         QVERIFY(m_media.isValid());
-        m_tone = test::MakeTone(m_media.path(), "tone.wav", 2);
+        m_tone = test::makeTone(m_media.path(), "tone.wav", 2);
         QVERIFY2(!m_tone.isEmpty(), "the ffmpeg tool makes the fixtures");
-        m_longTone = test::MakeTone(m_media.path(), "long.wav", 30);
+        m_longTone = test::makeTone(m_media.path(), "long.wav", 30);
         QVERIFY(!m_longTone.isEmpty());
     }
     void cleanupTestCase()
     {
         QDesktopServices::unsetUrlHandler("file");
-        platform::SetSystemShutdownService(nullptr);
+        platform::setSystemShutdownService(nullptr);
     }
 
     void init()
@@ -110,7 +110,7 @@ private slots:
         m_messages.clear();
         m_answer = MessageResult::Ok;
         m_urls.opened.clear();
-        SetMessageHook([this](MessageKind kind, const QString& text, MessageButtons) {
+        setMessageHook([this](MessageKind kind, const QString& text, MessageButtons) {
             m_messages.push_back({kind, text});
             return m_answer;
         });
@@ -134,11 +134,11 @@ private slots:
         StartupOptions options;
         options.exeFolder = m_exe->path() + '/';
         options.module = &m_module;
-        m_form1 = std::make_unique<TForm1>(options);
-        QVERIFY(m_form1->StartupOk());
-        Windows().Form_Convert = new TForm_Convert(m_form1.get());
-        Windows().Form_Preferences = new TForm_Preferences(m_form1->Settings(), m_form1.get());
-        m_form1->SetupConversion();
+        m_form1 = std::make_unique<MainWindow>(options);
+        QVERIFY(m_form1->startupOk());
+        windows().Form_Convert = new ProgressDialog(m_form1.get());
+        windows().Form_Preferences = new PreferencesDialog(m_form1->Settings(), m_form1.get());
+        m_form1->setupConversion();
         m_form1->video_name1->setText(m_output);
         m_form1->show();
         m_messages.clear(); // anything the start-up said is not this test's concern
@@ -150,18 +150,18 @@ private slots:
             m_form1->Timer_close.stop();
             m_form1->Timer_merge.stop();
         }
-        Windows().Form_Convert = nullptr;
-        Windows().Form_Preferences = nullptr;
+        windows().Form_Convert = nullptr;
+        windows().Form_Preferences = nullptr;
         m_form1.reset(); // owns the dialogs
-        SetMessageHook(nullptr);
+        setMessageHook(nullptr);
         m_exe.reset();
     }
 
     void twoCheckedTasksAndOneUnchecked()
     {
-        const int a = AddTask(Copy(m_tone, "a.wav"));
-        const int b = AddTask(Copy(m_tone, "b.wav"));
-        const int c = AddTask(Copy(m_tone, "c.wav"), Qt::Unchecked);
+        const int a = addTask(Copy(m_tone, "a.wav"));
+        const int b = addTask(Copy(m_tone, "b.wav"));
+        const int c = addTask(Copy(m_tone, "c.wav"), Qt::Unchecked);
 
         QStringList captions;
         QList<int> overallWhenFinished;
@@ -172,7 +172,7 @@ private slots:
                 if (captions.isEmpty() || captions.last() != caption)
                     captions << caption;
             },
-            [&](const media::TTerminateInfo& info) {
+            [&](const media::TaskEndInfo& info) {
                 if (info.Finished)
                     overallWhenFinished << Form()->Main_Gauge->value();
                 if (info.Finished && info.TaskIndex == 0)
@@ -181,8 +181,8 @@ private slots:
         RunToFinish();
 
         QCOMPARE(captions,
-                 (QStringList{ShortenCaption("Current Clip [1/2]: " + m_output + "/a_(new).mp3"),
-                              ShortenCaption("Current Clip [2/2]: " + m_output + "/b_(new).mp3")}));
+                 (QStringList{shortenCaption("Current Clip [1/2]: " + m_output + "/a_(new).mp3"),
+                              shortenCaption("Current Clip [2/2]: " + m_output + "/b_(new).mp3")}));
         QCOMPARE(overallWhenFinished, (QList<int>{50, 100}));
         QCOMPARE(statesWhenFirstFinished, (QStringList{"Done", "Ready"}));
         QCOMPARE(State(a), "Done");
@@ -193,26 +193,26 @@ private slots:
         QVERIFY(m_messages.isEmpty());
         QVERIFY(!QFile::exists(m_output + "/c_(new).mp3"));
         for (const char* name : {"a_(new).mp3", "b_(new).mp3"}) {
-            auto probe = media::CreateAvProbe();
-            QVERIFY2(probe->Open(m_output + '/' + QLatin1String(name)),
-                     qPrintable(probe->LastError()));
-            QCOMPARE(probe->AudioCodecName(), "mp3");
-            QCOMPARE(probe->AudioSampleRate(), 22050);
-            QCOMPARE(probe->AudioChannels(), 1);
-            QCOMPARE(probe->VideoStreamCount(), 0);
-            QVERIFY(qAbs(probe->DurationUs() - 2000000) < 200000);
+            auto probe = media::createAvProbe();
+            QVERIFY2(probe->open(m_output + '/' + QLatin1String(name)),
+                     qPrintable(probe->lastError()));
+            QCOMPARE(probe->audioCodecName(), "mp3");
+            QCOMPARE(probe->audioSampleRate(), 22050);
+            QCOMPARE(probe->audioChannels(), 1);
+            QCOMPARE(probe->videoStreamCount(), 0);
+            QVERIFY(qAbs(probe->durationUs() - 2000000) < 200000);
         }
-        QCOMPARE(m_form1->Engine()->Tag, 0);
+        QCOMPARE(m_form1->engine()->Tag, 0);
         QVERIFY(!m_form1->Pause1->isEnabled());
         QVERIFY(m_form1->TrayIcon1->toolTip() == "100 % Processed");
     }
 
     void failingTaskWarnsAndTheRunGoesOn()
     {
-        const int a = AddTask(Copy(m_longTone, "a.wav"));
+        const int a = addTask(Copy(m_longTone, "a.wav"));
         const QString doomed = Copy(m_tone, "doomed.wav");
-        const int b = AddTask(doomed);
-        const int c = AddTask(Copy(m_tone, "c.wav"));
+        const int b = addTask(doomed);
+        const int c = addTask(Copy(m_tone, "c.wav"));
         // The second file disappears after it was queued, while the first one converts.
         Observe([&](int index, int64_t, int64_t) {
             if (index == 0)
@@ -233,15 +233,15 @@ private slots:
 
     void stopFromTheDialog()
     {
-        const int a = AddTask(Copy(m_tone, "a.wav"));
-        const int b = AddTask(Copy(m_longTone, "long.wav"));
-        Windows().Form_Preferences->SetAfterDoneIndex(1); // "Exit" must not follow a stop
+        const int a = addTask(Copy(m_tone, "a.wav"));
+        const int b = addTask(Copy(m_longTone, "long.wav"));
+        windows().Form_Preferences->setAfterDoneIndex(1); // "Exit" must not follow a stop
         bool asked = false;
         Observe([&](int index, int64_t, int64_t) {
             if (index == 1 && !asked) {
                 asked = true;
                 QMetaObject::invokeMethod(
-                    Form(), [] { Windows().Form_Convert->Button_cancelClick(); },
+                    Form(), [] { windows().Form_Convert->button_cancelClick(); },
                     Qt::QueuedConnection);
             }
         });
@@ -254,14 +254,14 @@ private slots:
         QCOMPARE(State(b), "Ready");
         QVERIFY(!m_form1->Timer_close.isActive());
         QVERIFY(QFile::exists(m_output + "/long_(new).mp3")); // the partial file stays
-        QCOMPARE(m_form1->Engine()->Tag, 0);
-        QVERIFY(!m_form1->Engine()->IsConverting());
+        QCOMPARE(m_form1->engine()->Tag, 0);
+        QVERIFY(!m_form1->engine()->isConverting());
         QVERIFY(!m_form1->Run.FinalPhase);
     }
 
     void pauseFromTheTrayStopsTheClock()
     {
-        const int a = AddTask(Copy(m_longTone, "long.wav"));
+        const int a = addTask(Copy(m_longTone, "long.wav"));
         bool paused = false;
         bool clockRanWhilePaused = true;
         bool captionsAgreed = false;
@@ -273,11 +273,11 @@ private slots:
             QMetaObject::invokeMethod(
                 m_form1.get(),
                 [&] {
-                    TForm_Convert* form = Form();
+                    ProgressDialog* form = Form();
                     m_form1->Pause1->trigger();
                     captionsAgreed =
                         m_form1->Pause1->text() == "Resume" && form->Button_SP->text() == "Resume";
-                    enginePaused = m_form1->Engine()->IsPaused();
+                    enginePaused = m_form1->engine()->isPaused();
                     clockRanWhilePaused = form->Timer1.isActive();
                     const int64_t elapsed = form->ElapsedMicros;
                     m_form1->Pause1->trigger(); // resume
@@ -304,30 +304,30 @@ private slots:
     void refusal()
     {
         QFETCH(bool, missingOutputFolder);
-        const int a = AddTask(Copy(m_tone, "a.wav"));
+        const int a = addTask(Copy(m_tone, "a.wav"));
         const QString second = Copy(m_tone, "b.wav");
-        const int b = AddTask(second);
+        const int b = addTask(second);
         if (missingOutputFolder)
             m_form1->video_name1->setText(m_exe->filePath("no such folder"));
         else
             QFile::remove(second);
-        m_form1->KorvelButton_RUNClick(); // returns at once: no dialog
+        m_form1->korvelButton_RUNClick(); // returns at once: no dialog
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].kind, MessageKind::Warning);
         QCOMPARE(m_messages[0].text, "                    Error ID=01                    ");
         QVERIFY(!Form()->isVisible());
         QCOMPARE(State(a), "Ready");
         QCOMPARE(State(b), "Ready");
-        QCOMPARE(m_form1->Engine()->TasksCount(), 0);
+        QCOMPARE(m_form1->engine()->tasksCount(), 0);
         QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList{});
-        QCOMPARE(m_form1->Engine()->Tag, -1);
+        QCOMPARE(m_form1->engine()->Tag, -1);
     }
 
     void installationCheck()
     {
-        AddTask(Copy(m_tone, "a.wav"));
+        addTask(Copy(m_tone, "a.wav"));
         QVERIFY(QFile::remove(m_exe->filePath("data/oldfilm.dat")));
-        m_form1->KorvelButton_RUNClick();
+        m_form1->korvelButton_RUNClick();
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].text, "Can not find required files, please reinstall!");
         QVERIFY(!Form()->isVisible());
@@ -351,8 +351,8 @@ private slots:
     {
         QFETCH(int, choice);
         QFETCH(bool, closesItself);
-        AddTask(Copy(m_tone, "a.wav"));
-        Windows().Form_Preferences->SetAfterDoneIndex(choice);
+        addTask(Copy(m_tone, "a.wav"));
+        windows().Form_Preferences->setAfterDoneIndex(choice);
         bool closedByItself = false;
         RunUntilClosed(&closedByItself);
         QCOMPARE(closedByItself, closesItself);
@@ -371,40 +371,41 @@ private slots:
 
     void unknownTotalKeepsTheAnimation()
     {
-        TForm_Convert* form = Form();
-        m_form1->Engine()->Tag = 1;
-        TForm_Convert::SetGaugeText(form->Gauge, "100 %"); // the task before was finished
+        ProgressDialog* form = Form();
+        m_form1->engine()->Tag = 1;
+        ProgressDialog::setGaugeText(form->Gauge, "100 %"); // the task before was finished
         form->Gauge->setValue(100);
-        m_form1->FFVCLProgress(0, 500000, 0);
-        QVERIFY(TForm_Convert::GaugeText(form->Gauge).startsWith("Converting"));
+        m_form1->ffvclProgress(0, 500000, 0);
+        QVERIFY(ProgressDialog::gaugeText(form->Gauge).startsWith("Converting"));
         QCOMPARE(form->Gauge->value(), 0);
-        form->Timer1Timer();
+        form->timer1Timer();
         QCOMPARE(form->Gauge->value(), 1);
-        QVERIFY(TForm_Convert::GaugeText(form->Gauge).startsWith("Converting"));
-        m_form1->FFVCLProgress(0, 500000, 1000000);
+        QVERIFY(ProgressDialog::gaugeText(form->Gauge).startsWith("Converting"));
+        m_form1->ffvclProgress(0, 500000, 1000000);
         QCOMPARE(form->Gauge->text(), "50 %");
         QCOMPARE(form->Gauge->value(), 50);
-        m_form1->Engine()->Tag = 0;
-        m_form1->FFVCLProgress(0, 1000000, 1000000); // no run: nothing changes
+        m_form1->engine()->Tag = 0;
+        m_form1->ffvclProgress(0, 1000000, 1000000); // no run: nothing changes
         QCOMPARE(form->Gauge->value(), 50);
     }
 
     void mergeMembersAreQueuedForTheJoiningPass()
     {
-        TTree merge = NewTaskRecord("Merged Item 1", "Merged Item 1", m_form1->NextTaskID.Next());
+        TaskRecord merge =
+            newTaskRecord("Merged Item 1", "Merged Item 1", m_form1->NextTaskID.next());
         ApplyMp3Profile(merge);
         merge.IsMerge = true;
-        const QModelIndex group = m_form1->TaskList->AppendNode(QModelIndex(), merge, true);
+        const QModelIndex group = m_form1->TaskList->appendNode(QModelIndex(), merge, true);
         for (const char* name : {"m1.wav", "m2.wav"}) {
             const QString path = Copy(m_tone, name);
-            TTree member = NewTaskRecord(path, name, m_form1->NextTaskID.Next());
+            TaskRecord member = newTaskRecord(path, name, m_form1->NextTaskID.next());
             member.ProfileName.clear();
             member.State.clear();
             member.HasAudio = true;
-            m_form1->TaskList->AppendNode(group, member, false, Qt::Unchecked);
+            m_form1->TaskList->appendNode(group, member, false, Qt::Unchecked);
         }
         QStringList statesAfterMembers;
-        Observe(nullptr, [&](const media::TTerminateInfo& info) {
+        Observe(nullptr, [&](const media::TaskEndInfo& info) {
             if (info.Finished)
                 statesAfterMembers << State(merge.TaskID);
         });
@@ -417,7 +418,7 @@ private slots:
             m_form1->Timer_merge.stop();
             mergeTimerStarted = true;
             mergeTempAtEnd = m_form1->MergeTemp;
-            Form()->Button_cancelClick();
+            Form()->button_cancelClick();
             return true;
         });
         QVERIFY(mergeTimerStarted);
@@ -431,7 +432,7 @@ private slots:
     }
 
 private:
-    TForm_Convert* Form() const { return Windows().Form_Convert; }
+    ProgressDialog* Form() const { return windows().Form_Convert; }
 
     QString Copy(const QString& from, const QString& name)
     {
@@ -442,7 +443,7 @@ private:
         return to;
     }
 
-    static void ApplyMp3Profile(TTree& t)
+    static void ApplyMp3Profile(TaskRecord& t)
     {
         t.ProfileName = "MP3 - Test";
         t.ProfileIndex = 0;
@@ -455,27 +456,28 @@ private:
         t.Audio_Bitrate = 64000;
     }
 
-    int AddTask(const QString& path, Qt::CheckState check = Qt::Checked)
+    int addTask(const QString& path, Qt::CheckState check = Qt::Checked)
     {
-        TTree t = NewTaskRecord(path, QFileInfo(path).fileName(), m_form1->NextTaskID.Next());
+        TaskRecord t = newTaskRecord(path, QFileInfo(path).fileName(), m_form1->NextTaskID.next());
         ApplyMp3Profile(t);
         t.HasAudio = true;
         t.Duration = 2000000;
-        m_form1->TaskList->AppendNode(QModelIndex(), t, true, check);
+        m_form1->TaskList->appendNode(QModelIndex(), t, true, check);
         return t.TaskID;
     }
 
     QString State(int taskId) const
     {
-        const TTree* t = m_form1->TaskList->Record(m_form1->TaskList->FindTaskNodeByID(taskId));
+        const TaskRecord* t =
+            m_form1->TaskList->record(m_form1->TaskList->findTaskNodeByID(taskId));
         return t ? t->State : QStringLiteral("<none>");
     }
 
     // Wraps the engine's events with observers that run after the program's own handlers.
     void Observe(std::function<void(int, int64_t, int64_t)> progress,
-                 std::function<void(const media::TTerminateInfo&)> terminate = nullptr)
+                 std::function<void(const media::TaskEndInfo&)> terminate = nullptr)
     {
-        media::TFFmpegVCL* engine = m_form1->Engine();
+        media::ConversionEngine* engine = m_form1->engine();
         if (progress) {
             auto original = engine->OnProgress;
             engine->OnProgress = [original, progress](int i, int64_t p, int64_t t) {
@@ -485,7 +487,7 @@ private:
         }
         if (terminate) {
             auto original = engine->OnTerminate;
-            engine->OnTerminate = [original, terminate](const media::TTerminateInfo& info) {
+            engine->OnTerminate = [original, terminate](const media::TaskEndInfo& info) {
                 original(info);
                 terminate(info);
             };
@@ -508,13 +510,13 @@ private:
             if (clock.elapsed() > 60000) {
                 gaveUp = done = true;
                 Form()->Button_SP->setText("Finish");
-                Form()->Button_SPClick();
+                Form()->button_SPClick();
                 return;
             }
             done = step();
         });
         poll.start();
-        m_form1->KorvelButton_RUNClick();
+        m_form1->korvelButton_RUNClick();
         poll.stop();
         QVERIFY2(!gaveUp, "the run did not end in time");
         QVERIFY(!Form()->isVisible());
@@ -527,7 +529,7 @@ private:
         RunUntil([&] {
             if (Form()->Button_SP->text() != "Finish")
                 return false;
-            TForm_Convert* form = Form();
+            ProgressDialog* form = Form();
             finished = form->Gauge->value() == 100 && form->Main_Gauge->value() == 100 &&
                        form->Gauge->text() == "100 %" && form->Main_Gauge->text() == "100 %" &&
                        !form->Button_cancel->isEnabled() && !form->Timer1.isActive() &&
@@ -553,7 +555,7 @@ private:
                 return true;
             if (closedByItself)
                 *closedByItself = false;
-            Form()->Button_SPClick();
+            Form()->button_SPClick();
             return true;
         });
     }
@@ -565,7 +567,7 @@ private:
     QString m_longTone;
     std::unique_ptr<QTemporaryDir> m_exe;
     QString m_output;
-    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<MainWindow> m_form1;
     QList<Message> m_messages;
     MessageResult m_answer = MessageResult::Ok;
 };

@@ -14,9 +14,9 @@ using namespace quillon;
 namespace {
 
 // A task with a profile applied, as the list holds it before a run.
-TTree ProfiledTask(const QString& source, const QString& ext)
+TaskRecord ProfiledTask(const QString& source, const QString& ext)
 {
-    TTree t = NewTaskRecord(source, QFileInfo(source).fileName(), 7);
+    TaskRecord t = newTaskRecord(source, QFileInfo(source).fileName(), 7);
     t.ProfileName = QStringLiteral("Test profile");
     t.ProfileIndex = 0;
     t.State = QStringLiteral("Ready");
@@ -24,9 +24,9 @@ TTree ProfiledTask(const QString& source, const QString& ext)
     return t;
 }
 
-media::TInputOptions Input(const QString& file)
+media::InputOptions Input(const QString& file)
 {
-    media::TInputOptions in;
+    media::InputOptions in;
     in.FileName = file;
     return in;
 }
@@ -78,11 +78,11 @@ private slots:
         QFETCH(QString, source);
         QFETCH(bool, clipOn);
         QFETCH(bool, speed);
-        TTree t = ProfiledTask(source, ".mp3");
+        TaskRecord t = ProfiledTask(source, ".mp3");
         t.ClipOn = clipOn;
         t.ClipStart = 2500000;
         t.ClipEnd = 4000000;
-        const auto in = BuildInputOptions(t, speed ? ClipMode::Speed : ClipMode::Accuracy);
+        const auto in = buildInputOptions(t, speed ? ClipMode::Speed : ClipMode::Accuracy);
         QCOMPARE(in.FileName, source);
         QVERIFY(in.Format.isEmpty());
         QTEST(in.ExtraOptions, "extra");
@@ -176,13 +176,13 @@ private slots:
     {
         QFETCH(QString, videoEncoder);
         QFETCH(QString, audioEncoder);
-        TTree t = ProfiledTask("/m/a.avi", ".avi");
+        TaskRecord t = ProfiledTask("/m/a.avi", ".avi");
         t.Width = 320;
         t.Height = 240;
         t.AspectRatio = "4:3";
         t.VideoEncoder = videoEncoder;
         t.AudioEncoder = audioEncoder;
-        const auto o = BuildOutputOptions(t, m_context);
+        const auto o = buildOutputOptions(t, m_context);
         QVERIFY(o);
         QTEST(o->VideoCodec, "vcodec");
         QTEST(o->VideoTag, "vtag");
@@ -365,7 +365,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(int, rate);
         QFETCH(qint64, abitrate);
-        TTree t = ProfiledTask("/m/source.avi", ext);
+        TaskRecord t = ProfiledTask("/m/source.avi", ext);
         t.ProfileName = profile;
         t.FormatTag = tag;
         t.VideoEncoder = venc;
@@ -375,7 +375,7 @@ private slots:
         t.AspectRatio = "4:3";
         t.Sample_Rate = rate;
         t.Audio_Bitrate = abitrate;
-        const auto o = BuildOutputOptions(t, m_context);
+        const auto o = buildOutputOptions(t, m_context);
         QVERIFY(o);
         QTEST(o->Format, "format");
         QTEST(o->VideoCodec, "vcodec");
@@ -427,13 +427,13 @@ private slots:
         QFETCH(int, sourceWidth);
         QFETCH(int, sourceHeight);
         QFETCH(QString, aspectRatio);
-        TTree t = ProfiledTask("/m/v.avi", ".avi");
+        TaskRecord t = ProfiledTask("/m/v.avi", ".avi");
         t.Width = width;
         t.Height = height;
         t.SourceWidth = sourceWidth;
         t.SourceHeight = sourceHeight;
         t.AspectRatio = aspectRatio;
-        const auto o = BuildOutputOptions(t, m_context);
+        const auto o = buildOutputOptions(t, m_context);
         QVERIFY(o);
         QTEST(o->FrameSize, "size");
         QTEST(o->PadTop, "top");
@@ -447,7 +447,7 @@ private slots:
 
     void audioOnlyRecord()
     {
-        TTree t = ProfiledTask("/m/clip.MP3", ".MP3");
+        TaskRecord t = ProfiledTask("/m/clip.MP3", ".MP3");
         t.AudioEncoder = "mp3";
         t.Sample_Rate = 44100;
         t.Audio_Bitrate = 192000;
@@ -456,7 +456,7 @@ private slots:
         t.Norm = 1;
         t.Frame_Rate = 29.97;
         t.TaskID = 42;
-        const auto o = BuildOutputOptions(t, m_context);
+        const auto o = buildOutputOptions(t, m_context);
         QVERIFY(o);
         QCOMPARE(o->FileName, m_context.outputFolder + "/clip_(new).mp3");
         QCOMPARE(o->FileExt, ".mp3");
@@ -478,7 +478,7 @@ private slots:
         t.Volume = -1;
         t.Frame_Rate = 25;
         m_context.joinInputs = true;
-        const auto o2 = BuildOutputOptions(t, m_context);
+        const auto o2 = buildOutputOptions(t, m_context);
         QCOMPARE(o2->Volume, -1);
         QCOMPARE(o2->FrameRate, "25");
         QVERIFY(o2->JoinInputs);
@@ -497,11 +497,11 @@ private slots:
     {
         QFETCH(QString, profile);
         QFETCH(QString, state);
-        TTree t = ProfiledTask("/m/a.mp3", ".mp3");
+        TaskRecord t = ProfiledTask("/m/a.mp3", ".mp3");
         t.ProfileName = profile;
         t.State = state;
         t.VideoEncoder = "Default";
-        QVERIFY(!BuildOutputOptions(t, m_context));
+        QVERIFY(!buildOutputOptions(t, m_context));
         QCOMPARE(t.VideoEncoder, "Default");
     }
 
@@ -515,34 +515,34 @@ private slots:
     void clipRange()
     {
         QFETCH(bool, speed);
-        TTree t = ProfiledTask("/m/a.wav", ".mp3");
+        TaskRecord t = ProfiledTask("/m/a.wav", ".mp3");
         t.ClipOn = true;
         t.ClipStart = 1500000;
         t.ClipEnd = 4000000;
         m_context.clipMode = speed ? ClipMode::Speed : ClipMode::Accuracy;
-        const auto o = BuildOutputOptions(t, m_context);
+        const auto o = buildOutputOptions(t, m_context);
         QTEST(static_cast<qint64>(o->StartTimeUs), "start");
         QCOMPARE(o->RecordingTimeUs, 2500000);
     }
 
     void finalPhase()
     {
-        TTree t = ProfiledTask("/m/v.avi", ".avi");
+        TaskRecord t = ProfiledTask("/m/v.avi", ".avi");
         t.Width = 320;
         t.Height = 240;
         t.AspectRatio = "16:9";
         t.EffectOn = true;
-        QVERIFY(BuildOutputOptions(t, m_context)->FrameHook);
-        QCOMPARE(BuildOutputOptions(t, m_context)->Aspect, "16:9");
+        QVERIFY(buildOutputOptions(t, m_context)->FrameHook);
+        QCOMPARE(buildOutputOptions(t, m_context)->Aspect, "16:9");
         m_context.finalPhase = true;
-        const auto o = BuildOutputOptions(t, m_context);
+        const auto o = buildOutputOptions(t, m_context);
         QVERIFY(!o->FrameHook);
         QCOMPARE(o->Aspect, "1.3333333333333333");
     }
 
     void crop()
     {
-        TTree t = ProfiledTask("/m/v.avi", ".avi");
+        TaskRecord t = ProfiledTask("/m/v.avi", ".avi");
         t.Width = 320;
         t.Height = 240;
         t.AspectRatio = "Auto";
@@ -553,7 +553,7 @@ private slots:
         t.CropRight = 640;
         t.CropTop = 60;
         t.CropBottom = 420; // kept: 640x360, a 16:9 picture
-        const auto o = BuildOutputOptions(t, m_context);
+        const auto o = buildOutputOptions(t, m_context);
         QCOMPARE(o->ExtraOptions, "croptop=60\r\ncropbottom=60\r\ncropleft=0\r\ncropright=0\r\n");
         QCOMPARE(o->FrameSize, "320x180");
         QCOMPARE(o->PadTop, 30);
@@ -594,23 +594,23 @@ private slots:
         }
         if (trailingSeparator)
             m_context.outputFolder += '/';
-        TTree t = ProfiledTask("/m/a.avi", ".mp3");
+        TaskRecord t = ProfiledTask("/m/a.avi", ".mp3");
         t.IsMerge = merge;
         if (merge)
             t.OutputName = "Merged Item 1";
-        const auto o = BuildOutputOptions(t, m_context);
+        const auto o = buildOutputOptions(t, m_context);
         QFETCH(QString, expected);
         QCOMPARE(o->FileName, m_dir.filePath(expected));
     }
 
     void outputNamedAfterOutputName()
     {
-        TTree t = ProfiledTask("/m/a.avi", ".mp3");
+        TaskRecord t = ProfiledTask("/m/a.avi", ".mp3");
         t.OutputName = "/elsewhere/Merged Item 3";
-        QCOMPARE(BuildOutputOptions(t, m_context)->FileName,
+        QCOMPARE(buildOutputOptions(t, m_context)->FileName,
                  m_dir.filePath("out/Merged Item 3_(new).mp3"));
         t.OutputName = "/elsewhere/live.set.flac";
-        QCOMPARE(BuildOutputOptions(t, m_context)->FileName,
+        QCOMPARE(buildOutputOptions(t, m_context)->FileName,
                  m_dir.filePath("out/live.set_(new).mp3"));
     }
 
@@ -619,45 +619,45 @@ private slots:
         test::FakeEngine engine;
         RunState run;
         QStringList mergeTemp;
-        TTree task = ProfiledTask("/m/a.mp3", ".mp3");
+        TaskRecord task = ProfiledTask("/m/a.mp3", ".mp3");
         task.TaskID = 5;
 
-        media::TInputOptions in;
+        media::InputOptions in;
         in.FileName = "/m/a.mp3";
-        const int index = AddTaskInput(engine, 99, in, true);
+        const int index = addTaskInput(engine, 99, in, true);
         QCOMPARE(index, 0);
         in.FileName = "/m/unreadable.mp3";
-        QCOMPARE(AddTaskInput(engine, index, in, false), index); // refusal ignored
+        QCOMPARE(addTaskInput(engine, index, in, false), index); // refusal ignored
         in.FileName = "/m/b.mp3";
-        QCOMPARE(AddTaskInput(engine, index, in, false), index);
+        QCOMPARE(addTaskInput(engine, index, in, false), index);
         QCOMPARE(engine.tasks[0].inputs.size(), size_t(2));
-        QCOMPARE(AddTaskInput(engine, -1, Input("/m/unreadable.wav"), true), -1);
+        QCOMPARE(addTaskInput(engine, -1, Input("/m/unreadable.wav"), true), -1);
 
-        media::TOutputOptions out;
+        media::OutputOptions out;
         out.FileName = "/o/a_(new).mp3";
-        QVERIFY(SetTaskOutput(engine, run, mergeTemp, task, index, out));
+        QVERIFY(setTaskOutput(engine, run, mergeTemp, task, index, out));
         QCOMPARE(run.EngineTaskIDs, QStringList{"5"});
         QVERIFY(mergeTemp.isEmpty());
-        QCOMPARE(engine.OutputOptions(0).FileName, out.FileName);
+        QCOMPARE(engine.outputOptions(0).FileName, out.FileName);
 
         task.IsMerge = true;
         task.TaskID = 6;
-        QCOMPARE(AddTaskInput(engine, -1, Input("/m/c.mp3"), true), 1);
+        QCOMPARE(addTaskInput(engine, -1, Input("/m/c.mp3"), true), 1);
         out.FileName = "/x/Merge/Merge_Temp_(new).mp3";
-        QVERIFY(SetTaskOutput(engine, run, mergeTemp, task, 1, out));
+        QVERIFY(setTaskOutput(engine, run, mergeTemp, task, 1, out));
         QCOMPARE(run.EngineTaskIDs, (QStringList{"5", "6"}));
         QCOMPARE(mergeTemp, QStringList{out.FileName});
 
         run.FinalPhase = true; // the joining pass maps engine indexes itself
-        QCOMPARE(AddTaskInput(engine, -1, Input("/m/d.mp3"), true), 2);
-        QVERIFY(SetTaskOutput(engine, run, mergeTemp, task, 2, out));
+        QCOMPARE(addTaskInput(engine, -1, Input("/m/d.mp3"), true), 2);
+        QVERIFY(setTaskOutput(engine, run, mergeTemp, task, 2, out));
         QCOMPARE(run.EngineTaskIDs.size(), 2);
 
-        QCOMPARE(AddTaskInput(engine, -1, Input("/m/e.mp3"), true), 3);
+        QCOMPARE(addTaskInput(engine, -1, Input("/m/e.mp3"), true), 3);
         out.FileName = "/o/refused.mp3";
-        QVERIFY(!SetTaskOutput(engine, run, mergeTemp, task, 3, out));
+        QVERIFY(!setTaskOutput(engine, run, mergeTemp, task, 3, out));
         QCOMPARE(engine.calls.last(), "RemoveTask 3");
-        QCOMPARE(engine.TasksCount(), 3);
+        QCOMPARE(engine.tasksCount(), 3);
         QCOMPARE(mergeTemp.size(), 2);
     }
 

@@ -45,7 +45,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, separator);
-        const QString result = ShortenCaption(text, separator.at(0));
+        const QString result = quillon::shortenCaption(text, separator.at(0));
         QTEST(result, "expected");
         QVERIFY(result.size() <= 65);
     }
@@ -63,7 +63,7 @@ private slots:
     void clockText()
     {
         QFETCH(qint64, micros);
-        QTEST(ClockText(micros), "expected");
+        QTEST(quillon::clockText(micros), "expected");
     }
 
     void remaining_data()
@@ -83,15 +83,15 @@ private slots:
         QFETCH(int, value);
         QFETCH(qint64, elapsed);
         QFETCH(double, previous);
-        QTEST(RemainingText(NextRemainingMicros(100, value, elapsed, previous)), "expected");
+        QTEST(remainingText(nextRemainingMicros(100, value, elapsed, previous)), "expected");
     }
 
     void remainingRoundsHalfToEven()
     {
-        QCOMPARE(NextRemainingMicros(3, 2, 1, 0), 0.0); // 0.5
-        QCOMPARE(NextRemainingMicros(3, 2, 3, 0), 2.0); // 1.5
-        QCOMPARE(NextRemainingMicros(3, 2, 5, 0), 2.0); // 2.5
-        QVERIFY(std::isinf(NextRemainingMicros(100, 0, 1000000, 0)));
+        QCOMPARE(nextRemainingMicros(3, 2, 1, 0), 0.0); // 0.5
+        QCOMPARE(nextRemainingMicros(3, 2, 3, 0), 2.0); // 1.5
+        QCOMPARE(nextRemainingMicros(3, 2, 5, 0), 2.0); // 2.5
+        QVERIFY(std::isinf(nextRemainingMicros(100, 0, 1000000, 0)));
     }
 
     void percentages_data()
@@ -124,38 +124,38 @@ private slots:
         QFETCH(qint64, total);
         QFETCH(int, task);
         QFETCH(int, count);
-        const int p = ProgressPercent(position, total);
+        const int p = progressPercent(position, total);
         QTEST(p, "current");
-        const int q = OverallPercent(p, task, count);
+        const int q = overallPercent(p, task, count);
         QTEST(q, "overall");
-        QTEST(TrayImageIndex(q), "trayImage");
+        QTEST(trayImageIndex(q), "trayImage");
     }
 
     void unknownTotalGivesNoPercent()
     {
-        QCOMPARE(ProgressPercent(500, 0), -1);
-        QCOMPARE(ProgressPercent(500, -1), -1);
+        QCOMPARE(progressPercent(500, 0), -1);
+        QCOMPARE(progressPercent(500, -1), -1);
     }
 
     void animation()
     {
-        QCOMPARE(ConvertingText(1), "Converting.");
-        QCOMPARE(ConvertingText(2), "Converting..");
-        QCOMPARE(ConvertingText(3), "Converting...");
-        QCOMPARE(ConvertingText(4), "Converting");
-        QCOMPARE(NextDotPhase(3), 4);
-        QCOMPARE(NextDotPhase(4), 1);
-        QCOMPARE(NextCreepValue(0), 1);
-        QCOMPARE(NextCreepValue(97), 98);
-        QCOMPARE(NextCreepValue(98), 1);
+        QCOMPARE(convertingText(1), "Converting.");
+        QCOMPARE(convertingText(2), "Converting..");
+        QCOMPARE(convertingText(3), "Converting...");
+        QCOMPARE(convertingText(4), "Converting");
+        QCOMPARE(nextDotPhase(3), 4);
+        QCOMPARE(nextDotPhase(4), 1);
+        QCOMPARE(nextCreepValue(0), 1);
+        QCOMPARE(nextCreepValue(97), 98);
+        QCOMPARE(nextCreepValue(98), 1);
     }
 
     void trayHint()
     {
-        QCOMPARE(TrayHint("Current Clip [1/2]: a.mp3", "00:00:03", "00:00:09", 25),
+        QCOMPARE(quillon::trayHint("Current Clip [1/2]: a.mp3", "00:00:03", "00:00:09", 25),
                  "Current Clip [1/2]: a.mp3\nElapsed time:00:00:03\nRemaining time:00:00:09\n25 "
                  "% Processed");
-        QCOMPARE(CurrentClipCaption(1, 2, "/o/b_(new).mp3"), "Current Clip [2/2]: /o/b_(new).mp3");
+        QCOMPARE(currentClipCaption(1, 2, "/o/b_(new).mp3"), "Current Clip [2/2]: /o/b_(new).mp3");
     }
 
     void afterDone_data()
@@ -178,7 +178,7 @@ private slots:
     void afterDone()
     {
         QFETCH(int, choice);
-        const AfterDonePlan plan = PlanAfterDone(choice);
+        const AfterDonePlan plan = planAfterDone(choice);
         QTEST(plan.closeDialog, "close");
         QTEST(plan.openOutputFolder, "open");
         QTEST(plan.startCloseTimer, "timer");

@@ -11,7 +11,7 @@ using namespace quillon::test;
 namespace {
 
 // "key=value;key=value" → the option records, in the vocabulary of the ffmpeg options.
-void ApplySpec(const QString& spec, TInputOptions* in, TOutputOptions* out)
+void ApplySpec(const QString& spec, InputOptions* in, OutputOptions* out)
 {
     for (const QString& item : spec.split(';', Qt::SkipEmptyParts)) {
         const QString key = item.section('=', 0, 0);
@@ -82,27 +82,27 @@ class TestEngineConvert : public QObject {
     QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
     // Runs one task to the end; returns the log's termination of task 0.
-    TTerminateInfo Convert(const QString& source, const QString& out, const QString& spec,
-                           QString* error = nullptr)
+    TaskEndInfo convert(const QString& source, const QString& out, const QString& spec,
+                        QString* error = nullptr)
     {
-        auto engine = CreateFfmpegEngine();
+        auto engine = createFfmpegEngine();
         EngineLog log(*engine);
-        TInputOptions in;
-        TOutputOptions opts;
+        InputOptions in;
+        OutputOptions opts;
         ApplySpec(spec, &in, &opts);
         in.FileName = source;
         opts.FileName = out;
-        const int task = engine->AddTask(source, in);
-        if (task < 0 || !engine->SetOutputFile(task, out, opts)) {
+        const int task = engine->addTask(source, in);
+        if (task < 0 || !engine->setOutputFile(task, out, opts)) {
             if (error)
-                *error = engine->LastError();
-            return TTerminateInfo{0, false, true, engine->LastError()};
+                *error = engine->lastError();
+            return TaskEndInfo{0, false, true, engine->lastError()};
         }
-        if (!engine->Start(1))
-            return TTerminateInfo{0, false, true, engine->LastError()};
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(log.ListEnded(), 60000); }();
-        const TTerminateInfo* end = log.TaskEnd(0);
-        return end ? *end : TTerminateInfo{};
+        if (!engine->start(1))
+            return TaskEndInfo{0, false, true, engine->lastError()};
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000); }();
+        const TaskEndInfo* end = log.taskEnd(0);
+        return end ? *end : TaskEndInfo{};
     }
 
 private slots:
@@ -110,16 +110,16 @@ private slots:
     {
         av_log_set_level(AV_LOG_ERROR);
         QVERIFY(m_dir.isValid());
-        m_sources["tone"] = MakeTone(m_dir.path(), "tone.wav", 2);
-        m_sources["video"] = MakeVideo(m_dir.path(), "video.mp4", 2, 320, 240);
-        m_sources["wide"] = MakeVideo(m_dir.path(), "wide.mp4", 2, 320, 180);
+        m_sources["tone"] = makeTone(m_dir.path(), "tone.wav", 2);
+        m_sources["video"] = makeVideo(m_dir.path(), "video.mp4", 2, 320, 240);
+        m_sources["wide"] = makeVideo(m_dir.path(), "wide.mp4", 2, 320, 180);
         // Tagged, with two chapters and a cover picture, as audio files from the wild come.
-        const QString meta = WriteFile(m_dir.path(), "meta.txt",
+        const QString meta = writeFile(m_dir.path(), "meta.txt",
                                        ";FFMETADATA1\ntitle=Quillon Song\n"
                                        "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\n"
                                        "title=One\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\n"
                                        "END=2000\ntitle=Two\n");
-        m_sources["tagged"] = MakeMedia(m_dir.path(), "tagged.mp3",
+        m_sources["tagged"] = makeMedia(m_dir.path(), "tagged.mp3",
                                         {"-f",
                                          "lavfi",
                                          "-i",
@@ -146,10 +146,10 @@ private slots:
                                          "1",
                                          "-c:a",
                                          "libmp3lame"});
-        const QString srt = WriteFile(m_dir.path(), "words.srt",
+        const QString srt = writeFile(m_dir.path(), "words.srt",
                                       "1\n00:00:00,200 --> 00:00:01,000\nHello\n\n"
                                       "2\n00:00:01,200 --> 00:00:01,800\nAgain\n\n");
-        m_sources["subbed"] = MakeMedia(m_dir.path(), "subbed.mkv",
+        m_sources["subbed"] = makeMedia(m_dir.path(), "subbed.mkv",
                                         {"-f", "lavfi", "-i", "sine=frequency=500:duration=2", "-i",
                                          srt, "-c:a", "libvorbis", "-c:s", "srt"});
         for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it)
@@ -338,9 +338,9 @@ private slots:
         QFETCH(double, seconds);
 
         const QString path = Out(out);
-        const TTerminateInfo end = Convert(m_sources[source], path, spec);
+        const TaskEndInfo end = convert(m_sources[source], path, spec);
         QVERIFY2(end.Finished && !end.Exception, qPrintable(end.ErrorText));
-        const FileFacts f = ReadBack(path);
+        const FileFacts f = readBack(path);
         QVERIFY(f.ok);
         QCOMPARE(f.audioCodec, acodec);
         QCOMPARE(f.sampleRate, rate);
@@ -354,10 +354,10 @@ private slots:
     void divxTagAndAspect()
     {
         const QString path = Out("divx.avi");
-        const TTerminateInfo end =
-            Convert(m_sources["video"], path, "vcodec=mpeg4;vtag=DIVX;s=320x240;aspect=16:9");
+        const TaskEndInfo end =
+            convert(m_sources["video"], path, "vcodec=mpeg4;vtag=DIVX;s=320x240;aspect=16:9");
         QVERIFY2(end.Finished, qPrintable(end.ErrorText));
-        const FileFacts f = ReadBack(path);
+        const FileFacts f = readBack(path);
         QCOMPARE(f.videoTag, uint32_t(MKTAG('D', 'I', 'V', 'X')));
         // 320x240 shown at 16:9: square pixels widened by 4/3.
         QCOMPARE(av_cmp_q(f.sar, AVRational{4, 3}), 0);
@@ -377,11 +377,10 @@ private slots:
         QFETCH(int, vol);
         QFETCH(double, ratio);
         const QString path = Out(QStringLiteral("vol%1.wav").arg(vol));
-        const TTerminateInfo end =
-            Convert(m_sources["tone"], path, QStringLiteral("vol=%1").arg(vol));
+        const TaskEndInfo end = convert(m_sources["tone"], path, QStringLiteral("vol=%1").arg(vol));
         QVERIFY2(end.Finished, qPrintable(end.ErrorText));
-        const double before = AudioPeak(m_sources["tone"]);
-        const double after = AudioPeak(path);
+        const double before = audioPeak(m_sources["tone"]);
+        const double after = audioPeak(path);
         QVERIFY(before > 0.05);
         QVERIFY2(std::fabs(after / before - ratio) < 0.02,
                  qPrintable(QString::number(after / before)));
@@ -391,27 +390,27 @@ private slots:
     void letterbox()
     {
         const QString path = Out("letterbox.avi");
-        const TTerminateInfo end = Convert(
+        const TaskEndInfo end = convert(
             m_sources["wide"], path,
             "vcodec=mpeg4;vtag=DIVX;s=320x180;padtop=30;padbottom=30;aspect=1.333333;vb=800000");
         QVERIFY2(end.Finished, qPrintable(end.ErrorText));
-        const FileFacts f = ReadBack(path);
+        const FileFacts f = readBack(path);
         QCOMPARE(f.width, 320);
         QCOMPARE(f.height, 240);
-        const QImage luma = FirstLuma(path);
+        const QImage luma = firstLuma(path);
         QCOMPARE(luma.size(), QSize(320, 240));
         for (int y : {0, 10, 27, 212, 229, 239})
-            QVERIFY2(RowMean(luma, y) < 24, qPrintable(QString("row %1").arg(y)));
+            QVERIFY2(rowMean(luma, y) < 24, qPrintable(QString("row %1").arg(y)));
         for (int y : {40, 120, 200})
-            QVERIFY2(RowMean(luma, y) > 40, qPrintable(QString("row %1").arg(y)));
+            QVERIFY2(rowMean(luma, y) > 40, qPrintable(QString("row %1").arg(y)));
     }
 
     void metadataAndChapters()
     {
         const QString path = Out("tagged_out.mka");
-        const TTerminateInfo end = Convert(m_sources["tagged"], path, "acodec=libvorbis");
+        const TaskEndInfo end = convert(m_sources["tagged"], path, "acodec=libvorbis");
         QVERIFY2(end.Finished, qPrintable(end.ErrorText));
-        const FileFacts f = ReadBack(path);
+        const FileFacts f = readBack(path);
         QCOMPARE(f.title, QStringLiteral("Quillon Song"));
         QCOMPARE(f.chapters, 2);
         QVERIFY(f.videoCodec.isEmpty()); // the cover picture is no video stream
@@ -431,9 +430,9 @@ private slots:
         QFETCH(QString, spec);
         QFETCH(int, count);
         const QString path = Out(QStringLiteral("subbed_%1.mkv").arg(count));
-        const TTerminateInfo end = Convert(m_sources["subbed"], path, spec);
+        const TaskEndInfo end = convert(m_sources["subbed"], path, spec);
         QVERIFY2(end.Finished, qPrintable(end.ErrorText));
-        QCOMPARE(ReadBack(path).subtitles, count);
+        QCOMPARE(readBack(path).subtitles, count);
     }
 
     void refused_data()
@@ -514,31 +513,31 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, spec);
         QFETCH(QString, errorPart);
-        auto engine = CreateFfmpegEngine();
-        TInputOptions in;
-        TOutputOptions opts;
+        auto engine = createFfmpegEngine();
+        InputOptions in;
+        OutputOptions opts;
         ApplySpec(spec, &in, &opts);
-        const int task = engine->AddTask(m_sources[source], in);
+        const int task = engine->addTask(m_sources[source], in);
         QCOMPARE(task, 0);
         const QString path = Out("refused_" + out);
-        QVERIFY(!engine->SetOutputFile(task, path, opts));
-        QVERIFY2(engine->LastError().contains(errorPart, Qt::CaseInsensitive),
-                 qPrintable(engine->LastError()));
+        QVERIFY(!engine->setOutputFile(task, path, opts));
+        QVERIFY2(engine->lastError().contains(errorPart, Qt::CaseInsensitive),
+                 qPrintable(engine->lastError()));
         QVERIFY(!QFile::exists(path));
     }
 
     void outputCreatedAtOnce()
     {
-        auto engine = CreateFfmpegEngine();
-        const int task = engine->AddTask(m_sources["tone"], {});
-        TOutputOptions opts;
+        auto engine = createFfmpegEngine();
+        const int task = engine->addTask(m_sources["tone"], {});
+        OutputOptions opts;
         opts.Tag = 42;
         const QString path = Out("created_(new).mp3");
-        QVERIFY(engine->SetOutputFile(task, path, opts));
+        QVERIFY(engine->setOutputFile(task, path, opts));
         QVERIFY(QFile::exists(path));
-        QCOMPARE(engine->OutputOptions(task).FileName, path);
-        QCOMPARE(engine->OutputOptions(task).Tag, 42);
-        QCOMPARE(engine->OutputOptions(7).FileName, QString());
+        QCOMPARE(engine->outputOptions(task).FileName, path);
+        QCOMPARE(engine->outputOptions(task).Tag, 42);
+        QCOMPARE(engine->outputOptions(7).FileName, QString());
     }
 
     void badInputs_data()
@@ -557,11 +556,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         const QString path =
-            name.isEmpty() ? Out("not_there.wav") : WriteFile(m_dir.path(), name, bytes);
-        auto engine = CreateFfmpegEngine();
-        QCOMPARE(engine->AddTask(path, {}), -1);
-        QVERIFY(!engine->LastError().isEmpty());
-        QCOMPARE(engine->TasksCount(), 0);
+            name.isEmpty() ? Out("not_there.wav") : writeFile(m_dir.path(), name, bytes);
+        auto engine = createFfmpegEngine();
+        QCOMPARE(engine->addTask(path, {}), -1);
+        QVERIFY(!engine->lastError().isEmpty());
+        QCOMPARE(engine->tasksCount(), 0);
     }
 
     // Damaged files that still open: the task ends (converted as far as it goes, or failed with
@@ -587,21 +586,21 @@ private slots:
         QString src = m_sources.value(source);
         if (source == "avi") {
             src = Out("damage_src.avi");
-            QVERIFY(Convert(m_sources["video"], src, "").Finished);
+            QVERIFY(convert(m_sources["video"], src, "").Finished);
         }
-        QByteArray bytes = FileBytes(src);
+        QByteArray bytes = fileBytes(src);
         QVERIFY(bytes.size() > 1000);
         if (damage == "cut")
             bytes.truncate(bytes.size() / 2);
         else
             for (qsizetype i = bytes.size() / 3; i < bytes.size() * 2 / 3; i += 7)
                 bytes[i] = char(bytes[i] ^ 0x5a);
-        const QString path = WriteFile(m_dir.path(), "damaged_" + QFileInfo(src).fileName(), bytes);
+        const QString path = writeFile(m_dir.path(), "damaged_" + QFileInfo(src).fileName(), bytes);
         const QString out = Out("damaged_out_" + QFileInfo(src).completeBaseName() + ".mp3");
         QString refusal;
-        const TTerminateInfo end = Convert(path, out, "", &refusal);
+        const TaskEndInfo end = convert(path, out, "", &refusal);
         if (end.Finished) {
-            QVERIFY(ReadBack(out).ok);
+            QVERIFY(readBack(out).ok);
         } else {
             QVERIFY(end.Exception);
             QVERIFY(!end.ErrorText.isEmpty());

@@ -24,9 +24,9 @@ class TestEngineRun : public QObject {
     QStringList m_mixed; // 1 s mp3 pieces, the middle one at another rate and channel count
     QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
-    static TOutputOptions Options(const QString& acodec = {}, const QString& vcodec = {})
+    static OutputOptions Options(const QString& acodec = {}, const QString& vcodec = {})
     {
-        TOutputOptions o;
+        OutputOptions o;
         o.AudioCodec = acodec;
         o.VideoCodec = vcodec;
         return o;
@@ -37,22 +37,22 @@ private slots:
     {
         av_log_set_level(AV_LOG_ERROR);
         QVERIFY(m_dir.isValid());
-        m_tone = MakeTone(m_dir.path(), "tone.wav", 3);
-        m_video = MakeVideo(m_dir.path(), "video.mp4", 2, 320, 240);
+        m_tone = makeTone(m_dir.path(), "tone.wav", 3);
+        m_video = makeVideo(m_dir.path(), "video.mp4", 2, 320, 240);
         // Long enough that a run is still going when the test pauses and stops it.
-        m_long = MakeMedia(m_dir.path(), "long.mp4",
+        m_long = makeMedia(m_dir.path(), "long.mp4",
                            {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=30", "-f",
                             "lavfi", "-i", "sine=duration=30", "-c:v", "libx264", "-preset",
                             "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"});
         for (int i = 0; i < 3; ++i) {
-            m_parts << MakeMedia(m_dir.path(), QStringLiteral("part%1.mp3").arg(i),
+            m_parts << makeMedia(m_dir.path(), QStringLiteral("part%1.mp3").arg(i),
                                  {"-f", "lavfi", "-i",
                                   QStringLiteral("sine=frequency=%1:duration=1").arg(300 + 100 * i),
                                   "-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k"});
-            m_clips << MakeVideo(m_dir.path(), QStringLiteral("clip%1.mp4").arg(i), 1, 320, 240);
+            m_clips << makeVideo(m_dir.path(), QStringLiteral("clip%1.mp4").arg(i), 1, 320, 240);
         }
         m_mixed = QStringList{m_parts[0],
-                              MakeMedia(m_dir.path(), "part22k.mp3",
+                              makeMedia(m_dir.path(), "part22k.mp3",
                                         {"-f", "lavfi", "-i", "sine=frequency=900:duration=1",
                                          "-ar", "22050", "-ac", "1", "-c:a", "libmp3lame"}),
                               m_parts[2]};
@@ -64,17 +64,17 @@ private slots:
     // Progress on the UI thread, ending at the total; one end per task, then the list's end.
     void eventsOfARun()
     {
-        auto engine = CreateFfmpegEngine();
+        auto engine = createFfmpegEngine();
         EngineLog log(*engine);
         engine->Tag = 7;
-        QCOMPARE(engine->AddTask(m_tone, {}), 0);
-        QCOMPARE(engine->AddTask(m_video, {}), 1);
-        QVERIFY(engine->SetOutputFile(0, Out("ev0.mp3"), Options()));
-        QVERIFY(engine->SetOutputFile(1, Out("ev1.avi"), Options()));
-        QVERIFY(engine->Start(1));
-        QVERIFY(engine->IsConverting());
-        QTRY_VERIFY_WITH_TIMEOUT(log.ListEnded(), 60000);
-        QVERIFY(!engine->IsConverting());
+        QCOMPARE(engine->addTask(m_tone, {}), 0);
+        QCOMPARE(engine->addTask(m_video, {}), 1);
+        QVERIFY(engine->setOutputFile(0, Out("ev0.mp3"), Options()));
+        QVERIFY(engine->setOutputFile(1, Out("ev1.avi"), Options()));
+        QVERIFY(engine->start(1));
+        QVERIFY(engine->isConverting());
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
+        QVERIFY(!engine->isConverting());
         QVERIFY(!log.wrongThread);
         QCOMPARE(engine->Tag, 7);
         QCOMPARE(log.terminations.size(), 3);
@@ -99,60 +99,60 @@ private slots:
 
     void pauseResumeStop()
     {
-        auto engine = CreateFfmpegEngine();
+        auto engine = createFfmpegEngine();
         EngineLog log(*engine);
-        QCOMPARE(engine->AddTask(m_long, {}), 0);
-        TOutputOptions o = Options("libfaac", "libx264");
+        QCOMPARE(engine->addTask(m_long, {}), 0);
+        OutputOptions o = Options("libfaac", "libx264");
         o.VideoPreset = "libx264-default";
         const QString out = Out("stopped.mp4");
-        QVERIFY(engine->SetOutputFile(0, out, o));
-        QCOMPARE(engine->AddTask(m_tone, {}), 1);
-        QVERIFY(engine->SetOutputFile(1, Out("never.mp3"), Options()));
-        QVERIFY(engine->Start(1));
+        QVERIFY(engine->setOutputFile(0, out, o));
+        QCOMPARE(engine->addTask(m_tone, {}), 1);
+        QVERIFY(engine->setOutputFile(1, Out("never.mp3"), Options()));
+        QVERIFY(engine->start(1));
         QTRY_VERIFY_WITH_TIMEOUT(!log.progress.isEmpty(), 20000);
 
-        engine->Pause();
-        QVERIFY(engine->IsPaused());
-        QVERIFY(!engine->ClearTasks()); // refused while converting
-        QVERIFY(!engine->LastError().isEmpty());
+        engine->pause();
+        QVERIFY(engine->isPaused());
+        QVERIFY(!engine->clearTasks()); // refused while converting
+        QVERIFY(!engine->lastError().isEmpty());
         QTest::qWait(300); // let reports already on their way arrive
         const int reports = log.progress.size();
         QTest::qWait(500);
         QCOMPARE(log.progress.size(), reports);
 
-        engine->Resume();
-        QVERIFY(!engine->IsPaused());
+        engine->resume();
+        QVERIFY(!engine->isPaused());
         QTRY_VERIFY_WITH_TIMEOUT(log.progress.size() > reports, 20000);
 
-        engine->Stop(true);
-        QVERIFY(!engine->IsConverting());
+        engine->stop(true);
+        QVERIFY(!engine->isConverting());
         // Waiting delivered the pending events: the stopped task's end and the list's end.
-        QVERIFY(log.ListEnded());
-        const TTerminateInfo* end = log.TaskEnd(0);
+        QVERIFY(log.listEnded());
+        const TaskEndInfo* end = log.taskEnd(0);
         QVERIFY(end && !end->Finished && !end->Exception);
-        QVERIFY(!log.TaskEnd(1)); // never started
+        QVERIFY(!log.taskEnd(1)); // never started
         // The partial file stays and plays: shorter than the input.
-        const FileFacts f = ReadBack(out);
+        const FileFacts f = readBack(out);
         QVERIFY(f.ok);
         QCOMPARE(f.videoCodec, QStringLiteral("h264"));
         QVERIFY(f.durationS > 0 && f.durationS < 29);
-        QVERIFY(engine->ClearTasks());
-        QCOMPARE(engine->TasksCount(), 0);
+        QVERIFY(engine->clearTasks());
+        QCOMPARE(engine->tasksCount(), 0);
     }
 
     void stopWithoutWaiting()
     {
-        auto engine = CreateFfmpegEngine();
+        auto engine = createFfmpegEngine();
         EngineLog log(*engine);
-        QCOMPARE(engine->AddTask(m_long, {}), 0);
-        QVERIFY(engine->SetOutputFile(0, Out("stop_nowait.avi"), Options()));
-        QVERIFY(engine->Start(1));
+        QCOMPARE(engine->addTask(m_long, {}), 0);
+        QVERIFY(engine->setOutputFile(0, Out("stop_nowait.avi"), Options()));
+        QVERIFY(engine->start(1));
         QTRY_VERIFY_WITH_TIMEOUT(!log.progress.isEmpty(), 20000);
-        engine->Pause();
-        engine->Stop(false); // stopping opens the pause gate
-        QTRY_VERIFY_WITH_TIMEOUT(log.ListEnded(), 20000);
-        QVERIFY(!engine->IsPaused());
-        QVERIFY(!engine->IsConverting());
+        engine->pause();
+        engine->stop(false); // stopping opens the pause gate
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 20000);
+        QVERIFY(!engine->isPaused());
+        QVERIFY(!engine->isConverting());
     }
 
     void joinByCopy_data()
@@ -175,25 +175,25 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, out);
         const QStringList& inputs = kind == "parts" ? m_parts : kind == "clips" ? m_clips : m_mixed;
-        auto engine = CreateFfmpegEngine();
+        auto engine = createFfmpegEngine();
         EngineLog log(*engine);
-        QCOMPARE(engine->AddTask(inputs[0], {}), 0);
+        QCOMPARE(engine->addTask(inputs[0], {}), 0);
         for (int i = 1; i < inputs.size(); ++i)
-            QVERIFY(engine->AddInputFile(0, inputs[i], {}));
-        TOutputOptions o = Options("copy", "copy");
+            QVERIFY(engine->addInputFile(0, inputs[i], {}));
+        OutputOptions o = Options("copy", "copy");
         o.JoinInputs = true;
-        QVERIFY(engine->SetOutputFile(0, Out(out), o));
-        QVERIFY(engine->Start(1));
-        QTRY_VERIFY_WITH_TIMEOUT(log.ListEnded(), 30000);
-        QVERIFY2(log.TaskEnd(0)->Finished, qPrintable(log.TaskEnd(0)->ErrorText));
+        QVERIFY(engine->setOutputFile(0, Out(out), o));
+        QVERIFY(engine->start(1));
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 30000);
+        QVERIFY2(log.taskEnd(0)->Finished, qPrintable(log.taskEnd(0)->ErrorText));
         // The total is the sum of what the inputs declare.
         double declared = 0;
         for (const QString& in : inputs)
-            declared += ReadBack(in).durationS;
+            declared += readBack(in).durationS;
         QVERIFY(std::fabs(log.progress.last().total / 1e6 - declared) < 0.01);
-        const FileFacts f = ReadBack(Out(out));
+        const FileFacts f = readBack(Out(out));
         QVERIFY2(std::fabs(f.durationS - 3.0) < 0.15, qPrintable(QString::number(f.durationS)));
-        const auto dts = ReadDts(Out(out));
+        const auto dts = readDts(Out(out));
         QVERIFY(!dts.isEmpty());
         for (const auto& stream : dts) {
             QVERIFY(stream.size() > 10);
@@ -202,25 +202,25 @@ private slots:
         }
         // Copied, not encoded again: the first piece's audio packets are in the output.
         if (kind == "parts")
-            QVERIFY(FileBytes(Out(out)).contains(FileBytes(inputs[0]).right(2000).left(400)));
+            QVERIFY(fileBytes(Out(out)).contains(fileBytes(inputs[0]).right(2000).left(400)));
     }
 
     // Different inputs decoded one after another into one encoder.
     void joinByEncoding()
     {
-        auto engine = CreateFfmpegEngine();
+        auto engine = createFfmpegEngine();
         EngineLog log(*engine);
-        QCOMPARE(engine->AddTask(m_tone, {}), 0);
-        QVERIFY(engine->AddInputFile(0, m_video, {}));
-        QVERIFY(engine->AddInputFile(0, m_parts[0], {}));
-        TOutputOptions o = Options("libmp3lame");
+        QCOMPARE(engine->addTask(m_tone, {}), 0);
+        QVERIFY(engine->addInputFile(0, m_video, {}));
+        QVERIFY(engine->addInputFile(0, m_parts[0], {}));
+        OutputOptions o = Options("libmp3lame");
         o.JoinInputs = true;
         o.SampleRate = 32000;
-        QVERIFY(engine->SetOutputFile(0, Out("joined_enc.mp3"), o));
-        QVERIFY(engine->Start(1));
-        QTRY_VERIFY_WITH_TIMEOUT(log.ListEnded(), 30000);
-        QVERIFY2(log.TaskEnd(0)->Finished, qPrintable(log.TaskEnd(0)->ErrorText));
-        const FileFacts f = ReadBack(Out("joined_enc.mp3"));
+        QVERIFY(engine->setOutputFile(0, Out("joined_enc.mp3"), o));
+        QVERIFY(engine->start(1));
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 30000);
+        QVERIFY2(log.taskEnd(0)->Finished, qPrintable(log.taskEnd(0)->ErrorText));
+        const FileFacts f = readBack(Out("joined_enc.mp3"));
         QCOMPARE(f.sampleRate, 32000);
         QVERIFY2(std::fabs(f.durationS - 6.0) < 0.2, qPrintable(QString::number(f.durationS)));
     }
@@ -231,21 +231,21 @@ private slots:
     {
         const QString victim = Out("victim.mp4");
         QVERIFY(QFile::copy(m_video, victim));
-        auto engine = CreateFfmpegEngine();
+        auto engine = createFfmpegEngine();
         EngineLog log(*engine);
-        QCOMPARE(engine->AddTask(victim, {}), 0);
-        QVERIFY(engine->SetOutputFile(0, Out("victim_out.avi"), Options()));
-        QCOMPARE(engine->AddTask(m_tone, {}), 1);
-        QVERIFY(engine->SetOutputFile(1, Out("after_victim.mp3"), Options()));
+        QCOMPARE(engine->addTask(victim, {}), 0);
+        QVERIFY(engine->setOutputFile(0, Out("victim_out.avi"), Options()));
+        QCOMPARE(engine->addTask(m_tone, {}), 1);
+        QVERIFY(engine->setOutputFile(1, Out("after_victim.mp3"), Options()));
         QVERIFY(QFile::exists(Out("victim_out.avi")));
-        WriteFile(m_dir.path(), "victim.mp4", QByteArray(2048, '\x11'));
-        QVERIFY(engine->Start(1));
-        QTRY_VERIFY_WITH_TIMEOUT(log.ListEnded(), 30000);
-        const TTerminateInfo* end = log.TaskEnd(0);
+        writeFile(m_dir.path(), "victim.mp4", QByteArray(2048, '\x11'));
+        QVERIFY(engine->start(1));
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 30000);
+        const TaskEndInfo* end = log.taskEnd(0);
         QVERIFY(end && end->Exception && !end->Finished);
         QVERIFY(!end->ErrorText.isEmpty());
         QVERIFY(!QFile::exists(Out("victim_out.avi")));
-        QVERIFY(log.TaskEnd(1) && log.TaskEnd(1)->Finished);
+        QVERIFY(log.taskEnd(1) && log.taskEnd(1)->Finished);
     }
 
     // Two workers make exactly what one makes.
@@ -253,23 +253,23 @@ private slots:
     {
         QList<QByteArray> digests[2];
         for (int run = 0; run < 2; ++run) {
-            auto engine = CreateFfmpegEngine();
+            auto engine = createFfmpegEngine();
             EngineLog log(*engine);
             const QStringList inputs{m_tone, m_parts[1], m_video, m_parts[2]};
             for (int i = 0; i < inputs.size(); ++i) {
-                QCOMPARE(engine->AddTask(inputs[i], {}), i);
+                QCOMPARE(engine->addTask(inputs[i], {}), i);
                 const QString out =
                     Out(QStringLiteral("conc%1_%2.%3").arg(run).arg(i).arg(i % 2 ? "flac" : "mp3"));
-                QVERIFY(engine->SetOutputFile(i, out, Options()));
+                QVERIFY(engine->setOutputFile(i, out, Options()));
             }
-            QVERIFY(engine->Start(run == 0 ? 1 : 2));
-            QTRY_VERIFY_WITH_TIMEOUT(log.ListEnded(), 60000);
+            QVERIFY(engine->start(run == 0 ? 1 : 2));
+            QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
             QCOMPARE(log.terminations.size(), inputs.size() + 1);
             for (int i = 0; i < inputs.size(); ++i) {
-                QVERIFY(log.TaskEnd(i) && log.TaskEnd(i)->Finished);
+                QVERIFY(log.taskEnd(i) && log.taskEnd(i)->Finished);
                 const QString out =
                     Out(QStringLiteral("conc%1_%2.%3").arg(run).arg(i).arg(i % 2 ? "flac" : "mp3"));
-                digests[run] << QCryptographicHash::hash(FileBytes(out), QCryptographicHash::Md5);
+                digests[run] << QCryptographicHash::hash(fileBytes(out), QCryptographicHash::Md5);
             }
         }
         QCOMPARE(digests[1], digests[0]);
@@ -277,7 +277,7 @@ private slots:
 
     void previewPicturesAndFrameHook()
     {
-        auto engine = CreateFfmpegEngine();
+        auto engine = createFfmpegEngine();
         EngineLog log(*engine);
         QThread* ui = QThread::currentThread();
         std::atomic<int> workerNice{-100};
@@ -289,51 +289,51 @@ private slots:
             if (task == 0 && tag == 5)
                 frame.fill(Qt::white);
         };
-        engine->SetPreviewBitmap(true);
-        engine->SetThreadPriority(TThreadPriority::Lower);
-        QCOMPARE(engine->AddTask(m_video, {}), 0);
-        TOutputOptions hooked = Options();
+        engine->setPreviewBitmap(true);
+        engine->setThreadPriority(ThreadPriority::Lower);
+        QCOMPARE(engine->addTask(m_video, {}), 0);
+        OutputOptions hooked = Options();
         hooked.FrameHook = true;
         hooked.Tag = 5;
-        QVERIFY(engine->SetOutputFile(0, Out("hooked.avi"), hooked));
-        QCOMPARE(engine->AddTask(m_video, {}), 1);
-        QVERIFY(engine->SetOutputFile(1, Out("plain.avi"), Options()));
-        QVERIFY(engine->Start(1));
-        QTRY_VERIFY_WITH_TIMEOUT(log.ListEnded(), 30000);
-        QVERIFY(log.TaskEnd(0)->Finished && log.TaskEnd(1)->Finished);
+        QVERIFY(engine->setOutputFile(0, Out("hooked.avi"), hooked));
+        QCOMPARE(engine->addTask(m_video, {}), 1);
+        QVERIFY(engine->setOutputFile(1, Out("plain.avi"), Options()));
+        QVERIFY(engine->start(1));
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 30000);
+        QVERIFY(log.taskEnd(0)->Finished && log.taskEnd(1)->Finished);
         QCOMPARE(log.hookCalls.load(), 50); // 2 s at 25 fps, the hooked task only
         QVERIFY(!log.hookOnUiThread);
         QCOMPARE(workerNice.load(), 5); // "Lower" on the worker thread
         QVERIFY(log.previews.contains(0) && log.previews.contains(1));
-        QVERIFY(RowMean(FirstLuma(Out("hooked.avi")), 120) > 200);
-        QVERIFY(RowMean(FirstLuma(Out("plain.avi")), 120) < 200);
+        QVERIFY(rowMean(firstLuma(Out("hooked.avi")), 120) > 200);
+        QVERIFY(rowMean(firstLuma(Out("plain.avi")), 120) < 200);
     }
 
     void listEditsAndIndexes()
     {
-        auto engine = CreateFfmpegEngine();
-        QVERIFY(!engine->Start(1)); // nothing to do
-        TInputOptions forced;
+        auto engine = createFfmpegEngine();
+        QVERIFY(!engine->start(1)); // nothing to do
+        InputOptions forced;
         forced.Format = "nosuchdemuxer";
-        QCOMPARE(engine->AddTask(m_tone, forced), -1);
-        QVERIFY(engine->LastError().contains("nosuchdemuxer"));
-        QCOMPARE(engine->AddTask(m_tone, {}), 0);
-        QCOMPARE(engine->AddTask(m_video, {}), 1);
-        QVERIFY(!engine->SetOutputFile(5, Out("x.mp3"), Options()));
-        QVERIFY(!engine->AddInputFile(5, m_tone, {}));
-        QVERIFY(!engine->AddInputFile(0, Out("nothing_here.wav"), {}));
-        QVERIFY(engine->SetOutputFile(1, Out("second.mp3"), Options()));
-        engine->RemoveTask(0);
-        QCOMPARE(engine->TasksCount(), 1);
-        QCOMPARE(engine->OutputOptions(0).FileName, Out("second.mp3"));
+        QCOMPARE(engine->addTask(m_tone, forced), -1);
+        QVERIFY(engine->lastError().contains("nosuchdemuxer"));
+        QCOMPARE(engine->addTask(m_tone, {}), 0);
+        QCOMPARE(engine->addTask(m_video, {}), 1);
+        QVERIFY(!engine->setOutputFile(5, Out("x.mp3"), Options()));
+        QVERIFY(!engine->addInputFile(5, m_tone, {}));
+        QVERIFY(!engine->addInputFile(0, Out("nothing_here.wav"), {}));
+        QVERIFY(engine->setOutputFile(1, Out("second.mp3"), Options()));
+        engine->removeTask(0);
+        QCOMPARE(engine->tasksCount(), 1);
+        QCOMPARE(engine->outputOptions(0).FileName, Out("second.mp3"));
         // A task without an output fails on its own; the list still ends.
-        QCOMPARE(engine->AddTask(m_tone, {}), 1);
+        QCOMPARE(engine->addTask(m_tone, {}), 1);
         EngineLog log(*engine);
-        QVERIFY(engine->Start(1));
-        QVERIFY(!engine->Start(1));
-        QTRY_VERIFY_WITH_TIMEOUT(log.ListEnded(), 30000);
-        QVERIFY(log.TaskEnd(0)->Finished);
-        QVERIFY(log.TaskEnd(1)->Exception);
+        QVERIFY(engine->start(1));
+        QVERIFY(!engine->start(1));
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 30000);
+        QVERIFY(log.taskEnd(0)->Finished);
+        QVERIFY(log.taskEnd(1)->Exception);
     }
 };
 

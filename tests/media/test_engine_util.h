@@ -26,20 +26,20 @@ struct EngineLog {
         int64_t total;
     };
     QList<Progress> progress;
-    QList<TTerminateInfo> terminations;
+    QList<TaskEndInfo> terminations;
     QList<int> previews;
     std::atomic<int> hookCalls{0};
     std::atomic<bool> hookOnUiThread{false};
     bool wrongThread = false;
     QThread* ui = QThread::currentThread();
 
-    explicit EngineLog(TFFmpegVCL& engine)
+    explicit EngineLog(ConversionEngine& engine)
     {
         engine.OnProgress = [this](int task, int64_t pos, int64_t total) {
             wrongThread |= QThread::currentThread() != ui;
             progress.append({task, pos, total});
         };
-        engine.OnTerminate = [this](const TTerminateInfo& info) {
+        engine.OnTerminate = [this](const TaskEndInfo& info) {
             wrongThread |= QThread::currentThread() != ui;
             terminations.append(info);
         };
@@ -49,13 +49,13 @@ struct EngineLog {
                 previews.append(task);
         };
     }
-    bool ListEnded() const
+    bool listEnded() const
     {
         return !terminations.isEmpty() && terminations.last().TaskIndex == -1;
     }
-    const TTerminateInfo* TaskEnd(int task) const
+    const TaskEndInfo* taskEnd(int task) const
     {
-        for (const TTerminateInfo& t : terminations) {
+        for (const TaskEndInfo& t : terminations) {
             if (t.TaskIndex == task)
                 return &t;
         }
@@ -79,7 +79,7 @@ struct FileFacts {
     int subtitles = 0;
 };
 
-inline FileFacts ReadBack(const QString& path)
+inline FileFacts readBack(const QString& path)
 {
     FileFacts f;
     AVFormatContext* ctx = nullptr;
@@ -117,7 +117,7 @@ inline FileFacts ReadBack(const QString& path)
 }
 
 // Every packet's DTS of each stream, in file order.
-inline QList<QList<int64_t>> ReadDts(const QString& path)
+inline QList<QList<int64_t>> readDts(const QString& path)
 {
     QList<QList<int64_t>> out;
     AVFormatContext* ctx = nullptr;
@@ -138,7 +138,7 @@ inline QList<QList<int64_t>> ReadDts(const QString& path)
 }
 
 // Decodes the first audio stream and returns its peak level (0..1); -1 on failure.
-inline double AudioPeak(const QString& path)
+inline double audioPeak(const QString& path)
 {
     AVFormatContext* ctx = nullptr;
     if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
@@ -206,7 +206,7 @@ inline double AudioPeak(const QString& path)
 }
 
 // Decodes the first video frame of a file into an 8-bit grey image (luma), null on failure.
-inline QImage FirstLuma(const QString& path)
+inline QImage firstLuma(const QString& path)
 {
     QImage out;
     AVFormatContext* ctx = nullptr;
@@ -243,7 +243,7 @@ inline QImage FirstLuma(const QString& path)
     return out;
 }
 
-inline double RowMean(const QImage& grey, int y)
+inline double rowMean(const QImage& grey, int y)
 {
     double sum = 0;
     const uchar* row = grey.constScanLine(y);
@@ -252,7 +252,7 @@ inline double RowMean(const QImage& grey, int y)
     return sum / grey.width();
 }
 
-inline QByteArray FileBytes(const QString& path)
+inline QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -8,9 +8,9 @@
 #include <QtTest>
 
 using namespace quillon::media;
-using quillon::test::MakeTone;
-using quillon::test::MakeVideo;
-using quillon::test::WriteFile;
+using quillon::test::makeTone;
+using quillon::test::makeVideo;
+using quillon::test::writeFile;
 
 class TestMediaLoader : public QObject {
     Q_OBJECT
@@ -25,45 +25,45 @@ void TestMediaLoader::loadsFromLayout()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString video = MakeVideo(dir.path(), "clip.mkv", 1, 160, 120, true);
-    const QString tone = MakeTone(dir.path(), "done.wav", 0.2);
+    const QString video = makeVideo(dir.path(), "clip.mkv", 1, 160, 120, true);
+    const QString tone = makeTone(dir.path(), "done.wav", 0.2);
     QVERIFY(!video.isEmpty() && !tone.isEmpty());
 
     QString error;
-    auto loader = MediaModuleLoader::Load(QStringLiteral(QUILLON_LAYOUT_DIR "/LibAV"), &error);
+    auto loader = MediaModuleLoader::load(QStringLiteral(QUILLON_LAYOUT_DIR "/LibAV"), &error);
     QVERIFY2(loader, qPrintable(error));
-    TMediaModule& module = loader->module();
+    MediaModule& module = loader->module();
 
     // Every component comes out of the loaded module and works.
-    auto probe = module.CreateProbe();
+    auto probe = module.createProbe();
     QVERIFY(probe);
-    QVERIFY2(probe->Open(video), qPrintable(probe->LastError()));
-    QCOMPARE(probe->VideoWidth(), 160);
-    QCOMPARE(probe->AudioStreamCount(), 1);
-    QVERIFY(probe->Report().contains("Video: "));
+    QVERIFY2(probe->open(video), qPrintable(probe->lastError()));
+    QCOMPARE(probe->videoWidth(), 160);
+    QCOMPARE(probe->audioStreamCount(), 1);
+    QVERIFY(probe->report().contains("Video: "));
 
-    auto writer = module.CreateSnapshotWriter();
+    auto writer = module.createSnapshotWriter();
     QVERIFY(writer);
     QImage picture(32, 24, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     const QString shot = QDir(dir.path()).filePath("clip_1.PNG");
-    QVERIFY2(writer->Save(picture, shot), qPrintable(writer->LastError()));
+    QVERIFY2(writer->save(picture, shot), qPrintable(writer->lastError()));
     QCOMPARE(QImage(shot).size(), picture.size());
 
-    auto sound = module.CreateSoundPlayer();
+    auto sound = module.createSoundPlayer();
     QVERIFY(sound);
-    QVERIFY(sound->PlayAsync(tone));
-    sound->StopSound();
+    QVERIFY(sound->playAsync(tone));
+    sound->stopSound();
 
-    auto engine = module.CreateEngine();
+    auto engine = module.createEngine();
     QVERIFY(engine);
-    QCOMPARE(engine->TasksCount(), 0);
-    QVERIFY(engine->AddTask(video, TInputOptions{}) >= 0);
-    QVERIFY(engine->ClearTasks());
+    QCOMPARE(engine->tasksCount(), 0);
+    QVERIFY(engine->addTask(video, InputOptions{}) >= 0);
+    QVERIFY(engine->clearTasks());
 
-    auto player = module.CreatePlayer();
+    auto player = module.createPlayer();
     QVERIFY(player);
-    QCOMPARE(player->VideoStreamIndex(), -1);
+    QCOMPARE(player->videoStreamIndex(), -1);
 }
 
 void TestMediaLoader::refused_data()
@@ -84,13 +84,13 @@ void TestMediaLoader::refused()
     if (setup != "none")
         QVERIFY(QDir().mkpath(folder));
     if (setup == "text")
-        QVERIFY(!WriteFile(folder, "libquillon_media.so", "not a shared library").isEmpty());
+        QVERIFY(!writeFile(folder, "libquillon_media.so", "not a shared library").isEmpty());
 
     if (setup == "broken")
         folder = QStringLiteral(QUILLON_BROKEN_MODULE_DIR);
 
     QString error;
-    auto loader = MediaModuleLoader::Load(folder, &error);
+    auto loader = MediaModuleLoader::load(folder, &error);
     QVERIFY(!loader);
     QVERIFY(!error.isEmpty());
 }

@@ -11,29 +11,29 @@
 #include <QtTest>
 
 using namespace quillon::media;
-using quillon::test::MakeMedia;
-using quillon::test::MakeTone;
-using quillon::test::MakeVideo;
-using quillon::test::WriteFile;
+using quillon::test::makeMedia;
+using quillon::test::makeTone;
+using quillon::test::makeVideo;
+using quillon::test::writeFile;
 
 namespace {
 
 // Records what the player draws; called from the player's threads.
-class RecordingTarget final : public TVideoTarget {
+class RecordingTarget final : public VideoTarget {
 public:
-    void Present(const QImage& frame) override
+    void present(const QImage& frame) override
     {
         QMutexLocker lock(&m_mutex);
         ++m_presented;
         m_last = frame;
     }
-    void Clear() override
+    void clear() override
     {
         QMutexLocker lock(&m_mutex);
         ++m_cleared;
         m_last = QImage();
     }
-    QSize TargetSize() const override
+    QSize targetSize() const override
     {
         QMutexLocker lock(&m_mutex);
         return m_size;
@@ -78,7 +78,7 @@ bool Ascending(const QList<qint64>& values)
 
 // Records the player's events; each must arrive on the thread that made the player.
 struct EventLog {
-    explicit EventLog(TFFPlayer& player)
+    explicit EventLog(MediaPlayer& player)
     {
         player.OnFileOpen = [this](qint64 duration, int fw, int fh, int sw, int sh) {
             CheckThread();
@@ -91,7 +91,7 @@ struct EventLog {
             CheckThread();
             positions << pts;
         };
-        player.OnState = [this](TPlayState state) {
+        player.OnState = [this](PlayState state) {
             CheckThread();
             states << state;
         };
@@ -101,7 +101,7 @@ struct EventLog {
         if (QThread::currentThread() != owner)
             wrongThread = true;
     }
-    int Count(TPlayState state) const { return static_cast<int>(states.count(state)); }
+    int count(PlayState state) const { return static_cast<int>(states.count(state)); }
     bool PositionsAscend() const { return Ascending(positions); }
 
     QThread* owner = QThread::currentThread();
@@ -110,7 +110,7 @@ struct EventLog {
     qint64 durationUs = -1;
     QSize frame, screen;
     QList<qint64> positions;
-    QList<TPlayState> states;
+    QList<PlayState> states;
 };
 
 constexpr qint64 kSecond = 1000000;
@@ -154,15 +154,15 @@ void TestPlayer::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QCOMPARE(qgetenv("SDL_AUDIODRIVER"), QByteArray("dummy"));
-    m_av = MakeVideo(m_dir.path(), "av.mp4", 2, 320, 240);
-    m_audio = MakeTone(m_dir.path(), "tone.wav", 1.5);
-    m_video = MakeVideo(m_dir.path(), "mute.mkv", 1.5, 176, 144, false);
-    m_faststart = MakeMedia(m_dir.path(), "fast.mp4",
+    m_av = makeVideo(m_dir.path(), "av.mp4", 2, 320, 240);
+    m_audio = makeTone(m_dir.path(), "tone.wav", 1.5);
+    m_video = makeVideo(m_dir.path(), "mute.mkv", 1.5, 176, 144, false);
+    m_faststart = makeMedia(m_dir.path(), "fast.mp4",
                             {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-f",
                              "lavfi", "-i", "sine=frequency=500:duration=2", "-pix_fmt", "yuv420p",
                              "-movflags", "+faststart"});
-    m_ts = MakeVideo(m_dir.path(), "clip.ts", 1.5, 176, 144);
-    m_cover = MakeMedia(m_dir.path(), "cover.mp3",
+    m_ts = makeVideo(m_dir.path(), "clip.ts", 1.5, 176, 144);
+    m_cover = makeMedia(m_dir.path(), "cover.mp3",
                         {"-f", "lavfi", "-i", "sine=frequency=440:duration=1.5", "-f", "lavfi",
                          "-i", "color=c=red:s=64x64:d=0.04", "-map", "0", "-map", "1", "-c:a",
                          "libmp3lame", "-c:v", "mjpeg", "-disposition:v", "attached_pic"});
@@ -172,62 +172,62 @@ void TestPlayer::initTestCase()
 
 void TestPlayer::openPausedPlayPauseStop()
 {
-    auto player = CreateFfPlayer();
+    auto player = createFfPlayer();
     RecordingTarget target;
     EventLog log(*player);
 
     // Nothing open: no state changes, nothing to grab.
-    player->Pause();
-    player->Resume();
-    QVERIFY(player->IsPaused());
-    QVERIFY(player->GrabFrame().isNull());
-    QCOMPARE(player->VideoStreamIndex(), -1);
+    player->pause();
+    player->resume();
+    QVERIFY(player->isPaused());
+    QVERIFY(player->grabFrame().isNull());
+    QCOMPARE(player->videoStreamIndex(), -1);
 
-    QVERIFY2(player->Open(m_av, &target, true), qPrintable(player->LastError()));
+    QVERIFY2(player->open(m_av, &target, true), qPrintable(player->lastError()));
     QCOMPARE(log.fileOpens, 1); // inside Open
     QVERIFY(qAbs(log.durationUs - 2 * kSecond) < kSecond / 5);
     QCOMPARE(log.frame, QSize(320, 240));
     QCOMPARE(log.screen, QSize(160, 120));
-    QCOMPARE(player->OpenedFileName(), m_av);
-    QVERIFY(player->VideoStreamIndex() >= 0);
-    QVERIFY(player->AudioStreamIndex() >= 0);
-    QVERIFY(player->VideoStreamIndex() != player->AudioStreamIndex());
-    QVERIFY(player->IsPaused());
+    QCOMPARE(player->openedFileName(), m_av);
+    QVERIFY(player->videoStreamIndex() >= 0);
+    QVERIFY(player->audioStreamIndex() >= 0);
+    QVERIFY(player->videoStreamIndex() != player->audioStreamIndex());
+    QVERIFY(player->isPaused());
 
     // Paused at the start, the first picture is shown.
     QTRY_VERIFY_WITH_TIMEOUT(target.Presented() >= 1, 5000);
     QCOMPARE(target.Last().size(), QSize(160, 120));
-    QCOMPARE(player->GrabFrame().size(), QSize(320, 240));
-    QCOMPARE(player->PlayPosition(), 0);
-    player->Resume(); // playing: Resume again changes nothing
-    player->Resume();
-    QVERIFY(!player->IsPaused());
+    QCOMPARE(player->grabFrame().size(), QSize(320, 240));
+    QCOMPARE(player->playPosition(), 0);
+    player->resume(); // playing: Resume again changes nothing
+    player->resume();
+    QVERIFY(!player->isPaused());
     QTRY_VERIFY_WITH_TIMEOUT(log.positions.size() >= 3 && log.positions.last() > kSecond / 2, 5000);
     QVERIFY(log.PositionsAscend());
     QVERIFY(target.Presented() > 5);
 
-    player->Pause();
-    player->Pause();
-    QVERIFY(player->IsPaused());
-    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psPause), 1, 5000);
-    QCOMPARE(log.Count(TPlayState::psResume), 1);
-    const qint64 pausedAt = player->PlayPosition();
+    player->pause();
+    player->pause();
+    QVERIFY(player->isPaused());
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(PlayState::psPause), 1, 5000);
+    QCOMPARE(log.count(PlayState::psResume), 1);
+    const qint64 pausedAt = player->playPosition();
     const int presented = target.Presented();
     QTest::qWait(300); // nothing may move while paused
-    QCOMPARE(player->PlayPosition(), pausedAt);
+    QCOMPARE(player->playPosition(), pausedAt);
     QCOMPARE(target.Presented(), presented);
     QVERIFY(pausedAt > 0 && pausedAt < 2 * kSecond);
 
-    player->Stop(true);
-    QCOMPARE(player->VideoStreamIndex(), -1);
-    QCOMPARE(player->AudioStreamIndex(), -1);
-    QVERIFY(player->IsPaused());
-    QVERIFY(player->GrabFrame().isNull());
+    player->stop(true);
+    QCOMPARE(player->videoStreamIndex(), -1);
+    QCOMPARE(player->audioStreamIndex(), -1);
+    QVERIFY(player->isPaused());
+    QVERIFY(player->grabFrame().isNull());
     QVERIFY(target.Cleared() >= 1);
     QVERIFY(target.Last().isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psStop), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(PlayState::psStop), 1, 5000);
     QCOMPARE(target.Presented(), presented); // nothing drawn after the stop
-    QCOMPARE(player->OpenedFileName(), m_av);
+    QCOMPARE(player->openedFileName(), m_av);
     QVERIFY(!log.wrongThread);
 }
 
@@ -246,16 +246,16 @@ void TestPlayer::drawsAtTheAskedSize()
     QFETCH(int, screenWidth);
     QFETCH(int, screenHeight);
     QFETCH(QSize, drawn);
-    auto player = CreateFfPlayer();
+    auto player = createFfPlayer();
     RecordingTarget target;
     EventLog log(*player);
-    player->SetScreenWidth(screenWidth);
-    player->SetScreenHeight(screenHeight);
-    QVERIFY(player->Open(m_av, &target, true));
+    player->setScreenWidth(screenWidth);
+    player->setScreenHeight(screenHeight);
+    QVERIFY(player->open(m_av, &target, true));
     QCOMPARE(log.screen, drawn);
     QTRY_VERIFY_WITH_TIMEOUT(target.Presented() >= 1, 5000);
     QCOMPARE(target.Last().size(), drawn);
-    QCOMPARE(player->GrabFrame().size(), QSize(320, 240));
+    QCOMPARE(player->grabFrame().size(), QSize(320, 240));
 }
 
 void TestPlayer::seekWhilePaused_data()
@@ -287,56 +287,56 @@ void TestPlayer::seekWhilePaused()
                          : file == "cover" ? m_cover
                                            : m_video;
     const bool hasVideo = file != "audio" && file != "cover";
-    auto player = CreateFfPlayer();
+    auto player = createFfPlayer();
     RecordingTarget target;
     EventLog log(*player);
-    QVERIFY(player->Open(path, &target, true));
-    QCOMPARE(player->VideoStreamIndex() >= 0, hasVideo);
-    QVERIFY(player->AudioStreamIndex() >= 0 || file == "video");
+    QVERIFY(player->open(path, &target, true));
+    QCOMPARE(player->videoStreamIndex() >= 0, hasVideo);
+    QVERIFY(player->audioStreamIndex() >= 0 || file == "video");
     if (hasVideo)
         QTRY_VERIFY_WITH_TIMEOUT(target.Presented() >= 1, 5000);
     // A tolerance of two pictures (25 per second) around the target.
     const qint64 tolerance = 80000;
     auto near = [&](qint64 us, qint64 expected) { return qAbs(us - expected) <= tolerance; };
     if (firstUs >= 0) {
-        player->Seek(0, firstUs);
+        player->seek(0, firstUs);
         QTRY_VERIFY_WITH_TIMEOUT(!log.positions.isEmpty() && near(log.positions.last(), firstUs),
                                  5000);
     }
     const int presented = target.Presented();
     log.positions.clear();
-    player->Seek(0, targetUs);
+    player->seek(0, targetUs);
     // The position moves although the player stays paused, and the new picture is shown.
     QTRY_VERIFY_WITH_TIMEOUT(!log.positions.isEmpty() && near(log.positions.last(), expectedUs),
                              5000);
-    QVERIFY(player->IsPaused());
+    QVERIFY(player->isPaused());
     if (hasVideo) {
         QTRY_VERIFY_WITH_TIMEOUT(target.Presented() > presented, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(near(player->PlayPosition(), expectedUs), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(near(player->playPosition(), expectedUs), 5000);
     } else {
-        QVERIFY(player->GrabFrame().isNull());
+        QVERIFY(player->grabFrame().isNull());
     }
-    QCOMPARE(log.Count(TPlayState::psEnd), 0);
+    QCOMPARE(log.count(PlayState::psEnd), 0);
     QVERIFY(!log.wrongThread);
 }
 
 void TestPlayer::seekWhilePlaying()
 {
-    auto player = CreateFfPlayer();
+    auto player = createFfPlayer();
     RecordingTarget target;
     EventLog log(*player);
-    QVERIFY(player->Open(m_av, &target, false));
+    QVERIFY(player->open(m_av, &target, false));
     QTRY_VERIFY_WITH_TIMEOUT(!log.positions.isEmpty() && log.positions.last() > 200000, 5000);
-    player->Seek(0, 1200000);
+    player->seek(0, 1200000);
     QTRY_VERIFY_WITH_TIMEOUT(log.positions.last() >= 1200000, 5000);
-    QVERIFY(!player->IsPaused());
+    QVERIFY(!player->isPaused());
     // The picture follows a resized target.
     target.Resize(QSize(90, 60));
     QTRY_COMPARE_WITH_TIMEOUT(target.Last().size(), QSize(90, 60), 5000);
     // Playing on from the new place to the end, then once more from near the start.
-    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(PlayState::psEnd), 1, 5000);
     log.positions.clear();
-    player->Seek(0, 300000);
+    player->seek(0, 300000);
     // Events sent before the seek took effect may still come first.
     auto fromTarget = [&] {
         for (qsizetype i = 0; i < log.positions.size(); ++i)
@@ -345,9 +345,9 @@ void TestPlayer::seekWhilePlaying()
         return QList<qint64>();
     };
     QTRY_VERIFY_WITH_TIMEOUT(fromTarget().size() >= 3, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(PlayState::psEnd), 2, 5000);
     QVERIFY(Ascending(fromTarget()));
-    QCOMPARE(log.Count(TPlayState::psPause), 0);
+    QCOMPARE(log.count(PlayState::psPause), 0);
 }
 
 void TestPlayer::videoFilter_data()
@@ -365,18 +365,18 @@ void TestPlayer::videoFilter()
 {
     QFETCH(QString, filter);
     QFETCH(QSize, grabbed);
-    auto player = CreateFfPlayer();
+    auto player = createFfPlayer();
     RecordingTarget target;
-    player->SetVideoFilter(filter);
-    const bool opened = player->Open(m_av, &target, true);
+    player->setVideoFilter(filter);
+    const bool opened = player->open(m_av, &target, true);
     QCOMPARE(opened, grabbed.isValid());
     if (!opened) {
-        QVERIFY(player->LastError().contains(filter));
-        QCOMPARE(player->VideoStreamIndex(), -1);
+        QVERIFY(player->lastError().contains(filter));
+        QCOMPARE(player->videoStreamIndex(), -1);
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(target.Presented() >= 1, 5000);
-    QCOMPARE(player->GrabFrame().size(), grabbed);
+    QCOMPARE(player->grabFrame().size(), grabbed);
     QCOMPARE(target.Last().size(), QSize(160, 120));
 }
 
@@ -398,37 +398,37 @@ void TestPlayer::playsToTheEnd()
     QFETCH(bool, hasVideo);
     QFETCH(bool, hasAudio);
     const QString path = file == "av" ? m_av : file == "audio" ? m_audio : m_video;
-    auto player = CreateFfPlayer();
+    auto player = createFfPlayer();
     RecordingTarget target;
     EventLog log(*player);
     QElapsedTimer clock;
     clock.start();
-    QVERIFY2(player->Open(path, &target, false), qPrintable(player->LastError()));
-    QCOMPARE(player->VideoStreamIndex() >= 0, hasVideo);
-    QCOMPARE(player->AudioStreamIndex() >= 0, hasAudio);
-    QVERIFY(!player->IsPaused());
-    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 1, 10000);
+    QVERIFY2(player->open(path, &target, false), qPrintable(player->lastError()));
+    QCOMPARE(player->videoStreamIndex() >= 0, hasVideo);
+    QCOMPARE(player->audioStreamIndex() >= 0, hasAudio);
+    QVERIFY(!player->isPaused());
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(PlayState::psEnd), 1, 10000);
     // Played in real time, not as fast as it decodes.
     QVERIFY2(clock.elapsed() * 1000 >= durationUs * 8 / 10,
              qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(log.Count(TPlayState::psPlay), 1);
+    QCOMPARE(log.count(PlayState::psPlay), 1);
     QVERIFY(log.positions.size() >= 5); // reported all along the way
     QVERIFY(log.PositionsAscend());
     QVERIFY(log.positions.last() >= durationUs - 200000);
-    QCOMPARE(player->GrabFrame().isNull(), !hasVideo);
+    QCOMPARE(player->grabFrame().isNull(), !hasVideo);
     if (hasVideo)
         QVERIFY(target.Presented() >= 10);
     else
         QCOMPARE(target.Presented(), 0);
 
     // What the program does at the end: rewind and wait paused at the start.
-    player->Seek(0, 0);
-    player->Pause();
-    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psPause), 1, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(player->PlayPosition() < 100000, 5000);
-    QVERIFY(player->IsPaused());
-    player->Resume();
-    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 2, 10000);
+    player->seek(0, 0);
+    player->pause();
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(PlayState::psPause), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->playPosition() < 100000, 5000);
+    QVERIFY(player->isPaused());
+    player->resume();
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(PlayState::psEnd), 2, 10000);
     QVERIFY(!log.wrongThread);
 }
 
@@ -452,15 +452,15 @@ void TestPlayer::damagedFilePlaysUntilItsDataEnds()
         for (qsizetype i = bytes.size() / 3; i < bytes.size() * 2 / 3; ++i)
             bytes[i] = static_cast<char>(noise.bounded(256));
     }
-    const QString path = WriteFile(m_dir.path(), damage + ".mp4", bytes);
-    auto player = CreateFfPlayer();
+    const QString path = writeFile(m_dir.path(), damage + ".mp4", bytes);
+    auto player = createFfPlayer();
     RecordingTarget target;
     EventLog log(*player);
-    QVERIFY2(player->Open(path, &target, false), qPrintable(player->LastError()));
-    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 1, 10000);
+    QVERIFY2(player->open(path, &target, false), qPrintable(player->lastError()));
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(PlayState::psEnd), 1, 10000);
     QVERIFY(target.Presented() >= 1);
-    player->Stop(true);
-    QCOMPARE(player->VideoStreamIndex(), -1);
+    player->stop(true);
+    QCOMPARE(player->videoStreamIndex(), -1);
 }
 
 void TestPlayer::badFilesFailToOpen_data()
@@ -487,61 +487,61 @@ void TestPlayer::badFilesFailToOpen()
         // The first third of a file whose index is written at its end.
         QFile whole(m_av);
         QVERIFY(whole.open(QIODevice::ReadOnly));
-        path = WriteFile(m_dir.path(), name, whole.readAll().left(whole.size() / 3));
+        path = writeFile(m_dir.path(), name, whole.readAll().left(whole.size() / 3));
     } else {
-        path = WriteFile(m_dir.path(), name, bytes);
+        path = writeFile(m_dir.path(), name, bytes);
     }
-    auto player = CreateFfPlayer();
+    auto player = createFfPlayer();
     RecordingTarget target;
     EventLog log(*player);
-    QVERIFY(!player->Open(path, &target, false));
-    QVERIFY(!player->LastError().isEmpty());
+    QVERIFY(!player->open(path, &target, false));
+    QVERIFY(!player->lastError().isEmpty());
     QCOMPARE(log.fileOpens, 0);
-    QCOMPARE(player->VideoStreamIndex(), -1);
-    QCOMPARE(player->AudioStreamIndex(), -1);
-    QVERIFY(player->IsPaused());
-    QVERIFY(player->OpenedFileName().isEmpty());
+    QCOMPARE(player->videoStreamIndex(), -1);
+    QCOMPARE(player->audioStreamIndex(), -1);
+    QVERIFY(player->isPaused());
+    QVERIFY(player->openedFileName().isEmpty());
     // Still usable afterwards.
-    QVERIFY2(player->Open(m_audio, &target, true), qPrintable(player->LastError()));
-    QVERIFY(player->LastError().isEmpty());
+    QVERIFY2(player->open(m_audio, &target, true), qPrintable(player->lastError()));
+    QVERIFY(player->lastError().isEmpty());
 }
 
 void TestPlayer::openAnotherFileStopsTheFirst()
 {
-    auto player = CreateFfPlayer();
+    auto player = createFfPlayer();
     RecordingTarget target;
     EventLog log(*player);
-    QVERIFY(player->Open(m_av, &target, false));
+    QVERIFY(player->open(m_av, &target, false));
     QTRY_VERIFY_WITH_TIMEOUT(!log.positions.isEmpty(), 5000);
-    QVERIFY(player->Open(m_video, &target, true));
-    QCOMPARE(player->OpenedFileName(), m_video);
-    QCOMPARE(player->AudioStreamIndex(), -1);
-    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psStop), 1, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(player->GrabFrame().size(), QSize(176, 144), 5000);
+    QVERIFY(player->open(m_video, &target, true));
+    QCOMPARE(player->openedFileName(), m_video);
+    QCOMPARE(player->audioStreamIndex(), -1);
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(PlayState::psStop), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(player->grabFrame().size(), QSize(176, 144), 5000);
     QCOMPARE(log.fileOpens, 2);
 }
 
 void TestPlayer::volumeAndMute()
 {
-    auto player = CreateFfPlayer();
-    QCOMPARE(player->AudioVolume(), 128);
-    QVERIFY(!player->Mute());
+    auto player = createFfPlayer();
+    QCOMPARE(player->audioVolume(), 128);
+    QVERIFY(!player->mute());
     const QList<QPair<int, int>> cases{{64, 64}, {0, 0}, {128, 128}, {300, 128}, {-4, 0}};
     for (const auto& [given, kept] : cases) {
-        player->SetAudioVolume(given);
-        QCOMPARE(player->AudioVolume(), kept);
+        player->setAudioVolume(given);
+        QCOMPARE(player->audioVolume(), kept);
     }
     RecordingTarget target;
     EventLog log(*player);
-    player->SetAudioVolume(90);
-    QVERIFY(player->Open(m_audio, &target, false));
-    player->SetMute(true);
-    QVERIFY(player->Mute());
-    QCOMPARE(player->AudioVolume(), 90);
-    player->SetAudioVolume(10); // changes while playing
-    player->SetMute(false);
-    QCOMPARE(player->AudioVolume(), 10);
-    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 1, 10000);
+    player->setAudioVolume(90);
+    QVERIFY(player->open(m_audio, &target, false));
+    player->setMute(true);
+    QVERIFY(player->mute());
+    QCOMPARE(player->audioVolume(), 90);
+    player->setAudioVolume(10); // changes while playing
+    player->setMute(false);
+    QCOMPARE(player->audioVolume(), 10);
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(PlayState::psEnd), 1, 10000);
 }
 
 void TestPlayer::playsWithoutAnAudioDevice()
@@ -549,16 +549,16 @@ void TestPlayer::playsWithoutAnAudioDevice()
     // No player holds SDL's audio here, so the next one starts it with a driver that is
     // not there.
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
-    auto player = CreateFfPlayer();
+    auto player = createFfPlayer();
     RecordingTarget target;
     EventLog log(*player);
     QElapsedTimer clock;
     clock.start();
-    const bool opened = player->Open(m_av, &target, false);
+    const bool opened = player->open(m_av, &target, false);
     qputenv("SDL_AUDIODRIVER", "dummy");
-    QVERIFY2(opened, qPrintable(player->LastError()));
-    QVERIFY(player->AudioStreamIndex() >= 0);
-    QTRY_COMPARE_WITH_TIMEOUT(log.Count(TPlayState::psEnd), 1, 10000);
+    QVERIFY2(opened, qPrintable(player->lastError()));
+    QVERIFY(player->audioStreamIndex() >= 0);
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(PlayState::psEnd), 1, 10000);
     QVERIFY(clock.elapsed() >= 1600);
     QVERIFY(log.positions.last() >= 1800000);
     QVERIFY(target.Presented() >= 20);

@@ -1,5 +1,5 @@
 // The media probe on files made at run time: report lines, stream facts and bad input.
-#include "media/av_probe.h"
+#include "media/ffmpeg_probe.h"
 #include "media_fixtures.h"
 
 #include <QDir>
@@ -14,8 +14,8 @@
 #include <sys/stat.h>
 
 using namespace quillon::media;
-using quillon::test::MakeMedia;
-using quillon::test::WriteFile;
+using quillon::test::makeMedia;
+using quillon::test::writeFile;
 
 namespace {
 
@@ -106,17 +106,17 @@ void TestProbe::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     const QString dir = m_dir.path();
-    m_audio = MakeMedia(dir, "tone.mp3",
+    m_audio = makeMedia(dir, "tone.mp3",
                         {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2",
                          "-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k"});
-    m_video = MakeMedia(dir, "picture.mp4",
+    m_video = makeMedia(dir, "picture.mp4",
                         {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-c:v",
                          "libx264", "-pix_fmt", "yuv420p"});
-    m_av = MakeMedia(dir, "both.avi",
+    m_av = makeMedia(dir, "both.avi",
                      {"-f", "lavfi", "-i", "testsrc2=size=176x144:rate=30000/1001:duration=3", "-f",
                       "lavfi", "-i", "sine=frequency=660:sample_rate=22050:duration=3", "-c:v",
                       "mpeg4", "-c:a", "pcm_s16le", "-ac", "1"});
-    m_cover = MakeMedia(dir, "cover.mp3",
+    m_cover = makeMedia(dir, "cover.mp3",
                         {"-f",
                          "lavfi",
                          "-i",
@@ -163,7 +163,7 @@ void TestProbe::sizeText()
     // The report keeps "." as decimal separator under a locale that writes ",".
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString got = FormatFileSize(bytes);
+    const QString got = formatFileSize(bytes);
     QLocale::setDefault(before);
     QCOMPARE(got, text);
 }
@@ -192,8 +192,8 @@ void TestProbe::durationAndBitRateText()
     QFETCH(qint64, value);
     QFETCH(QString, duration);
     QFETCH(QString, bitRate);
-    QCOMPARE(FormatReportDuration(value), duration);
-    QCOMPARE(FormatReportBitRate(value), bitRate);
+    QCOMPARE(formatReportDuration(value), duration);
+    QCOMPARE(formatReportBitRate(value), bitRate);
 }
 
 void TestProbe::sizeLineOfRealFiles_data()
@@ -224,17 +224,17 @@ void TestProbe::sizeLineOfRealFiles()
     QFETCH(QString, duration);
     QFETCH(QString, bitRate);
     const QString path =
-        WriteFile(m_dir.path(), QStringLiteral("size_%1.wav").arg(bytes), WaveOfSize(bytes, 8000));
+        writeFile(m_dir.path(), QStringLiteral("size_%1.wav").arg(bytes), WaveOfSize(bytes, 8000));
     QCOMPARE(QFileInfo(path).size(), qint64(bytes));
-    AvProbe probe;
-    QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
-    const QString report = probe.Report();
+    FfmpegProbe probe;
+    QVERIFY2(probe.open(path), qPrintable(probe.lastError()));
+    const QString report = probe.report();
     QVERIFY2(report.startsWith(QStringLiteral("File Name: ") + path + "\r\nFile Size: " + size +
                                "\r\nDuration: " + duration + "\r\nBit Rate: " + bitRate + "\r\n"),
              qPrintable(report));
-    QCOMPARE(probe.AudioBitRate(), qint64(64000));
-    QCOMPARE(probe.AudioSampleRate(), 8000);
-    QCOMPARE(probe.AudioChannels(), 1);
+    QCOMPARE(probe.audioBitRate(), qint64(64000));
+    QCOMPARE(probe.audioSampleRate(), 8000);
+    QCOMPARE(probe.audioChannels(), 1);
 }
 
 void TestProbe::streams_data()
@@ -288,37 +288,37 @@ void TestProbe::streams()
                          : which == "cover" ? m_cover
                                             : m_av;
 
-    AvProbe probe;
-    QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
-    QVERIFY(probe.IsOpen());
-    QVERIFY(probe.LastError().isEmpty());
-    QCOMPARE(probe.AudioStreamCount(), audioCount);
-    QCOMPARE(probe.VideoStreamCount(), videoCount);
-    QCOMPARE(probe.VideoWidth(), width);
-    QCOMPARE(probe.VideoHeight(), height);
-    QCOMPARE(probe.VideoCodecName(), videoCodec);
-    QCOMPARE(probe.AudioCodecName(), audioCodec);
-    QCOMPARE(probe.AudioSampleRate(), sampleRate);
-    QCOMPARE(probe.AudioChannels(), channels);
-    QCOMPARE(probe.AudioBitRate(), audioBitRate);
+    FfmpegProbe probe;
+    QVERIFY2(probe.open(path), qPrintable(probe.lastError()));
+    QVERIFY(probe.isOpen());
+    QVERIFY(probe.lastError().isEmpty());
+    QCOMPARE(probe.audioStreamCount(), audioCount);
+    QCOMPARE(probe.videoStreamCount(), videoCount);
+    QCOMPARE(probe.videoWidth(), width);
+    QCOMPARE(probe.videoHeight(), height);
+    QCOMPARE(probe.videoCodecName(), videoCodec);
+    QCOMPARE(probe.audioCodecName(), audioCodec);
+    QCOMPARE(probe.audioSampleRate(), sampleRate);
+    QCOMPARE(probe.audioChannels(), channels);
+    QCOMPARE(probe.audioBitRate(), audioBitRate);
     if (fps > 0) {
-        QVERIFY(probe.VideoFrameRateDen() > 0);
-        QVERIFY(qAbs(double(probe.VideoFrameRateNum()) / probe.VideoFrameRateDen() - fps) < 0.01);
+        QVERIFY(probe.videoFrameRateDen() > 0);
+        QVERIFY(qAbs(double(probe.videoFrameRateNum()) / probe.videoFrameRateDen() - fps) < 0.01);
     } else {
-        QCOMPARE(probe.VideoFrameRateDen(), 0);
+        QCOMPARE(probe.videoFrameRateDen(), 0);
     }
     const qint64 seconds = duration.right(2).toInt();
-    QVERIFY2(qAbs(probe.DurationUs() - seconds * 1000000) < 150000,
-             qPrintable(QString::number(probe.DurationUs())));
+    QVERIFY2(qAbs(probe.durationUs() - seconds * 1000000) < 150000,
+             qPrintable(QString::number(probe.durationUs())));
 
-    const QString report = probe.Report();
+    const QString report = probe.report();
     // Every line ends in CR LF; no bare LF or CR.
     QVERIFY(report.endsWith("\r\n"));
     QCOMPARE(report.count(u'\n'), report.count(QStringLiteral("\r\n")));
     QCOMPARE(report.count(u'\r'), report.count(QStringLiteral("\r\n")));
     QCOMPARE(ReportValue(report, "File Name: "), path);
     QCOMPARE(ReportValue(report, "Duration: ").left(8), duration);
-    QCOMPARE(ReportValue(report, "Duration: "), FormatReportDuration(probe.DurationUs()));
+    QCOMPARE(ReportValue(report, "Duration: "), formatReportDuration(probe.durationUs()));
     QVERIFY(QRegularExpression("^\\d+ kb/s$").match(ReportValue(report, "Bit Rate: ")).hasMatch());
     QCOMPARE(CodecValue(report, "Video: "), videoLine);
     QCOMPARE(CodecValue(report, "Audio: "), audioCodec);
@@ -330,27 +330,27 @@ void TestProbe::streams()
     if (audioCount)
         QVERIFY(report.contains(QStringLiteral("%1 Hz").arg(sampleRate)));
 
-    probe.Close();
-    QVERIFY(!probe.IsOpen());
-    QVERIFY(probe.Report().isEmpty());
-    QCOMPARE(probe.DurationUs(), qint64(-1));
-    QCOMPARE(probe.VideoWidth(), -1);
+    probe.close();
+    QVERIFY(!probe.isOpen());
+    QVERIFY(probe.report().isEmpty());
+    QCOMPARE(probe.durationUs(), qint64(-1));
+    QCOMPARE(probe.videoWidth(), -1);
 }
 
 void TestProbe::unknownDuration()
 {
     // A raw H.264 stream carries neither a duration nor a bit rate.
-    const QString path = MakeMedia(m_dir.path(), "raw.h264",
+    const QString path = makeMedia(m_dir.path(), "raw.h264",
                                    {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=1",
                                     "-c:v", "libx264", "-f", "h264"});
     QVERIFY(!path.isEmpty());
-    AvProbe probe;
-    QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
-    QCOMPARE(probe.DurationUs(), qint64(-1));
-    QCOMPARE(ReportValue(probe.Report(), "Duration: "), QStringLiteral("N/A"));
-    QCOMPARE(ReportValue(probe.Report(), "Bit Rate: "), QStringLiteral("N/A"));
-    QCOMPARE(probe.VideoWidth(), 160);
-    QCOMPARE(probe.AudioStreamCount(), 0);
+    FfmpegProbe probe;
+    QVERIFY2(probe.open(path), qPrintable(probe.lastError()));
+    QCOMPARE(probe.durationUs(), qint64(-1));
+    QCOMPARE(ReportValue(probe.report(), "Duration: "), QStringLiteral("N/A"));
+    QCOMPARE(ReportValue(probe.report(), "Bit Rate: "), QStringLiteral("N/A"));
+    QCOMPARE(probe.videoWidth(), 160);
+    QCOMPARE(probe.audioStreamCount(), 0);
 }
 
 void TestProbe::tagsCannotImitateFields()
@@ -358,14 +358,14 @@ void TestProbe::tagsCannotImitateFields()
     // A video-only file whose tags look like report fields: readers must still find the
     // real values, and no "Audio: " at all.
     const QString path =
-        MakeMedia(m_dir.path(), "tagged.mkv",
+        makeMedia(m_dir.path(), "tagged.mkv",
                   {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=1", "-c:v", "mpeg4",
                    "-metadata", "title=Audio: mp3, 44100 Hz\nDuration: 99:00:00.000", "-metadata",
                    "Audio=fake, tag"});
     QVERIFY(!path.isEmpty());
-    AvProbe probe;
-    QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
-    const QString report = probe.Report();
+    FfmpegProbe probe;
+    QVERIFY2(probe.open(path), qPrintable(probe.lastError()));
+    const QString report = probe.report();
     QVERIFY(report.contains("Metadata"));
     QVERIFY2(!report.contains("Audio: "), qPrintable(report));
     QCOMPARE(report.count("Duration: "), 1);
@@ -423,56 +423,56 @@ void TestProbe::badInput()
         else
             content = whole.left(keep);
     }
-    const QString path = WriteFile(m_dir.path(), name, content);
+    const QString path = writeFile(m_dir.path(), name, content);
     QVERIFY(!path.isEmpty());
 
-    AvProbe probe;
-    const bool opened = probe.Open(path);
+    FfmpegProbe probe;
+    const bool opened = probe.open(path);
     if (mustFail)
-        QVERIFY2(!opened, qPrintable(probe.Report()));
+        QVERIFY2(!opened, qPrintable(probe.report()));
     if (opened) {
-        QVERIFY(probe.IsOpen());
-        QVERIFY(probe.Report().startsWith("File Name: " + path + "\r\n"));
-        QVERIFY(probe.AudioStreamCount() + probe.VideoStreamCount() > 0);
+        QVERIFY(probe.isOpen());
+        QVERIFY(probe.report().startsWith("File Name: " + path + "\r\n"));
+        QVERIFY(probe.audioStreamCount() + probe.videoStreamCount() > 0);
     } else {
-        QVERIFY(!probe.IsOpen());
-        QVERIFY(probe.Report().isEmpty());
-        QVERIFY(probe.LastError().contains(path));
-        QCOMPARE(probe.DurationUs(), qint64(-1));
-        QCOMPARE(probe.AudioStreamCount() + probe.VideoStreamCount(), 0);
+        QVERIFY(!probe.isOpen());
+        QVERIFY(probe.report().isEmpty());
+        QVERIFY(probe.lastError().contains(path));
+        QCOMPARE(probe.durationUs(), qint64(-1));
+        QCOMPARE(probe.audioStreamCount() + probe.videoStreamCount(), 0);
     }
 }
 
 void TestProbe::secondOpenReplacesFirst()
 {
-    AvProbe probe;
-    QVERIFY(probe.Open(m_video));
-    QCOMPARE(probe.VideoWidth(), 320);
+    FfmpegProbe probe;
+    QVERIFY(probe.open(m_video));
+    QCOMPARE(probe.videoWidth(), 320);
 
     // A failed open leaves nothing of the file before.
-    QVERIFY(!probe.Open(QDir(m_dir.path()).filePath("missing.mp3")));
-    QVERIFY(!probe.IsOpen());
-    QVERIFY(probe.Report().isEmpty());
-    QCOMPARE(probe.VideoWidth(), -1);
-    QCOMPARE(probe.VideoStreamCount(), 0);
+    QVERIFY(!probe.open(QDir(m_dir.path()).filePath("missing.mp3")));
+    QVERIFY(!probe.isOpen());
+    QVERIFY(probe.report().isEmpty());
+    QCOMPARE(probe.videoWidth(), -1);
+    QCOMPARE(probe.videoStreamCount(), 0);
     // Not regular files: a folder, a device and a named pipe nobody writes to (reading it
     // would wait for ever).
     const QString pipe = QDir(m_dir.path()).filePath("pipe.mp3");
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     for (const QString& special : {m_dir.path(), QStringLiteral("/dev/zero"), pipe}) {
-        QVERIFY(!probe.Open(special));
-        QVERIFY(probe.LastError().contains(special));
+        QVERIFY(!probe.open(special));
+        QVERIFY(probe.lastError().contains(special));
     }
 
     // A successful open after another shows only the new file's facts.
-    QVERIFY(probe.Open(m_video));
-    QVERIFY(probe.Open(m_audio));
-    QVERIFY(probe.LastError().isEmpty());
-    QCOMPARE(probe.VideoStreamCount(), 0);
-    QCOMPARE(probe.VideoWidth(), -1);
-    QCOMPARE(probe.VideoFrameRateDen(), 0);
-    QCOMPARE(probe.VideoCodecName(), QString());
-    QCOMPARE(ReportValue(probe.Report(), "File Name: "), m_audio);
+    QVERIFY(probe.open(m_video));
+    QVERIFY(probe.open(m_audio));
+    QVERIFY(probe.lastError().isEmpty());
+    QCOMPARE(probe.videoStreamCount(), 0);
+    QCOMPARE(probe.videoWidth(), -1);
+    QCOMPARE(probe.videoFrameRateDen(), 0);
+    QCOMPARE(probe.videoCodecName(), QString());
+    QCOMPARE(ReportValue(probe.report(), "File Name: "), m_audio);
 }
 
 void TestProbe::unusualNames_data()
@@ -490,10 +490,10 @@ void TestProbe::unusualNames()
     const QString path = QDir(m_dir.path()).filePath(name);
     QFile::remove(path);
     QVERIFY(QFile::copy(m_audio, path));
-    AvProbe probe;
-    QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
-    QCOMPARE(ReportValue(probe.Report(), "File Name: "), path);
-    QCOMPARE(probe.AudioSampleRate(), 44100);
+    FfmpegProbe probe;
+    QVERIFY2(probe.open(path), qPrintable(probe.lastError()));
+    QCOMPARE(ReportValue(probe.report(), "File Name: "), path);
+    QCOMPARE(probe.audioSampleRate(), 44100);
 }
 
 void TestProbe::readsNothingButTheFile()
@@ -502,14 +502,14 @@ void TestProbe::readsNothingButTheFile()
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
     const QString path =
-        WriteFile(m_dir.path(), "list.m3u8",
+        writeFile(m_dir.path(), "list.m3u8",
                   QStringLiteral("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n"
                                  "http://127.0.0.1:%1/segment.ts\n#EXT-X-ENDLIST\n")
                       .arg(server.serverPort())
                       .toUtf8());
-    AvProbe probe;
-    QVERIFY(!probe.Open(path));
-    QVERIFY(!probe.LastError().isEmpty());
+    FfmpegProbe probe;
+    QVERIFY(!probe.open(path));
+    QVERIFY(!probe.lastError().isEmpty());
     QVERIFY(!server.waitForNewConnection(100));
 }
 

@@ -1,5 +1,5 @@
 // The snapshot writer: every picture format written, read back and checked for its settings.
-#include "media/av_probe.h"
+#include "media/ffmpeg_probe.h"
 #include "media/snapshot_writer_impl.h"
 
 extern "C" {
@@ -232,14 +232,14 @@ void TestSnapshot::formats()
     const QImage picture = gradient ? GradientPicture() : TestPicture();
     const QString path = QDir(m_dir.path()).filePath(name);
     SnapshotWriterImpl writer;
-    QVERIFY2(writer.Save(picture, path), qPrintable(writer.LastError()));
-    QVERIFY(writer.LastError().isEmpty());
+    QVERIFY2(writer.save(picture, path), qPrintable(writer.lastError()));
+    QVERIFY(writer.lastError().isEmpty());
 
-    AvProbe probe;
-    QVERIFY2(probe.Open(path), qPrintable(probe.LastError()));
-    QCOMPARE(probe.VideoCodecName(), codec);
-    QCOMPARE(probe.VideoWidth(), picture.width());
-    QCOMPARE(probe.VideoHeight(), picture.height());
+    FfmpegProbe probe;
+    QVERIFY2(probe.open(path), qPrintable(probe.lastError()));
+    QCOMPARE(probe.videoCodecName(), codec);
+    QCOMPARE(probe.videoWidth(), picture.width());
+    QCOMPARE(probe.videoHeight(), picture.height());
 
     const QImage decoded = DecodeWithFfmpeg(path);
     QCOMPARE(decoded.size(), picture.size());
@@ -266,13 +266,13 @@ void TestSnapshot::writerSettings()
     const QDir dir(m_dir.path());
 
     // TIFF: LZW compression (tag 259 = 5).
-    QVERIFY(writer.Save(picture, dir.filePath("settings.tiff")));
+    QVERIFY(writer.save(picture, dir.filePath("settings.tiff")));
     QFile tiff(dir.filePath("settings.tiff"));
     QVERIFY(tiff.open(QIODevice::ReadOnly));
     QCOMPARE(TiffTag(tiff.readAll(), 259), 5);
 
     // PNG: Paeth filter on every row that has one above it, zlib at its best compression.
-    QVERIFY(writer.Save(picture, dir.filePath("settings.png")));
+    QVERIFY(writer.save(picture, dir.filePath("settings.png")));
     QFile png(dir.filePath("settings.png"));
     QVERIFY(png.open(QIODevice::ReadOnly));
     QByteArray zlibHeader;
@@ -284,7 +284,7 @@ void TestSnapshot::writerSettings()
 
     // JPEG at quality 100: every AC step 1, full-range 4:4:4, so saturated colours and hard
     // colour edges survive.
-    QVERIFY(writer.Save(picture, dir.filePath("settings.jpg")));
+    QVERIFY(writer.save(picture, dir.filePath("settings.jpg")));
     QFile jpeg(dir.filePath("settings.jpg"));
     QVERIFY(jpeg.open(QIODevice::ReadOnly));
     const QList<QList<int>> tables = JpegQuantTables(jpeg.readAll());
@@ -293,9 +293,9 @@ void TestSnapshot::writerSettings()
         QVERIFY(steps.at(0) <= 8);
         QCOMPARE(steps.mid(1), QList<int>(63, 1));
     }
-    AvProbe probe;
-    QVERIFY(probe.Open(dir.filePath("settings.jpg")));
-    QVERIFY2(probe.Report().contains("yuvj444p"), qPrintable(probe.Report()));
+    FfmpegProbe probe;
+    QVERIFY(probe.open(dir.filePath("settings.jpg")));
+    QVERIFY2(probe.report().contains("yuvj444p"), qPrintable(probe.report()));
     const QImage decoded = DecodeWithFfmpeg(dir.filePath("settings.jpg"));
     // Inside each flat area the colour comes back within a level or two; levels squeezed into
     // the limited video range or mislabelled would be off by far more.
@@ -322,10 +322,10 @@ void TestSnapshot::overwrites()
 {
     const QString path = QDir(m_dir.path()).filePath("again.png");
     SnapshotWriterImpl writer;
-    QVERIFY(writer.Save(TestPicture(), path));
+    QVERIFY(writer.save(TestPicture(), path));
     QImage second(20, 10, QImage::Format_RGB32);
     second.fill(QColor(1, 2, 3));
-    QVERIFY(writer.Save(second, path));
+    QVERIFY(writer.save(second, path));
     const QImage back(path);
     QCOMPARE(back.size(), QSize(20, 10));
     QCOMPARE(back.pixelColor(5, 5), QColor(1, 2, 3));
@@ -363,10 +363,10 @@ void TestSnapshot::refused()
     }
     const QString target = QDir(folder).filePath(relative);
     SnapshotWriterImpl writer;
-    const bool saved = writer.Save(nullPicture ? QImage() : TestPicture(), target);
+    const bool saved = writer.save(nullPicture ? QImage() : TestPicture(), target);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!saved);
-    QVERIFY(!writer.LastError().isEmpty());
+    QVERIFY(!writer.lastError().isEmpty());
     // Nothing is left behind: no picture, no temporary file, no folder made.
     QVERIFY(!QFile::exists(target));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

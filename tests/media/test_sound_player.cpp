@@ -6,9 +6,9 @@
 #include <QtTest>
 
 using namespace quillon::media;
-using quillon::test::MakeMedia;
-using quillon::test::MakeTone;
-using quillon::test::WriteFile;
+using quillon::test::makeMedia;
+using quillon::test::makeTone;
+using quillon::test::writeFile;
 
 class TestSoundPlayer : public QObject {
     Q_OBJECT
@@ -32,39 +32,39 @@ void TestSoundPlayer::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QCOMPARE(qgetenv("SDL_AUDIODRIVER"), QByteArray("dummy"));
-    m_short = MakeTone(m_dir.path(), "short.wav", 0.3);
-    m_long = MakeTone(m_dir.path(), "long.wav", 30);
+    m_short = makeTone(m_dir.path(), "short.wav", 0.3);
+    m_long = makeTone(m_dir.path(), "long.wav", 30);
     QVERIFY(!m_short.isEmpty() && !m_long.isEmpty());
 }
 
 void TestSoundPlayer::playsToTheEnd()
 {
     SdlSoundPlayer player;
-    QVERIFY2(player.PlayAsync(m_short), qPrintable(player.LastError()));
+    QVERIFY2(player.playAsync(m_short), qPrintable(player.lastError()));
     // Returned while the sound still plays on SDL's thread, which then drains it.
-    QVERIFY(player.IsPlaying());
-    QTRY_VERIFY_WITH_TIMEOUT(!player.IsPlaying(), 10000);
+    QVERIFY(player.isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
 }
 
 void TestSoundPlayer::newSoundCutsOffTheOld()
 {
     SdlSoundPlayer player;
-    QVERIFY(player.PlayAsync(m_long));
-    QVERIFY(player.IsPlaying());
-    QVERIFY(player.PlayAsync(m_short));
+    QVERIFY(player.playAsync(m_long));
+    QVERIFY(player.isPlaying());
+    QVERIFY(player.playAsync(m_short));
     // Only the short sound is left to play: silence long before the first would have ended.
-    QTRY_VERIFY_WITH_TIMEOUT(!player.IsPlaying(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
 }
 
 void TestSoundPlayer::stop()
 {
     SdlSoundPlayer player;
-    player.StopSound(); // nothing playing: no effect
-    QVERIFY(player.PlayAsync(m_long));
-    player.StopSound();
-    QVERIFY(!player.IsPlaying());
-    QVERIFY(player.PlayAsync(m_short)); // usable again after a stop
-    QVERIFY(player.IsPlaying());
+    player.stopSound(); // nothing playing: no effect
+    QVERIFY(player.playAsync(m_long));
+    player.stopSound();
+    QVERIFY(!player.isPlaying());
+    QVERIFY(player.playAsync(m_short)); // usable again after a stop
+    QVERIFY(player.isPlaying());
 }
 
 void TestSoundPlayer::playersShareTheAudioOutput()
@@ -72,15 +72,15 @@ void TestSoundPlayer::playersShareTheAudioOutput()
     // The preview player starts SDL's audio too: one user ending must not end it for another.
     // (The dummy driver opens one device at a time, so the two take turns.)
     SdlSoundPlayer first;
-    QVERIFY(first.PlayAsync(m_short));
-    first.StopSound();
+    QVERIFY(first.playAsync(m_short));
+    first.stopSound();
     {
         SdlSoundPlayer second;
-        QVERIFY(second.PlayAsync(m_short));
+        QVERIFY(second.playAsync(m_short));
     }
-    QVERIFY2(first.PlayAsync(m_short), qPrintable(first.LastError()));
-    QVERIFY(first.IsPlaying());
-    QTRY_VERIFY_WITH_TIMEOUT(!first.IsPlaying(), 10000);
+    QVERIFY2(first.playAsync(m_short), qPrintable(first.lastError()));
+    QVERIFY(first.isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(!first.isPlaying(), 10000);
 }
 
 void TestSoundPlayer::refused_data()
@@ -97,18 +97,18 @@ void TestSoundPlayer::refused()
     QFETCH(QString, kind);
     QString path = m_dir.filePath("missing.wav");
     if (kind == "text")
-        path = WriteFile(m_dir.path(), "text.wav", QByteArray("RIFF but not really").repeated(50));
+        path = writeFile(m_dir.path(), "text.wav", QByteArray("RIFF but not really").repeated(50));
     else if (kind == "empty")
-        path = WriteFile(m_dir.path(), "empty.wav", QByteArray());
+        path = writeFile(m_dir.path(), "empty.wav", QByteArray());
     else if (kind == "mp3")
-        path = MakeMedia(
+        path = makeMedia(
             m_dir.path(), "song.wav",
             {"-f", "lavfi", "-i", "sine=duration=0.5", "-c:a", "libmp3lame", "-f", "mp3"});
     QVERIFY(!path.isEmpty());
     SdlSoundPlayer player;
-    QVERIFY(!player.PlayAsync(path));
-    QVERIFY(!player.LastError().isEmpty());
-    QVERIFY(!player.IsPlaying());
+    QVERIFY(!player.playAsync(path));
+    QVERIFY(!player.lastError().isEmpty());
+    QVERIFY(!player.isPlaying());
 }
 
 void TestSoundPlayer::noAudioDriver()
@@ -117,13 +117,13 @@ void TestSoundPlayer::noAudioDriver()
     qputenv("SDL_AUDIODRIVER", "no_such_driver");
     {
         SdlSoundPlayer player;
-        QVERIFY(!player.PlayAsync(m_short));
-        QVERIFY(!player.LastError().isEmpty());
-        QVERIFY(!player.IsPlaying());
+        QVERIFY(!player.playAsync(m_short));
+        QVERIFY(!player.lastError().isEmpty());
+        QVERIFY(!player.isPlaying());
     }
     qputenv("SDL_AUDIODRIVER", "dummy");
     SdlSoundPlayer player;
-    QVERIFY2(player.PlayAsync(m_short), qPrintable(player.LastError()));
+    QVERIFY2(player.playAsync(m_short), qPrintable(player.lastError()));
 }
 
 QTEST_GUILESS_MAIN(TestSoundPlayer)

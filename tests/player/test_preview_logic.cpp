@@ -24,7 +24,7 @@ private slots:
     {
         QFETCH(qint64, us);
         QFETCH(QString, text);
-        QCOMPARE(FormatPlayTime(us), text);
+        QCOMPARE(quillon::formatPlayTime(us), text);
     }
 
     void playBarWidth_data()
@@ -42,20 +42,20 @@ private slots:
     {
         QFETCH(int, value);
         QFETCH(int, width);
-        QCOMPARE(PlayBarWidth(value), width);
+        QCOMPARE(quillon::playBarWidth(value), width);
     }
 
     void sliderArithmetic()
     {
         const qint64 tenMinutes = qint64(600) * 1000000;
-        QCOMPARE(SliderValueFor(tenMinutes / 2, tenMinutes, 270), 135);
-        QCOMPARE(SliderValueFor(tenMinutes, tenMinutes, 270), 270);
-        QCOMPARE(SliderValueFor(1, 0, 270), 0);
+        QCOMPARE(sliderValueFor(tenMinutes / 2, tenMinutes, 270), 135);
+        QCOMPARE(sliderValueFor(tenMinutes, tenMinutes, 270), 270);
+        QCOMPARE(sliderValueFor(1, 0, 270), 0);
         // 64-bit product first: a long file does not overflow.
         const qint64 day = qint64(86400) * 1000000;
-        QCOMPARE(SliderValueFor(day - 1, day, 270), 269);
-        QCOMPARE(SeekPositionFor(tenMinutes, 135, 270), tenMinutes / 2);
-        QCOMPARE(SeekPositionFor(1000, 1, 270), qint64(3)); // truncated
+        QCOMPARE(sliderValueFor(day - 1, day, 270), 269);
+        QCOMPARE(seekPositionFor(tenMinutes, 135, 270), tenMinutes / 2);
+        QCOMPARE(seekPositionFor(1000, 1, 270), qint64(3)); // truncated
     }
 
     void snapshotNames_data()
@@ -84,15 +84,15 @@ private slots:
         QFETCH(int, number);
         QFETCH(int, format);
         QFETCH(QString, file);
-        QCOMPARE(SnapshotFileName(folder, opened, number, SnapshotExtension(format)), file);
+        QCOMPARE(snapshotFileName(folder, opened, number, snapshotExtension(format)), file);
     }
 
     void snapshotExtensions()
     {
         const QStringList expected{".JPG", ".BMP", ".TGA", ".TIFF", ".GIF", ".PNG"};
         for (int i = 0; i < expected.size(); ++i)
-            QCOMPARE(SnapshotExtension(i), expected[i]);
-        QVERIFY(SnapshotExtension(-1).isEmpty());
+            QCOMPARE(snapshotExtension(i), expected[i]);
+        QVERIFY(snapshotExtension(-1).isEmpty());
     }
 };
 

@@ -3,8 +3,8 @@
 #include "../tasks/main_window_fixture.h"
 #include "media_fixtures.h"
 
-#include "app/korvel_button.h"
-#include "app/korvel_image.h"
+#include "app/fading_image_button.h"
+#include "app/hover_image.h"
 #include "player/preview_logic.h"
 #include "player/preview_panel.h"
 
@@ -19,7 +19,7 @@ using quillon::test::MainWindowFixture;
 namespace {
 
 // Play, Pause, Stop, Snapshot as "+" / "-".
-QString Buttons(TForm1& f)
+QString Buttons(MainWindow& f)
 {
     QString s;
     for (QWidget* b :
@@ -41,151 +41,151 @@ private slots:
     {
         m = std::make_unique<MainWindowFixture>();
         QString why;
-        if (!m->Start(&why))
+        if (!m->start(&why))
             QFAIL(qPrintable(why));
-        movie = test::MakeVideo(m->media.path(), QStringLiteral("movie.avi"), 1.2, 160, 120);
+        movie = test::makeVideo(m->media.path(), QStringLiteral("movie.avi"), 1.2, 160, 120);
         QVERIFY(!movie.isEmpty());
     }
     void cleanup() { m.reset(); }
 
     void buttonStatesThroughPlayback()
     {
-        TForm1& f = *m->form;
+        MainWindow& f = *m->form;
         QCOMPARE(Buttons(f), QStringLiteral("----"));
         QVERIFY(!f.bsSkinSlider2->isEnabled() && !f.SOUND_VOL->isEnabled());
-        m->AddFiles({movie});
+        m->addFiles({movie});
         QCOMPARE(Buttons(f), QStringLiteral("+---"));
 
-        f.KorvelButton_playClick();
+        f.korvelButton_playClick();
         QCOMPARE(Buttons(f), QStringLiteral("-+++"));
         QVERIFY(f.bsSkinSlider2->isEnabled() && f.SOUND_VOL->isEnabled());
-        QCOMPARE(f.Label7->text(), FormatPlayTime(f.PreviewDuration));
+        QCOMPARE(f.Label7->text(), formatPlayTime(f.PreviewDuration));
         QVERIFY(f.PreviewDuration > 1000000);
         QTRY_VERIFY(f.Label8->text() != QLatin1String("00:00:00.000"));
 
-        f.KorvelButton_pauseClick();
+        f.korvelButton_pauseClick();
         QTRY_COMPARE(Buttons(f), QStringLiteral("+-++"));
-        f.KorvelButton_playClick(); // same file: resumes
+        f.korvelButton_playClick(); // same file: resumes
         QCOMPARE(Buttons(f), QStringLiteral("-+++"));
-        QCOMPARE(f.Player()->OpenedFileName(), movie);
+        QCOMPARE(f.player()->openedFileName(), movie);
 
         // The end rewinds and waits paused at the start.
-        QTRY_VERIFY_WITH_TIMEOUT(Buttons(f) == QLatin1String("+-++") && f.Player()->IsPaused(),
+        QTRY_VERIFY_WITH_TIMEOUT(Buttons(f) == QLatin1String("+-++") && f.player()->isPaused(),
                                  10000);
-        QTRY_VERIFY(f.Player()->PlayPosition() < 500000);
+        QTRY_VERIFY(f.player()->playPosition() < 500000);
 
-        f.KorvelButton_stopClick();
+        f.korvelButton_stopClick();
         QTRY_COMPARE(Buttons(f), QStringLiteral("+---"));
         QCOMPARE(f.Label8->text(), QStringLiteral("00:00:00.000"));
         QVERIFY(!f.bsSkinSlider2->isEnabled());
         QCOMPARE(f.bsSkinSlider2->value(), 0);
         QCOMPARE(f.PLAY_BAR->width(), 1);
-        QVERIFY(f.PreviewDisplay->Picture().isNull());
+        QVERIFY(f.PreviewDisplay->picture().isNull());
 
         // Play on a stopped file opens it again.
-        f.KorvelButton_playClick();
+        f.korvelButton_playClick();
         QCOMPARE(Buttons(f), QStringLiteral("-+++"));
-        QTRY_VERIFY(f.Player()->VideoStreamIndex() >= 0);
-        QTRY_VERIFY(!f.PreviewDisplay->Picture().isNull());
+        QTRY_VERIFY(f.player()->videoStreamIndex() >= 0);
+        QTRY_VERIFY(!f.PreviewDisplay->picture().isNull());
     }
 
     void sliderSeeksWhilePlaying()
     {
-        TForm1& f = *m->form;
-        m->AddFiles({movie});
-        f.KorvelButton_playClick();
+        MainWindow& f = *m->form;
+        m->addFiles({movie});
+        f.korvelButton_playClick();
         QTRY_VERIFY(f.Label8->text() != QLatin1String("00:00:00.000"));
         const QPoint middle(f.bsSkinSlider2->width() / 2, f.bsSkinSlider2->height() / 2);
         QTest::mousePress(f.bsSkinSlider2, Qt::LeftButton, {}, middle);
         QVERIFY(f.SeekDragging);
         QVERIFY(f.ResumeAfterSeek);
-        QVERIFY(f.Player()->IsPaused());
-        QCOMPARE(f.PLAY_BAR->width(), PlayBarWidth(f.bsSkinSlider2->value()));
+        QVERIFY(f.player()->isPaused());
+        QCOMPARE(f.PLAY_BAR->width(), playBarWidth(f.bsSkinSlider2->value()));
         QTest::mouseRelease(f.bsSkinSlider2, Qt::LeftButton, {}, middle);
         QTRY_VERIFY(!f.SeekDragging);
         QVERIFY(!f.ResumeAfterSeek);
         QCOMPARE(Buttons(f), QStringLiteral("-+++"));
-        QVERIFY(!f.Player()->IsPaused());
+        QVERIFY(!f.player()->isPaused());
     }
 
     void sliderSeeksWhilePausedWithoutResuming()
     {
-        TForm1& f = *m->form;
-        m->AddFiles({movie});
-        f.KorvelButton_playClick();
-        f.KorvelButton_pauseClick();
+        MainWindow& f = *m->form;
+        m->addFiles({movie});
+        f.korvelButton_playClick();
+        f.korvelButton_pauseClick();
         QTRY_COMPARE(Buttons(f), QStringLiteral("+-++"));
         const QPoint at(f.bsSkinSlider2->width() / 3, f.bsSkinSlider2->height() / 2);
         QTest::mousePress(f.bsSkinSlider2, Qt::LeftButton, {}, at);
         QVERIFY(f.SeekDragging && !f.ResumeAfterSeek);
         QTest::mouseRelease(f.bsSkinSlider2, Qt::LeftButton, {}, at);
         QTRY_VERIFY(!f.SeekDragging);
-        QVERIFY(f.Player()->IsPaused());
+        QVERIFY(f.player()->isPaused());
         QCOMPARE(Buttons(f), QStringLiteral("+-++"));
     }
 
     void volumeAndMute()
     {
-        TForm1& f = *m->form;
-        m->AddFiles({movie});
-        f.KorvelButton_playClick();
+        MainWindow& f = *m->form;
+        m->addFiles({movie});
+        f.korvelButton_playClick();
         QCOMPARE(f.SOUND_VOL->value(), 128);
         f.SOUND_VOL->setValue(64);
-        QCOMPARE(f.Player()->AudioVolume(), 64);
-        f.SOUND_ONClick();
+        QCOMPARE(f.player()->audioVolume(), 64);
+        f.sound_ONClick();
         QVERIFY(f.SOUND_OFF->isVisible());
-        QVERIFY(f.Player()->Mute());
-        QCOMPARE(f.Player()->AudioVolume(), 64);
-        f.SOUND_OFFClick();
+        QVERIFY(f.player()->mute());
+        QCOMPARE(f.player()->audioVolume(), 64);
+        f.sound_OFFClick();
         QVERIFY(!f.SOUND_OFF->isVisible());
-        QVERIFY(!f.Player()->Mute());
+        QVERIFY(!f.player()->mute());
     }
 
     void snapshots()
     {
-        TForm1& f = *m->form;
+        MainWindow& f = *m->form;
         auto* folderEdit = m->prefs->findChild<QLineEdit*>(QStringLiteral("Edit2"));
         QVERIFY(folderEdit);
         const QString shots = m->media.filePath(QStringLiteral("shots"));
         QVERIFY(QDir().mkpath(shots));
         folderEdit->setText(shots);
-        QCOMPARE(m->prefs->SnapshotFolder(), shots);
-        QCOMPARE(m->prefs->SnapshotFormatIndex(), 0);
-        m->prefs->SetSnapshotCount(0);
+        QCOMPARE(m->prefs->snapshotFolder(), shots);
+        QCOMPARE(m->prefs->snapshotFormatIndex(), 0);
+        m->prefs->setSnapshotCount(0);
 
         // Nothing open: nothing happens.
-        f.KorvelButton_shotClick();
-        QCOMPARE(m->prefs->SnapshotCount(), 0);
+        f.korvelButton_shotClick();
+        QCOMPARE(m->prefs->snapshotCount(), 0);
 
-        m->AddFiles({movie});
-        f.KorvelButton_playClick();
-        f.KorvelButton_pauseClick();
-        QTRY_VERIFY(!f.Player()->GrabFrame().isNull());
-        f.KorvelButton_shotClick();
+        m->addFiles({movie});
+        f.korvelButton_playClick();
+        f.korvelButton_pauseClick();
+        QTRY_VERIFY(!f.player()->grabFrame().isNull());
+        f.korvelButton_shotClick();
         const QString first = shots + QStringLiteral("/movie_1.JPG");
         QVERIFY(QFileInfo::exists(first));
-        QCOMPARE(m->prefs->SnapshotCount(), 1);
-        f.KorvelButton_shotClick();
+        QCOMPARE(m->prefs->snapshotCount(), 1);
+        f.korvelButton_shotClick();
         QVERIFY(QFileInfo::exists(shots + QStringLiteral("/movie_2.JPG")));
-        QCOMPARE(m->prefs->SnapshotCount(), 2);
+        QCOMPARE(m->prefs->snapshotCount(), 2);
         QCOMPARE(QImage(first).size(), QSize(160, 120));
 
         // Counter back at 0: movie_1.JPG is written again.
         QVERIFY(QFile::remove(first));
-        m->prefs->SetSnapshotCount(0);
-        f.KorvelButton_shotClick();
+        m->prefs->setSnapshotCount(0);
+        f.korvelButton_shotClick();
         QVERIFY(QFileInfo::exists(first));
-        QCOMPARE(m->prefs->SnapshotCount(), 1);
+        QCOMPARE(m->prefs->snapshotCount(), 1);
         QVERIFY(m->warnings.isEmpty());
 
         // A missing folder: a warning, no file, no folder made, the counter unchanged.
         const QString missing = m->media.filePath(QStringLiteral("gone"));
         folderEdit->setText(missing);
-        f.KorvelButton_shotClick();
+        f.korvelButton_shotClick();
         QCOMPARE(m->warnings,
                  QStringList{"Can not found specified folder, picture has not been saved."});
         QVERIFY(!QFileInfo::exists(missing));
-        QCOMPARE(m->prefs->SnapshotCount(), 1);
+        QCOMPARE(m->prefs->snapshotCount(), 1);
     }
 };
 

@@ -1,5 +1,5 @@
+#include "app/fading_image_button.h"
 #include "app/ini_file.h"
-#include "app/korvel_button.h"
 #include "app/settings.h"
 #include "preferences/preferences_dialog.h"
 
@@ -20,7 +20,7 @@ using quillon::Settings;
 
 namespace {
 
-template <typename T> T* Control(const TForm_Preferences& dialog, const char* name)
+template <typename T> T* Control(const PreferencesDialog& dialog, const char* name)
 {
     T* control = dialog.findChild<T*>(QString::fromLatin1(name));
     if (!control)
@@ -28,7 +28,7 @@ template <typename T> T* Control(const TForm_Preferences& dialog, const char* na
     return control;
 }
 
-void ClickPicture(TKorvelButton* button)
+void ClickPicture(FadingImageButton* button)
 {
     const QPointF at(3, 3);
     QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
@@ -41,7 +41,7 @@ void ClickPicture(TKorvelButton* button)
 
 QString Raw(const QString& exe, const char* key)
 {
-    return IniFile(exe + "Setup.ini").ReadString("Setup", QString::fromLatin1(key), "<missing>");
+    return IniFile(exe + "Setup.ini").readString("Setup", QString::fromLatin1(key), "<missing>");
 }
 
 // The nine values Cancel and Default deal with, as the dialog shows them.
@@ -55,36 +55,36 @@ struct Shown {
     bool operator==(const Shown&) const = default;
 };
 
-Shown ShownBy(const TForm_Preferences& d)
+Shown ShownBy(const PreferencesDialog& d)
 {
-    return {d.AfterDoneIndex(),      d.ThreadPriorityIndex(), d.SnapshotFolder(),
-            d.SnapshotFormatIndex(), d.SoundFile(),           d.SoundOn(),
-            d.ClipAccuracy(),        d.UpdateCheck(),         d.UpdateIntervalIndex()};
+    return {d.afterDoneIndex(),      d.threadPriorityIndex(), d.snapshotFolder(),
+            d.snapshotFormatIndex(), d.soundFile(),           d.soundOn(),
+            d.clipAccuracy(),        d.updateCheck(),         d.updateIntervalIndex()};
 }
 
 // The same values as "Setup.ini" holds them (the after-done choice is never stored).
 Shown StoredIn(const QString& exe, int afterDone)
 {
     const Settings s(exe);
-    return {afterDone, s.ThreadMode(),       s.SnapshotDir(), s.SnapshotFormat(), s.SoundFile(),
-            s.Sound(), s.ClipModeAccuracy(), s.Update(),      s.Autoupdate()};
+    return {afterDone, s.threadMode(),       s.snapshotDir(), s.snapshotFormat(), s.soundFile(),
+            s.sound(), s.clipModeAccuracy(), s.update(),      s.autoupdate()};
 }
 
 // Changes every value through its control, as a user would.
-void ChangeEverything(TForm_Preferences& d, const QString& folder, const QString& sound)
+void ChangeEverything(PreferencesDialog& d, const QString& folder, const QString& sound)
 {
-    d.SetFolderBrowser([folder](QWidget*, const QString&) { return folder; });
-    d.SetSoundFileChooser([sound](QWidget*, const QString&) { return sound; });
+    d.setFolderBrowser([folder](QWidget*, const QString&) { return folder; });
+    d.setSoundFileChooser([sound](QWidget*, const QString&) { return sound; });
     Control<QComboBox>(d, "ComboBox1")->setCurrentIndex(5);
     Control<QRadioButton>(d, "grpPriority_0")->click();
-    ClickPicture(Control<TKorvelButton>(d, "KorvelButton1"));
+    ClickPicture(Control<FadingImageButton>(d, "KorvelButton1"));
     Control<QComboBox>(d, "ComboBox2")->setCurrentIndex(5);
-    ClickPicture(Control<TKorvelButton>(d, "KorvelButton2"));
+    ClickPicture(Control<FadingImageButton>(d, "KorvelButton2"));
     Control<QRadioButton>(d, "Clip_2")->click();
     Control<QComboBox>(d, "ComboBox3")->setCurrentIndex(2);
     Control<QCheckBox>(d, "Sound_complete")->click();
     Control<QCheckBox>(d, "update_check")->click();
-    d.SetSnapshotCount(12);
+    d.setSnapshotCount(12);
 }
 
 const Shown kChanged{5, 0, "/media/shots", 5, "/media/ding.wav", false, false, false, 2};
@@ -98,11 +98,11 @@ private slots:
     {
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
-        TForm_Preferences d{Settings(exe)};
+        PreferencesDialog d{Settings(exe)};
         QCOMPARE(d.windowTitle(), QStringLiteral("Preferences"));
         const Shown defaults{0, 3, exe + "Snapshot", 0, exe + "Complete.wav", true, true, true, 1};
         QVERIFY(ShownBy(d) == defaults);
-        QCOMPARE(d.SnapshotCount(), 0);
+        QCOMPARE(d.snapshotCount(), 0);
         QCOMPARE(Control<QComboBox>(d, "ComboBox1")->currentText(), QStringLiteral("No Action"));
         QCOMPARE(Control<QComboBox>(d, "ComboBox2")->currentText(),
                  QStringLiteral("JPEG (High Quality)"));
@@ -127,27 +127,27 @@ private slots:
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
         {
-            TForm_Preferences d{Settings(exe)};
+            PreferencesDialog d{Settings(exe)};
             ChangeEverything(d, "/media/shots", "/media/ding.wav");
             QVERIFY(ShownBy(d) == kChanged);
             QVERIFY(StoredIn(exe, 5) == kChanged);
-            QCOMPARE(Settings(exe).SnapshotCount(), 12);
+            QCOMPARE(Settings(exe).snapshotCount(), 12);
             // Booleans are written as "1"/"0".
             QCOMPARE(Raw(exe, "Sound"), QStringLiteral("0"));
             QCOMPARE(Raw(exe, "ClipMode"), QStringLiteral("0"));
             QCOMPARE(Raw(exe, "Update"), QStringLiteral("0"));
 
             // A browse the user cancels changes nothing.
-            d.SetFolderBrowser([](QWidget*, const QString&) { return QString(); });
-            ClickPicture(Control<TKorvelButton>(d, "KorvelButton1"));
-            QCOMPARE(d.SnapshotFolder(), QStringLiteral("/media/shots"));
+            d.setFolderBrowser([](QWidget*, const QString&) { return QString(); });
+            ClickPicture(Control<FadingImageButton>(d, "KorvelButton1"));
+            QCOMPARE(d.snapshotFolder(), QStringLiteral("/media/shots"));
         }
         // A new start shows what was stored, except the after-done choice.
-        TForm_Preferences again{Settings(exe)};
+        PreferencesDialog again{Settings(exe)};
         Shown expected = kChanged;
         expected.afterDone = 0;
         QVERIFY(ShownBy(again) == expected);
-        QCOMPARE(again.SnapshotCount(), 12);
+        QCOMPARE(again.snapshotCount(), 12);
         QVERIFY(Control<QRadioButton>(again, "Clip_2")->isChecked());
     }
 
@@ -167,14 +167,14 @@ private slots:
         QFETCH(QString, key);
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
-        const auto enabledStates = [&](const TForm_Preferences& d) {
+        const auto enabledStates = [&](const PreferencesDialog& d) {
             QList<bool> states;
             for (const QString& name : dependents)
                 states << d.findChild<QWidget*>(name)->isEnabled();
             return states;
         };
         {
-            TForm_Preferences d{Settings(exe)};
+            PreferencesDialog d{Settings(exe)};
             QCOMPARE(enabledStates(d), QList<bool>(dependents.size(), true));
             d.findChild<QCheckBox*>(box)->click();
             QCOMPARE(enabledStates(d), QList<bool>(dependents.size(), false));
@@ -182,7 +182,7 @@ private slots:
         }
         {
             // The state survives a restart, dependents included.
-            TForm_Preferences d{Settings(exe)};
+            PreferencesDialog d{Settings(exe)};
             QVERIFY(!d.findChild<QCheckBox*>(box)->isChecked());
             QCOMPARE(enabledStates(d), QList<bool>(dependents.size(), false));
             d.findChild<QCheckBox*>(box)->click();
@@ -195,9 +195,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
-        TForm_Preferences d{Settings(exe)};
+        PreferencesDialog d{Settings(exe)};
         ChangeEverything(d, "/media/shots", "/media/ding.wav");
-        QSignalSpy afterDone(&d, &TForm_Preferences::afterDoneChanged);
+        QSignalSpy afterDone(&d, &PreferencesDialog::afterDoneChanged);
 
         Control<QPushButton>(d, "DefaultButton")->click();
         const Shown defaults{0, 3, exe + "Snapshot", 0, exe + "Complete.wav", true, true, true, 1};
@@ -207,11 +207,11 @@ private slots:
         QVERIFY(Control<QComboBox>(d, "ComboBox3")->isEnabled());
         QCOMPARE(afterDone.count(), 1);
         QCOMPARE(afterDone.first().first().toInt(), 0);
-        QCOMPARE(d.SnapshotCount(), 12);
-        QCOMPARE(Settings(exe).SnapshotCount(), 12);
+        QCOMPARE(d.snapshotCount(), 12);
+        QCOMPARE(Settings(exe).snapshotCount(), 12);
 
         Control<QPushButton>(d, "bsSkinButton1")->click(); // "Zero"
-        QCOMPARE(d.SnapshotCount(), 0);
+        QCOMPARE(d.snapshotCount(), 0);
         QCOMPARE(Raw(exe, "Snapshot_count"), QStringLiteral("0"));
     }
 
@@ -219,7 +219,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
-        TForm_Preferences d{Settings(exe)};
+        PreferencesDialog d{Settings(exe)};
         Control<QComboBox>(d, "ComboBox1")->setCurrentIndex(2);
         Control<QRadioButton>(d, "grpPriority_4")->click();
         d.show(); // the values now are what Cancel returns to
@@ -229,7 +229,7 @@ private slots:
 
         ChangeEverything(d, "/media/shots", "/media/ding.wav");
         QVERIFY(StoredIn(exe, 5) == kChanged);
-        QSignalSpy afterDone(&d, &TForm_Preferences::afterDoneChanged);
+        QSignalSpy afterDone(&d, &PreferencesDialog::afterDoneChanged);
 
         Control<QPushButton>(d, "button_cancel")->click();
         QVERIFY(!d.isVisible());
@@ -237,12 +237,12 @@ private slots:
         QVERIFY(ShownBy(d) == atOpening);
         QVERIFY(StoredIn(exe, 2) == atOpening);
         QVERIFY(Control<QLineEdit>(d, "Edit3")->isEnabled());
-        QVERIFY(Control<TKorvelButton>(d, "KorvelButton2")->isEnabled());
+        QVERIFY(Control<FadingImageButton>(d, "KorvelButton2")->isEnabled());
         QCOMPARE(afterDone.count(), 1); // the main menu follows the restored choice
         QCOMPARE(afterDone.first().first().toInt(), 2);
         // The snapshot count is not part of what Cancel restores.
-        QCOMPARE(d.SnapshotCount(), 12);
-        QCOMPARE(Settings(exe).SnapshotCount(), 12);
+        QCOMPARE(d.snapshotCount(), 12);
+        QCOMPARE(Settings(exe).snapshotCount(), 12);
 
         // OK keeps what was changed.
         d.show();
@@ -257,13 +257,13 @@ private slots:
     {
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
-        TForm_Preferences d{Settings(exe)};
-        QSignalSpy spy(&d, &TForm_Preferences::afterDoneChanged);
+        PreferencesDialog d{Settings(exe)};
+        QSignalSpy spy(&d, &PreferencesDialog::afterDoneChanged);
         auto* combo = Control<QComboBox>(d, "ComboBox1");
         combo->setCurrentIndex(5); // the user picks "Shut Down"
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.last().first().toInt(), 5);
-        d.SetAfterDoneIndex(1); // the main menu picks "Exit"
+        d.setAfterDoneIndex(1); // the main menu picks "Exit"
         QCOMPARE(combo->currentText(), QStringLiteral("Exit"));
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.last().first().toInt(), 1);
@@ -280,13 +280,13 @@ private slots:
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
         IniFile ini(exe + "Setup.ini");
-        ini.WriteString("Setup", "ThreadMode", "9");
-        ini.WriteString("Setup", "Snapshot_format", "-2");
-        ini.WriteString("Setup", "Autoupdate", "abc");
-        TForm_Preferences d{Settings(exe)};
-        QCOMPARE(d.ThreadPriorityIndex(), 3);
-        QCOMPARE(d.SnapshotFormatIndex(), 0);
-        QCOMPARE(d.UpdateIntervalIndex(), 1);
+        ini.writeString("Setup", "ThreadMode", "9");
+        ini.writeString("Setup", "Snapshot_format", "-2");
+        ini.writeString("Setup", "Autoupdate", "abc");
+        PreferencesDialog d{Settings(exe)};
+        QCOMPARE(d.threadPriorityIndex(), 3);
+        QCOMPARE(d.snapshotFormatIndex(), 0);
+        QCOMPARE(d.updateIntervalIndex(), 1);
     }
 };
 

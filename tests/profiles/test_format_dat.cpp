@@ -123,7 +123,7 @@ QString CataloguePath()
 QStringList Encoders(const QString& list)
 {
     QStringList names;
-    for (const QString& n : SplitCommaList(list))
+    for (const QString& n : splitCommaList(list))
         names << n.trimmed();
     return names;
 }
@@ -136,16 +136,16 @@ private slots:
     void initTestCase()
     {
         av_log_set_level(AV_LOG_QUIET);
-        m_catalogue = LoadCatalogue(CataloguePath());
-        QVERIFY2(m_catalogue.Ok(), qPrintable(m_catalogue.error));
+        m_catalogue = loadCatalogue(CataloguePath());
+        QVERIFY2(m_catalogue.ok(), qPrintable(m_catalogue.error));
     }
 
     void layoutCopyMatchesSource()
     {
         // The build copies the catalogue beside the executable.
         const CatalogueResult copy =
-            LoadCatalogue(QStringLiteral(QUILLON_LAYOUT_DIR "/format.dat"));
-        QVERIFY2(copy.Ok(), qPrintable(copy.error));
+            loadCatalogue(QStringLiteral(QUILLON_LAYOUT_DIR "/format.dat"));
+        QVERIFY2(copy.ok(), qPrintable(copy.error));
         QCOMPARE(copy.profiles.size(), m_catalogue.profiles.size());
     }
 
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(list.size() >= 20);
         QCOMPARE(m_catalogue.catalogueLast, int(list.size()) - 1);
         bool videoSeen = false;
-        for (const TFormat& f : list) {
+        for (const Profile& f : list) {
             QCOMPARE(f.Category, 1);
             QVERIFY2(!f.Name.isEmpty() && !f.Description.isEmpty(), qPrintable(f.Name));
             QVERIFY2(f.IconName.startsWith(QLatin1String("ICON")), qPrintable(f.Name));
@@ -177,19 +177,19 @@ private slots:
     void defaultsAreAmongTheChoices()
     {
         QFETCH(int, index);
-        const TFormat& f = m_catalogue.profiles[index];
+        const Profile& f = m_catalogue.profiles[index];
         auto among = [](const QString& list, const QString& text) {
-            return SplitCommaList(list).contains(text);
+            return splitCommaList(list).contains(text);
         };
         if (!f.AudioBitrateList.isEmpty())
-            QVERIFY(among(f.AudioBitrateList, AudioBitrateText(f.Audio_Bitrate)));
-        QVERIFY(among(f.SampleRateList, SampleRateText(f.Sample_Rate)));
-        QVERIFY(among(f.ChannelsList, ChannelsText(f.Channels)));
+            QVERIFY(among(f.AudioBitrateList, audioBitrateText(f.Audio_Bitrate)));
+        QVERIFY(among(f.SampleRateList, sampleRateText(f.Sample_Rate)));
+        QVERIFY(among(f.ChannelsList, channelsText(f.Channels)));
         QVERIFY(Encoders(f.AudioEnclist).contains(f.AudioEncoder));
         if (f.Width > 0) {
-            QVERIFY(among(f.SizeList, SizeText(f.Width, f.Height)));
-            QVERIFY(among(f.VideoBitrateList, VideoBitrateText(f.Video_Bitrate)));
-            QVERIFY(among(f.FrameRateList, FrameRateText(f.Frame_Rate)));
+            QVERIFY(among(f.SizeList, sizeText(f.Width, f.Height)));
+            QVERIFY(among(f.VideoBitrateList, videoBitrateText(f.Video_Bitrate)));
+            QVERIFY(among(f.FrameRateList, frameRateText(f.Frame_Rate)));
             QVERIFY(Encoders(f.VideoEnclist).contains(f.VideoEncoder));
         } else {
             QVERIFY(f.SizeList.isEmpty() && f.VideoEnclist.isEmpty() && f.VideoEncoder.isEmpty());
@@ -202,24 +202,24 @@ private slots:
     void everyChoiceIsAcceptedByItsEncoder()
     {
         QFETCH(int, index);
-        const TFormat& f = m_catalogue.profiles[index];
+        const Profile& f = m_catalogue.profiles[index];
         const AudioConfig audioDefault{int(f.Sample_Rate), f.Channels, f.Audio_Bitrate};
         QStringList failures;
 
         QList<AudioConfig> audioConfigs{audioDefault};
-        for (const QString& t : SplitCommaList(f.SampleRateList)) {
-            const int64_t rate = ReadSampleRate(t, -1);
+        for (const QString& t : splitCommaList(f.SampleRateList)) {
+            const int64_t rate = readSampleRate(t, -1);
             QVERIFY2(rate > 0, qPrintable(t));
             audioConfigs << AudioConfig{int(rate), f.Channels, f.Audio_Bitrate};
         }
-        for (const QString& t : SplitCommaList(f.ChannelsList)) {
-            const int channels = ReadChannels(t, -1);
-            QVERIFY2(channels > 0 && ChannelsText(channels) == t, qPrintable(t));
+        for (const QString& t : splitCommaList(f.ChannelsList)) {
+            const int channels = readChannels(t, -1);
+            QVERIFY2(channels > 0 && channelsText(channels) == t, qPrintable(t));
             audioConfigs << AudioConfig{int(f.Sample_Rate), channels, f.Audio_Bitrate};
         }
-        for (const QString& t : SplitCommaList(f.AudioBitrateList)) {
-            const int64_t rate = ReadAudioBitrate(t, -1);
-            QVERIFY2(rate > 0 && AudioBitrateText(rate) == t, qPrintable(t));
+        for (const QString& t : splitCommaList(f.AudioBitrateList)) {
+            const int64_t rate = readAudioBitrate(t, -1);
+            QVERIFY2(rate > 0 && audioBitrateText(rate) == t, qPrintable(t));
             audioConfigs << AudioConfig{int(f.Sample_Rate), f.Channels, rate};
         }
         const QStringList audioEncoders = Encoders(f.AudioEnclist);
@@ -244,19 +244,19 @@ private slots:
         if (f.Width > 0) {
             const VideoConfig v{f.Width, f.Height, f.Frame_Rate, f.Video_Bitrate};
             videoConfigs << v;
-            for (const QString& t : SplitCommaList(f.SizeList)) {
+            for (const QString& t : splitCommaList(f.SizeList)) {
                 int w = -1, h = -1;
-                QVERIFY2(ReadSizeText(t, &w, &h) && w > 0 && h > 0, qPrintable(t));
+                QVERIFY2(readSizeText(t, &w, &h) && w > 0 && h > 0, qPrintable(t));
                 videoConfigs << VideoConfig{w, h, v.fps, v.bitrate};
             }
-            for (const QString& t : SplitCommaList(f.FrameRateList)) {
-                const double rate = ReadFrameRate(t, -1);
-                QVERIFY2(rate > 0 && FrameRateText(rate) == t, qPrintable(t));
+            for (const QString& t : splitCommaList(f.FrameRateList)) {
+                const double rate = readFrameRate(t, -1);
+                QVERIFY2(rate > 0 && frameRateText(rate) == t, qPrintable(t));
                 videoConfigs << VideoConfig{v.width, v.height, rate, v.bitrate};
             }
-            for (const QString& t : SplitCommaList(f.VideoBitrateList)) {
-                const int64_t rate = ReadVideoBitrate(t, -1);
-                QVERIFY2(rate > 0 && VideoBitrateText(rate) == t, qPrintable(t));
+            for (const QString& t : splitCommaList(f.VideoBitrateList)) {
+                const int64_t rate = readVideoBitrate(t, -1);
+                QVERIFY2(rate > 0 && videoBitrateText(rate) == t, qPrintable(t));
                 videoConfigs << VideoConfig{v.width, v.height, v.fps, rate};
             }
             videoEncoders = Encoders(f.VideoEnclist);

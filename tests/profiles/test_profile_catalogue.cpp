@@ -76,11 +76,11 @@ private slots:
         full.width = "320";
         full.frameRate = "29970";
         for (const char* eol : {"\r\n", "\n", "\r"}) {
-            const CatalogueResult r = ParseCatalogue(Catalogue({RecordLines(full)}, eol));
-            QVERIFY2(r.Ok(), qPrintable(r.error));
+            const CatalogueResult r = parseCatalogue(Catalogue({RecordLines(full)}, eol));
+            QVERIFY2(r.ok(), qPrintable(r.error));
             QCOMPARE(r.profiles.size(), size_t(1));
             QCOMPARE(r.catalogueLast, 0);
-            const TFormat& f = r.profiles[0];
+            const Profile& f = r.profiles[0];
             QCOMPARE(f.ProfileId, 7);
             QCOMPARE(f.FileExt, QString(".mp3"));
             QCOMPARE(f.FormatTag, QString());
@@ -111,9 +111,9 @@ private slots:
 
     void withoutOptionalLines()
     {
-        const CatalogueResult r = ParseCatalogue(Catalogue({RecordLines(Rec{})}));
-        QVERIFY2(r.Ok(), qPrintable(r.error));
-        const TFormat& f = r.profiles[0];
+        const CatalogueResult r = parseCatalogue(Catalogue({RecordLines(Rec{})}));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        const Profile& f = r.profiles[0];
         QCOMPARE(f.AudioEnclist, QString());
         QCOMPARE(f.VideoEnclist, QString());
         QCOMPARE(f.AudioEncoder, QString());
@@ -137,8 +137,8 @@ private slots:
         QFETCH(double, rate);
         Rec rec;
         rec.frameRate = thousandths;
-        const CatalogueResult r = ParseCatalogue(Catalogue({RecordLines(rec)}));
-        QVERIFY2(r.Ok(), qPrintable(r.error));
+        const CatalogueResult r = parseCatalogue(Catalogue({RecordLines(rec)}));
+        QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(r.profiles[0].Frame_Rate, rate);
     }
 
@@ -151,12 +151,12 @@ private slots:
             r.name = QString::number(id);
             return RecordLines(r);
         };
-        const CatalogueResult r = ParseCatalogue(
+        const CatalogueResult r = parseCatalogue(
             Catalogue({rec(1, 3), rec(2, 1), rec(3, 7), rec(4, 1), rec(5, 3), rec(6, 1)}));
-        QVERIFY2(r.Ok(), qPrintable(r.error));
+        QVERIFY2(r.ok(), qPrintable(r.error));
         QStringList order;
         QList<int> categories;
-        for (const TFormat& f : r.profiles) {
+        for (const Profile& f : r.profiles) {
             order << f.Name;
             categories << f.Category;
         }
@@ -167,8 +167,8 @@ private slots:
 
     void emptyCatalogue()
     {
-        const CatalogueResult r = ParseCatalogue(Catalogue({}));
-        QVERIFY(r.Ok());
+        const CatalogueResult r = parseCatalogue(Catalogue({}));
+        QVERIFY(r.ok());
         QVERIFY(r.profiles.empty());
         QCOMPARE(r.catalogueLast, -1);
     }
@@ -206,7 +206,7 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, errorPart);
-        const CatalogueResult r = ParseCatalogue(text);
+        const CatalogueResult r = parseCatalogue(text);
         QCOMPARE(r.status, CatalogueResult::Status::Broken);
         QVERIFY2(r.error.contains(errorPart), qPrintable(r.error));
         QVERIFY(r.profiles.empty());
@@ -218,8 +218,8 @@ private slots:
         rec.head = "<Profile id=\"3\" ext=\"\" tag=\"\" icon=\"\" category=\"2\">";
         QStringList lines = RecordLines(rec);
         lines[3] = "<Description>no closing tag"; // a text value without '<' reads as empty
-        const CatalogueResult r = ParseCatalogue(Catalogue({lines}));
-        QVERIFY2(r.Ok(), qPrintable(r.error));
+        const CatalogueResult r = parseCatalogue(Catalogue({lines}));
+        QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(r.profiles[0].FileExt, QString());
         QCOMPARE(r.profiles[0].IconName, QString());
         QCOMPARE(r.profiles[0].Description, QString());
@@ -229,7 +229,7 @@ private slots:
     void missingFile()
     {
         QTemporaryDir dir;
-        const CatalogueResult r = LoadCatalogue(dir.filePath("format.dat"));
+        const CatalogueResult r = loadCatalogue(dir.filePath("format.dat"));
         QCOMPARE(r.status, CatalogueResult::Status::Missing);
         QVERIFY(r.profiles.empty());
     }

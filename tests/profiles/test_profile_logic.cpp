@@ -30,28 +30,28 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, items);
-        QCOMPARE(SplitCommaList(text), items);
+        QCOMPARE(splitCommaList(text), items);
     }
 
     void textForms()
     {
         // Whatever the locale, numbers use "." as the lists in format.dat do.
         QLocale::setDefault(QLocale(QLocale::German));
-        QCOMPARE(SizeText(320, 240), QString("320*240"));
-        QCOMPARE(VideoBitrateText(768999), QString("768 kbps"));
-        QCOMPARE(FrameRateText(29.97), QString("29.97 fps"));
-        QCOMPARE(FrameRateText(25.0), QString("25 fps"));
-        QCOMPARE(FrameRateText(23.976), QString("23.976 fps"));
-        QCOMPARE(AudioBitrateText(128000), QString("128 kbps"));
-        QCOMPARE(AudioBitrateText(22500), QString("22.5 kbps"));
-        QCOMPARE(AudioBitrateText(1411200), QString("1411.2 kbps"));
-        QCOMPARE(SampleRateText(44100), QString("44100 Hz"));
-        QCOMPARE(ChannelsText(1), QString("1 Channel Mono"));
-        QCOMPARE(ChannelsText(2), QString("2 Channels Stereo"));
-        QCOMPARE(ChannelsText(6), QString("6 Channels"));
-        QCOMPARE(ChannelsText(4), QString("4"));
-        QCOMPARE(EncoderText(QString()), QString("Default"));
-        QCOMPARE(EncoderText("aac"), QString("aac"));
+        QCOMPARE(sizeText(320, 240), QString("320*240"));
+        QCOMPARE(videoBitrateText(768999), QString("768 kbps"));
+        QCOMPARE(frameRateText(29.97), QString("29.97 fps"));
+        QCOMPARE(frameRateText(25.0), QString("25 fps"));
+        QCOMPARE(frameRateText(23.976), QString("23.976 fps"));
+        QCOMPARE(audioBitrateText(128000), QString("128 kbps"));
+        QCOMPARE(audioBitrateText(22500), QString("22.5 kbps"));
+        QCOMPARE(audioBitrateText(1411200), QString("1411.2 kbps"));
+        QCOMPARE(sampleRateText(44100), QString("44100 Hz"));
+        QCOMPARE(channelsText(1), QString("1 Channel Mono"));
+        QCOMPARE(channelsText(2), QString("2 Channels Stereo"));
+        QCOMPARE(channelsText(6), QString("6 Channels"));
+        QCOMPARE(channelsText(4), QString("4"));
+        QCOMPARE(encoderText(QString()), QString("Default"));
+        QCOMPARE(encoderText("aac"), QString("aac"));
         QLocale::setDefault(QLocale::c());
     }
 
@@ -73,7 +73,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(qint64, old);
         QFETCH(qint64, result);
-        QCOMPARE(ReadAudioBitrate(text, old), result);
+        QCOMPARE(readAudioBitrate(text, old), result);
     }
 
     void videoBitrateReader_data()
@@ -91,32 +91,32 @@ private slots:
         QFETCH(QString, text);
         QFETCH(qint64, old);
         QFETCH(qint64, result);
-        QCOMPARE(ReadVideoBitrate(text, old), result);
+        QCOMPARE(readVideoBitrate(text, old), result);
     }
 
     void otherReaders()
     {
         int w = 1, h = 2;
-        QVERIFY(ReadSizeText("640*480", &w, &h));
+        QVERIFY(readSizeText("640*480", &w, &h));
         QCOMPARE(w, 640);
         QCOMPARE(h, 480);
-        QVERIFY(ReadSizeText("x*360", &w, &h)); // a part that is no number keeps its value
+        QVERIFY(readSizeText("x*360", &w, &h)); // a part that is no number keeps its value
         QCOMPARE(w, 640);
         QCOMPARE(h, 360);
-        QVERIFY(!ReadSizeText("640x480", &w, &h));
+        QVERIFY(!readSizeText("640x480", &w, &h));
         QCOMPARE(w, 640);
 
-        QCOMPARE(ReadFrameRate("29.97 fps", 1), 29.97);
-        QCOMPARE(ReadFrameRate("fps", 25), 25.0);
-        QCOMPARE(ReadFrameRate("", 25), 25.0);
-        QCOMPARE(ReadSampleRate("44100 Hz", 1), int64_t(44100));
-        QCOMPARE(ReadSampleRate("Hz", 22050), int64_t(22050));
-        QCOMPARE(ReadChannels("2 Channels Stereo", 0), 2);
-        QCOMPARE(ReadChannels("6 Channels", 0), 6);
-        QCOMPARE(ReadChannels("Mono", 1), 1);
-        QCOMPARE(ReadVolume("Keep original volume"), -1);
-        QCOMPARE(ReadVolume("200"), 200);
-        QCOMPARE(ReadVolume("0"), 0);
+        QCOMPARE(readFrameRate("29.97 fps", 1), 29.97);
+        QCOMPARE(readFrameRate("fps", 25), 25.0);
+        QCOMPARE(readFrameRate("", 25), 25.0);
+        QCOMPARE(readSampleRate("44100 Hz", 1), int64_t(44100));
+        QCOMPARE(readSampleRate("Hz", 22050), int64_t(22050));
+        QCOMPARE(readChannels("2 Channels Stereo", 0), 2);
+        QCOMPARE(readChannels("6 Channels", 0), 6);
+        QCOMPARE(readChannels("Mono", 1), 1);
+        QCOMPARE(readVolume("Keep original volume"), -1);
+        QCOMPARE(readVolume("200"), 200);
+        QCOMPARE(readVolume("0"), 0);
     }
 
     void menuItemSizes_data()
@@ -137,23 +137,23 @@ private slots:
         QFETCH(bool, category);
         QFETCH(int, descriptionLength);
         QFETCH(QSize, size);
-        QCOMPARE(MenuItemSize(category, QString(descriptionLength, QLatin1Char('x'))), size);
+        QCOMPARE(menuItemSize(category, QString(descriptionLength, QLatin1Char('x'))), size);
     }
 
     void itemNames()
     {
-        QCOMPARE(ProfileItemName(QLatin1Char('H'), 12), QString("H12"));
-        QCOMPARE(ProfileIndexOfItem("C0"), 0);
-        QCOMPARE(ProfileIndexOfItem("U25"), 25);
-        QCOMPARE(ProfileIndexOfItem("R"), -1);
-        QCOMPARE(CategoryItemName(2), QString("R2"));
-        QCOMPARE(CategoryCaption(0), QString("Recent"));
-        QCOMPARE(CategoryCaption(1), QString("Common Audio"));
-        QCOMPARE(CategoryCaption(2), QString("User Defined"));
-        QVERIFY(IsLastChosen("R1", 3, "R1", 3));
-        QVERIFY(!IsLastChosen("R0", 3, "R1", 3));
-        QVERIFY(!IsLastChosen("R1", 2, "R1", 3));
-        QCOMPARE(WithoutAmpersands("R&&B & Soul"), QString("RB  Soul"));
+        QCOMPARE(profileItemName(QLatin1Char('H'), 12), QString("H12"));
+        QCOMPARE(profileIndexOfItem("C0"), 0);
+        QCOMPARE(profileIndexOfItem("U25"), 25);
+        QCOMPARE(profileIndexOfItem("R"), -1);
+        QCOMPARE(categoryItemName(2), QString("R2"));
+        QCOMPARE(categoryCaption(0), QString("Recent"));
+        QCOMPARE(categoryCaption(1), QString("Common Audio"));
+        QCOMPARE(categoryCaption(2), QString("User Defined"));
+        QVERIFY(isLastChosen("R1", 3, "R1", 3));
+        QVERIFY(!isLastChosen("R0", 3, "R1", 3));
+        QVERIFY(!isLastChosen("R1", 2, "R1", 3));
+        QCOMPARE(withoutAmpersands("R&&B & Soul"), QString("RB  Soul"));
     }
 };
 

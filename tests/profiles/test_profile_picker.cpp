@@ -1,10 +1,10 @@
 // The profile picker, the quality boxes and the settings dialog, driven through real widgets on
 // the offscreen platform with a profile list of the test's own.
-#include "app/korvel_image.h"
-#include "profiles/form_savepro.h"
-#include "profiles/form_seting.h"
+#include "app/hover_image.h"
 #include "profiles/profile_controller.h"
 #include "profiles/profile_menu.h"
+#include "profiles/profile_settings_dialog.h"
+#include "profiles/save_profile_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +22,7 @@ namespace {
 
 ProfileList TestProfiles()
 {
-    TFormat mp3;
+    Profile mp3;
     mp3.Name = "MP3 & More";
     mp3.FileExt = ".mp3";
     mp3.IconName = "ICONMP3";
@@ -36,7 +36,7 @@ ProfileList TestProfiles()
     mp3.Channels = 2;
     mp3.AudioEncoder = "libmp3lame";
 
-    TFormat mp4;
+    Profile mp4;
     mp4.Name = "MP4";
     mp4.FileExt = ".mp4";
     mp4.IconName = "ICONMP4";
@@ -60,7 +60,7 @@ ProfileList TestProfiles()
     mp4.AudioEncoder = "aac";
     mp4.VideoEncoder = "libx264";
 
-    TFormat ac3;
+    Profile ac3;
     ac3.Name = "AC3 surround";
     ac3.FileExt = ".ac3";
     ac3.Category = 1;
@@ -78,7 +78,7 @@ ProfileList TestProfiles()
 struct Picker {
     QTemporaryDir dir;
     QWidget window;
-    TKorvelImage* bar = new TKorvelImage(&window);
+    HoverImage* bar = new HoverImage(&window);
     QComboBox* Video_size = new QComboBox(&window);
     QComboBox* video_quality = new QComboBox(&window);
     QComboBox* audio_quality = new QComboBox(&window);
@@ -94,8 +94,8 @@ struct Picker {
     QString name;
     int category = 0;
     bool autoOpen = false;
-    TForm_seting seting;
-    TForm_SavePro savePro;
+    ProfileSettingsDialog seting;
+    SaveProfileDialog savePro;
     std::unique_ptr<ProfileController> ctl;
 
     Picker()
@@ -134,19 +134,19 @@ struct Picker {
         host.seting = [this] { return &seting; };
         host.savePro = [this] { return &savePro; };
         ctl = std::make_unique<ProfileController>(host);
-        ctl->LoadUserProfiles(dir.filePath("User.ini"));
-        ctl->BuildProfileMenu();
-        ctl->InitCurrentProfile();
-        ctl->Dialog();
+        ctl->loadUserProfiles(dir.filePath("User.ini"));
+        ctl->buildProfileMenu();
+        ctl->initCurrentProfile();
+        ctl->dialog();
     }
 
-    QModelIndex AddTask(const QString& file, bool hasVideo, int64_t seconds = 180)
+    QModelIndex addTask(const QString& file, bool hasVideo, int64_t seconds = 180)
     {
-        TTree t = NewTaskRecord("/media/" + file, file, model.rowCount());
+        TaskRecord t = newTaskRecord("/media/" + file, file, model.rowCount());
         t.HasAudio = true;
         t.HasVideo = hasVideo;
         t.Duration = seconds * 1000000;
-        return model.AppendNode({}, t, true);
+        return model.appendNode({}, t, true);
     }
     void Select(const QModelIndexList& rows)
     {
@@ -155,8 +155,8 @@ struct Picker {
             tree->selectionModel()->select(r,
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    TTree& Task(const QModelIndex& i) { return *model.Record(i); }
-    QMenu* Group(int position) { return ctl->Menu()->actions().at(position)->menu(); }
+    TaskRecord& Task(const QModelIndex& i) { return *model.record(i); }
+    QMenu* Group(int position) { return ctl->menu()->actions().at(position)->menu(); }
     QAction* Item(int position, const QString& itemName)
     {
         for (QAction* a : Group(position)->actions())
@@ -190,14 +190,14 @@ private slots:
     void menuStructure()
     {
         Picker p;
-        p.settings.SetRecent(1, 2);
-        p.settings.SetRecent(2, 99); // names no profile: left out
-        p.settings.SetRecent(3, 0);
+        p.settings.setRecent(1, 2);
+        p.settings.setRecent(2, 99); // names no profile: left out
+        p.settings.setRecent(3, 0);
         p.list[2].Category = 2;
-        p.ctl->BuildProfileMenu();
-        QCOMPARE(ItemNames(p.ctl->Menu()), QStringList({"R0", "R1", "R2"}));
+        p.ctl->buildProfileMenu();
+        QCOMPARE(ItemNames(p.ctl->menu()), QStringList({"R0", "R1", "R2"}));
         QStringList captions;
-        for (QAction* a : p.ctl->Menu()->actions())
+        for (QAction* a : p.ctl->menu()->actions())
             captions << a->text();
         QCOMPARE(captions, QStringList({"Recent", "Common Audio", "User Defined"}));
         QCOMPARE(ItemNames(p.Group(0)), QStringList({"H2", "H0"}));
@@ -221,10 +221,10 @@ private slots:
         {
             Picker p;
             p.window.show();
-            p.ctl->OpenMenu(false);
-            QTRY_VERIFY(p.ctl->Menu()->isVisible());
-            for (QAction* a : p.ctl->Menu()->actions())
-                QCOMPARE(p.ctl->Menu()->actionGeometry(a).size(), QSize(130, 25));
+            p.ctl->openMenu(false);
+            QTRY_VERIFY(p.ctl->menu()->isVisible());
+            for (QAction* a : p.ctl->menu()->actions())
+                QCOMPARE(p.ctl->menu()->actionGeometry(a).size(), QSize(130, 25));
             QMenu* group = p.Group(1);
             group->popup(QPoint(100, 100));
             QTRY_VERIFY(group->isVisible());
@@ -232,7 +232,7 @@ private slots:
             QCOMPARE(group->actionGeometry(p.Item(1, "C1")).size(), QSize(380, 61));
             QCOMPARE(group->actionGeometry(p.Item(1, "C2")).size(), QSize(380, 44));
             group->close();
-            p.ctl->Menu()->close();
+            p.ctl->menu()->close();
         }
         qApp->setStyleSheet(QString());
     }
@@ -240,14 +240,14 @@ private slots:
     void autoOpenFromBarOnly()
     {
         Picker p;
-        p.settings.SetLastClickRoot("R1");
-        p.settings.SetLastClickSubitem(1);
+        p.settings.setLastClickRoot("R1");
+        p.settings.setLastClickSubitem(1);
         p.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p.window));
-        QMenu* menu = p.ctl->Menu();
+        QMenu* menu = p.ctl->menu();
 
         // "Add Profile" / "Change Profile": the groups stay closed.
-        p.ctl->OpenMenu(false);
+        p.ctl->openMenu(false);
         QTRY_VERIFY(menu->isVisible());
         menu->repaint();
         QCoreApplication::processEvents();
@@ -276,12 +276,12 @@ private slots:
     void chooseWithTheMouse()
     {
         Picker p;
-        const QModelIndex a = p.AddTask("a.wav", false);
+        const QModelIndex a = p.addTask("a.wav", false);
         p.Select({a});
         p.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p.window));
-        QMenu* menu = p.ctl->Menu();
-        p.ctl->OpenMenu(false);
+        QMenu* menu = p.ctl->menu();
+        p.ctl->openMenu(false);
         QTRY_VERIFY(menu->isVisible());
         QAction* common = menu->actions().at(1);
         QTest::mouseMove(menu, menu->actionGeometry(common).center());
@@ -303,23 +303,23 @@ private slots:
         p.window.show();
         QCOMPARE(p.name, QString("MP3 & More")); // "Default" absent: profile 0
         const QImage normal = p.bar->pixmap().toImage();
-        p.ctl->PaintProfileBar(ProfileController::BarLook::Pressed);
+        p.ctl->paintProfileBar(ProfileController::BarLook::Pressed);
         const QImage pressed = p.bar->pixmap().toImage();
         QVERIFY(normal != pressed);
         QCOMPARE(pressed.size(), p.bar->size());
-        p.ctl->PaintProfileBar(ProfileController::BarLook::Normal);
+        p.ctl->paintProfileBar(ProfileController::BarLook::Normal);
         QCOMPARE(p.bar->pixmap().toImage(), normal);
     }
 
     void defaultNamingNoProfileFallsBack()
     {
         Picker p;
-        p.settings.SetDefaultProfile(1);
-        p.ctl->InitCurrentProfile();
+        p.settings.setDefaultProfile(1);
+        p.ctl->initCurrentProfile();
         QCOMPARE(p.current, 1);
         QCOMPARE(p.name, QString("MP4"));
-        p.settings.SetDefaultProfile(57);
-        p.ctl->InitCurrentProfile();
+        p.settings.setDefaultProfile(57);
+        p.ctl->initCurrentProfile();
         QCOMPARE(p.current, 0);
         QCOMPARE(p.name, QString("MP3 & More"));
     }
@@ -327,16 +327,16 @@ private slots:
     void applyProfileToMixedTasks()
     {
         Picker p;
-        const QModelIndex a = p.AddTask("a.wav", false);
-        const QModelIndex v = p.AddTask("v.avi", true);
-        const QModelIndex b = p.AddTask("b.flac", false, 0);
-        p.model.AppendNode(v, NewTaskRecord("", "Clip", -1), true);
+        const QModelIndex a = p.addTask("a.wav", false);
+        const QModelIndex v = p.addTask("v.avi", true);
+        const QModelIndex b = p.addTask("b.flac", false, 0);
+        p.model.appendNode(v, newTaskRecord("", "Clip", -1), true);
         p.Task(v).Volume = 200;
         p.Task(v).AspectRatio = "16:9";
         p.Select({a, v, b});
 
         // A video profile: only the task with video takes it.
-        QCOMPARE(p.ctl->ApplyProfile(1), 1);
+        QCOMPARE(p.ctl->applyProfile(1), 1);
         QVERIFY(p.updating); // left set for the caller
         QCOMPARE(p.Task(a).ProfileIndex, -1);
         QCOMPARE(p.Task(a).State, QString("---"));
@@ -357,7 +357,7 @@ private slots:
 
         // An audio-only profile: every selected top-level task.
         p.updating = false;
-        QCOMPARE(p.ctl->ApplyProfile(0), 3);
+        QCOMPARE(p.ctl->applyProfile(0), 3);
         for (const QModelIndex& i : {a, v, b}) {
             QCOMPARE(p.Task(i).ProfileIndex, 0);
             QCOMPARE(p.Task(i).Width, 0);
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(p.seting.Channels->currentText(), QString("2 Channels Stereo"));
 
         // A profile without encoder list shows "Default"; six channels show "6 Channels".
-        p.ctl->ApplyProfile(2);
+        p.ctl->applyProfile(2);
         QCOMPARE(p.list[2].AudioEnclist, QString("Default"));
         QCOMPARE(p.seting.Audio_Encoder->currentText(), QString("Default"));
         QCOMPARE(p.Task(b).AudioEncoder, QString("Default"));
@@ -383,14 +383,14 @@ private slots:
     void visitRuleStartsAtTheTopOfTheFirstSelectedRow()
     {
         Picker p;
-        const QModelIndex t0 = p.AddTask("t0.wav", false);
-        const QModelIndex t1 = p.AddTask("t1.wav", false);
-        const QModelIndex clip = p.model.AppendNode(t1, NewTaskRecord("", "Clip", -1), true);
-        const QModelIndex t2 = p.AddTask("t2.wav", false);
+        const QModelIndex t0 = p.addTask("t0.wav", false);
+        const QModelIndex t1 = p.addTask("t1.wav", false);
+        const QModelIndex clip = p.model.appendNode(t1, newTaskRecord("", "Clip", -1), true);
+        const QModelIndex t2 = p.addTask("t2.wav", false);
         // Two rows selected: the visit is t1 (top of the clip), then the clip itself, passed
         // over; t2 is not reached.
         p.Select({clip, t2});
-        QCOMPARE(p.ctl->ApplyProfile(0), 1);
+        QCOMPARE(p.ctl->applyProfile(0), 1);
         QCOMPARE(p.Task(t0).ProfileIndex, -1);
         QCOMPARE(p.Task(t1).ProfileIndex, 0);
         QCOMPARE(p.Task(t2).ProfileIndex, -1);
@@ -399,18 +399,18 @@ private slots:
     void choosingProfiles()
     {
         Picker p;
-        const QModelIndex a = p.AddTask("a.wav", false);
-        p.settings.SetRecent(1, 2);
+        const QModelIndex a = p.addTask("a.wav", false);
+        p.settings.setRecent(1, 2);
 
         // No row selected: nothing happens.
         p.tree->selectionModel()->clearSelection();
         p.Item(1, "C1")->trigger();
-        QCOMPARE(p.settings.LastClickRoot(), QString());
+        QCOMPARE(p.settings.lastClickRoot(), QString());
 
         // A video profile the selection cannot take: bar and current profile stay.
         p.Choose(a, 1, "C1");
         QCOMPARE(p.name, QString("MP3 & More"));
-        QCOMPARE(p.settings.LastClickRoot(), QString());
+        QCOMPARE(p.settings.lastClickRoot(), QString());
         QVERIFY(p.Button_set->isEnabled());
         QVERIFY(!p.updating);
 
@@ -418,26 +418,26 @@ private slots:
         QCOMPARE(p.name, QString("AC3 surround"));
         QCOMPARE(p.category, 1);
         QCOMPARE(p.current, 2);
-        QCOMPARE(p.settings.LastClickRoot(), QString("R1"));
-        QCOMPARE(p.settings.LastClickSubitem(), 2);
-        QCOMPARE(p.settings.DefaultProfile(), 2);
-        QCOMPARE(p.settings.Recent(1), 2);
-        QCOMPARE(p.settings.Recent(2), -1); // 2 was already first: its old place emptied
+        QCOMPARE(p.settings.lastClickRoot(), QString("R1"));
+        QCOMPARE(p.settings.lastClickSubitem(), 2);
+        QCOMPARE(p.settings.defaultProfile(), 2);
+        QCOMPARE(p.settings.recent(1), 2);
+        QCOMPARE(p.settings.recent(2), -1); // 2 was already first: its old place emptied
         QCOMPARE(ItemNames(p.Group(0)), QStringList({"H2"}));
         QVERIFY(!p.updating);
 
         // The current profile again (here from "Recent"): only "LastClick" changes.
-        p.settings.SetRecent(2, 0);
-        p.ctl->RebuildRecentMenu();
-        p.settings.SetDefaultProfile(7); // sentinel: must stay
+        p.settings.setRecent(2, 0);
+        p.ctl->rebuildRecentMenu();
+        p.settings.setDefaultProfile(7); // sentinel: must stay
         p.Choose(a, 0, "H0");
         QCOMPARE(p.current, 0);
         p.Choose(a, 0, "H2");
-        QCOMPARE(p.settings.LastClickRoot(), QString("R0"));
-        QCOMPARE(p.settings.LastClickSubitem(), 1);
+        QCOMPARE(p.settings.lastClickRoot(), QString("R0"));
+        QCOMPARE(p.settings.lastClickSubitem(), 1);
         QCOMPARE(p.current, 2);
-        QCOMPARE(p.settings.Recent(1), 2);
-        QCOMPARE(p.settings.Recent(2), 0);
+        QCOMPARE(p.settings.recent(1), 2);
+        QCOMPARE(p.settings.recent(2), 0);
         QCOMPARE(p.Task(a).ProfileIndex, 2);
     }
 
@@ -516,15 +516,15 @@ private slots:
         QFETCH(QString, value);
         Picker p;
         p.window.show();
-        const QModelIndex first = p.AddTask("first.avi", true);
-        const QModelIndex second = p.AddTask("second.avi", true);
+        const QModelIndex first = p.addTask("first.avi", true);
+        const QModelIndex second = p.addTask("second.avi", true);
         p.Select({first, second});
-        p.ctl->ApplyProfile(1);
+        p.ctl->applyProfile(1);
         p.updating = false;
         p.Task(first).Audio_Bitrate = 768999;
         p.Task(first).Volume = 50;
         p.Task(first).State = "Done";
-        const TTree before = p.Task(second);
+        const TaskRecord before = p.Task(second);
 
         QComboBox* combo = p.window.findChild<QComboBox*>(box);
         if (!combo)
@@ -548,7 +548,7 @@ private slots:
             combo->lineEdit()->selectAll();
             QTest::keyClicks(combo->lineEdit(), text);
         }
-        const TTree& t = p.Task(first);
+        const TaskRecord& t = p.Task(first);
         QString got;
         if (field == "Audio_Bitrate")
             got = QString::number(t.Audio_Bitrate);
@@ -570,7 +570,7 @@ private slots:
             got = t.AspectRatio;
         QCOMPARE(got, value);
         QCOMPARE(t.State, QString("Ready"));
-        QCOMPARE(t.EstimatedSize, EstimateSizeText(180, t.Audio_Bitrate, t.Video_Bitrate));
+        QCOMPARE(t.EstimatedSize, estimateSizeText(180, t.Audio_Bitrate, t.Video_Bitrate));
         // Main and dialog boxes stay at the same position.
         QCOMPARE(p.seting.Video_size1->currentIndex(), p.Video_size->currentIndex());
         QCOMPARE(p.seting.audio_quality1->currentIndex(), p.audio_quality->currentIndex());
@@ -584,9 +584,9 @@ private slots:
     void boxesIgnoreProgramChanges()
     {
         Picker p;
-        const QModelIndex t = p.AddTask("t.avi", true);
+        const QModelIndex t = p.addTask("t.avi", true);
         p.Select({t});
-        p.ctl->ApplyProfile(1);
+        p.ctl->applyProfile(1);
         p.Task(t).State = "Done";
         p.audio_quality->setCurrentIndex(0); // ProfileUpdating still set by ApplyProfile
         QCOMPARE(p.Task(t).Audio_Bitrate, int64_t(128000));
@@ -596,11 +596,11 @@ private slots:
     void clearTaskSettings()
     {
         Picker p;
-        const QModelIndex t = p.AddTask("t.avi", true);
+        const QModelIndex t = p.addTask("t.avi", true);
         p.Select({t});
-        p.ctl->ApplyProfile(1);
+        p.ctl->applyProfile(1);
         p.updating = false;
-        p.ctl->ClearTaskSettings();
+        p.ctl->clearTaskSettings();
         QCOMPARE(p.Video_size->count(), 0);
         QCOMPARE(p.audio_quality->currentText(), QString());
         QCOMPARE(p.seting.Audio_SampleRate->count(), 0);
@@ -612,9 +612,9 @@ private slots:
     void settingsDefault()
     {
         Picker p;
-        const QModelIndex t = p.AddTask("t.ac3", false);
+        const QModelIndex t = p.addTask("t.ac3", false);
         p.Select({t});
-        p.ctl->ApplyProfile(2);
+        p.ctl->applyProfile(2);
         p.updating = false;
         p.seting.show();
         p.seting.Channels->setCurrentText("2 Channels Stereo");
@@ -628,7 +628,7 @@ private slots:
 
         p.seting.bsSkinButton1->click();
         QVERIFY(p.seting.isVisible());
-        const TTree& task = p.Task(t);
+        const TaskRecord& task = p.Task(t);
         QCOMPARE(task.Channels, 6);
         QCOMPARE(p.seting.Channels->currentText(), QString("6 Channels"));
         QCOMPARE(task.Audio_Bitrate, int64_t(448000));
@@ -646,9 +646,9 @@ private slots:
     void settingsCancel()
     {
         Picker p;
-        const QModelIndex t = p.AddTask("t.avi", true);
+        const QModelIndex t = p.addTask("t.avi", true);
         p.Select({t});
-        p.ctl->ApplyProfile(1);
+        p.ctl->applyProfile(1);
         p.updating = false;
         p.Task(t).AspectRatio = "16:9";
         p.Task(t).Volume = 200;
@@ -675,9 +675,9 @@ private slots:
     void saveAsOnlyForCatalogueProfiles()
     {
         Picker p;
-        const QModelIndex t = p.AddTask("t.wav", false);
+        const QModelIndex t = p.addTask("t.wav", false);
         p.Select({t});
-        p.ctl->ApplyProfile(0);
+        p.ctl->applyProfile(0);
         p.updating = false;
         p.Task(t).Audio_Bitrate = 160000;
         p.seting.show();

@@ -1,14 +1,14 @@
 // The main window's profile start-up and what survives a restart, over the real media module
 // in a temporary program folder.
 #include "app/app_windows.h"
-#include "app/korvel_image.h"
+#include "app/hover_image.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "app/startup.h"
 #include "media_fixtures.h"
-#include "profiles/form_savepro.h"
-#include "profiles/form_seting.h"
 #include "profiles/profile_menu.h"
+#include "profiles/profile_settings_dialog.h"
+#include "profiles/save_profile_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +34,7 @@ struct Program {
         if (withCatalogue)
             QFile::copy(QStringLiteral(QUILLON_LAYOUT_DIR "/format.dat"),
                         dir.filePath("format.dat"));
-        quillon::SetMessageHook(
+        quillon::setMessageHook(
             [this](quillon::MessageKind, const QString& text, quillon::MessageButtons) {
                 messages << text;
                 return quillon::MessageResult::Ok;
@@ -43,17 +43,17 @@ struct Program {
     ~Program()
     {
         windows.reset();
-        quillon::SetMessageHook(nullptr);
+        quillon::setMessageHook(nullptr);
     }
-    TForm1* Start()
+    MainWindow* start()
     {
         windows.reset();
         StartupOptions options;
         options.exeFolder = dir.path() + "/";
-        windows = CreateAllWindows(options);
+        windows = createAllWindows(options);
         return windows->Form1.get();
     }
-    QAction* Item(TForm1* form, int group, const QString& name)
+    QAction* Item(MainWindow* form, int group, const QString& name)
     {
         for (QAction* a : form->PROMenu->actions().at(group)->menu()->actions())
             if (a->objectName() == name)
@@ -70,8 +70,8 @@ private slots:
     void missingCatalogueEndsTheProgram()
     {
         Program program(false);
-        TForm1* form = program.Start();
-        QVERIFY(!form->StartupOk());
+        MainWindow* form = program.start();
+        QVERIFY(!form->startupOk());
         QCOMPARE(program.messages, QStringList{"Can not find required files, please reinstall!"});
     }
 
@@ -83,8 +83,8 @@ private slots:
         f.write("<Product>\n<Profile id=\"one\" ext=\".mp3\" icon=\"\" tag=\"\" category=\"1\">\n"
                 "</Product>\n");
         f.close();
-        TForm1* form = program.Start();
-        QVERIFY(!form->StartupOk());
+        MainWindow* form = program.start();
+        QVERIFY(!form->startupOk());
         QCOMPARE(program.messages.size(), 1);
         QVERIFY2(program.messages[0].contains("'one' is not a valid integer value"),
                  qPrintable(program.messages[0]));
@@ -94,9 +94,9 @@ private slots:
     {
         Program program;
         quillon::IniFile setup(program.dir.filePath("Setup.ini"));
-        setup.WriteInteger("ProFiles", "Default", 3);
-        TForm1* form = program.Start();
-        QVERIFY(form->StartupOk());
+        setup.writeInteger("ProFiles", "Default", 3);
+        MainWindow* form = program.start();
+        QVERIFY(form->startupOk());
         QVERIFY(program.messages.isEmpty());
         QVERIFY(qobject_cast<quillon::ProfileMenu*>(form->PROMenu));
         QVERIFY(form->ProfileList.size() >= 20);
@@ -107,13 +107,13 @@ private slots:
         QCOMPARE(form->PROMenu->actions().at(1)->menu()->actions().size(),
                  qsizetype(form->ProfileList.size()));
 
-        const QString tone = quillon::test::MakeTone(program.dir.path(), "tone.wav", 1.0);
+        const QString tone = quillon::test::makeTone(program.dir.path(), "tone.wav", 1.0);
         QVERIFY(!tone.isEmpty());
-        form->AddProbedFile(tone);
+        form->addProbedFile(tone);
         form->ProfileUpdating = false;
         QCOMPARE(form->TaskList->rowCount(), 1);
         const QModelIndex row = form->TaskList->index(0, 0);
-        QCOMPARE(form->TaskList->Record(row)->ProfileIndex, 3);
+        QCOMPARE(form->TaskList->record(row)->ProfileIndex, 3);
         form->Tree1->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect |
                                                        QItemSelectionModel::Rows);
 
@@ -125,12 +125,12 @@ private slots:
         flac = program.Item(form, 1, QStringLiteral("C%1").arg(flacIndex));
         QVERIFY(flac);
         flac->trigger();
-        QCOMPARE(form->TaskList->Record(row)->FileExt, QString(".flac"));
+        QCOMPARE(form->TaskList->record(row)->FileExt, QString(".flac"));
         QCOMPARE(form->CurrentProfile, flacIndex);
         QVERIFY(form->Button_set->isEnabled());
 
-        TForm_seting* seting = Windows().Form_seting;
-        TForm_SavePro* save = Windows().Form_SavePro;
+        ProfileSettingsDialog* seting = windows().Form_seting;
+        SaveProfileDialog* save = windows().Form_SavePro;
         QVERIFY(seting && save);
         seting->show();
         seting->Audio_SampleRate->setCurrentText("96000 Hz");
@@ -144,8 +144,8 @@ private slots:
         QCOMPARE(form->ProfileList[saved].Name, QString("FLAC 96k"));
         QVERIFY(program.Item(form, 2, QStringLiteral("U%1").arg(saved)));
 
-        form = program.Start();
-        QVERIFY(form->StartupOk());
+        form = program.start();
+        QVERIFY(form->startupOk());
         QCOMPARE(form->CurrentProfile, flacIndex);
         QCOMPARE(form->CurrentProfileName, form->ProfileList[flacIndex].Name);
         QVERIFY(program.Item(form, 0, QStringLiteral("H%1").arg(flacIndex)));

@@ -13,7 +13,7 @@ ProfileList Catalogue()
 {
     ProfileList list;
     for (int i = 0; i < 3; ++i) {
-        TFormat f;
+        Profile f;
         f.Name = QStringLiteral("Catalogue %1").arg(i);
         f.FileExt = QStringLiteral(".ext%1").arg(i);
         f.Description = QStringLiteral("Description %1").arg(i);
@@ -27,7 +27,7 @@ ProfileList Catalogue()
 
 void StoreSection(IniFile& ini, int n, int index, const QString& name, const QString& frameRate)
 {
-    ini.WriteSection(QStringLiteral("Save_%1").arg(n),
+    ini.writeSection(QStringLiteral("Save_%1").arg(n),
                      {{"Index", QString::number(index)},
                       {"Name", name},
                       {"categoryid", "2"},
@@ -75,7 +75,7 @@ private slots:
 
         ProfileList list = Catalogue();
         UserProfileStore store(path);
-        store.Load(list, 2);
+        store.load(list, 2);
         QCOMPARE(list.size(), size_t(23));
         QCOMPARE(list[3].Name, QString("P1"));
         QCOMPARE(list[3].FileExt, QString(".ext1")); // base copied, values put over it
@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(list[3].Audio_Bitrate, int64_t(1000));
         QCOMPARE(list[22].Name, QString("P20"));
 
-        TTree task = NewTaskRecord("/a.wav", "a.wav", 0);
+        TaskRecord task = newTaskRecord("/a.wav", "a.wav", 0);
         task.ProfileIndex = 1;
         task.Width = 0;
         task.Frame_Rate = 29.97;
@@ -96,10 +96,10 @@ private slots:
         task.VideoEncoder = "Default";
         task.Norm = 1;
         task.Formate = 4;
-        const int index = store.Save(list, task, "Mine");
+        const int index = store.save(list, task, "Mine");
         QCOMPARE(index, 23);
         QCOMPARE(list.size(), size_t(24));
-        const TFormat& saved = list[23];
+        const Profile& saved = list[23];
         QCOMPARE(saved.Name, QString("Mine"));
         QCOMPARE(saved.Category, 2);
         QCOMPARE(saved.FileExt, QString(".ext1"));
@@ -109,33 +109,33 @@ private slots:
         QCOMPARE(saved.Frame_Rate, 29.97);
 
         // "Save_1" holds the new profile with all its keys; everything moved one place down.
-        QCOMPARE(ini.ReadInteger("Save_1", "Index", -9), 1);
-        QCOMPARE(ini.ReadString("Save_1", "Name", ""), QString("Mine"));
-        QCOMPARE(ini.ReadInteger("Save_1", "categoryid", -9), 2);
-        QCOMPARE(ini.ReadString("Save_1", "Frame_Rate", ""), QString("29.97"));
-        QCOMPARE(ini.ReadInteger("Save_1", "Audio_Bitrate", -9), 96500);
-        QCOMPARE(ini.ReadInteger("Save_1", "Video_Bitrate", -9), int(int32_t(5000000000LL)));
-        QCOMPARE(ini.ReadString("Save_1", "VideoEncoder", ""), QString("Default"));
-        QCOMPARE(ini.ReadInteger("Save_1", "Norm", -9), 1);
-        QCOMPARE(ini.ReadInteger("Save_1", "Formate", -9), 4);
-        QCOMPARE(ini.ReadString("Save_2", "Name", ""), QString("P1"));
-        QCOMPARE(ini.ReadString("Save_2", "Frame_Rate", ""), QString("23.976"));
-        QCOMPARE(ini.ReadString("Save_20", "Name", ""), QString("P19"));
+        QCOMPARE(ini.readInteger("Save_1", "Index", -9), 1);
+        QCOMPARE(ini.readString("Save_1", "Name", ""), QString("Mine"));
+        QCOMPARE(ini.readInteger("Save_1", "categoryid", -9), 2);
+        QCOMPARE(ini.readString("Save_1", "Frame_Rate", ""), QString("29.97"));
+        QCOMPARE(ini.readInteger("Save_1", "Audio_Bitrate", -9), 96500);
+        QCOMPARE(ini.readInteger("Save_1", "Video_Bitrate", -9), int(int32_t(5000000000LL)));
+        QCOMPARE(ini.readString("Save_1", "VideoEncoder", ""), QString("Default"));
+        QCOMPARE(ini.readInteger("Save_1", "Norm", -9), 1);
+        QCOMPARE(ini.readInteger("Save_1", "Formate", -9), 4);
+        QCOMPARE(ini.readString("Save_2", "Name", ""), QString("P1"));
+        QCOMPARE(ini.readString("Save_2", "Frame_Rate", ""), QString("23.976"));
+        QCOMPARE(ini.readString("Save_20", "Name", ""), QString("P19"));
 
         QStringList expected{"Mine"};
         for (int n = 1; n <= 19; ++n)
             expected << QStringLiteral("P%1").arg(n);
-        QCOMPARE(Names(store.MenuEntries(), list), expected);
+        QCOMPARE(Names(store.menuEntries(), list), expected);
 
         // After a restart the stored profiles come back newest first.
         ProfileList again = Catalogue();
         UserProfileStore restarted(path);
-        restarted.Load(again, 2);
+        restarted.load(again, 2);
         QCOMPARE(again.size(), size_t(23));
         QCOMPARE(again[3].Name, QString("Mine"));
         QCOMPARE(again[3].Frame_Rate, 29.97);
         QCOMPARE(again[3].Channels, 6);
-        QCOMPARE(Names(restarted.MenuEntries(), again), expected);
+        QCOMPARE(Names(restarted.menuEntries(), again), expected);
     }
 
     void saveIntoEmptyFileCreatesEmptySections()
@@ -144,16 +144,16 @@ private slots:
         const QString path = dir.filePath("User.ini");
         ProfileList list = Catalogue();
         UserProfileStore store(path);
-        store.Load(list, 2);
+        store.load(list, 2);
         QCOMPARE(list.size(), size_t(3));
-        TTree task = NewTaskRecord("/a.wav", "a.wav", 0);
+        TaskRecord task = newTaskRecord("/a.wav", "a.wav", 0);
         task.ProfileIndex = 0;
-        QCOMPARE(store.Save(list, task, ""), 3); // an empty name is accepted
+        QCOMPARE(store.save(list, task, ""), 3); // an empty name is accepted
         IniFile ini(path);
         for (int n = 2; n <= 20; ++n)
-            QCOMPARE(ini.ReadInteger(QStringLiteral("Save_%1").arg(n), "Index", 0), -1);
-        QCOMPARE(store.MenuEntries().size(), size_t(1));
-        QCOMPARE(store.MenuEntries()[0].profileIndex, 3);
+            QCOMPARE(ini.readInteger(QStringLiteral("Save_%1").arg(n), "Index", 0), -1);
+        QCOMPARE(store.menuEntries().size(), size_t(1));
+        QCOMPARE(store.menuEntries()[0].profileIndex, 3);
     }
 
     void gapsMissingKeysAndUnknownBase()
@@ -162,12 +162,12 @@ private slots:
         const QString path = dir.filePath("User.ini");
         IniFile ini(path);
         StoreSection(ini, 2, 99, "No base", "25");
-        ini.WriteSection("Save_4", {{"Index", "-1"}, {"Name", "empty"}});
-        ini.WriteSection("Save_6", {{"Index", "0"}, {"Name", "Sparse"}});
-        ini.WriteSection("Save_7", {{"Index", "-5"}, {"Name", "Negative base"}});
+        ini.writeSection("Save_4", {{"Index", "-1"}, {"Name", "empty"}});
+        ini.writeSection("Save_6", {{"Index", "0"}, {"Name", "Sparse"}});
+        ini.writeSection("Save_7", {{"Index", "-5"}, {"Name", "Negative base"}});
         ProfileList list = Catalogue();
         UserProfileStore store(path);
-        store.Load(list, 2);
+        store.load(list, 2);
         QCOMPARE(list.size(), size_t(6));
         QCOMPARE(list[3].Name, QString("No base"));
         QCOMPARE(list[3].FileExt, QString());
@@ -207,14 +207,14 @@ private slots:
         QTemporaryDir dir;
         Settings settings(dir.path() + "/");
         for (int n = 1; n <= 10; ++n)
-            settings.SetRecent(n, before[n - 1]);
+            settings.setRecent(n, before[n - 1]);
         for (int index : chosen)
-            PushRecentProfile(settings, index);
+            pushRecentProfile(settings, index);
         QList<int> result;
         for (int n = 1; n <= 10; ++n)
-            result << settings.Recent(n);
+            result << settings.recent(n);
         QCOMPARE(result, after);
-        QCOMPARE(settings.DefaultProfile(), chosen.last());
+        QCOMPARE(settings.defaultProfile(), chosen.last());
     }
 
     void recentEntriesSkipUnknownIndexes()
@@ -223,9 +223,9 @@ private slots:
         Settings settings(dir.path() + "/");
         const QList<int> stored{1, 99, -1, 0, -7, 2, -1, -1, -1, -1};
         for (int n = 1; n <= 10; ++n)
-            settings.SetRecent(n, stored[n - 1]);
+            settings.setRecent(n, stored[n - 1]);
         const ProfileList list = Catalogue();
-        QCOMPARE(RecentProfiles(settings, list), (std::vector<int>{1, 0, 2}));
+        QCOMPARE(recentProfiles(settings, list), (std::vector<int>{1, 0, 2}));
     }
 };
 

@@ -6,7 +6,7 @@
 
 namespace quillon::test {
 
-QString MakeMedia(const QString& folder, const QString& fileName, const QStringList& args,
+QString makeMedia(const QString& folder, const QString& fileName, const QStringList& args,
                   QString* log)
 {
     const QString out = QDir(folder).filePath(fileName);
@@ -22,16 +22,16 @@ QString MakeMedia(const QString& folder, const QString& fileName, const QStringL
     return ok ? out : QString();
 }
 
-QString MakeTone(const QString& folder, const QString& fileName, double seconds)
+QString makeTone(const QString& folder, const QString& fileName, double seconds)
 {
-    return MakeMedia(
+    return makeMedia(
         folder, fileName,
         {"-f", "lavfi", "-i",
          QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds), "-ac",
          "2"});
 }
 
-QString MakeVideo(const QString& folder, const QString& fileName, double seconds, int width,
+QString makeVideo(const QString& folder, const QString& fileName, double seconds, int width,
                   int height, bool withAudio)
 {
     QStringList args{"-f", "lavfi", "-i",
@@ -48,10 +48,10 @@ QString MakeVideo(const QString& folder, const QString& fileName, double seconds
              << "2";
     args << "-pix_fmt"
          << "yuv420p";
-    return MakeMedia(folder, fileName, args);
+    return makeMedia(folder, fileName, args);
 }
 
-QString WriteFile(const QString& folder, const QString& fileName, const QByteArray& bytes)
+QString writeFile(const QString& folder, const QString& fileName, const QByteArray& bytes)
 {
     const QString out = QDir(folder).filePath(fileName);
     QFile f(out);

@@ -8,15 +8,15 @@ namespace quillon::test {
 // arguments between "-y" and the output path, e.g.
 //   {"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-c:a", "libmp3lame"}.
 // Returns the output path, or an empty string (with the tool's output in *log) on failure.
-QString MakeMedia(const QString& folder, const QString& fileName, const QStringList& args,
+QString makeMedia(const QString& folder, const QString& fileName, const QStringList& args,
                   QString* log = nullptr);
 
 // Common fixtures: a tone of `seconds` (44.1 kHz stereo), and a test picture with a tone.
-QString MakeTone(const QString& folder, const QString& fileName, double seconds);
-QString MakeVideo(const QString& folder, const QString& fileName, double seconds, int width,
+QString makeTone(const QString& folder, const QString& fileName, double seconds);
+QString makeVideo(const QString& folder, const QString& fileName, double seconds, int width,
                   int height, bool withAudio = true);
 
 // Writes `bytes` to a file and returns its path.
-QString WriteFile(const QString& folder, const QString& fileName, const QByteArray& bytes);
+QString writeFile(const QString& folder, const QString& fileName, const QByteArray& bytes);
 
 } // namespace quillon::test

@@ -18,12 +18,12 @@ namespace quillon::test {
 struct MainWindowFixture {
     QTemporaryDir exe;
     QTemporaryDir media;
-    std::unique_ptr<TForm_Preferences> prefs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<PreferencesDialog> prefs;
+    std::unique_ptr<MainWindow> form;
     QStringList warnings;
 
     // False when the window could not start (the reason is in *why).
-    bool Start(QString* why)
+    bool start(QString* why)
     {
         if (!exe.isValid() || !media.isValid()) {
             *why = QStringLiteral("no temporary folder");
@@ -37,19 +37,19 @@ struct MainWindowFixture {
             *why = QStringLiteral("cannot prepare the program folder");
             return false;
         }
-        SetMessageHook([this](MessageKind, const QString& text, MessageButtons) {
+        setMessageHook([this](MessageKind, const QString& text, MessageButtons) {
             warnings << text;
             return MessageResult::Ok;
         });
         StartupOptions options;
         options.exeFolder = exe.path() + QDir::separator();
-        form = std::make_unique<TForm1>(options);
-        if (!form->StartupOk()) {
+        form = std::make_unique<MainWindow>(options);
+        if (!form->startupOk()) {
             *why = QStringLiteral("the main window did not start: ") + warnings.join(u'|');
             return false;
         }
-        prefs = std::make_unique<TForm_Preferences>(form->Settings());
-        Windows().Form_Preferences = prefs.get();
+        prefs = std::make_unique<PreferencesDialog>(form->Settings());
+        windows().Form_Preferences = prefs.get();
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get())) {
             *why = QStringLiteral("the main window was not shown");
@@ -60,21 +60,21 @@ struct MainWindowFixture {
 
     ~MainWindowFixture()
     {
-        SetMessageHook(nullptr);
+        setMessageHook(nullptr);
         form.reset();
-        if (Windows().Form_Preferences == prefs.get())
-            Windows().Form_Preferences = nullptr;
+        if (windows().Form_Preferences == prefs.get())
+            windows().Form_Preferences = nullptr;
     }
 
     // Adds files as if chosen in the open dialog.
-    void AddFiles(const QStringList& files)
+    void addFiles(const QStringList& files)
     {
         form->RunOpenDialog = [files](QFileDialog&) { return files; };
-        form->KorvelButton_addClick();
+        form->korvelButton_addClick();
     }
 
     // Position in the catalogue of the first profile with a picture size.
-    static int FirstVideoProfile()
+    static int firstVideoProfile()
     {
         QFile f(QStringLiteral(QUILLON_LAYOUT_DIR "/format.dat"));
         if (!f.open(QIODevice::ReadOnly))

@@ -29,9 +29,9 @@ const QString kToneReport = QStringLiteral("File Name: /m/tone.mp3\r\n"
                                            "Bit Rate: N/A\r\n"
                                            "Stream #0:0: Audio: mp3, 44100 Hz, mono\r\n");
 
-TTree Named(const QString& caption, const QString& source = QString())
+TaskRecord Named(const QString& caption, const QString& source = QString())
 {
-    TTree t = NewTaskRecord(source, caption, 0);
+    TaskRecord t = newTaskRecord(source, caption, 0);
     return t;
 }
 
@@ -65,9 +65,9 @@ private slots:
         QFETCH(QString, durationText);
         QFETCH(QString, sizeText);
         QFETCH(QString, durationLabel);
-        QCOMPARE(ReportDurationText(report), durationText);
-        QCOMPARE(ReportSizeText(report), sizeText);
-        QCOMPARE(ReportDurationLabel(report), durationLabel);
+        QCOMPARE(reportDurationText(report), durationText);
+        QCOMPARE(reportSizeText(report), sizeText);
+        QCOMPARE(reportDurationLabel(report), durationLabel);
     }
 
     void reportFieldValue_data()
@@ -94,12 +94,12 @@ private slots:
         QFETCH(QChar, terminator);
         QFETCH(int, span);
         QFETCH(QString, value);
-        QCOMPARE(ReportFieldValue(report, label, terminator, span), value);
+        QCOMPARE(quillon::reportFieldValue(report, label, terminator, span), value);
     }
 
     void openDialogFilters()
     {
-        const auto& entries = OpenDialogFilterEntries();
+        const auto& entries = openDialogFilterEntries();
         QCOMPARE(int(entries.size()), 12);
         QCOMPARE(entries[0].description, QStringLiteral("AVI *.avi;*.avm;*.avs"));
         QCOMPARE(entries[6].description, QStringLiteral("Flash Video *.flv;*.swf"));
@@ -113,7 +113,7 @@ private slots:
         for (const OpenFilterEntry& e : entries)
             if (e.description != QLatin1String("All Media"))
                 QVERIFY2(e.description.endsWith(e.patterns.join(u';')), qPrintable(e.description));
-        const QStringList qt = OpenDialogNameFilters();
+        const QStringList qt = openDialogNameFilters();
         QCOMPARE(qt[11].left(11), QStringLiteral("All Media ("));
         QVERIFY(qt[6].endsWith(QStringLiteral("(*.flv *.swf)")));
     }
@@ -140,7 +140,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, isFolder);
         QFETCH(bool, accepted);
-        QCOMPARE(FolderScanAccepts(name, isFolder), accepted);
+        QCOMPARE(folderScanAccepts(name, isFolder), accepted);
     }
 
     void mediaInfoVideo()
@@ -155,7 +155,7 @@ private slots:
         f.audioSampleRate = 44100;
         f.audioChannels = 2;
         const QDateTime created(QDate(2010, 2, 3), QTime(14, 5, 7));
-        const MediaInfoTexts t = ReadMediaInfo(kVideoReport, f, created);
+        const MediaInfoTexts t = readMediaInfo(kVideoReport, f, created);
         QCOMPARE(t.fileName, QStringLiteral("movie.avi"));
         QCOMPARE(t.folder, QStringLiteral("/media/clips/"));
         QCOMPARE(t.duration, QStringLiteral("00:03:25.120"));
@@ -177,7 +177,7 @@ private slots:
         audioOnly.audioBitRate = 22500;
         audioOnly.audioSampleRate = 8000;
         audioOnly.audioChannels = 1;
-        MediaInfoTexts t = ReadMediaInfo(kToneReport, audioOnly, QDateTime());
+        MediaInfoTexts t = readMediaInfo(kToneReport, audioOnly, QDateTime());
         QCOMPARE(t.duration, QStringLiteral("N/A"));
         QCOMPARE(t.fileSize, QStringLiteral("512 Byte"));
         QVERIFY(t.videoCodec.isEmpty() && t.resolution.isEmpty() && t.frameRate.isEmpty());
@@ -192,7 +192,7 @@ private slots:
         silent.frameRateDen = 0;
         const QString report = QStringLiteral("File Name: /v/s.mp4\r\n"
                                               "Stream #0:0: Video: h264, yuv420p\r\n");
-        t = ReadMediaInfo(report, silent, QDateTime());
+        t = readMediaInfo(report, silent, QDateTime());
         QCOMPARE(t.videoCodec, QStringLiteral("h264"));
         QVERIFY(t.frameRate.isEmpty());
         QVERIFY(t.audioCodec.isEmpty());
@@ -203,96 +203,96 @@ private slots:
     {
         TaskModel model;
         const QModelIndex task =
-            model.AppendNode({}, NewTaskRecord("/a/task.avi", "task.avi", 0), true);
-        const QModelIndex clip = model.AppendNode(task, Named("Clip"), true);
-        const QModelIndex line = model.AppendNode(clip, Named("StartTime = 00:00:01"), false);
-        TTree merge = NewTaskRecord("/a/first.avi", "Merge", 1);
+            model.appendNode({}, newTaskRecord("/a/task.avi", "task.avi", 0), true);
+        const QModelIndex clip = model.appendNode(task, Named("Clip"), true);
+        const QModelIndex line = model.appendNode(clip, Named("StartTime = 00:00:01"), false);
+        TaskRecord merge = newTaskRecord("/a/first.avi", "Merge", 1);
         merge.IsMerge = true;
-        const QModelIndex m = model.AppendNode({}, merge, true);
-        const QModelIndex m1 = model.AppendNode(m, NewTaskRecord("/a/m1.mp3", "m1.mp3", 2), false);
-        const QModelIndex m2 = model.AppendNode(m, NewTaskRecord("/a/m2.mp3", "m2.mp3", 3), false);
+        const QModelIndex m = model.appendNode({}, merge, true);
+        const QModelIndex m1 = model.appendNode(m, newTaskRecord("/a/m1.mp3", "m1.mp3", 2), false);
+        const QModelIndex m2 = model.appendNode(m, newTaskRecord("/a/m2.mp3", "m2.mp3", 3), false);
 
-        QCOMPARE(PreviewFileFor(model, task), QStringLiteral("/a/task.avi"));
-        QCOMPARE(PreviewFileFor(model, clip), QStringLiteral("/a/task.avi"));
-        QCOMPARE(PreviewFileFor(model, line.siblingAtColumn(3)), QStringLiteral("/a/task.avi"));
-        QCOMPARE(PreviewFileFor(model, m), QStringLiteral("/a/m1.mp3"));
-        QCOMPARE(PreviewFileFor(model, m2), QStringLiteral("/a/m2.mp3"));
-        QCOMPARE(PreviewFileFor(model, QModelIndex()), QString());
+        QCOMPARE(previewFileFor(model, task), QStringLiteral("/a/task.avi"));
+        QCOMPARE(previewFileFor(model, clip), QStringLiteral("/a/task.avi"));
+        QCOMPARE(previewFileFor(model, line.siblingAtColumn(3)), QStringLiteral("/a/task.avi"));
+        QCOMPARE(previewFileFor(model, m), QStringLiteral("/a/m1.mp3"));
+        QCOMPARE(previewFileFor(model, m2), QStringLiteral("/a/m2.mp3"));
+        QCOMPARE(previewFileFor(model, QModelIndex()), QString());
 
-        QCOMPARE(TaskImageIndex(*model.Record(task), 0), 0);
-        QCOMPARE(TaskImageIndex(*model.Record(m), 0), 1);
-        QCOMPARE(TaskImageIndex(*model.Record(clip), 1), -1);
-        QCOMPARE(DetailImageIndex(*model.Record(task), 0), -1);
-        QCOMPARE(DetailImageIndex(*model.Record(clip), 1), 3);
-        QCOMPARE(DetailImageIndex(*model.Record(m1), 1), 0);
-        QCOMPARE(DetailImageIndex(*model.Record(line), 2), 5);
-        QCOMPARE(DetailImageIndex(Named("Effect"), 1), 1);
-        QCOMPARE(DetailImageIndex(Named("Merge"), 1), 2);
-        QCOMPARE(DetailImageIndex(Named("Crop"), 1), 4);
+        QCOMPARE(taskImageIndex(*model.record(task), 0), 0);
+        QCOMPARE(taskImageIndex(*model.record(m), 0), 1);
+        QCOMPARE(taskImageIndex(*model.record(clip), 1), -1);
+        QCOMPARE(detailImageIndex(*model.record(task), 0), -1);
+        QCOMPARE(detailImageIndex(*model.record(clip), 1), 3);
+        QCOMPARE(detailImageIndex(*model.record(m1), 1), 0);
+        QCOMPARE(detailImageIndex(*model.record(line), 2), 5);
+        QCOMPARE(detailImageIndex(Named("Effect"), 1), 1);
+        QCOMPARE(detailImageIndex(Named("Merge"), 1), 2);
+        QCOMPARE(detailImageIndex(Named("Crop"), 1), 4);
 
-        QCOMPARE(LastNode(model), m2.siblingAtColumn(0));
-        QCOMPARE(VisibleNodes(model, [](const QModelIndex&) { return false; }).size(), 2);
-        QCOMPARE(VisibleNodes(model, [](const QModelIndex&) { return true; }).size(), 6);
+        QCOMPARE(lastNode(model), m2.siblingAtColumn(0));
+        QCOMPARE(visibleNodes(model, [](const QModelIndex&) { return false; }).size(), 2);
+        QCOMPARE(visibleNodes(model, [](const QModelIndex&) { return true; }).size(), 6);
     }
 
     void runEnabledNeedsCheckedReadyTask()
     {
         TaskModel model;
-        QVERIFY(!RunEnabled(model));
-        const QModelIndex a = model.AppendNode({}, NewTaskRecord("/a", "a", 0), true);
-        QVERIFY(!RunEnabled(model)); // "---"
-        model.Record(a)->State = QStringLiteral("Ready");
-        QVERIFY(RunEnabled(model));
-        model.SetTopLevelChecks(Qt::Unchecked);
-        QVERIFY(!RunEnabled(model));
-        model.SetTopLevelChecks(Qt::Checked);
-        model.Record(a)->State = QStringLiteral("Done");
-        QVERIFY(!RunEnabled(model));
+        QVERIFY(!runEnabled(model));
+        const QModelIndex a = model.appendNode({}, newTaskRecord("/a", "a", 0), true);
+        QVERIFY(!runEnabled(model)); // "---"
+        model.record(a)->State = QStringLiteral("Ready");
+        QVERIFY(runEnabled(model));
+        model.setTopLevelChecks(Qt::Unchecked);
+        QVERIFY(!runEnabled(model));
+        model.setTopLevelChecks(Qt::Checked);
+        model.record(a)->State = QStringLiteral("Done");
+        QVERIFY(!runEnabled(model));
     }
 
     void checkAllRaisesNoCheckEvents()
     {
         TaskModel model;
         const QModelIndex a =
-            model.AppendNode({}, NewTaskRecord("/a", "a", 0), true, Qt::Unchecked);
-        const QModelIndex clip = model.AppendNode(a, Named("Clip"), true, Qt::Unchecked);
-        QSignalSpy checked(&model, &TaskModel::Checked);
-        model.SetTopLevelChecks(Qt::Checked);
+            model.appendNode({}, newTaskRecord("/a", "a", 0), true, Qt::Unchecked);
+        const QModelIndex clip = model.appendNode(a, Named("Clip"), true, Qt::Unchecked);
+        QSignalSpy checked(&model, &TaskModel::checked);
+        model.setTopLevelChecks(Qt::Checked);
         QCOMPARE(checked.count(), 0);
-        QCOMPARE(model.CheckState(a), Qt::Checked);
-        QCOMPARE(model.CheckState(clip), Qt::Unchecked);
+        QCOMPARE(model.checkState(a), Qt::Checked);
+        QCOMPARE(model.checkState(clip), Qt::Unchecked);
     }
 
     void removeWalk()
     {
         TaskModel model;
-        TTree task = NewTaskRecord("/a/t.avi", "t.avi", 0);
+        TaskRecord task = newTaskRecord("/a/t.avi", "t.avi", 0);
         task.ClipOn = true;
-        const QModelIndex t = model.AppendNode({}, task, true);
-        const QModelIndex clip = model.AppendNode(t, Named("Clip"), true);
-        const QModelIndex start = model.AppendNode(clip, Named("StartTime = "), false);
-        TTree merge = NewTaskRecord("", "Merge", 1);
+        const QModelIndex t = model.appendNode({}, task, true);
+        const QModelIndex clip = model.appendNode(t, Named("Clip"), true);
+        const QModelIndex start = model.appendNode(clip, Named("StartTime = "), false);
+        TaskRecord merge = newTaskRecord("", "Merge", 1);
         merge.IsMerge = true;
-        const QModelIndex m = model.AppendNode({}, merge, true);
-        const QModelIndex m1 = model.AppendNode(m, NewTaskRecord("/a/1.mp3", "1.mp3", 2), false);
-        model.AppendNode(m, NewTaskRecord("/a/2.mp3", "2.mp3", 3), false);
+        const QModelIndex m = model.appendNode({}, merge, true);
+        const QModelIndex m1 = model.appendNode(m, newTaskRecord("/a/1.mp3", "1.mp3", 2), false);
+        model.appendNode(m, newTaskRecord("/a/2.mp3", "2.mp3", 3), false);
 
         // A member of a two-member merge abandons the whole remove.
         QModelIndexList deselect;
-        QVERIFY(!RemoveWalk(model, {m1}, &deselect));
+        QVERIFY(!quillon::removeWalk(model, {m1}, &deselect));
 
         // The Clip node clears its task's clip; a detail line is only deselected.
         deselect.clear();
-        QVERIFY(RemoveWalk(model, {start, clip}, &deselect));
+        QVERIFY(quillon::removeWalk(model, {start, clip}, &deselect));
         QCOMPARE(deselect, QModelIndexList{start});
-        QVERIFY(!model.Record(t)->ClipOn);
+        QVERIFY(!model.record(t)->ClipOn);
 
         // A third member lifts the guard.
-        model.AppendNode(m, NewTaskRecord("/a/3.mp3", "3.mp3", 4), false);
-        QVERIFY(RemoveWalk(model, {m1}, nullptr));
+        model.appendNode(m, newTaskRecord("/a/3.mp3", "3.mp3", 4), false);
+        QVERIFY(quillon::removeWalk(model, {m1}, nullptr));
 
         // Only nodes without a selected ancestor are deleted themselves.
-        QCOMPARE(RemovalRoots(model, {clip, t, m1}), (QModelIndexList{t, m1}));
+        QCOMPARE(removalRoots(model, {clip, t, m1}), (QModelIndexList{t, m1}));
     }
 };
 

@@ -4,9 +4,9 @@
 #include "main_window_fixture.h"
 #include "media_fixtures.h"
 
-#include "app/korvel_button.h"
-#include "tasks/form_info.h"
+#include "app/fading_image_button.h"
 #include "tasks/media_filters.h"
+#include "tasks/media_info_dialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -53,12 +53,12 @@ QByteArray WaveOfSize(int bytes)
     return w;
 }
 
-QModelIndexList Selected(TForm1& f)
+QModelIndexList Selected(MainWindow& f)
 {
-    return f.SelectedNodes();
+    return f.selectedNodes();
 }
 
-void Select(TForm1& f, const QModelIndex& node,
+void Select(MainWindow& f, const QModelIndex& node,
             QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect)
 {
     f.Tree1->selectionModel()->select(node, how | QItemSelectionModel::Rows);
@@ -76,23 +76,23 @@ private slots:
     void initTestCase()
     {
         QVERIFY(fixtures.isValid());
-        tone = test::MakeTone(fixtures.path(), QStringLiteral("tone.mp3"), 2);
-        movie = test::MakeVideo(fixtures.path(), QStringLiteral("movie.avi"), 1, 160, 120);
-        silent = test::MakeVideo(fixtures.path(), QStringLiteral("silent.mp4"), 1, 96, 64, false);
+        tone = test::makeTone(fixtures.path(), QStringLiteral("tone.mp3"), 2);
+        movie = test::makeVideo(fixtures.path(), QStringLiteral("movie.avi"), 1, 160, 120);
+        silent = test::makeVideo(fixtures.path(), QStringLiteral("silent.mp4"), 1, 96, 64, false);
         QVERIFY(!tone.isEmpty() && !movie.isEmpty() && !silent.isEmpty());
     }
     void init()
     {
         m = std::make_unique<MainWindowFixture>();
         QString why;
-        if (!m->Start(&why))
+        if (!m->start(&why))
             QFAIL(qPrintable(why));
     }
     void cleanup() { m.reset(); }
 
     void addFilesFillsTheTasks()
     {
-        TForm1& f = *m->form;
+        MainWindow& f = *m->form;
         QVERIFY(f.MAIN_LOGO->isVisible());
         QStringList filters;
         QString chosenFilter;
@@ -103,10 +103,10 @@ private slots:
             multi = d.fileMode() == QFileDialog::ExistingFiles;
             return QStringList{tone, movie, tone};
         };
-        f.KorvelButton_addClick();
+        f.korvelButton_addClick();
 
         // The dialog shows each filter with its blanks collapsed.
-        QStringList expected = OpenDialogNameFilters();
+        QStringList expected = openDialogNameFilters();
         for (QString& e : expected)
             e = e.simplified();
         QCOMPARE(filters, expected);
@@ -114,9 +114,9 @@ private slots:
         QVERIFY(multi);
         QCOMPARE(f.TaskList->rowCount(), 3);
         QVERIFY(!f.MAIN_LOGO->isVisible());
-        const TTree* a = f.TaskList->Record(f.TaskList->index(0, 0));
-        const TTree* v = f.TaskList->Record(f.TaskList->index(1, 0));
-        const TTree* b = f.TaskList->Record(f.TaskList->index(2, 0));
+        const TaskRecord* a = f.TaskList->record(f.TaskList->index(0, 0));
+        const TaskRecord* v = f.TaskList->record(f.TaskList->index(1, 0));
+        const TaskRecord* b = f.TaskList->record(f.TaskList->index(2, 0));
         QCOMPARE(a->FileName, QStringLiteral("tone.mp3"));
         QCOMPARE(a->SourceFile, tone);
         QCOMPARE(a->OutputName, tone);
@@ -133,10 +133,10 @@ private slots:
         QCOMPARE(b->SourceFile, a->SourceFile);
         QCOMPARE(QSet<int>({a->TaskID, v->TaskID, b->TaskID}).size(), 3);
         // The current profile (an audio profile) went to every task.
-        for (const TTree* t : {a, v, b}) {
+        for (const TaskRecord* t : {a, v, b}) {
             QCOMPARE(t->State, QStringLiteral("Ready"));
             QVERIFY(t->ProfileIndex >= 0);
-            QCOMPARE(f.TaskList->CheckState(f.TaskList->FindTaskNodeByID(t->TaskID)), Qt::Checked);
+            QCOMPARE(f.TaskList->checkState(f.TaskList->findTaskNodeByID(t->TaskID)), Qt::Checked);
         }
         // Only the last one is selected and loaded for the preview.
         QCOMPARE(Selected(f), QModelIndexList{f.TaskList->index(2, 0)});
@@ -161,22 +161,22 @@ private slots:
         QFETCH(int, bytes);
         QFETCH(QString, sizeText);
         const QString wav =
-            test::WriteFile(m->media.path(), QStringLiteral("s.wav"), WaveOfSize(bytes));
-        m->AddFiles({wav});
+            test::writeFile(m->media.path(), QStringLiteral("s.wav"), WaveOfSize(bytes));
+        m->addFiles({wav});
         QCOMPARE(m->form->TaskList->rowCount(), 1);
-        QCOMPARE(m->form->TaskList->Record(m->form->TaskList->index(0, 0))->SizeText, sizeText);
+        QCOMPARE(m->form->TaskList->record(m->form->TaskList->index(0, 0))->SizeText, sizeText);
     }
 
     void unknownDuration()
     {
         const QString raw =
-            test::MakeMedia(m->media.path(), QStringLiteral("clip.264"),
+            test::makeMedia(m->media.path(), QStringLiteral("clip.264"),
                             {"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25:duration=1", "-c:v",
                              "libx264", "-f", "h264"});
         if (raw.isEmpty())
             QSKIP("this ffmpeg has no H.264 encoder");
-        m->AddFiles({raw});
-        const TTree* t = m->form->TaskList->Record(m->form->TaskList->index(0, 0));
+        m->addFiles({raw});
+        const TaskRecord* t = m->form->TaskList->record(m->form->TaskList->index(0, 0));
         QVERIFY(t);
         QCOMPARE(t->DurationText, QStringLiteral("N/A"));
         QCOMPARE(t->Duration, qint64(-1));
@@ -185,12 +185,12 @@ private slots:
 
     void videoProfileSkipsFilesWithoutVideo()
     {
-        const int video = MainWindowFixture::FirstVideoProfile();
+        const int video = MainWindowFixture::firstVideoProfile();
         QVERIFY(video >= 0);
         m->form->CurrentProfile = video;
-        m->AddFiles({tone, movie});
-        const TTree* a = m->form->TaskList->Record(m->form->TaskList->index(0, 0));
-        const TTree* v = m->form->TaskList->Record(m->form->TaskList->index(1, 0));
+        m->addFiles({tone, movie});
+        const TaskRecord* a = m->form->TaskList->record(m->form->TaskList->index(0, 0));
+        const TaskRecord* v = m->form->TaskList->record(m->form->TaskList->index(1, 0));
         QCOMPARE(a->ProfileName, QStringLiteral("---"));
         QCOMPARE(a->EstimatedSize, QStringLiteral("---"));
         QCOMPARE(a->State, QStringLiteral("---"));
@@ -201,12 +201,12 @@ private slots:
 
     void addFolderScansOneLevel()
     {
-        TForm1& f = *m->form;
+        MainWindow& f = *m->form;
         QDir dir(m->media.path());
         QVERIFY(dir.mkpath(QStringLiteral("scan/d.avi")));
         const QString scan = dir.filePath(QStringLiteral("scan"));
         QVERIFY(QFile::copy(tone, scan + QStringLiteral("/a.MP3")));
-        test::WriteFile(scan, QStringLiteral("b.mp"), "not media at all");
+        test::writeFile(scan, QStringLiteral("b.mp"), "not media at all");
         QVERIFY(QFile::copy(tone, scan + QStringLiteral("/c")));
         QVERIFY(QFile::copy(tone, scan + QStringLiteral("/d.avi/inner.mp3")));
         QVERIFY(QFile::copy(tone, scan + QStringLiteral("/e.swf")));
@@ -218,17 +218,17 @@ private slots:
             return scan;
         };
         const qsizetype logLines = f.mmoLog.size();
-        f.N34531Click();
+        f.n34531Click();
         QCOMPARE(title, QStringLiteral("Please Select Folder..."));
         QCOMPARE(f.TaskList->rowCount(), 1);
-        QCOMPARE(f.TaskList->Record(f.TaskList->index(0, 0))->FileName, QStringLiteral("a.MP3"));
+        QCOMPARE(f.TaskList->record(f.TaskList->index(0, 0))->FileName, QStringLiteral("a.MP3"));
         QCOMPARE(f.mmoLog.size(), logLines + 1); // b.mp was probed and refused
         QCOMPARE(Selected(f), QModelIndexList{f.TaskList->index(0, 0)});
         QCOMPARE(f.CurrentFile, QDir::toNativeSeparators(scan + QStringLiteral("/a.MP3")));
         QVERIFY(!f.ProfileUpdating);
 
         // The open dialog takes the Flash movie the scan left out.
-        m->AddFiles({scan + QStringLiteral("/e.swf")});
+        m->addFiles({scan + QStringLiteral("/e.swf")});
         QCOMPARE(f.TaskList->rowCount(), 2);
 
         // A folder without media adds nothing; a cancelled browser changes nothing.
@@ -236,16 +236,16 @@ private slots:
         f.BrowseForFolder = [&](QWidget*, const QString&) {
             return dir.filePath(QStringLiteral("empty"));
         };
-        f.N34531Click();
+        f.n34531Click();
         f.BrowseForFolder = [](QWidget*, const QString&) { return QString(); };
-        f.N34531Click();
+        f.n34531Click();
         QCOMPARE(f.TaskList->rowCount(), 2);
     }
 
     void selectionLoadsThePreviewOnce()
     {
-        TForm1& f = *m->form;
-        m->AddFiles({tone, movie});
+        MainWindow& f = *m->form;
+        m->addFiles({tone, movie});
         const QModelIndex first = f.TaskList->index(0, 0);
         const QModelIndex second = f.TaskList->index(1, 0);
         Select(f, first);
@@ -261,8 +261,8 @@ private slots:
         QCOMPARE(f.Label7->text(), QStringLiteral("sentinel"));
 
         // Two selected rows leave the preview and the boxes as they were.
-        TTree bare = NewTaskRecord(silent, QStringLiteral("silent.mp4"), f.NextTaskID.Next());
-        const QModelIndex third = f.TaskList->AppendNode({}, bare, true);
+        TaskRecord bare = newTaskRecord(silent, QStringLiteral("silent.mp4"), f.NextTaskID.next());
+        const QModelIndex third = f.TaskList->appendNode({}, bare, true);
         const int items = f.audio_quality->count();
         Select(f, third, QItemSelectionModel::Select);
         QCOMPARE(Selected(f).size(), 2);
@@ -281,16 +281,16 @@ private slots:
 
     void detailLineShowsItsTask()
     {
-        TForm1& f = *m->form;
-        m->AddFiles({tone, movie});
+        MainWindow& f = *m->form;
+        m->addFiles({tone, movie});
         const QModelIndex task = f.TaskList->index(0, 0);
-        f.TaskList->Record(task)->ClipOn = true;
-        TTree clipRecord;
+        f.TaskList->record(task)->ClipOn = true;
+        TaskRecord clipRecord;
         clipRecord.FileName = QStringLiteral("Clip");
-        const QModelIndex clip = f.TaskList->AppendNode(task, clipRecord, true);
-        TTree line;
+        const QModelIndex clip = f.TaskList->appendNode(task, clipRecord, true);
+        TaskRecord line;
         line.FileName = QStringLiteral("StartTime = 00:00:00.500");
-        const QModelIndex start = f.TaskList->AppendNode(clip, line, false);
+        const QModelIndex start = f.TaskList->appendNode(clip, line, false);
         QCOMPARE(f.CurrentFile, movie);
         // A detail line never takes the focus: it goes back to the node that had it.
         const QModelIndex focused = f.Tree1->currentIndex().siblingAtColumn(0);
@@ -303,22 +303,22 @@ private slots:
 
         // The Clip node's check box drives the task's clip; removing the node clears it.
         f.TaskList->setData(clip, Qt::Unchecked, Qt::CheckStateRole);
-        QVERIFY(!f.TaskList->Record(task)->ClipOn);
+        QVERIFY(!f.TaskList->record(task)->ClipOn);
         f.TaskList->setData(clip, Qt::Checked, Qt::CheckStateRole);
-        QVERIFY(f.TaskList->Record(task)->ClipOn);
+        QVERIFY(f.TaskList->record(task)->ClipOn);
         Select(f, clip);
-        f.KorvelButton_removeClick();
+        f.korvelButton_removeClick();
         QCOMPARE(f.TaskList->rowCount(task), 0);
         QCOMPARE(f.TaskList->rowCount(), 2);
-        QVERIFY(!f.TaskList->Record(task)->ClipOn);
+        QVERIFY(!f.TaskList->record(task)->ClipOn);
     }
 
     void removeTheOnlyTask()
     {
-        TForm1& f = *m->form;
-        m->AddFiles({tone});
+        MainWindow& f = *m->form;
+        m->addFiles({tone});
         QTRY_VERIFY(f.KorvelButton_remove->isEnabled());
-        f.KorvelButton_removeClick();
+        f.korvelButton_removeClick();
         QCOMPARE(f.TaskList->rowCount(), 0);
         QVERIFY(!f.KorvelButton_remove->isEnabled());
         QVERIFY(!f.Remove2->isEnabled());
@@ -338,11 +338,11 @@ private slots:
 
     void removeSelectsTheLastNode()
     {
-        TForm1& f = *m->form;
-        m->AddFiles({tone, movie, silent});
+        MainWindow& f = *m->form;
+        m->addFiles({tone, movie, silent});
         Select(f, f.TaskList->index(0, 0));
         Select(f, f.TaskList->index(1, 0), QItemSelectionModel::Select);
-        f.KorvelButton_removeClick();
+        f.korvelButton_removeClick();
         QCOMPARE(f.TaskList->rowCount(), 1);
         QCOMPARE(Selected(f), QModelIndexList{f.TaskList->index(0, 0)});
         QCOMPARE(f.CurrentFile, silent);
@@ -351,18 +351,18 @@ private slots:
 
     void mergeMemberGuard()
     {
-        TForm1& f = *m->form;
-        m->AddFiles({tone});
-        TTree merge = NewTaskRecord(QString(), QStringLiteral("Merge"), f.NextTaskID.Next());
+        MainWindow& f = *m->form;
+        m->addFiles({tone});
+        TaskRecord merge = newTaskRecord(QString(), QStringLiteral("Merge"), f.NextTaskID.next());
         merge.IsMerge = true;
-        const QModelIndex mt = f.TaskList->AppendNode({}, merge, true);
-        const QModelIndex m1 = f.TaskList->AppendNode(
-            mt, NewTaskRecord(tone, QStringLiteral("tone.mp3"), f.NextTaskID.Next()), false);
-        f.TaskList->AppendNode(
-            mt, NewTaskRecord(movie, QStringLiteral("movie.avi"), f.NextTaskID.Next()), false);
+        const QModelIndex mt = f.TaskList->appendNode({}, merge, true);
+        const QModelIndex m1 = f.TaskList->appendNode(
+            mt, newTaskRecord(tone, QStringLiteral("tone.mp3"), f.NextTaskID.next()), false);
+        f.TaskList->appendNode(
+            mt, newTaskRecord(movie, QStringLiteral("movie.avi"), f.NextTaskID.next()), false);
         Select(f, m1);
         Select(f, f.TaskList->index(0, 0), QItemSelectionModel::Select);
-        f.KorvelButton_removeClick();
+        f.korvelButton_removeClick();
         QCOMPARE(f.TaskList->rowCount(), 2);
         QCOMPARE(f.TaskList->rowCount(mt), 2);
 
@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(f.CurrentFile, tone);
         QTRY_VERIFY(f.button_merge->isEnabled() && !f.button_clip->isEnabled());
         QVERIFY(!f.Clip1->isEnabled());
-        QMenu* popup = f.Tree1GetPopupMenu(mt);
+        QMenu* popup = f.tree1GetPopupMenu(mt);
         QVERIFY(popup == f.TreePopupMenu);
         QVERIFY(f.Remove1->isEnabled() && f.ChangeProfile1->isEnabled());
         QVERIFY(!f.AddClip1->isEnabled() && !f.INFO1->isEnabled());
@@ -379,27 +379,27 @@ private slots:
 
     void runEnablingAndChecks()
     {
-        TForm1& f = *m->form;
-        f.TaskList->AppendNode({}, NewTaskRecord(tone, QStringLiteral("a"), f.NextTaskID.Next()),
+        MainWindow& f = *m->form;
+        f.TaskList->appendNode({}, newTaskRecord(tone, QStringLiteral("a"), f.NextTaskID.next()),
                                true);
-        f.RepaintList();
+        f.repaintList();
         QTRY_VERIFY(f.Clear1->isEnabled());
         QVERIFY(!f.KorvelButton_RUN->isEnabled()); // "---" never enables it
-        m->AddFiles({tone});
+        m->addFiles({tone});
         QTRY_VERIFY(f.KorvelButton_RUN->isEnabled());
         QVERIFY(f.StartConversion1->isEnabled());
-        f.UncheckAll1Click();
+        f.uncheckAll1Click();
         QTRY_VERIFY(!f.KorvelButton_RUN->isEnabled());
         QVERIFY(!f.StartConversion1->isEnabled());
-        f.CheckAll2Click();
+        f.checkAll2Click();
         QTRY_VERIFY(f.KorvelButton_RUN->isEnabled());
-        QCOMPARE(f.TaskList->CheckState(f.TaskList->index(0, 0)), Qt::Checked);
+        QCOMPARE(f.TaskList->checkState(f.TaskList->index(0, 0)), Qt::Checked);
     }
 
     void popupOnEmptySpace()
     {
-        TForm1& f = *m->form;
-        m->AddFiles({tone});
+        MainWindow& f = *m->form;
+        m->addFiles({tone});
         const QPoint below(5, f.Tree1->viewport()->height() - 3);
         QVERIFY(!f.Tree1->indexAt(below).isValid());
         emit f.Tree1->customContextMenuRequested(below);
@@ -419,10 +419,10 @@ private slots:
 
     void clearEmptiesTheList()
     {
-        TForm1& f = *m->form;
-        m->AddFiles({tone, movie});
-        const int next = f.NextTaskID.Peek();
-        f.Clear1Click();
+        MainWindow& f = *m->form;
+        m->addFiles({tone, movie});
+        const int next = f.NextTaskID.peek();
+        f.clear1Click();
         QCOMPARE(f.TaskList->rowCount(), 0);
         QVERIFY(f.MAIN_LOGO->isVisible());
         for (QWidget* w :
@@ -436,21 +436,21 @@ private slots:
         QCOMPARE(f.audio_quality->count(), 0);
         QTRY_VERIFY(f.CurrentFile.isEmpty());
         QTRY_VERIFY(!f.Clear1->isEnabled());
-        m->AddFiles({tone});
-        QCOMPARE(f.TaskList->Record(f.TaskList->index(0, 0))->TaskID, next);
+        m->addFiles({tone});
+        QCOMPARE(f.TaskList->record(f.TaskList->index(0, 0))->TaskID, next);
     }
 
     void selectAllTakesVisibleNodes()
     {
-        TForm1& f = *m->form;
-        m->AddFiles({tone, movie});
-        TTree clipRecord;
+        MainWindow& f = *m->form;
+        m->addFiles({tone, movie});
+        TaskRecord clipRecord;
         clipRecord.FileName = QStringLiteral("Clip");
-        const QModelIndex clip = f.TaskList->AppendNode(f.TaskList->index(0, 0), clipRecord, true);
-        f.SelectAll1Click();
+        const QModelIndex clip = f.TaskList->appendNode(f.TaskList->index(0, 0), clipRecord, true);
+        f.selectAll1Click();
         QCOMPARE(Selected(f).size(), 2);
         f.Tree1->expand(f.TaskList->index(0, 0));
-        f.SelectAll1Click();
+        f.selectAll1Click();
         QCOMPARE(Selected(f).size(), 3);
         QVERIFY(f.Tree1->selectionModel()->isSelected(clip));
     }
@@ -464,13 +464,13 @@ private slots:
     void information()
     {
         QFETCH(QString, which);
-        TForm1& f = *m->form;
+        MainWindow& f = *m->form;
         const QString file = which == QLatin1String("tone") ? tone : silent;
-        m->AddFiles({file});
+        m->addFiles({file});
         QCOMPARE(f.CurrentFile, file);
-        TForm_info info(&f);
+        MediaInfoDialog info(&f);
         QString opened;
-        info.SetFolderOpener([&](const QString& folder) { opened = folder; });
+        info.setFolderOpener([&](const QString& folder) { opened = folder; });
         info.show();
         QTRY_VERIFY(!info.Edit1->text().isEmpty());
         QCOMPARE(info.Edit1->text(), QFileInfo(file).fileName());
@@ -499,19 +499,19 @@ private slots:
         QCOMPARE(opened, info.edit4->text());
         info.bsSkinButton2->click();
         QVERIFY(!info.isVisible());
-        QVERIFY(!f.Probe()->IsOpen());
+        QVERIFY(!f.probe()->isOpen());
     }
 
     void informationClosesWithoutAFile()
     {
-        TForm1& f = *m->form;
+        MainWindow& f = *m->form;
         QVERIFY(f.CurrentFile.isEmpty());
-        f.Information1Click(); // returns: the dialog closes itself at once
+        f.information1Click(); // returns: the dialog closes itself at once
         const QString doomed = m->media.filePath(QStringLiteral("doomed.mp3"));
         QVERIFY(QFile::copy(tone, doomed));
-        m->AddFiles({doomed});
+        m->addFiles({doomed});
         QVERIFY(QFile::remove(doomed));
-        TForm_info info(&f);
+        MediaInfoDialog info(&f);
         info.show();
         QTRY_VERIFY(!info.isVisible());
         QVERIFY(info.Edit1->text().isEmpty());

@@ -1,4 +1,4 @@
-#include "korvel_button.h"
+#include "fading_image_button.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -25,32 +25,32 @@ const MixTable& Table()
 
 } // namespace
 
-TKorvelButton::TKorvelButton(QWidget* parent) : QWidget(parent)
+FadingImageButton::FadingImageButton(QWidget* parent) : QWidget(parent)
 {
     Table();
     resize(kDefaultSize, kDefaultSize);
     setAttribute(Qt::WA_Hover, false);
     m_fadeTimer.setInterval(kFadeIntervalMs);
-    connect(&m_fadeTimer, &QTimer::timeout, this, &TKorvelButton::FadeTick);
+    connect(&m_fadeTimer, &QTimer::timeout, this, &FadingImageButton::fadeTick);
     m_shownFrame = isEnabled() ? FrameNormal : FrameDisabled;
 }
 
-TKorvelButton::~TKorvelButton() = default;
+FadingImageButton::~FadingImageButton() = default;
 
-int TKorvelButton::Mix(int alpha, int difference)
+int FadingImageButton::mix(int alpha, int difference)
 {
     return Table().values[alpha][difference + 255];
 }
 
-void TKorvelButton::SetPicture(const QPixmap& picture)
+void FadingImageButton::setPicture(const QPixmap& picture)
 {
-    StopFade();
+    stopFade();
     m_picture = picture;
     m_blend = QImage();
     if (!picture.isNull()) {
         m_ani = true;
-        m_frameNormal = FrameImage(FrameNormal);
-        m_frameHighlighted = FrameImage(FrameHighlighted);
+        m_frameNormal = frameImage(FrameNormal);
+        m_frameHighlighted = frameImage(FrameHighlighted);
         // Sized in device-independent pixels, so a picture drawn for a high-density screen
         // keeps the button's layout size.
         const QSizeF size = picture.deviceIndependentSize();
@@ -61,10 +61,10 @@ void TKorvelButton::SetPicture(const QPixmap& picture)
         m_frameHighlighted = QImage();
     }
     m_fadeAlpha = 0;
-    ShowFrame(isEnabled() ? FrameNormal : FrameDisabled);
+    showFrame(isEnabled() ? FrameNormal : FrameDisabled);
 }
 
-QSize TKorvelButton::sizeHint() const
+QSize FadingImageButton::sizeHint() const
 {
     if (m_picture.isNull())
         return {kDefaultSize, kDefaultSize};
@@ -72,7 +72,7 @@ QSize TKorvelButton::sizeHint() const
     return {static_cast<int>(size.width()) / 4, static_cast<int>(size.height())};
 }
 
-QImage TKorvelButton::FrameImage(int frame) const
+QImage FadingImageButton::frameImage(int frame) const
 {
     const int w = m_picture.width() / 4;
     QImage image = m_picture.copy(frame * w, 0, w, m_picture.height())
@@ -82,25 +82,25 @@ QImage TKorvelButton::FrameImage(int frame) const
     return image;
 }
 
-void TKorvelButton::ShowFrame(int frame)
+void FadingImageButton::showFrame(int frame)
 {
     m_shownFrame = frame;
     update();
 }
 
-void TKorvelButton::StopFade()
+void FadingImageButton::stopFade()
 {
     m_fadeTimer.stop();
     m_fadingIn = false;
     m_fadingOut = false;
 }
 
-void TKorvelButton::BlendAndDraw()
+void FadingImageButton::blendAndDraw()
 {
     // Each channel moves from frame 0 towards frame 1 by FadeAlpha/256 of the difference. The
     // frames are premultiplied, so the colour channels are kept at or below the alpha channel.
     if (m_frameNormal.isNull() || m_frameNormal.size() != m_frameHighlighted.size()) {
-        ShowFrame(FrameNormal);
+        showFrame(FrameNormal);
         return;
     }
     m_blend = m_frameNormal.copy();
@@ -122,32 +122,32 @@ void TKorvelButton::BlendAndDraw()
     update();
 }
 
-void TKorvelButton::FadeTick()
+void FadingImageButton::fadeTick()
 {
     if (!m_fadingIn && !m_fadingOut) {
         m_fadeTimer.stop();
         return;
     }
     if (m_fadingIn) {
-        BlendAndDraw();
+        blendAndDraw();
         m_fadeAlpha += kFadeStep;
     } else {
-        BlendAndDraw();
+        blendAndDraw();
         m_fadeAlpha -= kFadeStep;
     }
     if (m_fadeAlpha >= 0 && m_fadeAlpha <= 255)
         return;
     if (m_fadingIn) {
         m_fadeAlpha = 255;
-        ShowFrame(FrameHighlighted);
+        showFrame(FrameHighlighted);
     } else {
         m_fadeAlpha = 0;
-        ShowFrame(FrameNormal);
+        showFrame(FrameNormal);
     }
-    StopFade();
+    stopFade();
 }
 
-void TKorvelButton::paintEvent(QPaintEvent*)
+void FadingImageButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (m_picture.isNull())
@@ -161,7 +161,7 @@ void TKorvelButton::paintEvent(QPaintEvent*)
     painter.drawPixmap(rect(), m_picture, QRect(frame * w, 0, w, m_picture.height()));
 }
 
-void TKorvelButton::enterEvent(QEnterEvent* event)
+void FadingImageButton::enterEvent(QEnterEvent* event)
 {
     if (isEnabled()) {
         if (m_ani) {
@@ -169,14 +169,14 @@ void TKorvelButton::enterEvent(QEnterEvent* event)
             m_fadingOut = false;
             m_fadeTimer.start();
         } else {
-            ShowFrame(FrameHighlighted);
+            showFrame(FrameHighlighted);
         }
     }
     QWidget::enterEvent(event);
     emit mouseEntered();
 }
 
-void TKorvelButton::leaveEvent(QEvent* event)
+void FadingImageButton::leaveEvent(QEvent* event)
 {
     if (isEnabled()) {
         if (m_ani) {
@@ -184,30 +184,30 @@ void TKorvelButton::leaveEvent(QEvent* event)
             m_fadingIn = false;
             m_fadeTimer.start();
         } else {
-            ShowFrame(FrameNormal);
+            showFrame(FrameNormal);
         }
     }
     QWidget::leaveEvent(event);
     emit mouseLeft();
 }
 
-void TKorvelButton::mousePressEvent(QMouseEvent* event)
+void FadingImageButton::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        StopFade();
+        stopFade();
         m_fadeAlpha = 255;
-        ShowFrame(FramePressed);
+        showFrame(FramePressed);
     }
     emit mouseDown(event->button(), event->globalPosition().toPoint());
     event->accept();
 }
 
-void TKorvelButton::mouseReleaseEvent(QMouseEvent* event)
+void FadingImageButton::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool left = event->button() == Qt::LeftButton;
     if (left) {
-        StopFade();
-        ShowFrame(FrameHighlighted);
+        stopFade();
+        showFrame(FrameHighlighted);
     }
     emit mouseUp(event->button(), event->globalPosition().toPoint());
     event->accept();
@@ -215,20 +215,20 @@ void TKorvelButton::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-void TKorvelButton::mouseMoveEvent(QMouseEvent* event)
+void FadingImageButton::mouseMoveEvent(QMouseEvent* event)
 {
     emit mouseMoved(event->buttons(), event->globalPosition().toPoint());
     event->accept();
 }
 
-void TKorvelButton::changeEvent(QEvent* event)
+void FadingImageButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange) {
         if (!isEnabled())
-            StopFade();
+            stopFade();
         // A disabled button shows frame 3; enabling it again repaints frame 0.
         m_fadeAlpha = isEnabled() ? m_fadeAlpha : 0;
-        ShowFrame(isEnabled() ? FrameNormal : FrameDisabled);
+        showFrame(isEnabled() ? FrameNormal : FrameDisabled);
     }
     QWidget::changeEvent(event);
 }

@@ -1,4 +1,4 @@
-#include "app/korvel_button.h"
+#include "app/fading_image_button.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -24,25 +24,25 @@ QPixmap Strip(int frameWidth, int height)
     return QPixmap::fromImage(image);
 }
 
-QColor ShownColour(TKorvelButton& button)
+QColor ShownColour(FadingImageButton& button)
 {
     return button.grab().toImage().pixelColor(button.width() / 2, button.height() / 2);
 }
 
-void Enter(TKorvelButton& button)
+void Enter(FadingImageButton& button)
 {
     const QPointF at(2, 2);
     QEnterEvent event(at, at, button.mapToGlobal(at));
     QApplication::sendEvent(&button, &event);
 }
 
-void Leave(TKorvelButton& button)
+void Leave(FadingImageButton& button)
 {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(&button, &event);
 }
 
-void Mouse(TKorvelButton& button, QEvent::Type type)
+void Mouse(FadingImageButton& button, QEvent::Type type)
 {
     const QPointF at(2, 2);
     QMouseEvent event(type, at, button.mapToGlobal(at), Qt::LeftButton,
@@ -52,7 +52,7 @@ void Mouse(TKorvelButton& button, QEvent::Type type)
 }
 
 // The colour a fade tick at `alpha` draws: each channel of frame 0 moved towards frame 1.
-QColor Blend(int alpha)
+QColor blend(int alpha)
 {
     const QColor n = kFrameColours[0];
     const QColor h = kFrameColours[1];
@@ -62,14 +62,14 @@ QColor Blend(int alpha)
 }
 
 // Runs fade ticks until the fade stops; returns the alpha each tick drew with.
-QList<int> RunFade(TKorvelButton& button)
+QList<int> RunFade(FadingImageButton& button)
 {
     QList<int> drawn;
-    while (button.FadingIn() || button.FadingOut()) {
-        drawn << button.FadeAlpha();
-        button.FadeTick();
-        if (button.FadingIn() || button.FadingOut()) {
-            if (button.ShownFrame() != -1 || ShownColour(button) != Blend(drawn.last()))
+    while (button.fadingIn() || button.fadingOut()) {
+        drawn << button.fadeAlpha();
+        button.fadeTick();
+        if (button.fadingIn() || button.fadingOut()) {
+            if (button.shownFrame() != -1 || ShownColour(button) != blend(drawn.last()))
                 return {}; // a tick that did not draw its blend
         }
         if (drawn.size() > 100)
@@ -88,7 +88,7 @@ QList<int> Steps(int from, int to, int step)
 
 } // namespace
 
-class TestKorvelButton : public QObject {
+class TestFadingImageButton : public QObject {
     Q_OBJECT
 private slots:
     void mixTable_data()
@@ -108,7 +108,7 @@ private slots:
         QFETCH(int, alpha);
         QFETCH(int, difference);
         QFETCH(int, product);
-        QCOMPARE(TKorvelButton::Mix(alpha, difference), product);
+        QCOMPARE(FadingImageButton::mix(alpha, difference), product);
     }
 
     void runtimePictureSizesTheButton_data()
@@ -125,44 +125,44 @@ private slots:
         QFETCH(int, pictureWidth);
         QFETCH(int, pictureHeight);
         QFETCH(int, width);
-        TKorvelButton button;
+        FadingImageButton button;
         QCOMPARE(button.size(), QSize(105, 105));
-        QVERIFY(!button.Ani());
+        QVERIFY(!button.ani());
         QImage image(pictureWidth, pictureHeight, QImage::Format_RGB32);
         image.fill(Qt::white);
-        button.SetPicture(QPixmap::fromImage(image));
+        button.setPicture(QPixmap::fromImage(image));
         QCOMPARE(button.size(), QSize(width, pictureHeight));
-        QVERIFY(button.Ani());
+        QVERIFY(button.ani());
     }
 
     void disabledShowsFrameThreeAndIgnoresTheMouse()
     {
-        TKorvelButton button;
-        button.SetPicture(Strip(20, 12));
+        FadingImageButton button;
+        button.setPicture(Strip(20, 12));
         button.setEnabled(false);
-        QCOMPARE(button.ShownFrame(), 3);
+        QCOMPARE(button.shownFrame(), 3);
         QCOMPARE(ShownColour(button), kFrameColours[3]);
         Enter(button);
-        QVERIFY(!button.FadingIn());
-        QVERIFY(!button.FadeTimerActive());
+        QVERIFY(!button.fadingIn());
+        QVERIFY(!button.fadeTimerActive());
         QCOMPARE(ShownColour(button), kFrameColours[3]);
-        button.SetAni(false);
+        button.setAni(false);
         Enter(button);
         Leave(button);
-        QCOMPARE(button.ShownFrame(), 3);
+        QCOMPARE(button.shownFrame(), 3);
 
         button.setEnabled(true);
-        QCOMPARE(button.ShownFrame(), 0);
+        QCOMPARE(button.shownFrame(), 0);
         QCOMPARE(ShownColour(button), kFrameColours[0]);
     }
 
     void withoutAniFramesSwitchAtOnce()
     {
-        TKorvelButton button;
-        button.SetPicture(Strip(20, 12));
-        button.SetAni(false);
+        FadingImageButton button;
+        button.setPicture(Strip(20, 12));
+        button.setAni(false);
         Enter(button);
-        QVERIFY(!button.FadeTimerActive());
+        QVERIFY(!button.fadeTimerActive());
         QCOMPARE(ShownColour(button), kFrameColours[1]);
         Leave(button);
         QCOMPARE(ShownColour(button), kFrameColours[0]);
@@ -170,50 +170,50 @@ private slots:
 
     void pressReleaseThenLeaveFadesBackFromFull()
     {
-        TKorvelButton button;
-        button.SetPicture(Strip(20, 12));
-        QSignalSpy clicks(&button, &TKorvelButton::clicked);
+        FadingImageButton button;
+        button.setPicture(Strip(20, 12));
+        QSignalSpy clicks(&button, &FadingImageButton::clicked);
         Enter(button);
-        button.FadeTick();
-        button.FadeTick();
-        QVERIFY(button.FadingIn());
+        button.fadeTick();
+        button.fadeTick();
+        QVERIFY(button.fadingIn());
 
         Mouse(button, QEvent::MouseButtonPress);
-        QCOMPARE(button.ShownFrame(), 2);
+        QCOMPARE(button.shownFrame(), 2);
         QCOMPARE(ShownColour(button), kFrameColours[2]);
-        QCOMPARE(button.FadeAlpha(), 255);
-        QVERIFY(!button.FadingIn() && !button.FadingOut() && !button.FadeTimerActive());
+        QCOMPARE(button.fadeAlpha(), 255);
+        QVERIFY(!button.fadingIn() && !button.fadingOut() && !button.fadeTimerActive());
         QCOMPARE(clicks.count(), 0);
 
         Mouse(button, QEvent::MouseButtonRelease);
-        QCOMPARE(button.ShownFrame(), 1);
+        QCOMPARE(button.shownFrame(), 1);
         QCOMPARE(ShownColour(button), kFrameColours[1]);
         QCOMPARE(clicks.count(), 1);
 
         Leave(button);
-        QVERIFY(button.FadingOut());
-        QVERIFY(button.FadeTimerActive());
+        QVERIFY(button.fadingOut());
+        QVERIFY(button.fadeTimerActive());
         QCOMPARE(RunFade(button), Steps(255, 5, -10));
-        QCOMPARE(button.FadeAlpha(), 0);
-        QCOMPARE(button.ShownFrame(), 0);
+        QCOMPARE(button.fadeAlpha(), 0);
+        QCOMPARE(button.shownFrame(), 0);
         QCOMPARE(ShownColour(button), kFrameColours[0]);
-        QVERIFY(!button.FadeTimerActive());
+        QVERIFY(!button.fadeTimerActive());
     }
 
     void fadeInTakesTwentySixTicks()
     {
-        TKorvelButton button;
-        button.SetPicture(Strip(20, 12));
+        FadingImageButton button;
+        button.setPicture(Strip(20, 12));
         Enter(button);
-        QVERIFY(button.FadingIn());
-        QVERIFY(button.FadeTimerActive());
+        QVERIFY(button.fadingIn());
+        QVERIFY(button.fadeTimerActive());
         const QList<int> drawn = RunFade(button);
         QCOMPARE(drawn, Steps(0, 250, 10));
         QCOMPARE(drawn.size(), 26);
-        QCOMPARE(button.FadeAlpha(), 255);
-        QCOMPARE(button.ShownFrame(), 1);
+        QCOMPARE(button.fadeAlpha(), 255);
+        QCOMPARE(button.shownFrame(), 1);
         QCOMPARE(ShownColour(button), kFrameColours[1]);
-        QVERIFY(!button.FadeTimerActive());
+        QVERIFY(!button.fadeTimerActive());
     }
 
     void leavingDuringAFadeReversesFromTheAlphaReached_data()
@@ -226,28 +226,28 @@ private slots:
     void leavingDuringAFadeReversesFromTheAlphaReached()
     {
         QFETCH(int, ticksIn);
-        TKorvelButton button;
-        button.SetPicture(Strip(20, 12));
+        FadingImageButton button;
+        button.setPicture(Strip(20, 12));
         Enter(button);
         for (int i = 0; i < ticksIn; ++i)
-            button.FadeTick();
-        const int reached = button.FadeAlpha();
+            button.fadeTick();
+        const int reached = button.fadeAlpha();
         QCOMPARE(reached, 10 * ticksIn);
         Leave(button);
-        QVERIFY(button.FadingOut() && !button.FadingIn());
+        QVERIFY(button.fadingOut() && !button.fadingIn());
         QCOMPARE(RunFade(button), Steps(reached, 0, -10));
-        QCOMPARE(button.ShownFrame(), 0);
+        QCOMPARE(button.shownFrame(), 0);
 
         // And back again: entering during the fade-out turns it round once more.
         Enter(button);
-        button.FadeTick();
-        button.FadeTick();
+        button.fadeTick();
+        button.fadeTick();
         Leave(button);
         Enter(button);
         QCOMPARE(RunFade(button), Steps(20, 250, 10));
-        QCOMPARE(button.ShownFrame(), 1);
+        QCOMPARE(button.shownFrame(), 1);
     }
 };
 
-QTEST_MAIN(TestKorvelButton)
-#include "test_korvel_button.moc"
+QTEST_MAIN(TestFadingImageButton)
+#include "test_fading_image_button.moc"

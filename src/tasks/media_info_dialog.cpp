@@ -1,4 +1,4 @@
-#include "form_info.h"
+#include "media_info_dialog.h"
 
 #include "app/app_windows.h"
 #include "app/main_window.h"
@@ -71,7 +71,7 @@ QPixmap Background()
 
 } // namespace
 
-TForm_info::TForm_info(QWidget* parent) : QDialog(parent)
+MediaInfoDialog::MediaInfoDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_info"));
     setWindowTitle(QStringLiteral("Information"));
@@ -106,45 +106,46 @@ TForm_info::TForm_info(QWidget* parent) : QDialog(parent)
     bsSkinButton3->setObjectName(QStringLiteral("bsSkinButton3"));
     bsSkinButton3->setGeometry(kWidth - 92, kHeight - 34, 80, 25);
 
-    connect(bsSkinButton1, &QPushButton::clicked, this, &TForm_info::bsSkinButton1Click);
+    connect(bsSkinButton1, &QPushButton::clicked, this, &MediaInfoDialog::bsSkinButton1Click);
     connect(bsSkinButton2, &QPushButton::clicked, this, &QDialog::accept);
     connect(bsSkinButton3, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TForm_info::SetSource(quillon::media::TAVProbe* probe, std::function<QString()> currentFile)
+void MediaInfoDialog::setSource(quillon::media::MediaProbe* probe,
+                                std::function<QString()> currentFile)
 {
     m_probe = probe;
     m_currentFile = std::move(currentFile);
 }
 
-void TForm_info::SetFolderOpener(std::function<void(const QString&)> opener)
+void MediaInfoDialog::setFolderOpener(std::function<void(const QString&)> opener)
 {
     m_folderOpener = std::move(opener);
 }
 
-quillon::media::TAVProbe* TForm_info::Probe() const
+quillon::media::MediaProbe* MediaInfoDialog::probe() const
 {
     if (m_probe)
         return m_probe;
-    return Windows().Form1 ? Windows().Form1->Probe() : nullptr;
+    return windows().Form1 ? windows().Form1->probe() : nullptr;
 }
 
-QString TForm_info::CurrentFile() const
+QString MediaInfoDialog::currentFile() const
 {
     if (m_currentFile)
         return m_currentFile();
-    return Windows().Form1 ? Windows().Form1->CurrentFile : QString();
+    return windows().Form1 ? windows().Form1->CurrentFile : QString();
 }
 
-void TForm_info::showEvent(QShowEvent* event)
+void MediaInfoDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_deactivated = false;
     // Queued: closing from inside show would leave a modal loop that never started running.
-    QMetaObject::invokeMethod(this, &TForm_info::FormActivate, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &MediaInfoDialog::formActivate, Qt::QueuedConnection);
 }
 
-void TForm_info::changeEvent(QEvent* event)
+void MediaInfoDialog::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isVisible())
@@ -153,34 +154,34 @@ void TForm_info::changeEvent(QEvent* event)
         m_deactivated = true;
     } else if (m_deactivated) {
         m_deactivated = false;
-        QMetaObject::invokeMethod(this, &TForm_info::FormActivate, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MediaInfoDialog::formActivate, Qt::QueuedConnection);
     }
 }
 
-void TForm_info::FormActivate()
+void MediaInfoDialog::formActivate()
 {
     if (!isVisible())
         return;
     QCoreApplication::processEvents();
-    quillon::media::TAVProbe* probe = Probe();
-    const QString file = CurrentFile();
-    if (!probe || file.isEmpty() || !probe->Open(file)) {
+    quillon::media::MediaProbe* probe = this->probe();
+    const QString file = currentFile();
+    if (!probe || file.isEmpty() || !probe->open(file)) {
         if (probe)
-            probe->Close();
+            probe->close();
         reject();
         return;
     }
     quillon::MediaFacts facts;
-    facts.hasVideo = probe->VideoStreamCount() > 0;
-    facts.width = probe->VideoWidth();
-    facts.height = probe->VideoHeight();
-    facts.frameRateNum = probe->VideoFrameRateNum();
-    facts.frameRateDen = probe->VideoFrameRateDen();
-    facts.audioBitRate = probe->AudioBitRate();
-    facts.audioSampleRate = probe->AudioSampleRate();
-    facts.audioChannels = probe->AudioChannels();
+    facts.hasVideo = probe->videoStreamCount() > 0;
+    facts.width = probe->videoWidth();
+    facts.height = probe->videoHeight();
+    facts.frameRateNum = probe->videoFrameRateNum();
+    facts.frameRateDen = probe->videoFrameRateDen();
+    facts.audioBitRate = probe->audioBitRate();
+    facts.audioSampleRate = probe->audioSampleRate();
+    facts.audioChannels = probe->audioChannels();
     const quillon::MediaInfoTexts t =
-        quillon::ReadMediaInfo(probe->Report(), facts, quillon::FileCreationTime(file));
+        quillon::readMediaInfo(probe->report(), facts, quillon::fileCreationTime(file));
     Edit1->setText(t.fileName);
     Edit2->setText(t.duration);
     Edit3->setText(t.bitRate);
@@ -196,22 +197,22 @@ void TForm_info::FormActivate()
     edit13->setText(t.channels);
 }
 
-void TForm_info::FormClose()
+void MediaInfoDialog::formClose()
 {
-    if (quillon::media::TAVProbe* probe = Probe())
-        probe->Close();
+    if (quillon::media::MediaProbe* probe = this->probe())
+        probe->close();
 }
 
-void TForm_info::done(int result)
+void MediaInfoDialog::done(int result)
 {
-    FormClose();
+    formClose();
     QDialog::done(result);
 }
 
-void TForm_info::bsSkinButton1Click()
+void MediaInfoDialog::bsSkinButton1Click()
 {
     if (m_folderOpener)
         m_folderOpener(edit4->text());
     else
-        quillon::platform::ShellOpen(edit4->text());
+        quillon::platform::shellOpen(edit4->text());
 }

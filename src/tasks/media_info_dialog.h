@@ -10,19 +10,19 @@ class QPushButton;
 
 // The media information dialog of the file loaded into the preview. Every time it becomes the
 // active window it reads the file afresh through the shared probe; closing it closes the probe.
-class TForm_info : public QDialog {
+class MediaInfoDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_info(QWidget* parent = nullptr);
+    explicit MediaInfoDialog(QWidget* parent = nullptr);
 
     // Where the facts come from: the probe (not owned) and the file to describe. Unset, they are
     // the main window's probe and its CurrentFile.
-    void SetSource(quillon::media::TAVProbe* probe, std::function<QString()> currentFile);
+    void setSource(quillon::media::MediaProbe* probe, std::function<QString()> currentFile);
     // How "Open" shows the folder; by default the desktop's "open".
-    void SetFolderOpener(std::function<void(const QString& folder)> opener);
+    void setFolderOpener(std::function<void(const QString& folder)> opener);
 
-    void FormActivate();
-    void FormClose();
+    void formActivate();
+    void formClose();
     void bsSkinButton1Click();
 
     QLineEdit* Edit1 = nullptr;
@@ -48,10 +48,10 @@ protected:
     void done(int result) override;
 
 private:
-    quillon::media::TAVProbe* Probe() const;
-    QString CurrentFile() const;
+    quillon::media::MediaProbe* probe() const;
+    QString currentFile() const;
 
-    quillon::media::TAVProbe* m_probe = nullptr;
+    quillon::media::MediaProbe* m_probe = nullptr;
     std::function<QString()> m_currentFile;
     std::function<void(const QString&)> m_folderOpener;
     bool m_deactivated = false;

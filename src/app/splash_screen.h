@@ -5,9 +5,9 @@
 class QLabel;
 
 // The start-up splash: a borderless picture that fades in, holds, and fades out, shown modally
-// before the main window. Timer1 (30 ms) steps the fade, Timer2 (2000 ms) ends a hold. A press
+// before the main window. timer1 (30 ms) steps the fade, timer2 (2000 ms) ends a hold. A press
 // or release of the mouse on the picture skips ahead.
-class Tlogo_flash : public QDialog {
+class SplashScreen : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 450;
@@ -17,26 +17,26 @@ public:
     static constexpr int kFadeInStep = 15;
     static constexpr int kFadeOutStep = 10;
 
-    explicit Tlogo_flash(QWidget* parent = nullptr);
+    explicit SplashScreen(QWidget* parent = nullptr);
 
     // Places the splash in the middle of the primary screen (integer halves).
-    void CentreOnScreen();
+    void centreOnScreen();
 
     // State, readable by tests; the timers only run while the event loop does, so a test may
     // drive them by calling the tick handlers itself.
-    int SplashAlpha() const { return m_splashAlpha; }
-    bool SplashFadingOut() const { return m_splashFadingOut; }
+    int splashAlpha() const { return m_splashAlpha; }
+    bool splashFadingOut() const { return m_splashFadingOut; }
     // The window's alpha-blend value last set, 0..255 (the opacity is this / 255).
-    int AlphaBlendValue() const { return m_alphaBlendValue; }
-    QTimer& Timer1() { return m_timer1; }
-    QTimer& Timer2() { return m_timer2; }
-    QLabel* Image1() const { return m_image1; }
+    int alphaBlendValue() const { return m_alphaBlendValue; }
+    QTimer& timer1() { return m_timer1; }
+    QTimer& timer2() { return m_timer2; }
+    QLabel* image1() const { return m_image1; }
 
-    void FormShow();
-    void Timer1Timer();
-    void Timer2Timer();
-    void Image1MouseDown();
-    void Image1MouseUp();
+    void formShow();
+    void timer1Timer();
+    void timer2Timer();
+    void image1MouseDown();
+    void image1MouseUp();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,8 +46,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SetAlphaBlendValue(int value);
-    void Skip();
+    void setAlphaBlendValue(int value);
+    void skip();
 
     QLabel* m_image1 = nullptr;
     QTimer m_timer1;

@@ -1,5 +1,5 @@
 #pragma once
-// TForm_Convert: the modal "Converting" dialog that frames every run. It starts the engine,
+// ProgressDialog: the modal "Converting" dialog that frames every run. It starts the engine,
 // shows the preview picture, both gauges and the clock, and lets the user pause, resume, stop
 // or send the program to the notification area. The run's event handlers (on the main window)
 // write its labels and gauges; everything here runs on the UI thread.
@@ -18,15 +18,15 @@ class QProgressBar;
 class QPushButton;
 
 // The 278x210 preview area: a black canvas that DrawPreview paints pictures into.
-class TPreviewPaintBox : public QWidget {
+class PreviewPictureBox : public QWidget {
     Q_OBJECT
 public:
-    explicit TPreviewPaintBox(QWidget* parent = nullptr);
+    explicit PreviewPictureBox(QWidget* parent = nullptr);
     // The canvas as last painted (the size of the box).
-    const QImage& Canvas() const { return m_canvas; }
-    void FillBlack();
+    const QImage& canvas() const { return m_canvas; }
+    void fillBlack();
     // Stretches `picture` into `target` (canvas coordinates) after clearing the canvas.
-    void StretchDraw(const QImage& picture, const QRect& target);
+    void stretchDraw(const QImage& picture, const QRect& target);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,53 +49,53 @@ struct ConvertDialogHooks {
     std::function<bool(const QString& text)> confirm;
 };
 
-class TForm_Convert : public QDialog {
+class ProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_Convert(QWidget* parent = nullptr);
-    ~TForm_Convert() override;
+    explicit ProgressDialog(QWidget* parent = nullptr);
+    ~ProgressDialog() override;
 
     static constexpr int kClientWidth = 353;
     static constexpr int kClientHeight = 474;
     static constexpr int kClockIntervalMs = 1000;
 
     // The question asked before a running conversion is stopped.
-    static QString StopQuestion();
+    static QString stopQuestion();
 
     // Connects the dialog to the engine and the run's bookkeeping (not owned; they outlive the
     // dialog). mergeTemp / mergeIdList are the main window's hidden lists.
-    void Attach(quillon::media::TFFmpegVCL* engine, quillon::RunState* run, QStringList* mergeTemp,
-                QStringList* mergeIdList, ConvertDialogHooks hooks);
+    void attach(quillon::media::ConversionEngine* engine, quillon::RunState* run,
+                QStringList* mergeTemp, QStringList* mergeIdList, ConvertDialogHooks hooks);
 
     // Shows the dialog application-modal and returns when it has closed. Unlike exec(), hiding
     // the dialog (to the notification area) does not end the wait.
-    void ShowModalRun();
+    void showModalRun();
 
     // Between the activation that started the run and the dialog's closing, also while it is
     // hidden in the notification area.
-    bool RunActive() const { return m_activated; }
+    bool runActive() const { return m_activated; }
 
     // Handlers, named after the controls and events.
-    void FormCreate();
-    void FormActivate();
-    bool FormCloseQuery();
-    void FormClose();
-    void Button_SPClick();
-    void Button_cancelClick();
-    void Button2Click();
-    void PREVIEW_CHECKClick();
-    void Timer1Timer();
+    void formCreate();
+    void formActivate();
+    bool formCloseQuery();
+    void formClose();
+    void button_SPClick();
+    void button_cancelClick();
+    void button2Click();
+    void preview_CHECKClick();
+    void timer1Timer();
 
     // Draws a picture into Image_preview keeping its shape (black margins); an empty picture
     // is ignored.
-    void DrawPreview(const QImage& picture);
+    void drawPreview(const QImage& picture);
 
     // Gauges show a text of their own instead of a percentage.
-    static void SetGaugeText(QProgressBar* gauge, const QString& text);
-    static QString GaugeText(const QProgressBar* gauge);
+    static void setGaugeText(QProgressBar* gauge, const QString& text);
+    static QString gaugeText(const QProgressBar* gauge);
 
     // Controls
-    TPreviewPaintBox* Image_preview = nullptr;
+    PreviewPictureBox* Image_preview = nullptr;
     QCheckBox* PREVIEW_CHECK = nullptr;
     QLabel* Label1 = nullptr; // "Current Clip [i/n]: " + output file
     QLabel* Label2 = nullptr;
@@ -127,7 +127,7 @@ public slots:
     void reject() override;
 
 private:
-    quillon::media::TFFmpegVCL* m_engine = nullptr;
+    quillon::media::ConversionEngine* m_engine = nullptr;
     quillon::RunState* m_run = nullptr;
     QStringList* m_mergeTemp = nullptr;
     QStringList* m_mergeIdList = nullptr;

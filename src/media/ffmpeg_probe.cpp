@@ -1,4 +1,4 @@
-#include "av_probe.h"
+#include "ffmpeg_probe.h"
 
 #include "ff_common.h"
 #include "media_impl.h"
@@ -77,7 +77,7 @@ QString MediaTypeName(AVMediaType type)
 }
 
 // Decimal text without trailing zeros: 25 -> "25", 29.97002997 -> "29.97".
-QString ShortDecimal(double v)
+QString shortDecimal(double v)
 {
     QString t = QString::number(v, 'f', 2);
     while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
@@ -129,7 +129,7 @@ QString StreamLine(const AVFormatContext& ic, unsigned index)
         } else {
             const AVRational fps = StreamFrameRate(s);
             if (fps.den > 0)
-                details << QStringLiteral("%1 fps").arg(ShortDecimal(av_q2d(fps)));
+                details << QStringLiteral("%1 fps").arg(shortDecimal(av_q2d(fps)));
         }
     } else if (p.codec_type == AVMEDIA_TYPE_AUDIO) {
         details << QStringLiteral("%1 Hz").arg(p.sample_rate);
@@ -161,7 +161,7 @@ QString StreamLine(const AVFormatContext& ic, unsigned index)
 
 } // namespace
 
-QString FormatFileSize(int64_t bytes)
+QString formatFileSize(int64_t bytes)
 {
     constexpr int64_t kKiB = 1024;
     constexpr int64_t kMiB = kKiB * 1024;
@@ -175,7 +175,7 @@ QString FormatFileSize(int64_t bytes)
     return QString::number(double(bytes) / kGiB, 'f', 2) + QStringLiteral(" GB");
 }
 
-QString FormatReportDuration(int64_t durationUs)
+QString formatReportDuration(int64_t durationUs)
 {
     if (durationUs < 0)
         return QStringLiteral("N/A");
@@ -186,16 +186,16 @@ QString FormatReportDuration(int64_t durationUs)
     return QString::asprintf("%.2lld:%.2d:%.2d.%.3d", hours, minutes, seconds, millis);
 }
 
-QString FormatReportBitRate(int64_t bitsPerSecond)
+QString formatReportBitRate(int64_t bitsPerSecond)
 {
     if (bitsPerSecond < 1)
         return QStringLiteral("N/A");
     return QStringLiteral("%1 kb/s").arg(bitsPerSecond / 1000);
 }
 
-AvProbe::~AvProbe() = default;
+FfmpegProbe::~FfmpegProbe() = default;
 
-void AvProbe::ResetFacts()
+void FfmpegProbe::resetFacts()
 {
     m_open = false;
     m_report.clear();
@@ -213,18 +213,18 @@ void AvProbe::ResetFacts()
     m_audioCodec.clear();
 }
 
-void AvProbe::Close()
+void FfmpegProbe::close()
 {
-    ResetFacts();
+    resetFacts();
 }
 
-bool AvProbe::Open(const QString& fileName)
+bool FfmpegProbe::open(const QString& fileName)
 {
-    Close();
+    close();
     m_lastError.clear();
     auto fail = [&](const QString& why) {
         m_lastError = QStringLiteral("Can not open \"%1\": %2").arg(fileName, why);
-        ResetFacts();
+        resetFacts();
         return false;
     };
 
@@ -249,7 +249,7 @@ bool AvProbe::Open(const QString& fileName)
 
     auto failAv = [&](int err) {
         const bool late = std::chrono::steady_clock::now() > deadline.end;
-        return fail(late ? QStringLiteral("reading the file took too long") : AvErrorText(err));
+        return fail(late ? QStringLiteral("reading the file took too long") : avErrorText(err));
     };
 
     // Only the local file itself may be read: playlists and reference files inside a media file
@@ -268,17 +268,17 @@ bool AvProbe::Open(const QString& fileName)
     if (err < 0 || std::chrono::steady_clock::now() > deadline.end)
         return failAv(err);
 
-    ReadFacts(*ic);
+    readFacts(*ic);
     if (m_audioCount == 0 && m_videoCount == 0)
         return fail(QStringLiteral("no audio or video stream found"));
 
-    m_report = BuildReport(*ic, fileName, info.size());
+    m_report = buildReport(*ic, fileName, info.size());
     m_open = true;
     // Everything the probe reports is read now; the file itself is released at once.
     return true;
 }
 
-void AvProbe::ReadFacts(const AVFormatContext& ic)
+void FfmpegProbe::readFacts(const AVFormatContext& ic)
 {
     m_durationUs = (ic.duration != AV_NOPTS_VALUE && ic.duration >= 0) ? int64_t(ic.duration) : -1;
     for (unsigned i = 0; i < ic.nb_streams; ++i) {
@@ -304,14 +304,14 @@ void AvProbe::ReadFacts(const AVFormatContext& ic)
     }
 }
 
-QString AvProbe::BuildReport(const AVFormatContext& ic, const QString& fileName,
-                             int64_t fileSize) const
+QString FfmpegProbe::buildReport(const AVFormatContext& ic, const QString& fileName,
+                                 int64_t fileSize) const
 {
     QString r;
     r += QStringLiteral("File Name: ") + fileName + kLineEnd;
-    r += QStringLiteral("File Size: ") + FormatFileSize(fileSize) + kLineEnd;
-    r += QStringLiteral("Duration: ") + FormatReportDuration(m_durationUs) + kLineEnd;
-    r += QStringLiteral("Bit Rate: ") + FormatReportBitRate(ic.bit_rate) + kLineEnd;
+    r += QStringLiteral("File Size: ") + formatFileSize(fileSize) + kLineEnd;
+    r += QStringLiteral("Duration: ") + formatReportDuration(m_durationUs) + kLineEnd;
+    r += QStringLiteral("Bit Rate: ") + formatReportBitRate(ic.bit_rate) + kLineEnd;
     r += QStringLiteral("Format: %1 (%2)")
              .arg(QString::fromUtf8(ic.iformat->name),
                   QString::fromUtf8(ic.iformat->long_name ? ic.iformat->long_name : "")) +
@@ -334,9 +334,9 @@ QString AvProbe::BuildReport(const AVFormatContext& ic, const QString& fileName,
     return r;
 }
 
-std::unique_ptr<TAVProbe> CreateAvProbe()
+std::unique_ptr<MediaProbe> createAvProbe()
 {
-    return std::make_unique<AvProbe>();
+    return std::make_unique<FfmpegProbe>();
 }
 
 } // namespace quillon::media

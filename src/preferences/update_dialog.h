@@ -2,8 +2,8 @@
 #include <QDialog>
 
 // The download dialog of the update check.
-class TForm_Update : public QDialog {
+class UpdateDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_Update(QWidget* parent = nullptr);
+    explicit UpdateDialog(QWidget* parent = nullptr);
 };

@@ -1,6 +1,6 @@
-#include "form_update.h"
+#include "update_dialog.h"
 
-TForm_Update::TForm_Update(QWidget* parent) : QDialog(parent)
+UpdateDialog::UpdateDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_Update"));
     setWindowTitle(QStringLiteral("Updating"));

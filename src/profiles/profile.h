@@ -9,7 +9,7 @@ namespace quillon {
 // "User.ini". The list fields hold comma-separated choices (SplitCommaList); the parameter
 // fields from Width on are the defaults copied into a task. Bit rates in bit/s, sample rate in
 // Hz, frame rate in frames per second. Width 0 marks an audio-only profile.
-struct TFormat {
+struct Profile {
     int ProfileId = 0;
     QString FileExt; // with its dot
     QString FormatTag;
@@ -44,9 +44,9 @@ struct TFormat {
 // Catalogue entries first (0..CatalogueLast), then user profiles in the order they were read and
 // saved. A profile is identified everywhere by its position here; entries are never removed or
 // reordered after start-up.
-using ProfileList = std::vector<TFormat>;
+using ProfileList = std::vector<Profile>;
 
-inline bool IsProfileIndex(const ProfileList& list, int index)
+inline bool isProfileIndex(const ProfileList& list, int index)
 {
     return index >= 0 && index < static_cast<int>(list.size());
 }

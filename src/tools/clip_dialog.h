@@ -2,8 +2,8 @@
 #include <QDialog>
 
 // The clip dialog: trims a task to a range of its source.
-class TForm_clip : public QDialog {
+class ClipDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_clip(QWidget* parent = nullptr);
+    explicit ClipDialog(QWidget* parent = nullptr);
 };

@@ -2,8 +2,8 @@
 #include <QDialog>
 
 // The merge dialog: groups files of the list into one output.
-class TForm_Merge : public QDialog {
+class MergeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_Merge(QWidget* parent = nullptr);
+    explicit MergeDialog(QWidget* parent = nullptr);
 };

@@ -6,10 +6,10 @@ class QLineEdit;
 class QPushButton;
 
 // "Save Profile As": asks for the name of a new user profile. OK and Cancel only close it.
-class TForm_SavePro : public QDialog {
+class SaveProfileDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_SavePro(QWidget* parent = nullptr);
+    explicit SaveProfileDialog(QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QLineEdit* Edit1 = nullptr;

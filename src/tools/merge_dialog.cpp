@@ -1,6 +1,6 @@
-#include "form_merge.h"
+#include "merge_dialog.h"
 
-TForm_Merge::TForm_Merge(QWidget* parent) : QDialog(parent)
+MergeDialog::MergeDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_Merge"));
     setWindowTitle(QStringLiteral("Merge"));

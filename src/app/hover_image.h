@@ -2,10 +2,10 @@
 #include <QLabel>
 
 // A picture control that reports the mouse entering and leaving it, and clicks.
-class TKorvelImage : public QLabel {
+class HoverImage : public QLabel {
     Q_OBJECT
 public:
-    explicit TKorvelImage(QWidget* parent = nullptr);
+    explicit HoverImage(QWidget* parent = nullptr);
 
 signals:
     void mouseEntered();

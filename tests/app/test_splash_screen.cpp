@@ -1,4 +1,4 @@
-#include "app/logo_flash.h"
+#include "app/splash_screen.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,25 +36,25 @@ void SendMouse(QWidget* target, QEvent::Type type)
 
 // Shows the splash and drives its timers by hand until it closes. `clickAfter` steps into the
 // run (or never, when negative), the picture gets a mouse press or release.
-QStringList Run(Tlogo_flash& splash, int clickAfter, QEvent::Type clickType)
+QStringList Run(SplashScreen& splash, int clickAfter, QEvent::Type clickType)
 {
     QStringList steps;
     splash.show();
     while (splash.isVisible() && steps.size() < 200) {
         if (steps.size() == clickAfter) {
-            SendMouse(splash.Image1(), clickType);
-            steps << QStringLiteral("click=%1").arg(splash.AlphaBlendValue());
+            SendMouse(splash.image1(), clickType);
+            steps << QStringLiteral("click=%1").arg(splash.alphaBlendValue());
             continue;
         }
-        if (splash.Timer1().isActive() && splash.Timer2().isActive())
+        if (splash.timer1().isActive() && splash.timer2().isActive())
             return {QStringLiteral("both timers on")};
-        if (splash.Timer1().isActive()) {
-            splash.Timer1Timer();
-            steps << QString::number(splash.AlphaBlendValue());
-            if (!qFuzzyCompare(splash.windowOpacity(), splash.AlphaBlendValue() / 255.0))
+        if (splash.timer1().isActive()) {
+            splash.timer1Timer();
+            steps << QString::number(splash.alphaBlendValue());
+            if (!qFuzzyCompare(splash.windowOpacity(), splash.alphaBlendValue() / 255.0))
                 return {QStringLiteral("opacity not applied")};
-        } else if (splash.Timer2().isActive()) {
-            splash.Timer2Timer();
+        } else if (splash.timer2().isActive()) {
+            splash.timer2Timer();
             steps << QStringLiteral("hold");
         } else {
             return steps << QStringLiteral("stalled");
@@ -68,26 +68,26 @@ const QStringList kFull{QStringLiteral("255")};
 
 } // namespace
 
-class TestLogoFlash : public QObject {
+class TestSplashScreen : public QObject {
     Q_OBJECT
 private slots:
     void window()
     {
-        Tlogo_flash splash;
+        SplashScreen splash;
         QCOMPARE(splash.windowTitle(), QStringLiteral("LOGO"));
         QCOMPARE(splash.size(), QSize(450, 227));
         QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QVERIFY(!splash.Image1()->pixmap().isNull());
-        QCOMPARE(splash.Image1()->pixmap().size(), QSize(450, 227));
-        QCOMPARE(splash.Timer1().interval(), 30);
-        QCOMPARE(splash.Timer2().interval(), 2000);
-        QVERIFY(!splash.Timer1().isActive() && !splash.Timer2().isActive());
+        QVERIFY(!splash.image1()->pixmap().isNull());
+        QCOMPARE(splash.image1()->pixmap().size(), QSize(450, 227));
+        QCOMPARE(splash.timer1().interval(), 30);
+        QCOMPARE(splash.timer2().interval(), 2000);
+        QVERIFY(!splash.timer1().isActive() && !splash.timer2().isActive());
 
         // Only the mouse skips: Escape leaves the splash running.
         splash.show();
         QTest::keyClick(&splash, Qt::Key_Escape);
         QVERIFY(splash.isVisible());
-        QVERIFY(splash.Timer1().isActive());
+        QVERIFY(splash.timer1().isActive());
     }
 
     void sequence_data()
@@ -131,27 +131,27 @@ private slots:
         QFETCH(int, clickAfter);
         QFETCH(int, clickType);
         QFETCH(QStringList, expected);
-        Tlogo_flash splash;
+        SplashScreen splash;
         QCOMPARE(Run(splash, clickAfter, static_cast<QEvent::Type>(clickType)), expected);
         QVERIFY(!splash.isVisible());
-        QVERIFY(!splash.Timer1().isActive() && !splash.Timer2().isActive());
-        QVERIFY(splash.SplashAlpha() < 0);
+        QVERIFY(!splash.timer1().isActive() && !splash.timer2().isActive());
+        QVERIFY(splash.splashAlpha() < 0);
     }
 
     void runsOnItsOwnTimers()
     {
-        Tlogo_flash splash;
+        SplashScreen splash;
         splash.show();
-        QVERIFY(splash.Timer1().isActive());
+        QVERIFY(splash.timer1().isActive());
         // The fade-in alone takes 19 ticks of 30 ms; the holds are skipped by clicks.
-        QTRY_COMPARE_WITH_TIMEOUT(splash.Timer2().isActive(), true, 5000);
-        QCOMPARE(splash.AlphaBlendValue(), 255);
-        SendMouse(splash.Image1(), QEvent::MouseButtonPress);
-        QTRY_COMPARE_WITH_TIMEOUT(splash.Timer2().isActive(), true, 5000);
-        SendMouse(splash.Image1(), QEvent::MouseButtonRelease);
+        QTRY_COMPARE_WITH_TIMEOUT(splash.timer2().isActive(), true, 5000);
+        QCOMPARE(splash.alphaBlendValue(), 255);
+        SendMouse(splash.image1(), QEvent::MouseButtonPress);
+        QTRY_COMPARE_WITH_TIMEOUT(splash.timer2().isActive(), true, 5000);
+        SendMouse(splash.image1(), QEvent::MouseButtonRelease);
         QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 5000);
     }
 };
 
-QTEST_MAIN(TestLogoFlash)
-#include "test_logo_flash.moc"
+QTEST_MAIN(TestSplashScreen)
+#include "test_splash_screen.moc"

@@ -1,10 +1,10 @@
-#include "form_savepro.h"
+#include "save_profile_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm_SavePro::TForm_SavePro(QWidget* parent) : QDialog(parent)
+SaveProfileDialog::SaveProfileDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_SavePro"));
     setWindowTitle(QStringLiteral("Save Profile As"));

@@ -1,4 +1,4 @@
-#include "form_convert.h"
+#include "progress_dialog.h"
 
 #include "conversion/options_builder.h"
 #include "conversion/progress_text.h"
@@ -13,14 +13,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-using quillon::ClockText;
-using quillon::ConvertingText;
-using quillon::NextCreepValue;
-using quillon::NextDotPhase;
-using quillon::NextRemainingMicros;
-using quillon::RemainingText;
-using quillon::RoundHalfEven;
-using quillon::ShortenCaption;
+using quillon::clockText;
+using quillon::convertingText;
+using quillon::nextCreepValue;
+using quillon::nextDotPhase;
+using quillon::nextRemainingMicros;
+using quillon::remainingText;
+using quillon::roundHalfEven;
+using quillon::shortenCaption;
 
 namespace {
 const QString kStart = QStringLiteral("Start");
@@ -32,12 +32,12 @@ const QString kFinish = QStringLiteral("Finish");
 // ---------------------------------------------------------------------------------------------
 // Preview area
 
-TPreviewPaintBox::TPreviewPaintBox(QWidget* parent) : QWidget(parent)
+PreviewPictureBox::PreviewPictureBox(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPreviewPaintBox::FillBlack()
+void PreviewPictureBox::fillBlack()
 {
     if (m_canvas.size() != size())
         m_canvas = QImage(size(), QImage::Format_RGB32);
@@ -45,9 +45,9 @@ void TPreviewPaintBox::FillBlack()
     update();
 }
 
-void TPreviewPaintBox::StretchDraw(const QImage& picture, const QRect& target)
+void PreviewPictureBox::stretchDraw(const QImage& picture, const QRect& target)
 {
-    FillBlack();
+    fillBlack();
     QPainter painter(&m_canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture);
@@ -55,7 +55,7 @@ void TPreviewPaintBox::StretchDraw(const QImage& picture, const QRect& target)
     update();
 }
 
-void TPreviewPaintBox::paintEvent(QPaintEvent*)
+void PreviewPictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (m_canvas.isNull())
@@ -64,15 +64,15 @@ void TPreviewPaintBox::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, m_canvas);
 }
 
-void TPreviewPaintBox::resizeEvent(QResizeEvent*)
+void PreviewPictureBox::resizeEvent(QResizeEvent*)
 {
-    FillBlack();
+    fillBlack();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Dialog
 
-TForm_Convert::TForm_Convert(QWidget* parent)
+ProgressDialog::ProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Form_Convert"));
@@ -104,7 +104,7 @@ TForm_Convert::TForm_Convert(QWidget* parent)
         return b;
     };
 
-    Image_preview = new TPreviewPaintBox(this);
+    Image_preview = new PreviewPictureBox(this);
     Image_preview->setObjectName(QStringLiteral("Image_preview"));
     Image_preview->setGeometry(37, 4, 278, 210);
     PREVIEW_CHECK = new QCheckBox(QStringLiteral("Show Preview"), this);
@@ -127,26 +127,26 @@ TForm_Convert::TForm_Convert(QWidget* parent)
     Timer1.setInterval(kClockIntervalMs);
     Timer1.stop();
 
-    connect(PREVIEW_CHECK, &QCheckBox::clicked, this, [this] { PREVIEW_CHECKClick(); });
-    connect(Button_SP, &QPushButton::clicked, this, [this] { Button_SPClick(); });
-    connect(Button_cancel, &QPushButton::clicked, this, [this] { Button_cancelClick(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(PREVIEW_CHECK, &QCheckBox::clicked, this, [this] { preview_CHECKClick(); });
+    connect(Button_SP, &QPushButton::clicked, this, [this] { button_SPClick(); });
+    connect(Button_cancel, &QPushButton::clicked, this, [this] { button_cancelClick(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { button2Click(); });
+    connect(&Timer1, &QTimer::timeout, this, [this] { timer1Timer(); });
 
-    FormCreate();
+    formCreate();
 }
 
-TForm_Convert::~TForm_Convert() = default;
+ProgressDialog::~ProgressDialog() = default;
 
-QString TForm_Convert::StopQuestion()
+QString ProgressDialog::stopQuestion()
 {
     return QStringLiteral("Are you sure to stop converting?\nUnfinished-conversion file in some "
                           "formats cannot be played properly.");
 }
 
-void TForm_Convert::Attach(quillon::media::TFFmpegVCL* engine, quillon::RunState* run,
-                           QStringList* mergeTemp, QStringList* mergeIdList,
-                           ConvertDialogHooks hooks)
+void ProgressDialog::attach(quillon::media::ConversionEngine* engine, quillon::RunState* run,
+                            QStringList* mergeTemp, QStringList* mergeIdList,
+                            ConvertDialogHooks hooks)
 {
     m_engine = engine;
     m_run = run;
@@ -154,10 +154,10 @@ void TForm_Convert::Attach(quillon::media::TFFmpegVCL* engine, quillon::RunState
     m_mergeIdList = mergeIdList;
     m_hooks = std::move(hooks);
     if (m_engine)
-        m_engine->SetPreviewBitmap(PREVIEW_CHECK->isChecked());
+        m_engine->setPreviewBitmap(PREVIEW_CHECK->isChecked());
 }
 
-void TForm_Convert::ShowModalRun()
+void ProgressDialog::showModalRun()
 {
     bool finishedAlready = false;
     QEventLoop loop;
@@ -174,29 +174,29 @@ void TForm_Convert::ShowModalRun()
     disconnect(connection);
 }
 
-void TForm_Convert::FormCreate()
+void ProgressDialog::formCreate()
 {
-    Image_preview->FillBlack();
+    Image_preview->fillBlack();
     PREVIEW_CHECK->setChecked(true);
     if (m_engine)
-        m_engine->SetPreviewBitmap(true);
+        m_engine->setPreviewBitmap(true);
     Image_preview->show();
 }
 
-void TForm_Convert::PREVIEW_CHECKClick()
+void ProgressDialog::preview_CHECKClick()
 {
     if (PREVIEW_CHECK->isChecked()) {
         if (m_engine)
-            m_engine->SetPreviewBitmap(true);
+            m_engine->setPreviewBitmap(true);
         Image_preview->show();
     } else {
         Image_preview->hide();
         if (m_engine)
-            m_engine->SetPreviewBitmap(false);
+            m_engine->setPreviewBitmap(false);
     }
 }
 
-void TForm_Convert::FormActivate()
+void ProgressDialog::formActivate()
 {
     if (m_activated)
         return; // a later activation during the run must not restart the clock or toggle pause
@@ -204,22 +204,22 @@ void TForm_Convert::FormActivate()
     DotPhase = 1;
     if (m_hooks.setMainWindowEnabled)
         m_hooks.setMainWindowEnabled(false);
-    const int count = m_engine ? m_engine->TasksCount() : 0;
-    const QString firstOutput = m_engine ? m_engine->OutputOptions(0).FileName : QString();
-    Label1->setText(ShortenCaption(QStringLiteral("Current Clip [1/") + QString::number(count) +
+    const int count = m_engine ? m_engine->tasksCount() : 0;
+    const QString firstOutput = m_engine ? m_engine->outputOptions(0).FileName : QString();
+    Label1->setText(shortenCaption(QStringLiteral("Current Clip [1/") + QString::number(count) +
                                    QStringLiteral("]: ") + firstOutput));
     ElapsedMicros = 0;
     RemainingMicros = 0;
-    Label5->setText(ClockText(0));
-    Label7->setText(ClockText(0));
-    Image_preview->FillBlack();
-    Button_SPClick();
+    Label5->setText(clockText(0));
+    Label7->setText(clockText(0));
+    Image_preview->fillBlack();
+    button_SPClick();
     Button_cancel->setEnabled(true);
     if (PREVIEW_CHECK->isChecked() && m_engine)
-        m_engine->SetPreviewBitmap(true);
+        m_engine->setPreviewBitmap(true);
 }
 
-void TForm_Convert::Button_SPClick()
+void ProgressDialog::button_SPClick()
 {
     const QString caption = Button_SP->text();
     if (!m_engine) {
@@ -229,7 +229,7 @@ void TForm_Convert::Button_SPClick()
     if (caption == kStart) {
         Button_SP->setText(kPause);
         m_engine->Tag = 1;
-        const bool started = m_engine->Start(1);
+        const bool started = m_engine->start(1);
         Button2->setEnabled(true);
         Timer1.start();
         if (m_hooks.setTrayPauseEnabled)
@@ -239,56 +239,56 @@ void TForm_Convert::Button_SPClick()
         if (!started)
             Timer1.stop();
     } else if (caption == kPause) {
-        m_engine->Pause();
+        m_engine->pause();
         Button_SP->setText(kResume);
         Timer1.stop();
         if (m_hooks.setTrayPauseCaption)
             m_hooks.setTrayPauseCaption(kResume);
     } else if (caption == kResume) {
-        m_engine->Resume();
+        m_engine->resume();
         Button_SP->setText(kPause);
         Timer1.start();
         if (m_hooks.setTrayPauseCaption)
             m_hooks.setTrayPauseCaption(kPause);
     } else if (caption == kFinish) {
         Timer1.stop();
-        Button_cancelClick();
+        button_cancelClick();
     }
 }
 
-void TForm_Convert::Button_cancelClick()
+void ProgressDialog::button_cancelClick()
 {
-    if (m_closing || !FormCloseQuery())
+    if (m_closing || !formCloseQuery())
         return;
     m_closing = true;
-    FormClose();
+    formClose();
     QDialog::done(QDialog::Accepted);
     m_closing = false;
 }
 
-void TForm_Convert::reject()
+void ProgressDialog::reject()
 {
-    Button_cancelClick();
+    button_cancelClick();
 }
 
-void TForm_Convert::closeEvent(QCloseEvent* event)
+void ProgressDialog::closeEvent(QCloseEvent* event)
 {
     if (m_closing) {
         event->accept();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!formCloseQuery()) {
         event->ignore();
         return;
     }
     m_closing = true;
-    FormClose();
+    formClose();
     event->accept();
     QDialog::done(QDialog::Accepted);
     m_closing = false;
 }
 
-bool TForm_Convert::FormCloseQuery()
+bool ProgressDialog::formCloseQuery()
 {
     Button2->setEnabled(false);
     if (m_hooks.mainWindowInTray && m_hooks.mainWindowInTray()) {
@@ -302,19 +302,19 @@ bool TForm_Convert::FormCloseQuery()
     }
     if (caption == kStart)
         return true;
-    if (!m_hooks.confirm || !m_hooks.confirm(StopQuestion()))
+    if (!m_hooks.confirm || !m_hooks.confirm(stopQuestion()))
         return false;
     if (m_run) {
         m_run->FinalPhase = true;
         m_run->StopRequested = true;
     }
     if (m_engine)
-        m_engine->Stop(true);
+        m_engine->stop(true);
     Timer1.stop();
     return true;
 }
 
-void TForm_Convert::FormClose()
+void ProgressDialog::formClose()
 {
     if (m_engine)
         m_engine->Tag = 0;
@@ -338,31 +338,31 @@ void TForm_Convert::FormClose()
     m_activated = false;
 }
 
-void TForm_Convert::Button2Click()
+void ProgressDialog::button2Click()
 {
     if (m_hooks.sendToTray)
         m_hooks.sendToTray();
 }
 
-void TForm_Convert::Timer1Timer()
+void ProgressDialog::timer1Timer()
 {
     ElapsedMicros += 1000000;
-    Label5->setText(ClockText(ElapsedMicros));
-    RemainingMicros = NextRemainingMicros(Main_Gauge->maximum(), Main_Gauge->value(), ElapsedMicros,
+    Label5->setText(clockText(ElapsedMicros));
+    RemainingMicros = nextRemainingMicros(Main_Gauge->maximum(), Main_Gauge->value(), ElapsedMicros,
                                           RemainingMicros);
-    Label7->setText(RemainingText(RemainingMicros));
+    Label7->setText(remainingText(RemainingMicros));
 
-    const QString text = GaugeText(Gauge);
+    const QString text = gaugeText(Gauge);
     if (text.isEmpty() || text.contains(QLatin1Char('C'))) {
-        const QString converting = ConvertingText(DotPhase);
-        SetGaugeText(Gauge, converting);
-        SetGaugeText(Main_Gauge, converting);
-        DotPhase = NextDotPhase(DotPhase);
-        Gauge->setValue(NextCreepValue(Gauge->value()));
+        const QString converting = convertingText(DotPhase);
+        setGaugeText(Gauge, converting);
+        setGaugeText(Main_Gauge, converting);
+        DotPhase = nextDotPhase(DotPhase);
+        Gauge->setValue(nextCreepValue(Gauge->value()));
     }
 }
 
-void TForm_Convert::DrawPreview(const QImage& picture)
+void ProgressDialog::drawPreview(const QImage& picture)
 {
     const int w = picture.width();
     const int h = picture.height();
@@ -376,44 +376,44 @@ void TForm_Convert::DrawPreview(const QImage& picture)
     const double b = static_cast<double>(h) / boxH;
     QRect target;
     if (a >= b) {
-        const int m = static_cast<int>(RoundHalfEven((boxH - h / a) / 2));
+        const int m = static_cast<int>(roundHalfEven((boxH - h / a) / 2));
         target = QRect(0, m, boxW, boxH - 2 * m);
     } else {
-        const int m = static_cast<int>(RoundHalfEven((boxW - w / b) / 2));
+        const int m = static_cast<int>(roundHalfEven((boxW - w / b) / 2));
         target = QRect(m, 0, boxW - 2 * m, boxH);
     }
-    Image_preview->StretchDraw(picture, target);
+    Image_preview->stretchDraw(picture, target);
 }
 
-void TForm_Convert::SetGaugeText(QProgressBar* gauge, const QString& text)
+void ProgressDialog::setGaugeText(QProgressBar* gauge, const QString& text)
 {
     // The texts used ("42 %", "Converting..") hold none of the bar's placeholders (%p %v %m).
     gauge->setFormat(text);
     gauge->setProperty("gaugeText", text);
 }
 
-QString TForm_Convert::GaugeText(const QProgressBar* gauge)
+QString ProgressDialog::gaugeText(const QProgressBar* gauge)
 {
     return gauge->property("gaugeText").toString();
 }
 
-bool TForm_Convert::event(QEvent* event)
+bool ProgressDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !m_activated && isVisible())
-        FormActivate();
+        formActivate();
     return QDialog::event(event);
 }
 
-void TForm_Convert::showEvent(QShowEvent* event)
+void ProgressDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Platforms that never activate the window still get the activation steps once.
-    QPointer<TForm_Convert> self(this);
+    QPointer<ProgressDialog> self(this);
     QMetaObject::invokeMethod(
         this,
         [self] {
             if (self && self->isVisible() && !self->m_activated)
-                self->FormActivate();
+                self->formActivate();
         },
         Qt::QueuedConnection);
 }

@@ -1,7 +1,7 @@
-#include "form_seting.h"
+#include "profile_settings_dialog.h"
 
-#include "form_savepro.h"
 #include "profile_controller.h"
+#include "save_profile_dialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 
 namespace {
 
-QComboBox* Row(QWidget* group, int row, const QString& label, const QString& name,
+QComboBox* row(QWidget* group, int row, const QString& label, const QString& name,
                QLabel** labelOut = nullptr)
 {
     const int y = 26 + row * 32;
@@ -35,14 +35,14 @@ QPushButton* Button(QWidget* parent, const QString& text, const QString& name, i
 
 } // namespace
 
-TForm_seting::TForm_seting(QWidget* parent) : QDialog(parent)
+ProfileSettingsDialog::ProfileSettingsDialog(QWidget* parent) : QDialog(parent)
 {
-    FormCreate();
+    formCreate();
 }
 
-TForm_seting::~TForm_seting() = default;
+ProfileSettingsDialog::~ProfileSettingsDialog() = default;
 
-void TForm_seting::FormCreate()
+void ProfileSettingsDialog::formCreate()
 {
     setObjectName(QStringLiteral("Form_seting"));
     setWindowTitle(QStringLiteral("Profile settings"));
@@ -51,24 +51,24 @@ void TForm_seting::FormCreate()
 
     auto* video = new QGroupBox(QStringLiteral("Video"), this);
     video->setGeometry(10, 8, 226, 270);
-    Video_size1 = Row(video, 0, QStringLiteral("Resolution:"), QStringLiteral("Video_size1"));
-    video_quality1 = Row(video, 1, QStringLiteral("Bit Rate:"), QStringLiteral("video_quality1"));
-    Video_Encoder = Row(video, 2, QStringLiteral("Encoder:"), QStringLiteral("Video_Encoder"));
+    Video_size1 = row(video, 0, QStringLiteral("Resolution:"), QStringLiteral("Video_size1"));
+    video_quality1 = row(video, 1, QStringLiteral("Bit Rate:"), QStringLiteral("video_quality1"));
+    Video_Encoder = row(video, 2, QStringLiteral("Encoder:"), QStringLiteral("Video_Encoder"));
     Video_FrameRate =
-        Row(video, 3, QStringLiteral("Frame Rate:"), QStringLiteral("Video_FrameRate"));
-    AspectRatio = Row(video, 4, QStringLiteral("Aspect Ratio:"), QStringLiteral("AspectRatio"));
-    Norm = Row(video, 5, QStringLiteral("Norm:"), QStringLiteral("Norm"), &Label_Norm);
+        row(video, 3, QStringLiteral("Frame Rate:"), QStringLiteral("Video_FrameRate"));
+    AspectRatio = row(video, 4, QStringLiteral("Aspect Ratio:"), QStringLiteral("AspectRatio"));
+    Norm = row(video, 5, QStringLiteral("Norm:"), QStringLiteral("Norm"), &Label_Norm);
     Norm->hide();
     Label_Norm->hide();
 
     auto* audio = new QGroupBox(QStringLiteral("Audio"), this);
     audio->setGeometry(246, 8, 226, 270);
-    Channels = Row(audio, 0, QStringLiteral("Channels:"), QStringLiteral("Channels"));
-    audio_quality1 = Row(audio, 1, QStringLiteral("Bit Rate:"), QStringLiteral("audio_quality1"));
-    Audio_Encoder = Row(audio, 2, QStringLiteral("Encoder:"), QStringLiteral("Audio_Encoder"));
+    Channels = row(audio, 0, QStringLiteral("Channels:"), QStringLiteral("Channels"));
+    audio_quality1 = row(audio, 1, QStringLiteral("Bit Rate:"), QStringLiteral("audio_quality1"));
+    Audio_Encoder = row(audio, 2, QStringLiteral("Encoder:"), QStringLiteral("Audio_Encoder"));
     Audio_SampleRate =
-        Row(audio, 3, QStringLiteral("Sample Rate:"), QStringLiteral("Audio_SampleRate"));
-    Audio_Volume = Row(audio, 4, QStringLiteral("Volume:"), QStringLiteral("Audio_Volume"));
+        row(audio, 3, QStringLiteral("Sample Rate:"), QStringLiteral("Audio_SampleRate"));
+    Audio_Volume = row(audio, 4, QStringLiteral("Volume:"), QStringLiteral("Audio_Volume"));
 
     AspectRatio->addItems({QStringLiteral("Auto"), QStringLiteral("4:3"), QStringLiteral("16:9"),
                            QStringLiteral("37:20"), QStringLiteral("47:20")});
@@ -84,67 +84,68 @@ void TForm_seting::FormCreate()
     Button_OK = Button(this, QStringLiteral("OK"), QStringLiteral("Button_OK"), 300);
     bsSkinButton2 = Button(this, QStringLiteral("Cancel"), QStringLiteral("bsSkinButton2"), 390);
     Button_OK->setDefault(true);
-    connect(bsSkinButton3, &QPushButton::clicked, this, &TForm_seting::bsSkinButton3Click);
-    connect(bsSkinButton1, &QPushButton::clicked, this, &TForm_seting::bsSkinButton1Click);
+    connect(bsSkinButton3, &QPushButton::clicked, this, &ProfileSettingsDialog::bsSkinButton3Click);
+    connect(bsSkinButton1, &QPushButton::clicked, this, &ProfileSettingsDialog::bsSkinButton1Click);
     connect(Button_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bsSkinButton2, &QPushButton::clicked, this, &TForm_seting::bsSkinButton2Click);
+    connect(bsSkinButton2, &QPushButton::clicked, this, &ProfileSettingsDialog::bsSkinButton2Click);
 
-    for (QComboBox* box : ChangeBoxes())
-        connect(box, &QComboBox::currentTextChanged, this, [this, box] { emit ValueChanged(box); });
+    for (QComboBox* box : changeBoxes())
+        connect(box, &QComboBox::currentTextChanged, this, [this, box] { emit valueChanged(box); });
 }
 
-QList<QComboBox*> TForm_seting::ChangeBoxes() const
+QList<QComboBox*> ProfileSettingsDialog::changeBoxes() const
 {
     return {Video_Encoder,    Video_size1, video_quality1, audio_quality1, Video_FrameRate,
             Audio_SampleRate, Channels,    Audio_Encoder,  Norm,           Audio_Volume,
             AspectRatio};
 }
 
-void TForm_seting::showEvent(QShowEvent* event)
+void ProfileSettingsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormActivate();
+    formActivate();
 }
 
-void TForm_seting::FormActivate()
+void ProfileSettingsDialog::formActivate()
 {
-    const quillon::TTree* task = m_controller ? m_controller->FirstSelectedTask() : nullptr;
+    const quillon::TaskRecord* task = m_controller ? m_controller->firstSelectedTask() : nullptr;
     if (!task) {
         bsSkinButton3->setEnabled(false);
         return;
     }
-    m_snapshot = quillon::ProfileParams::Of(*task);
+    m_snapshot = quillon::ProfileParams::of(*task);
     // Only a task on a catalogue profile can be saved as a new user profile.
     bsSkinButton3->setEnabled(task->ProfileIndex >= 0 &&
-                              task->ProfileIndex <= m_controller->CatalogueLast());
+                              task->ProfileIndex <= m_controller->catalogueLast());
 }
 
-void TForm_seting::bsSkinButton1Click()
+void ProfileSettingsDialog::bsSkinButton1Click()
 {
     if (m_controller)
-        m_controller->SettingsDefault();
+        m_controller->settingsDefault();
 }
 
-void TForm_seting::bsSkinButton2Click()
+void ProfileSettingsDialog::bsSkinButton2Click()
 {
     if (m_controller)
-        m_controller->SettingsCancel(m_snapshot);
+        m_controller->settingsCancel(m_snapshot);
     reject();
 }
 
-void TForm_seting::bsSkinButton3Click()
+void ProfileSettingsDialog::bsSkinButton3Click()
 {
     if (!m_controller)
         return;
-    const quillon::TTree* task = m_controller->FirstSelectedTask();
+    const quillon::TaskRecord* task = m_controller->firstSelectedTask();
     if (!task)
         return;
-    TForm_SavePro* save = m_controller->Host().savePro ? m_controller->Host().savePro() : nullptr;
+    SaveProfileDialog* save =
+        m_controller->host().savePro ? m_controller->host().savePro() : nullptr;
     if (!save)
         return;
     save->Edit1->setText(task->ProfileName);
     if (save->exec() != QDialog::Accepted)
         return;
     // The name is taken as typed, even empty or already in use.
-    m_controller->SaveUserProfile(*task, save->Edit1->text());
+    m_controller->saveUserProfile(*task, save->Edit1->text());
 }

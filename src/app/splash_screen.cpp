@@ -1,4 +1,4 @@
-#include "logo_flash.h"
+#include "splash_screen.h"
 
 #include "pictures.h"
 #include "window_util.h"
@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
-Tlogo_flash::Tlogo_flash(QWidget* parent)
+SplashScreen::SplashScreen(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("logo_flash"));
@@ -20,42 +20,42 @@ Tlogo_flash::Tlogo_flash(QWidget* parent)
     m_image1 = new QLabel(this);
     m_image1->setObjectName(QStringLiteral("Image1"));
     m_image1->setGeometry(0, 0, kWidth, kHeight);
-    m_image1->setPixmap(quillon::LoadPicture(QStringLiteral("splash"), QSize(kWidth, kHeight)));
+    m_image1->setPixmap(quillon::loadPicture(QStringLiteral("splash"), QSize(kWidth, kHeight)));
     m_image1->installEventFilter(this);
 
     m_timer1.setInterval(kFadeStepMs);
     m_timer2.setInterval(kHoldMs);
-    connect(&m_timer1, &QTimer::timeout, this, &Tlogo_flash::Timer1Timer);
-    connect(&m_timer2, &QTimer::timeout, this, &Tlogo_flash::Timer2Timer);
+    connect(&m_timer1, &QTimer::timeout, this, &SplashScreen::timer1Timer);
+    connect(&m_timer2, &QTimer::timeout, this, &SplashScreen::timer2Timer);
 
-    SetAlphaBlendValue(0);
+    setAlphaBlendValue(0);
 }
 
-void Tlogo_flash::CentreOnScreen()
+void SplashScreen::centreOnScreen()
 {
-    quillon::CentreOnScreen(this);
+    quillon::centreOnScreen(this);
 }
 
-void Tlogo_flash::SetAlphaBlendValue(int value)
+void SplashScreen::setAlphaBlendValue(int value)
 {
     m_alphaBlendValue = value;
     setWindowOpacity(value / 255.0);
 }
 
-void Tlogo_flash::showEvent(QShowEvent* event)
+void SplashScreen::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    formShow();
 }
 
-void Tlogo_flash::closeEvent(QCloseEvent* event)
+void SplashScreen::closeEvent(QCloseEvent* event)
 {
     m_timer1.stop();
     m_timer2.stop();
     QDialog::closeEvent(event);
 }
 
-void Tlogo_flash::keyPressEvent(QKeyEvent* event)
+void SplashScreen::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -64,21 +64,21 @@ void Tlogo_flash::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void Tlogo_flash::FormShow()
+void SplashScreen::formShow()
 {
     m_timer1.start();
     m_splashAlpha = 0;
     m_splashFadingOut = false;
 }
 
-void Tlogo_flash::Timer1Timer()
+void SplashScreen::timer1Timer()
 {
     if (m_splashAlpha > 255) {
         m_splashAlpha = 255;
         m_timer1.stop();
         m_timer2.start();
     }
-    SetAlphaBlendValue(m_splashAlpha & 0xFF);
+    setAlphaBlendValue(m_splashAlpha & 0xFF);
     m_splashAlpha += m_splashFadingOut ? -kFadeOutStep : kFadeInStep;
     if (m_splashAlpha < 0) {
         m_timer1.stop();
@@ -87,21 +87,21 @@ void Tlogo_flash::Timer1Timer()
     }
 }
 
-void Tlogo_flash::Timer2Timer()
+void SplashScreen::timer2Timer()
 {
     m_splashFadingOut = true;
     m_timer2.stop();
     m_timer1.start();
 }
 
-void Tlogo_flash::Skip()
+void SplashScreen::skip()
 {
     if (m_timer1.isActive() && !m_splashFadingOut) {
         // Fading in: jump to full opacity and hold.
         m_splashAlpha = 255;
         m_timer1.stop();
         m_timer2.start();
-        SetAlphaBlendValue(255);
+        setAlphaBlendValue(255);
     } else if (m_timer2.isActive()) {
         // Holding: end the hold now.
         m_splashFadingOut = true;
@@ -110,23 +110,23 @@ void Tlogo_flash::Skip()
     }
 }
 
-void Tlogo_flash::Image1MouseDown()
+void SplashScreen::image1MouseDown()
 {
-    Skip();
+    skip();
 }
 
-void Tlogo_flash::Image1MouseUp()
+void SplashScreen::image1MouseUp()
 {
-    Skip();
+    skip();
 }
 
-bool Tlogo_flash::eventFilter(QObject* watched, QEvent* event)
+bool SplashScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_image1) {
         if (event->type() == QEvent::MouseButtonPress)
-            Image1MouseDown();
+            image1MouseDown();
         else if (event->type() == QEvent::MouseButtonRelease)
-            Image1MouseUp();
+            image1MouseUp();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,6 @@
-#include "form_clip.h"
+#include "clip_dialog.h"
 
-TForm_clip::TForm_clip(QWidget* parent) : QDialog(parent)
+ClipDialog::ClipDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_clip"));
     setWindowTitle(QStringLiteral("Clip"));

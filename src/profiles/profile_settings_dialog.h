@@ -13,16 +13,16 @@ class ProfileController;
 
 // "Profile settings": every output value of the selected task. The dialog keeps nothing but the
 // snapshot taken when it is shown; every change of a box goes at once to the main window's
-// Video_sizeChange (through ValueChanged), which writes it into the task.
-class TForm_seting : public QDialog {
+// video_sizeChange (through ValueChanged), which writes it into the task.
+class ProfileSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_seting(QWidget* parent = nullptr);
-    ~TForm_seting() override;
+    explicit ProfileSettingsDialog(QWidget* parent = nullptr);
+    ~ProfileSettingsDialog() override;
 
     // The profile code the dialog's buttons call; set by the main window's profile code.
-    void SetController(quillon::ProfileController* controller) { m_controller = controller; }
-    const quillon::ProfileParams& Snapshot() const { return m_snapshot; }
+    void setController(quillon::ProfileController* controller) { m_controller = controller; }
+    const quillon::ProfileParams& snapshot() const { return m_snapshot; }
 
     // Video
     QComboBox* Video_size1 = nullptr;
@@ -45,22 +45,22 @@ public:
     QPushButton* bsSkinButton2 = nullptr; // "Cancel"
 
     // The eleven boxes whose changes go to Video_sizeChange.
-    QList<QComboBox*> ChangeBoxes() const;
+    QList<QComboBox*> changeBoxes() const;
 
-    void FormActivate();
+    void formActivate();
     void bsSkinButton1Click();
     void bsSkinButton2Click();
     void bsSkinButton3Click();
 
 signals:
     // A box's text changed (by the user or by the program).
-    void ValueChanged(QComboBox* box);
+    void valueChanged(QComboBox* box);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormCreate();
+    void formCreate();
 
     quillon::ProfileController* m_controller = nullptr;
     quillon::ProfileParams m_snapshot;

@@ -1,6 +1,6 @@
 // The progress dialog driven against a scripted engine: activation, clock, pause, closing
 // rules, merge clean-up, preview drawing.
-#include "conversion/form_convert.h"
+#include "conversion/progress_dialog.h"
 #include "fake_engine.h"
 
 #include <QCheckBox>
@@ -28,7 +28,7 @@ struct HostLog {
 
 } // namespace
 
-class TestFormConvert : public QObject {
+class TestProgressDialog : public QObject {
     Q_OBJECT
 private slots:
     void init()
@@ -39,11 +39,11 @@ private slots:
         m_mergeIds.clear();
         m_host = HostLog{};
         for (const char* name : {"/o/first_(new).mp3", "/o/second_(new).mp3"}) {
-            media::TOutputOptions out;
+            media::OutputOptions out;
             out.FileName = QString::fromLatin1(name);
             m_engine->tasks.push_back({{}, out, true});
         }
-        m_form = std::make_unique<TForm_Convert>();
+        m_form = std::make_unique<ProgressDialog>();
         ConvertDialogHooks hooks;
         hooks.setMainWindowEnabled = [this](bool on) { m_host.mainEnabled = on; };
         hooks.mainWindowInTray = [this] { return m_host.inTray; };
@@ -54,19 +54,19 @@ private slots:
             m_host.questions << text;
             return m_host.answer;
         };
-        m_form->Attach(m_engine.get(), &m_run, &m_mergeTemp, &m_mergeIds, hooks);
+        m_form->attach(m_engine.get(), &m_run, &m_mergeTemp, &m_mergeIds, hooks);
     }
     void cleanup() { m_form.reset(); }
 
     void layout()
     {
-        TForm_Convert& f = *m_form;
+        ProgressDialog& f = *m_form;
         QCOMPARE(f.size(), QSize(353, 474));
         QCOMPARE(f.minimumSize(), f.maximumSize());
         QCOMPARE(f.windowTitle(), "Converting");
         QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(f.Image_preview->geometry(), QRect(37, 4, 278, 210));
-        QCOMPARE(f.Image_preview->Canvas().pixelColor(139, 105), QColor(Qt::black));
+        QCOMPARE(f.Image_preview->canvas().pixelColor(139, 105), QColor(Qt::black));
         QCOMPARE(f.PREVIEW_CHECK->text(), "Show Preview");
         QVERIFY(f.PREVIEW_CHECK->isChecked());
         QVERIFY(m_engine->preview);
@@ -95,7 +95,7 @@ private slots:
 
     void activationStartsTheRunOnce()
     {
-        TForm_Convert& f = *m_form;
+        ProgressDialog& f = *m_form;
         f.show();
         QTRY_COMPARE(f.Button_SP->text(), "Pause");
         QCOMPARE(m_engine->calls.filter("Start").join(','), "Start 1");
@@ -108,14 +108,14 @@ private slots:
         QVERIFY(f.Button2->isEnabled());
         QVERIFY(f.Button_cancel->isEnabled());
 
-        f.Timer1Timer();
-        f.Timer1Timer();
+        f.timer1Timer();
+        f.timer1Timer();
         // The window losing and regaining focus during the run changes nothing.
         QEvent deactivate(QEvent::WindowDeactivate);
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&f, &deactivate);
         QApplication::sendEvent(&f, &activate);
-        f.FormActivate();
+        f.formActivate();
         QCOMPARE(f.Button_SP->text(), "Pause");
         QCOMPARE(m_engine->calls.filter("Start").size(), 1);
         QVERIFY(!m_engine->calls.contains("Pause"));
@@ -125,26 +125,26 @@ private slots:
 
     void clockAndAnimation()
     {
-        TForm_Convert& f = *m_form;
+        ProgressDialog& f = *m_form;
         f.show();
         QTRY_COMPARE(f.Button_SP->text(), "Pause");
         const QStringList expected{"Converting.", "Converting..", "Converting...", "Converting",
                                    "Converting."};
         for (int tick = 0; tick < expected.size(); ++tick) {
-            f.Timer1Timer();
-            QCOMPARE(TForm_Convert::GaugeText(f.Gauge), expected[tick]);
+            f.timer1Timer();
+            QCOMPARE(ProgressDialog::gaugeText(f.Gauge), expected[tick]);
             QCOMPARE(f.Gauge->text(), expected[tick]);
-            QCOMPARE(TForm_Convert::GaugeText(f.Main_Gauge), expected[tick]);
+            QCOMPARE(ProgressDialog::gaugeText(f.Main_Gauge), expected[tick]);
             QCOMPARE(f.Gauge->value(), tick + 1);
             QCOMPARE(f.Label7->text(), "??:??:??");
         }
         QCOMPARE(f.Label5->text(), "00:00:05");
 
         // Real progress stops the animation; the remaining time follows the overall gauge.
-        TForm_Convert::SetGaugeText(f.Gauge, "40 %");
+        ProgressDialog::setGaugeText(f.Gauge, "40 %");
         f.Gauge->setValue(40);
         f.Main_Gauge->setValue(20);
-        f.Timer1Timer();
+        f.timer1Timer();
         QCOMPARE(f.Label7->text(), "00:00:24"); // 80 / 20 x 6 s
         QCOMPARE(f.Gauge->value(), 40);
         QCOMPARE(f.Gauge->text(), "40 %");
@@ -152,20 +152,20 @@ private slots:
 
     void creepWrapsBeforeTheEnd()
     {
-        TForm_Convert& f = *m_form;
+        ProgressDialog& f = *m_form;
         f.Gauge->setValue(97);
-        f.Timer1Timer();
+        f.timer1Timer();
         QCOMPARE(f.Gauge->value(), 98);
-        f.Timer1Timer();
+        f.timer1Timer();
         QCOMPARE(f.Gauge->value(), 1);
     }
 
     void pauseAndResume()
     {
-        TForm_Convert& f = *m_form;
+        ProgressDialog& f = *m_form;
         f.show();
         QTRY_COMPARE(f.Button_SP->text(), "Pause");
-        f.Timer1Timer();
+        f.timer1Timer();
         QTest::mouseClick(f.Button_SP, Qt::LeftButton);
         QCOMPARE(f.Button_SP->text(), "Resume");
         QVERIFY(m_engine->paused);
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(!m_engine->paused);
         QVERIFY(f.Timer1.isActive());
         QCOMPARE(m_host.trayPauseCaption, "Pause");
-        f.Timer1Timer();
+        f.timer1Timer();
         QCOMPARE(f.Label5->text(), "00:00:02");
     }
 
@@ -201,7 +201,7 @@ private slots:
         m_mergeTemp = QStringList{piece1, " ", piece2, " "};
         m_mergeIds = QStringList{"3", "8"};
 
-        TForm_Convert& f = *m_form;
+        ProgressDialog& f = *m_form;
         QSignalSpy finished(&f, &QDialog::finished);
         f.show();
         QTRY_COMPARE(f.Button_SP->text(), "Pause");
@@ -241,10 +241,10 @@ private slots:
         bool stopFlagAtStop = false;
         struct SpyEngine : test::FakeEngine {
             std::function<void()> onStop;
-            void Stop(bool wait) override
+            void stop(bool wait) override
             {
                 onStop();
-                FakeEngine::Stop(wait);
+                FakeEngine::stop(wait);
             }
         };
         auto engine = std::make_unique<SpyEngine>();
@@ -255,7 +255,7 @@ private slots:
         };
         ConvertDialogHooks hooks;
         hooks.confirm = [](const QString&) { return true; };
-        m_form->Attach(engine.get(), &m_run, &m_mergeTemp, &m_mergeIds, hooks);
+        m_form->attach(engine.get(), &m_run, &m_mergeTemp, &m_mergeIds, hooks);
         m_form->show();
         QTRY_COMPARE(m_form->Button_SP->text(), "Pause");
         m_form->close();
@@ -277,7 +277,7 @@ private slots:
     {
         QFETCH(QString, caption);
         QFETCH(bool, inTray);
-        TForm_Convert& f = *m_form;
+        ProgressDialog& f = *m_form;
         f.show();
         QTRY_COMPARE(f.Button_SP->text(), "Pause");
         f.Button_SP->setText(caption);
@@ -286,7 +286,7 @@ private slots:
         if (caption == "Finish")
             QTest::mouseClick(f.Button_SP, Qt::LeftButton);
         else
-            f.Button_cancelClick();
+            f.button_cancelClick();
         QCOMPARE(finished.size(), 1);
         QVERIFY(m_host.questions.isEmpty());
         QVERIFY(!f.Timer1.isActive());
@@ -296,7 +296,7 @@ private slots:
 
     void escapeAsksLikeCancel()
     {
-        TForm_Convert& f = *m_form;
+        ProgressDialog& f = *m_form;
         f.show();
         QTRY_COMPARE(f.Button_SP->text(), "Pause");
         QTest::keyClick(&f, Qt::Key_Escape);
@@ -306,7 +306,7 @@ private slots:
 
     void backgroundAndPreviewSwitch()
     {
-        TForm_Convert& f = *m_form;
+        ProgressDialog& f = *m_form;
         f.show();
         QTRY_COMPARE(f.Button_SP->text(), "Pause");
         QTest::mouseClick(f.Button2, Qt::LeftButton);
@@ -336,8 +336,8 @@ private slots:
         QFETCH(QRect, expected);
         QImage image(picture, QImage::Format_RGB32);
         image.fill(Qt::red);
-        m_form->DrawPreview(image);
-        const QImage& canvas = m_form->Image_preview->Canvas();
+        m_form->drawPreview(image);
+        const QImage& canvas = m_form->Image_preview->canvas();
         const int cx = expected.center().x();
         const int cy = expected.center().y();
         QCOMPARE(canvas.pixelColor(cx, expected.top()), QColor(Qt::red));
@@ -353,15 +353,15 @@ private slots:
             QCOMPARE(canvas.pixelColor(expected.right() + 1, cy), QColor(Qt::black));
         }
 
-        m_form->DrawPreview(QImage()); // nothing to draw: the picture stays
-        QCOMPARE(m_form->Image_preview->Canvas().pixelColor(cx, cy), QColor(Qt::red));
+        m_form->drawPreview(QImage()); // nothing to draw: the picture stays
+        QCOMPARE(m_form->Image_preview->canvas().pixelColor(cx, cy), QColor(Qt::red));
     }
 
     void modalRunSurvivesTheTray()
     {
         // Hiding the dialog with the main window in the notification area does not end the
         // modal wait; showing it again does not restart the run.
-        TForm_Convert& f = *m_form;
+        ProgressDialog& f = *m_form;
         int step = 0;
         QTimer script;
         script.setInterval(10);
@@ -379,7 +379,7 @@ private slots:
             }
         });
         script.start();
-        f.ShowModalRun();
+        f.showModalRun();
         script.stop();
         QCOMPARE(step, 3);
         QCOMPARE(m_engine->calls.filter("Start").size(), 1);
@@ -393,8 +393,8 @@ private:
     QStringList m_mergeTemp;
     QStringList m_mergeIds;
     HostLog m_host;
-    std::unique_ptr<TForm_Convert> m_form;
+    std::unique_ptr<ProgressDialog> m_form;
 };
 
-QTEST_MAIN(TestFormConvert)
-#include "test_form_convert.moc"
+QTEST_MAIN(TestProgressDialog)
+#include "test_progress_dialog.moc"

@@ -10,7 +10,7 @@ class QMouseEvent;
 // A picture button: one picture holding four frames side by side (normal, highlighted, pressed,
 // disabled). With Ani set it cross-fades from the normal to the highlighted frame while the
 // mouse is over it.
-class TKorvelButton : public QWidget {
+class FadingImageButton : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDefaultSize = 105;   // side of a button that has no picture yet
@@ -18,32 +18,32 @@ public:
     static constexpr int kFadeStep = 10;       // alpha change per tick
     enum Frame { FrameNormal = 0, FrameHighlighted = 1, FramePressed = 2, FrameDisabled = 3 };
 
-    explicit TKorvelButton(QWidget* parent = nullptr);
-    ~TKorvelButton() override;
+    explicit FadingImageButton(QWidget* parent = nullptr);
+    ~FadingImageButton() override;
 
     // Assigning a non-empty picture sets Ani and sizes the button to one frame (a quarter of the
     // picture's width, the picture's height). A button that must switch frames at once calls
-    // SetAni(false) afterwards.
-    void SetPicture(const QPixmap& picture);
-    const QPixmap& Picture() const { return m_picture; }
-    void SetAni(bool ani) { m_ani = ani; }
-    bool Ani() const { return m_ani; }
+    // setAni(false) afterwards.
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return m_picture; }
+    void setAni(bool ani) { m_ani = ani; }
+    bool ani() const { return m_ani; }
 
     // Fade state, readable by tests.
-    int FadeAlpha() const { return m_fadeAlpha; }
-    bool FadingIn() const { return m_fadingIn; }
-    bool FadingOut() const { return m_fadingOut; }
-    bool FadeTimerActive() const { return m_fadeTimer.isActive(); }
+    int fadeAlpha() const { return m_fadeAlpha; }
+    bool fadingIn() const { return m_fadingIn; }
+    bool fadingOut() const { return m_fadingOut; }
+    bool fadeTimerActive() const { return m_fadeTimer.isActive(); }
     // The frame (0..3) the button shows now, -1 while a blend is shown.
-    int ShownFrame() const { return m_shownFrame; }
+    int shownFrame() const { return m_shownFrame; }
     // The blend of frames 0 and 1 last drawn by a fade tick (empty before the first one).
-    const QImage& Blend() const { return m_blend; }
+    const QImage& blend() const { return m_blend; }
     // One tick of the fade timer (the timer calls it every 10 ms).
-    void FadeTick();
+    void fadeTick();
 
-    // n + n*(h - n) table of the blend: Mix(a, d) = a * d >> 8, an arithmetic shift, for
+    // n + n*(h - n) table of the blend: mix(a, d) = a * d >> 8, an arithmetic shift, for
     // a = 0..255 and d = -255..255.
-    static int Mix(int alpha, int difference);
+    static int mix(int alpha, int difference);
 
     QSize sizeHint() const override;
 
@@ -66,10 +66,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void ShowFrame(int frame);
-    QImage FrameImage(int frame) const;
-    void BlendAndDraw();
-    void StopFade();
+    void showFrame(int frame);
+    QImage frameImage(int frame) const;
+    void blendAndDraw();
+    void stopFade();
 
     QPixmap m_picture;
     QImage m_frameNormal;      // frame 0, premultiplied ARGB

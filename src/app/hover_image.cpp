@@ -1,30 +1,30 @@
-#include "korvel_image.h"
+#include "hover_image.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
 
-TKorvelImage::TKorvelImage(QWidget* parent) : QLabel(parent) {}
+HoverImage::HoverImage(QWidget* parent) : QLabel(parent) {}
 
-void TKorvelImage::enterEvent(QEnterEvent* event)
+void HoverImage::enterEvent(QEnterEvent* event)
 {
     QLabel::enterEvent(event);
     emit mouseEntered();
 }
 
-void TKorvelImage::leaveEvent(QEvent* event)
+void HoverImage::leaveEvent(QEvent* event)
 {
     QLabel::leaveEvent(event);
     emit mouseLeft();
 }
 
-void TKorvelImage::mousePressEvent(QMouseEvent* event)
+void HoverImage::mousePressEvent(QMouseEvent* event)
 {
     QLabel::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         emit pressed();
 }
 
-void TKorvelImage::mouseReleaseEvent(QMouseEvent* event)
+void HoverImage::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
