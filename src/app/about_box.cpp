@@ -23,32 +23,32 @@ AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("Form_About"));
+    setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(kWidth, kHeight);
     setModal(true);
 
     m_background = new QLabel(this);
-    m_background->setObjectName(QStringLiteral("Image1"));
+    m_background->setObjectName(QStringLiteral("backgroundImage"));
     m_background->setGeometry(0, 0, kWidth, kHeight);
     m_background->setPixmap(
         quillon::loadPicture(QStringLiteral("about_bg"), QSize(kWidth, kHeight)));
 
     m_versionCaption = new QLabel(QStringLiteral("Version"), this);
-    m_versionCaption->setObjectName(QStringLiteral("Label_version"));
+    m_versionCaption->setObjectName(QStringLiteral("versionCaption"));
     m_versionCaption->setGeometry(150, 104, 60, 20);
     m_version = new QLabel(QString::fromLatin1(kVersion), this);
-    m_version->setObjectName(QStringLiteral("version"));
+    m_version->setObjectName(QStringLiteral("versionLabel"));
     m_version->setGeometry(212, 104, 60, 20);
 
     m_mail = new HoverImage(this);
-    m_mail->setObjectName(QStringLiteral("Label_mail"));
+    m_mail->setObjectName(QStringLiteral("mailLabel"));
     m_mail->setText(QString::fromLatin1(kSupportMail));
     m_mail->setGeometry(150, 132, 210, 20);
     m_mail->setCursor(Qt::PointingHandCursor);
 
     m_homePage = new HoverImage(this);
-    m_homePage->setObjectName(QStringLiteral("Label_home"));
+    m_homePage->setObjectName(QStringLiteral("homePageLabel"));
     m_homePage->setText(QString::fromLatin1(kHomePage));
     m_homePage->setGeometry(150, 156, 210, 20);
     m_homePage->setCursor(Qt::PointingHandCursor);
@@ -58,11 +58,11 @@ AboutBox::AboutBox(QWidget* parent)
         connect(link, &HoverImage::mouseEntered, this, [link] { setLinkColor(link, kHoverColor); });
         connect(link, &HoverImage::mouseLeft, this, [link] { setLinkColor(link, kLinkColor); });
     }
-    connect(m_mail, &HoverImage::clicked, this, &AboutBox::mailClick);
-    connect(m_homePage, &HoverImage::clicked, this, &AboutBox::homePageClick);
+    connect(m_mail, &HoverImage::clicked, this, &AboutBox::onMailClicked);
+    connect(m_homePage, &HoverImage::clicked, this, &AboutBox::onHomePageClicked);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("Button_OK"));
+    m_ok->setObjectName(QStringLiteral("okButton"));
     m_ok->setGeometry(kWidth - 95, kHeight - 40, 80, 26);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -85,12 +85,12 @@ QColor AboutBox::linkColor(const QLabel* label)
     return label->property("linkColor").value<QColor>();
 }
 
-void AboutBox::mailClick()
+void AboutBox::onMailClicked()
 {
     quillon::platform::shellOpen(QStringLiteral("mailto:") + m_mail->text());
 }
 
-void AboutBox::homePageClick()
+void AboutBox::onHomePageClicked()
 {
     quillon::platform::shellOpen(m_homePage->text());
 }

@@ -5,7 +5,7 @@ class QLabel;
 class QPushButton;
 class HoverImage;
 
-// The about box: program name and version over a background picture, the maker's support
+// The about box: program name and versionLabel over a background picture, the maker's support
 // mail address and home page as links, and OK.
 class AboutBox : public QDialog {
     Q_OBJECT
@@ -25,8 +25,8 @@ public:
     // The colour a link label is drawn in now.
     static QColor linkColor(const QLabel* label);
 
-    void mailClick();
-    void homePageClick();
+    void onMailClicked();
+    void onHomePageClicked();
 
 private:
     static void setLinkColor(QLabel* label, const QColor& color);

@@ -1,7 +1,6 @@
 // Quillon's entry point: one running copy, the windows in their fixed order, the splash, then
 // the message loop.
 #include "app/about_box.h"
-#include "app/app_windows.h"
 #include "app/main_window.h"
 #include "app/splash_screen.h"
 #include "app/startup.h"
@@ -26,12 +25,12 @@ int main(int argc, char* argv[])
     StartupOptions options;
     options.exeFolder = quillon::platform::exeFolder();
     auto windows = createAllWindows(options);
-    if (!windows->Form1->startupOk())
+    if (!windows->mainWindow->startupOk())
         return 1;
     QObject::connect(&instance, &quillon::platform::SingleInstance::activationRequested,
-                     windows->Form1.get(), &MainWindow::bringToFront);
+                     windows->mainWindow.get(), &MainWindow::bringToFront);
 
     showSplash(*windows);
-    windows->Form1->show();
+    windows->mainWindow->show();
     return app.exec();
 }

@@ -12,21 +12,21 @@
 SplashScreen::SplashScreen(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    setObjectName(QStringLiteral("logo_flash"));
+    setObjectName(QStringLiteral("splashScreen"));
     setWindowTitle(QStringLiteral("LOGO"));
     setFixedSize(kWidth, kHeight);
     setModal(true);
 
-    m_image1 = new QLabel(this);
-    m_image1->setObjectName(QStringLiteral("Image1"));
-    m_image1->setGeometry(0, 0, kWidth, kHeight);
-    m_image1->setPixmap(quillon::loadPicture(QStringLiteral("splash"), QSize(kWidth, kHeight)));
-    m_image1->installEventFilter(this);
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("splashPicture"));
+    m_picture->setGeometry(0, 0, kWidth, kHeight);
+    m_picture->setPixmap(quillon::loadPicture(QStringLiteral("splash"), QSize(kWidth, kHeight)));
+    m_picture->installEventFilter(this);
 
-    m_timer1.setInterval(kFadeStepMs);
-    m_timer2.setInterval(kHoldMs);
-    connect(&m_timer1, &QTimer::timeout, this, &SplashScreen::timer1Timer);
-    connect(&m_timer2, &QTimer::timeout, this, &SplashScreen::timer2Timer);
+    m_fadeTimer.setInterval(kFadeStepMs);
+    m_holdTimer.setInterval(kHoldMs);
+    connect(&m_fadeTimer, &QTimer::timeout, this, &SplashScreen::onFadeStep);
+    connect(&m_holdTimer, &QTimer::timeout, this, &SplashScreen::onHoldEnded);
 
     setAlphaBlendValue(0);
 }
@@ -45,13 +45,13 @@ void SplashScreen::setAlphaBlendValue(int value)
 void SplashScreen::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    formShow();
+    onShow();
 }
 
 void SplashScreen::closeEvent(QCloseEvent* event)
 {
-    m_timer1.stop();
-    m_timer2.stop();
+    m_fadeTimer.stop();
+    m_holdTimer.stop();
     QDialog::closeEvent(event);
 }
 
@@ -64,69 +64,69 @@ void SplashScreen::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void SplashScreen::formShow()
+void SplashScreen::onShow()
 {
-    m_timer1.start();
+    m_fadeTimer.start();
     m_splashAlpha = 0;
     m_splashFadingOut = false;
 }
 
-void SplashScreen::timer1Timer()
+void SplashScreen::onFadeStep()
 {
     if (m_splashAlpha > 255) {
         m_splashAlpha = 255;
-        m_timer1.stop();
-        m_timer2.start();
+        m_fadeTimer.stop();
+        m_holdTimer.start();
     }
     setAlphaBlendValue(m_splashAlpha & 0xFF);
     m_splashAlpha += m_splashFadingOut ? -kFadeOutStep : kFadeInStep;
     if (m_splashAlpha < 0) {
-        m_timer1.stop();
-        m_timer2.stop();
+        m_fadeTimer.stop();
+        m_holdTimer.stop();
         close();
     }
 }
 
-void SplashScreen::timer2Timer()
+void SplashScreen::onHoldEnded()
 {
     m_splashFadingOut = true;
-    m_timer2.stop();
-    m_timer1.start();
+    m_holdTimer.stop();
+    m_fadeTimer.start();
 }
 
 void SplashScreen::skip()
 {
-    if (m_timer1.isActive() && !m_splashFadingOut) {
+    if (m_fadeTimer.isActive() && !m_splashFadingOut) {
         // Fading in: jump to full opacity and hold.
         m_splashAlpha = 255;
-        m_timer1.stop();
-        m_timer2.start();
+        m_fadeTimer.stop();
+        m_holdTimer.start();
         setAlphaBlendValue(255);
-    } else if (m_timer2.isActive()) {
+    } else if (m_holdTimer.isActive()) {
         // Holding: end the hold now.
         m_splashFadingOut = true;
-        m_timer2.stop();
-        m_timer1.start();
+        m_holdTimer.stop();
+        m_fadeTimer.start();
     }
 }
 
-void SplashScreen::image1MouseDown()
+void SplashScreen::onPictureMousePressed()
 {
     skip();
 }
 
-void SplashScreen::image1MouseUp()
+void SplashScreen::onPictureMouseReleased()
 {
     skip();
 }
 
 bool SplashScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_image1) {
+    if (watched == m_picture) {
         if (event->type() == QEvent::MouseButtonPress)
-            image1MouseDown();
+            onPictureMousePressed();
         else if (event->type() == QEvent::MouseButtonRelease)
-            image1MouseUp();
+            onPictureMouseReleased();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -5,8 +5,8 @@
 class QLabel;
 
 // The start-up splash: a borderless picture that fades in, holds, and fades out, shown modally
-// before the main window. timer1 (30 ms) steps the fade, timer2 (2000 ms) ends a hold. A press
-// or release of the mouse on the picture skips ahead.
+// before the main window. fadeTimer (30 ms) steps the fade, holdTimer (2000 ms) ends a hold. A
+// press or release of the mouse on the picture skips ahead.
 class SplashScreen : public QDialog {
     Q_OBJECT
 public:
@@ -28,15 +28,15 @@ public:
     bool splashFadingOut() const { return m_splashFadingOut; }
     // The window's alpha-blend value last set, 0..255 (the opacity is this / 255).
     int alphaBlendValue() const { return m_alphaBlendValue; }
-    QTimer& timer1() { return m_timer1; }
-    QTimer& timer2() { return m_timer2; }
-    QLabel* image1() const { return m_image1; }
+    QTimer& fadeTimer() { return m_fadeTimer; }
+    QTimer& holdTimer() { return m_holdTimer; }
+    QLabel* picture() const { return m_picture; }
 
-    void formShow();
-    void timer1Timer();
-    void timer2Timer();
-    void image1MouseDown();
-    void image1MouseUp();
+    void onShow();
+    void onFadeStep();
+    void onHoldEnded();
+    void onPictureMousePressed();
+    void onPictureMouseReleased();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,9 +49,9 @@ private:
     void setAlphaBlendValue(int value);
     void skip();
 
-    QLabel* m_image1 = nullptr;
-    QTimer m_timer1;
-    QTimer m_timer2;
+    QLabel* m_picture = nullptr;
+    QTimer m_fadeTimer;
+    QTimer m_holdTimer;
     int m_splashAlpha = 0;
     bool m_splashFadingOut = false;
     int m_alphaBlendValue = 0;

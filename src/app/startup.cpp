@@ -1,7 +1,6 @@
 #include "startup.h"
 
 #include "app/about_box.h"
-#include "app/app_windows.h"
 #include "app/pictures.h"
 #include "app/splash_screen.h"
 #include "conversion/progress_dialog.h"
@@ -20,33 +19,33 @@
 std::unique_ptr<WindowSet> createAllWindows(const StartupOptions& options)
 {
     auto set = std::make_unique<WindowSet>();
-    set->Form1 = std::make_unique<MainWindow>(options);
-    if (!set->Form1->startupOk())
+    set->mainWindow = std::make_unique<MainWindow>(options);
+    if (!set->mainWindow->startupOk())
         return set;
-    MainWindow* main = set->Form1.get();
-    AppWindows& w = windows();
-    w.Form_Convert = new ProgressDialog(main);
-    w.Form_seting = new ProfileSettingsDialog(main);
-    w.Form_Merge = new MergeDialog(main);
-    w.Form_SavePro = new SaveProfileDialog(main);
-    w.Form_clip = new ClipDialog(main);
-    w.Form_Preferences = new PreferencesDialog(main->Settings(), main);
-    w.Form_info = new MediaInfoDialog(main);
-    w.logo_flash = new SplashScreen(main);
-    w.Form_About = new AboutBox(main);
-    w.Form_Update = new UpdateDialog(main);
-    main->windowsCreated();
+    MainWindow* main = set->mainWindow.get();
+    MainWindowDialogs& d = set->dialogs;
+    d.progress = new ProgressDialog(main);
+    d.profileSettings = new ProfileSettingsDialog(main);
+    d.merge = new MergeDialog(main);
+    d.saveProfile = new SaveProfileDialog(main);
+    d.clip = new ClipDialog(main);
+    d.preferences = new PreferencesDialog(main->settings(), main);
+    d.mediaInfo = new MediaInfoDialog(main);
+    set->splash = new SplashScreen(main);
+    d.about = new AboutBox(main);
+    set->update = new UpdateDialog(main);
+    main->setDialogs(d);
     return set;
 }
 
-void showSplash(WindowSet&)
+void showSplash(WindowSet& windows)
 {
-    SplashScreen* splash = windows().logo_flash;
+    SplashScreen* splash = windows.splash;
     if (!splash)
         return;
     splash->centreOnScreen();
     splash->exec();
-    windows().logo_flash = nullptr;
+    windows.splash = nullptr;
     splash->deleteLater();
 }
 

@@ -3,14 +3,23 @@
 
 #include <memory>
 
-// Every window of the program. The main window owns the dialogs (Qt parent), so they go with it.
+class SplashScreen;
+class UpdateDialog;
+
+// Every window of the program, created once at start in a fixed order and living until it ends.
+// The set owns the main window; the dialogs are its Qt children and go with it. Each window gets
+// the references it needs from here; no window looks another up.
 struct WindowSet {
-    std::unique_ptr<MainWindow> Form1;
+    std::unique_ptr<MainWindow> mainWindow;
+    MainWindowDialogs dialogs;
+    SplashScreen* splash = nullptr; // deleted once it has been shown
+    UpdateDialog* update = nullptr;
 };
 
 // Creates the windows in their fixed order: main window, progress dialog, profile settings,
-// merge, save-profile, clip, preferences, information, splash, about box, update. When the main
-// window's creation ends the program (startupOk() false) nothing else is created.
+// merge, save-profile, clip, preferences, information, splash, about box, update; then hands the
+// dialogs to the main window. When the main window's creation ends the program (startupOk()
+// false) nothing else is created.
 std::unique_ptr<WindowSet> createAllWindows(const StartupOptions& options);
 
 // Centres the splash on the screen and shows it modally until it has faded out.

@@ -75,7 +75,7 @@ void PreviewPictureBox::resizeEvent(QResizeEvent*)
 ProgressDialog::ProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("Form_Convert"));
+    setObjectName(QStringLiteral("progressDialog"));
     setWindowTitle(QStringLiteral("Converting"));
     setFixedSize(kClientWidth, kClientHeight);
 
@@ -104,36 +104,40 @@ ProgressDialog::ProgressDialog(QWidget* parent)
         return b;
     };
 
-    Image_preview = new PreviewPictureBox(this);
-    Image_preview->setObjectName(QStringLiteral("Image_preview"));
-    Image_preview->setGeometry(37, 4, 278, 210);
-    PREVIEW_CHECK = new QCheckBox(QStringLiteral("Show Preview"), this);
-    PREVIEW_CHECK->setObjectName(QStringLiteral("PREVIEW_CHECK"));
-    PREVIEW_CHECK->setGeometry(37, 220, 160, 20);
-    Label1 = label("Label1", QStringLiteral("Current Clip [1/1]:"), {12, 246, 329, 18});
-    Label2 = label("Label2", QStringLiteral("Current Progress:"), {12, 270, 200, 18});
-    Gauge = gauge("Gauge", {12, 290, 329, 20});
-    Label3 = label("Label3", QStringLiteral("Total Progress:"), {12, 318, 200, 18});
-    Main_Gauge = gauge("Main_Gauge", {12, 338, 329, 20});
-    Label4 = label("Label4", QStringLiteral("Elapsed time:"), {12, 372, 78, 18});
-    Label5 = label("Label5", QStringLiteral("00:00:00"), {92, 372, 62, 18});
-    Label8 = label("Label8", QStringLiteral("/"), {156, 372, 10, 18});
-    Label6 = label("Label6", QStringLiteral("Remaining time:"), {170, 372, 96, 18});
-    Label7 = label("Label7", QStringLiteral("00:00:00"), {268, 372, 73, 18});
-    Button2 = button("Button2", QStringLiteral("Background"), {12, 428, 100, 30});
-    Button_SP = button("Button_SP", kStart, {126, 428, 100, 30});
-    Button_cancel = button("Button_cancel", QStringLiteral("Cancel"), {241, 428, 100, 30});
+    previewPicture = new PreviewPictureBox(this);
+    previewPicture->setObjectName(QStringLiteral("previewPicture"));
+    previewPicture->setGeometry(37, 4, 278, 210);
+    showPreviewCheck = new QCheckBox(QStringLiteral("Show Preview"), this);
+    showPreviewCheck->setObjectName(QStringLiteral("showPreviewCheck"));
+    showPreviewCheck->setGeometry(37, 220, 160, 20);
+    currentFileLabel =
+        label("currentFileLabel", QStringLiteral("Current Clip [1/1]:"), {12, 246, 329, 18});
+    currentProgressCaption =
+        label("currentProgressCaption", QStringLiteral("Current Progress:"), {12, 270, 200, 18});
+    currentGauge = gauge("currentGauge", {12, 290, 329, 20});
+    totalProgressCaption =
+        label("totalProgressCaption", QStringLiteral("Total Progress:"), {12, 318, 200, 18});
+    totalGauge = gauge("totalGauge", {12, 338, 329, 20});
+    elapsedCaption = label("elapsedCaption", QStringLiteral("Elapsed time:"), {12, 372, 78, 18});
+    elapsedLabel = label("elapsedLabel", QStringLiteral("00:00:00"), {92, 372, 62, 18});
+    timeSeparatorLabel = label("timeSeparatorLabel", QStringLiteral("/"), {156, 372, 10, 18});
+    remainingCaption =
+        label("remainingCaption", QStringLiteral("Remaining time:"), {170, 372, 96, 18});
+    remainingLabel = label("remainingLabel", QStringLiteral("00:00:00"), {268, 372, 73, 18});
+    backgroundButton = button("backgroundButton", QStringLiteral("Background"), {12, 428, 100, 30});
+    startPauseButton = button("startPauseButton", kStart, {126, 428, 100, 30});
+    cancelButton = button("cancelButton", QStringLiteral("Cancel"), {241, 428, 100, 30});
 
-    Timer1.setInterval(kClockIntervalMs);
-    Timer1.stop();
+    clockTimer.setInterval(kClockIntervalMs);
+    clockTimer.stop();
 
-    connect(PREVIEW_CHECK, &QCheckBox::clicked, this, [this] { preview_CHECKClick(); });
-    connect(Button_SP, &QPushButton::clicked, this, [this] { button_SPClick(); });
-    connect(Button_cancel, &QPushButton::clicked, this, [this] { button_cancelClick(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { button2Click(); });
-    connect(&Timer1, &QTimer::timeout, this, [this] { timer1Timer(); });
+    connect(showPreviewCheck, &QCheckBox::clicked, this, [this] { onShowPreviewClicked(); });
+    connect(startPauseButton, &QPushButton::clicked, this, [this] { onStartPauseClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { onCancelClicked(); });
+    connect(backgroundButton, &QPushButton::clicked, this, [this] { onBackgroundClicked(); });
+    connect(&clockTimer, &QTimer::timeout, this, [this] { onClockTick(); });
 
-    formCreate();
+    onCreate();
 }
 
 ProgressDialog::~ProgressDialog() = default;
@@ -154,7 +158,7 @@ void ProgressDialog::attach(quillon::media::ConversionEngine* engine, quillon::R
     m_mergeIdList = mergeIdList;
     m_hooks = std::move(hooks);
     if (m_engine)
-        m_engine->setPreviewBitmap(PREVIEW_CHECK->isChecked());
+        m_engine->setPreviewBitmap(showPreviewCheck->isChecked());
 }
 
 void ProgressDialog::showModalRun()
@@ -174,101 +178,102 @@ void ProgressDialog::showModalRun()
     disconnect(connection);
 }
 
-void ProgressDialog::formCreate()
+void ProgressDialog::onCreate()
 {
-    Image_preview->fillBlack();
-    PREVIEW_CHECK->setChecked(true);
+    previewPicture->fillBlack();
+    showPreviewCheck->setChecked(true);
     if (m_engine)
         m_engine->setPreviewBitmap(true);
-    Image_preview->show();
+    previewPicture->show();
 }
 
-void ProgressDialog::preview_CHECKClick()
+void ProgressDialog::onShowPreviewClicked()
 {
-    if (PREVIEW_CHECK->isChecked()) {
+    if (showPreviewCheck->isChecked()) {
         if (m_engine)
             m_engine->setPreviewBitmap(true);
-        Image_preview->show();
+        previewPicture->show();
     } else {
-        Image_preview->hide();
+        previewPicture->hide();
         if (m_engine)
             m_engine->setPreviewBitmap(false);
     }
 }
 
-void ProgressDialog::formActivate()
+void ProgressDialog::onActivate()
 {
     if (m_activated)
         return; // a later activation during the run must not restart the clock or toggle pause
     m_activated = true;
-    DotPhase = 1;
+    dotPhase = 1;
     if (m_hooks.setMainWindowEnabled)
         m_hooks.setMainWindowEnabled(false);
     const int count = m_engine ? m_engine->tasksCount() : 0;
     const QString firstOutput = m_engine ? m_engine->outputOptions(0).FileName : QString();
-    Label1->setText(shortenCaption(QStringLiteral("Current Clip [1/") + QString::number(count) +
-                                   QStringLiteral("]: ") + firstOutput));
-    ElapsedMicros = 0;
-    RemainingMicros = 0;
-    Label5->setText(clockText(0));
-    Label7->setText(clockText(0));
-    Image_preview->fillBlack();
-    button_SPClick();
-    Button_cancel->setEnabled(true);
-    if (PREVIEW_CHECK->isChecked() && m_engine)
+    currentFileLabel->setText(shortenCaption(QStringLiteral("Current Clip [1/") +
+                                             QString::number(count) + QStringLiteral("]: ") +
+                                             firstOutput));
+    elapsedMicros = 0;
+    remainingMicros = 0;
+    elapsedLabel->setText(clockText(0));
+    remainingLabel->setText(clockText(0));
+    previewPicture->fillBlack();
+    onStartPauseClicked();
+    cancelButton->setEnabled(true);
+    if (showPreviewCheck->isChecked() && m_engine)
         m_engine->setPreviewBitmap(true);
 }
 
-void ProgressDialog::button_SPClick()
+void ProgressDialog::onStartPauseClicked()
 {
-    const QString caption = Button_SP->text();
+    const QString caption = startPauseButton->text();
     if (!m_engine) {
-        Timer1.stop();
+        clockTimer.stop();
         return;
     }
     if (caption == kStart) {
-        Button_SP->setText(kPause);
+        startPauseButton->setText(kPause);
         m_engine->Tag = 1;
         const bool started = m_engine->start(1);
-        Button2->setEnabled(true);
-        Timer1.start();
+        backgroundButton->setEnabled(true);
+        clockTimer.start();
         if (m_hooks.setTrayPauseEnabled)
             m_hooks.setTrayPauseEnabled(true);
         if (m_hooks.setTrayPauseCaption)
             m_hooks.setTrayPauseCaption(kPause);
         if (!started)
-            Timer1.stop();
+            clockTimer.stop();
     } else if (caption == kPause) {
         m_engine->pause();
-        Button_SP->setText(kResume);
-        Timer1.stop();
+        startPauseButton->setText(kResume);
+        clockTimer.stop();
         if (m_hooks.setTrayPauseCaption)
             m_hooks.setTrayPauseCaption(kResume);
     } else if (caption == kResume) {
         m_engine->resume();
-        Button_SP->setText(kPause);
-        Timer1.start();
+        startPauseButton->setText(kPause);
+        clockTimer.start();
         if (m_hooks.setTrayPauseCaption)
             m_hooks.setTrayPauseCaption(kPause);
     } else if (caption == kFinish) {
-        Timer1.stop();
-        button_cancelClick();
+        clockTimer.stop();
+        onCancelClicked();
     }
 }
 
-void ProgressDialog::button_cancelClick()
+void ProgressDialog::onCancelClicked()
 {
-    if (m_closing || !formCloseQuery())
+    if (m_closing || !canClose())
         return;
     m_closing = true;
-    formClose();
+    onClose();
     QDialog::done(QDialog::Accepted);
     m_closing = false;
 }
 
 void ProgressDialog::reject()
 {
-    button_cancelClick();
+    onCancelClicked();
 }
 
 void ProgressDialog::closeEvent(QCloseEvent* event)
@@ -277,27 +282,27 @@ void ProgressDialog::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!formCloseQuery()) {
+    if (!canClose()) {
         event->ignore();
         return;
     }
     m_closing = true;
-    formClose();
+    onClose();
     event->accept();
     QDialog::done(QDialog::Accepted);
     m_closing = false;
 }
 
-bool ProgressDialog::formCloseQuery()
+bool ProgressDialog::canClose()
 {
-    Button2->setEnabled(false);
+    backgroundButton->setEnabled(false);
     if (m_hooks.mainWindowInTray && m_hooks.mainWindowInTray()) {
-        Timer1.stop();
+        clockTimer.stop();
         return true;
     }
-    const QString caption = Button_SP->text();
+    const QString caption = startPauseButton->text();
     if (caption == kFinish) {
-        Timer1.stop();
+        clockTimer.stop();
         return true;
     }
     if (caption == kStart)
@@ -310,15 +315,15 @@ bool ProgressDialog::formCloseQuery()
     }
     if (m_engine)
         m_engine->stop(true);
-    Timer1.stop();
+    clockTimer.stop();
     return true;
 }
 
-void ProgressDialog::formClose()
+void ProgressDialog::onClose()
 {
     if (m_engine)
         m_engine->Tag = 0;
-    Timer1.stop();
+    clockTimer.stop();
     if (m_hooks.setMainWindowEnabled)
         m_hooks.setMainWindowEnabled(true);
     if (m_mergeTemp) {
@@ -334,31 +339,31 @@ void ProgressDialog::formClose()
         m_run->FinalPhase = false;
         m_run->StopRequested = false;
     }
-    PREVIEW_CHECK->setEnabled(true);
+    showPreviewCheck->setEnabled(true);
     m_activated = false;
 }
 
-void ProgressDialog::button2Click()
+void ProgressDialog::onBackgroundClicked()
 {
     if (m_hooks.sendToTray)
         m_hooks.sendToTray();
 }
 
-void ProgressDialog::timer1Timer()
+void ProgressDialog::onClockTick()
 {
-    ElapsedMicros += 1000000;
-    Label5->setText(clockText(ElapsedMicros));
-    RemainingMicros = nextRemainingMicros(Main_Gauge->maximum(), Main_Gauge->value(), ElapsedMicros,
-                                          RemainingMicros);
-    Label7->setText(remainingText(RemainingMicros));
+    elapsedMicros += 1000000;
+    elapsedLabel->setText(clockText(elapsedMicros));
+    remainingMicros = nextRemainingMicros(totalGauge->maximum(), totalGauge->value(), elapsedMicros,
+                                          remainingMicros);
+    remainingLabel->setText(remainingText(remainingMicros));
 
-    const QString text = gaugeText(Gauge);
+    const QString text = gaugeText(currentGauge);
     if (text.isEmpty() || text.contains(QLatin1Char('C'))) {
-        const QString converting = convertingText(DotPhase);
-        setGaugeText(Gauge, converting);
-        setGaugeText(Main_Gauge, converting);
-        DotPhase = nextDotPhase(DotPhase);
-        Gauge->setValue(nextCreepValue(Gauge->value()));
+        const QString converting = convertingText(dotPhase);
+        setGaugeText(currentGauge, converting);
+        setGaugeText(totalGauge, converting);
+        dotPhase = nextDotPhase(dotPhase);
+        currentGauge->setValue(nextCreepValue(currentGauge->value()));
     }
 }
 
@@ -368,8 +373,8 @@ void ProgressDialog::drawPreview(const QImage& picture)
     const int h = picture.height();
     if (static_cast<int64_t>(w) * h == 0)
         return;
-    const int boxW = Image_preview->width();
-    const int boxH = Image_preview->height();
+    const int boxW = previewPicture->width();
+    const int boxH = previewPicture->height();
     if (boxW <= 0 || boxH <= 0)
         return;
     const double a = static_cast<double>(w) / boxW;
@@ -382,7 +387,7 @@ void ProgressDialog::drawPreview(const QImage& picture)
         const int m = static_cast<int>(roundHalfEven((boxW - w / b) / 2));
         target = QRect(m, 0, boxW - 2 * m, boxH);
     }
-    Image_preview->stretchDraw(picture, target);
+    previewPicture->stretchDraw(picture, target);
 }
 
 void ProgressDialog::setGaugeText(QProgressBar* gauge, const QString& text)
@@ -400,7 +405,7 @@ QString ProgressDialog::gaugeText(const QProgressBar* gauge)
 bool ProgressDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !m_activated && isVisible())
-        formActivate();
+        onActivate();
     return QDialog::event(event);
 }
 
@@ -413,7 +418,7 @@ void ProgressDialog::showEvent(QShowEvent* event)
         this,
         [self] {
             if (self && self->isVisible() && !self->m_activated)
-                self->formActivate();
+                self->onActivate();
         },
         Qt::QueuedConnection);
 }

@@ -76,17 +76,17 @@ public:
     bool runActive() const { return m_activated; }
 
     // Handlers, named after the controls and events.
-    void formCreate();
-    void formActivate();
-    bool formCloseQuery();
-    void formClose();
-    void button_SPClick();
-    void button_cancelClick();
-    void button2Click();
-    void preview_CHECKClick();
-    void timer1Timer();
+    void onCreate();
+    void onActivate();
+    bool canClose();
+    void onClose();
+    void onStartPauseClicked();
+    void onCancelClicked();
+    void onBackgroundClicked();
+    void onShowPreviewClicked();
+    void onClockTick();
 
-    // Draws a picture into Image_preview keeping its shape (black margins); an empty picture
+    // Draws a picture into previewPicture keeping its shape (black margins); an empty picture
     // is ignored.
     void drawPreview(const QImage& picture);
 
@@ -95,27 +95,27 @@ public:
     static QString gaugeText(const QProgressBar* gauge);
 
     // Controls
-    PreviewPictureBox* Image_preview = nullptr;
-    QCheckBox* PREVIEW_CHECK = nullptr;
-    QLabel* Label1 = nullptr; // "Current Clip [i/n]: " + output file
-    QLabel* Label2 = nullptr;
-    QProgressBar* Gauge = nullptr;
-    QLabel* Label3 = nullptr;
-    QProgressBar* Main_Gauge = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr; // elapsed time
-    QLabel* Label8 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;       // remaining time
-    QPushButton* Button2 = nullptr; // "Background"
-    QPushButton* Button_SP = nullptr;
-    QPushButton* Button_cancel = nullptr;
-    QTimer Timer1;
+    PreviewPictureBox* previewPicture = nullptr;
+    QCheckBox* showPreviewCheck = nullptr;
+    QLabel* currentFileLabel = nullptr; // "Current Clip [i/n]: " + output file
+    QLabel* currentProgressCaption = nullptr;
+    QProgressBar* currentGauge = nullptr;
+    QLabel* totalProgressCaption = nullptr;
+    QProgressBar* totalGauge = nullptr;
+    QLabel* elapsedCaption = nullptr;
+    QLabel* elapsedLabel = nullptr; // elapsed time
+    QLabel* timeSeparatorLabel = nullptr;
+    QLabel* remainingCaption = nullptr;
+    QLabel* remainingLabel = nullptr;        // remaining time
+    QPushButton* backgroundButton = nullptr; // "Background"
+    QPushButton* startPauseButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QTimer clockTimer;
 
     // Dialog state
-    int64_t ElapsedMicros = 0;
-    double RemainingMicros = 0; // infinite until the overall gauge moves
-    int DotPhase = 1;
+    int64_t elapsedMicros = 0;
+    double remainingMicros = 0; // infinite until the overall gauge moves
+    int dotPhase = 1;
 
 protected:
     bool event(QEvent* event) override;

@@ -89,16 +89,16 @@ PreferencesDialog::PreferencesDialog(const quillon::Settings& settings, QWidget*
       m_settings(settings), m_folderBrowser(DefaultFolderBrowser),
       m_soundFileChooser(DefaultSoundFileChooser)
 {
-    setObjectName(QStringLiteral("Form_Preferences"));
+    setObjectName(QStringLiteral("preferencesDialog"));
     setWindowTitle(QStringLiteral("Preferences"));
     setModal(true);
     buildControls();
-    formCreate();
+    loadSettings();
     connectHandlers();
     // The check boxes' handlers set their dependent controls (and store the value again).
-    sound_completeClick();
-    update_checkClick();
-    formActivate();
+    onPlaySoundClicked();
+    onUpdateCheckClicked();
+    onActivate();
 }
 
 PreferencesDialog::~PreferencesDialog() = default;
@@ -111,169 +111,186 @@ void PreferencesDialog::buildControls()
     root->setSpacing(10);
 
     // After done and thread priority.
-    auto* general = Named(new QGroupBox(QStringLiteral("Conversion"), this), "grpGeneral");
+    auto* general = Named(new QGroupBox(QStringLiteral("Conversion"), this), "conversionGroup");
     auto* generalGrid = new QGridLayout(general);
     generalGrid->addWidget(new QLabel(QStringLiteral("After Done:"), general), 0, 0);
-    ComboBox1 = Named(new QComboBox(general), "ComboBox1");
-    ComboBox1->addItems(afterDoneItems());
-    generalGrid->addWidget(ComboBox1, 0, 1, 1, 2);
+    m_afterDoneBox = Named(new QComboBox(general), "afterDoneBox");
+    m_afterDoneBox->addItems(afterDoneItems());
+    generalGrid->addWidget(m_afterDoneBox, 0, 1, 1, 2);
     generalGrid->setColumnStretch(2, 1);
     root->addWidget(general);
 
-    grpPriority = Named(new QGroupBox(QStringLiteral("Thread Priority"), this), "grpPriority");
-    auto* priorityRow = new QHBoxLayout(grpPriority);
+    m_priorityGroup =
+        Named(new QGroupBox(QStringLiteral("Thread Priority"), this), "priorityGroup");
+    auto* priorityRow = new QHBoxLayout(m_priorityGroup);
     m_priorityButtons = new QButtonGroup(this);
     for (int i = 0; i < priorityItems().size(); ++i) {
-        auto* button = new QRadioButton(priorityItems()[i], grpPriority);
-        button->setObjectName(QStringLiteral("grpPriority_%1").arg(i));
+        auto* button = new QRadioButton(priorityItems()[i], m_priorityGroup);
+        button->setObjectName(QStringLiteral("priorityRadio%1").arg(i));
         m_priorityButtons->addButton(button, i);
         priorityRow->addWidget(button);
     }
-    root->addWidget(grpPriority);
+    root->addWidget(m_priorityGroup);
 
     // Snapshots.
-    auto* snapshot = Named(new QGroupBox(QStringLiteral("Snapshot"), this), "grpSnapshot");
+    auto* snapshot = Named(new QGroupBox(QStringLiteral("Snapshot"), this), "snapshotGroup");
     auto* snapshotGrid = new QGridLayout(snapshot);
     snapshotGrid->addWidget(new QLabel(QStringLiteral("Snapshot Folder:"), snapshot), 0, 0);
-    Edit2 = Named(new QLineEdit(snapshot), "Edit2");
-    Edit2->setReadOnly(true);
-    Edit2->setMinimumWidth(260);
-    snapshotGrid->addWidget(Edit2, 0, 1);
-    KorvelButton1 = Named(new FadingImageButton(snapshot), "KorvelButton1");
-    KorvelButton1->setPicture(quillon::loadPicture(QStringLiteral("browse_folder_small")));
-    KorvelButton1->setAni(false);
-    KorvelButton1->setToolTip(QStringLiteral("Browse"));
-    snapshotGrid->addWidget(KorvelButton1, 0, 2);
-    bsSkinButton4 = Named(new QPushButton(QStringLiteral("Open"), snapshot), "bsSkinButton4");
-    snapshotGrid->addWidget(bsSkinButton4, 0, 3);
+    m_snapshotFolderEdit = Named(new QLineEdit(snapshot), "snapshotFolderEdit");
+    m_snapshotFolderEdit->setReadOnly(true);
+    m_snapshotFolderEdit->setMinimumWidth(260);
+    snapshotGrid->addWidget(m_snapshotFolderEdit, 0, 1);
+    m_browseSnapshotFolderButton =
+        Named(new FadingImageButton(snapshot), "browseSnapshotFolderButton");
+    m_browseSnapshotFolderButton->setPicture(
+        quillon::loadPicture(QStringLiteral("browse_folder_small")));
+    m_browseSnapshotFolderButton->setAni(false);
+    m_browseSnapshotFolderButton->setToolTip(QStringLiteral("Browse"));
+    snapshotGrid->addWidget(m_browseSnapshotFolderButton, 0, 2);
+    m_openSnapshotFolderButton =
+        Named(new QPushButton(QStringLiteral("Open"), snapshot), "openSnapshotFolderButton");
+    snapshotGrid->addWidget(m_openSnapshotFolderButton, 0, 3);
     snapshotGrid->addWidget(new QLabel(QStringLiteral("Format:"), snapshot), 1, 0);
-    ComboBox2 = Named(new QComboBox(snapshot), "ComboBox2");
-    ComboBox2->addItems(snapshotFormatItems());
-    snapshotGrid->addWidget(ComboBox2, 1, 1);
+    m_snapshotFormatBox = Named(new QComboBox(snapshot), "snapshotFormatBox");
+    m_snapshotFormatBox->addItems(snapshotFormatItems());
+    snapshotGrid->addWidget(m_snapshotFormatBox, 1, 1);
     snapshotGrid->addWidget(new QLabel(QStringLiteral("Statistics:"), snapshot), 2, 0);
     auto* countRow = new QHBoxLayout;
-    Edit4 = Named(new QLineEdit(snapshot), "Edit4");
-    Edit4->setReadOnly(true);
-    Edit4->setMaximumWidth(110);
-    countRow->addWidget(Edit4);
-    bsSkinButton1 = Named(new QPushButton(QStringLiteral("Zero"), snapshot), "bsSkinButton1");
-    countRow->addWidget(bsSkinButton1);
+    m_snapshotCountEdit = Named(new QLineEdit(snapshot), "snapshotCountEdit");
+    m_snapshotCountEdit->setReadOnly(true);
+    m_snapshotCountEdit->setMaximumWidth(110);
+    countRow->addWidget(m_snapshotCountEdit);
+    m_zeroSnapshotCountButton =
+        Named(new QPushButton(QStringLiteral("Zero"), snapshot), "zeroSnapshotCountButton");
+    countRow->addWidget(m_zeroSnapshotCountButton);
     countRow->addStretch(1);
     snapshotGrid->addLayout(countRow, 2, 1, 1, 3);
     root->addWidget(snapshot);
 
     // Completion sound.
-    auto* sound = Named(new QGroupBox(QStringLiteral("Sound"), this), "grpSound");
+    auto* sound = Named(new QGroupBox(QStringLiteral("Sound"), this), "soundGroup");
     auto* soundGrid = new QGridLayout(sound);
-    Sound_complete =
+    m_playSoundCheck =
         Named(new QCheckBox(QStringLiteral("Play sound then the conversion finished."), sound),
-              "Sound_complete");
-    soundGrid->addWidget(Sound_complete, 0, 0, 1, 2);
-    Edit3 = Named(new QLineEdit(sound), "Edit3");
-    Edit3->setReadOnly(true);
-    soundGrid->addWidget(Edit3, 1, 0);
-    KorvelButton2 = Named(new FadingImageButton(sound), "KorvelButton2");
-    KorvelButton2->setPicture(quillon::loadPicture(QStringLiteral("browse_sound_small")));
-    KorvelButton2->setAni(false);
-    KorvelButton2->setToolTip(QStringLiteral("Browse"));
-    soundGrid->addWidget(KorvelButton2, 1, 1);
+              "playSoundCheck");
+    soundGrid->addWidget(m_playSoundCheck, 0, 0, 1, 2);
+    m_soundFileEdit = Named(new QLineEdit(sound), "soundFileEdit");
+    m_soundFileEdit->setReadOnly(true);
+    soundGrid->addWidget(m_soundFileEdit, 1, 0);
+    m_browseSoundFileButton = Named(new FadingImageButton(sound), "browseSoundFileButton");
+    m_browseSoundFileButton->setPicture(quillon::loadPicture(QStringLiteral("browse_sound_small")));
+    m_browseSoundFileButton->setAni(false);
+    m_browseSoundFileButton->setToolTip(QStringLiteral("Browse"));
+    soundGrid->addWidget(m_browseSoundFileButton, 1, 1);
     root->addWidget(sound);
 
     // Clip mode.
-    auto* clip = Named(new QGroupBox(QStringLiteral("Clip"), this), "grpClip");
+    auto* clip = Named(new QGroupBox(QStringLiteral("Clip"), this), "clipGroup");
     auto* clipRow = new QHBoxLayout(clip);
     clipRow->addWidget(new QLabel(QStringLiteral("Mode:"), clip));
-    Clip_1 = Named(new QRadioButton(QStringLiteral("Accuracy"), clip), "Clip_1");
-    Clip_2 = Named(new QRadioButton(QStringLiteral("Speed"), clip), "Clip_2");
-    clipRow->addWidget(Clip_1);
-    clipRow->addWidget(Clip_2);
+    m_clipAccuracyRadio =
+        Named(new QRadioButton(QStringLiteral("Accuracy"), clip), "clipAccuracyRadio");
+    m_clipSpeedRadio = Named(new QRadioButton(QStringLiteral("Speed"), clip), "clipSpeedRadio");
+    clipRow->addWidget(m_clipAccuracyRadio);
+    clipRow->addWidget(m_clipSpeedRadio);
     clipRow->addStretch(1);
     root->addWidget(clip);
 
     // Updates.
-    auto* update = Named(new QGroupBox(QStringLiteral("Update"), this), "grpUpdate");
+    auto* update = Named(new QGroupBox(QStringLiteral("Update"), this), "updateGroup");
     auto* updateRow = new QHBoxLayout(update);
-    update_check = Named(new QCheckBox(QStringLiteral("Check for updates automatically:"), update),
-                         "update_check");
-    updateRow->addWidget(update_check);
-    ComboBox3 = Named(new QComboBox(update), "ComboBox3");
-    ComboBox3->addItems(updateIntervalItems());
-    updateRow->addWidget(ComboBox3);
+    m_updateCheck = Named(new QCheckBox(QStringLiteral("Check for updates automatically:"), update),
+                          "updateCheck");
+    updateRow->addWidget(m_updateCheck);
+    m_updateIntervalBox = Named(new QComboBox(update), "updateIntervalBox");
+    m_updateIntervalBox->addItems(updateIntervalItems());
+    updateRow->addWidget(m_updateIntervalBox);
     updateRow->addStretch(1);
-    Button_now = Named(new QPushButton(QStringLiteral("Update Now"), update), "Button_now");
-    updateRow->addWidget(Button_now);
+    m_updateNowButton =
+        Named(new QPushButton(QStringLiteral("Update Now"), update), "updateNowButton");
+    updateRow->addWidget(m_updateNowButton);
     root->addWidget(update);
 
     // Dialog buttons.
     auto* buttons = new QHBoxLayout;
-    DefaultButton = Named(new QPushButton(QStringLiteral("Default"), this), "DefaultButton");
-    buttons->addWidget(DefaultButton);
+    m_defaultButton = Named(new QPushButton(QStringLiteral("Default"), this), "defaultButton");
+    buttons->addWidget(m_defaultButton);
     buttons->addStretch(1);
-    Button_OK = Named(new QPushButton(QStringLiteral("OK"), this), "Button_OK");
-    Button_OK->setDefault(true);
-    buttons->addWidget(Button_OK);
-    button_cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "button_cancel");
-    buttons->addWidget(button_cancel);
+    m_okButton = Named(new QPushButton(QStringLiteral("OK"), this), "okButton");
+    m_okButton->setDefault(true);
+    buttons->addWidget(m_okButton);
+    m_cancelButton = Named(new QPushButton(QStringLiteral("Cancel"), this), "cancelButton");
+    buttons->addWidget(m_cancelButton);
     root->addLayout(buttons);
 }
 
-void PreferencesDialog::formCreate()
+void PreferencesDialog::loadSettings()
 {
     // An index outside a list (a hand-edited file) falls back to the key's default.
     const auto inRange = [](int value, qsizetype count, int fallback) {
         return value >= 0 && value < count ? value : fallback;
     };
-    ComboBox1->setCurrentIndex(kDefaultAfterDone);
+    m_afterDoneBox->setCurrentIndex(kDefaultAfterDone);
     const int priority = inRange(m_settings.threadMode(), priorityItems().size(),
                                  quillon::Settings::kDefaultThreadMode);
     m_priorityButtons->button(priority)->setChecked(true);
-    Edit2->setText(m_settings.snapshotDir());
-    ComboBox2->setCurrentIndex(
+    m_snapshotFolderEdit->setText(m_settings.snapshotDir());
+    m_snapshotFormatBox->setCurrentIndex(
         inRange(m_settings.snapshotFormat(), snapshotFormatItems().size(), kDefaultSnapshotFormat));
-    Edit4->setText(QString::number(m_settings.snapshotCount()));
-    Edit3->setText(m_settings.soundFile());
-    Sound_complete->setChecked(m_settings.sound());
+    m_snapshotCountEdit->setText(QString::number(m_settings.snapshotCount()));
+    m_soundFileEdit->setText(m_settings.soundFile());
+    m_playSoundCheck->setChecked(m_settings.sound());
     const bool accuracy = m_settings.clipModeAccuracy();
-    Clip_1->setChecked(accuracy);
-    Clip_2->setChecked(!accuracy);
-    update_check->setChecked(m_settings.update());
-    ComboBox3->setCurrentIndex(inRange(m_settings.autoupdate(), updateIntervalItems().size(),
-                                       quillon::Settings::kDefaultAutoupdate));
+    m_clipAccuracyRadio->setChecked(accuracy);
+    m_clipSpeedRadio->setChecked(!accuracy);
+    m_updateCheck->setChecked(m_settings.update());
+    m_updateIntervalBox->setCurrentIndex(inRange(m_settings.autoupdate(),
+                                                 updateIntervalItems().size(),
+                                                 quillon::Settings::kDefaultAutoupdate));
 }
 
 void PreferencesDialog::connectHandlers()
 {
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &PreferencesDialog::comboBox1Change);
+    connect(m_afterDoneBox, &QComboBox::currentIndexChanged, this,
+            &PreferencesDialog::onAfterDoneChanged);
     connect(m_priorityButtons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
-            grpPriorityClick();
+            onPriorityClicked();
     });
-    connect(Edit2, &QLineEdit::textChanged, this, &PreferencesDialog::edit2Change);
-    connect(ComboBox2, &QComboBox::currentIndexChanged, this, &PreferencesDialog::comboBox2Change);
-    connect(Edit4, &QLineEdit::textChanged, this, &PreferencesDialog::edit4Change);
-    connect(Edit3, &QLineEdit::textChanged, this, &PreferencesDialog::edit3Change);
-    connect(Sound_complete, &QCheckBox::toggled, this, &PreferencesDialog::sound_completeClick);
-    // Clip_2 is Clip_1's opposite: one toggle of Clip_1 covers a click on either.
-    connect(Clip_1, &QRadioButton::toggled, this, &PreferencesDialog::clip_1Click);
-    connect(update_check, &QCheckBox::toggled, this, &PreferencesDialog::update_checkClick);
-    connect(ComboBox3, &QComboBox::currentIndexChanged, this, &PreferencesDialog::comboBox3Change);
-    connect(KorvelButton1, &FadingImageButton::clicked, this,
-            &PreferencesDialog::korvelButton1Click);
-    connect(KorvelButton2, &FadingImageButton::clicked, this,
-            &PreferencesDialog::korvelButton2Click);
-    connect(bsSkinButton4, &QPushButton::clicked, this, &PreferencesDialog::bsSkinButton4Click);
-    connect(bsSkinButton1, &QPushButton::clicked, this, &PreferencesDialog::bsSkinButton1Click);
-    connect(DefaultButton, &QPushButton::clicked, this, &PreferencesDialog::defaultButtonClick);
-    connect(Button_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(button_cancel, &QPushButton::clicked, this, &PreferencesDialog::reject);
-    connect(Button_now, &QPushButton::clicked, this, &PreferencesDialog::button_nowClick);
+    connect(m_snapshotFolderEdit, &QLineEdit::textChanged, this,
+            &PreferencesDialog::onSnapshotFolderChanged);
+    connect(m_snapshotFormatBox, &QComboBox::currentIndexChanged, this,
+            &PreferencesDialog::onSnapshotFormatChanged);
+    connect(m_snapshotCountEdit, &QLineEdit::textChanged, this,
+            &PreferencesDialog::onSnapshotCountChanged);
+    connect(m_soundFileEdit, &QLineEdit::textChanged, this, &PreferencesDialog::onSoundFileChanged);
+    connect(m_playSoundCheck, &QCheckBox::toggled, this, &PreferencesDialog::onPlaySoundClicked);
+    // m_clipSpeedRadio is m_clipAccuracyRadio's opposite: one toggle of m_clipAccuracyRadio covers
+    // a click on either.
+    connect(m_clipAccuracyRadio, &QRadioButton::toggled, this,
+            &PreferencesDialog::onClipModeClicked);
+    connect(m_updateCheck, &QCheckBox::toggled, this, &PreferencesDialog::onUpdateCheckClicked);
+    connect(m_updateIntervalBox, &QComboBox::currentIndexChanged, this,
+            &PreferencesDialog::onUpdateIntervalChanged);
+    connect(m_browseSnapshotFolderButton, &FadingImageButton::clicked, this,
+            &PreferencesDialog::onBrowseSnapshotFolder);
+    connect(m_browseSoundFileButton, &FadingImageButton::clicked, this,
+            &PreferencesDialog::onBrowseSoundFile);
+    connect(m_openSnapshotFolderButton, &QPushButton::clicked, this,
+            &PreferencesDialog::onOpenSnapshotFolder);
+    connect(m_zeroSnapshotCountButton, &QPushButton::clicked, this,
+            &PreferencesDialog::onZeroSnapshotCount);
+    connect(m_defaultButton, &QPushButton::clicked, this, &PreferencesDialog::onDefaultClicked);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &PreferencesDialog::reject);
+    connect(m_updateNowButton, &QPushButton::clicked, this, &PreferencesDialog::onUpdateNowClicked);
 }
 
 // Live values ---------------------------------------------------------------------------------
 
 int PreferencesDialog::afterDoneIndex() const
 {
-    return ComboBox1->currentIndex();
+    return m_afterDoneBox->currentIndex();
 }
 int PreferencesDialog::threadPriorityIndex() const
 {
@@ -281,45 +298,45 @@ int PreferencesDialog::threadPriorityIndex() const
 }
 QString PreferencesDialog::snapshotFolder() const
 {
-    return Edit2->text();
+    return m_snapshotFolderEdit->text();
 }
 int PreferencesDialog::snapshotFormatIndex() const
 {
-    return ComboBox2->currentIndex();
+    return m_snapshotFormatBox->currentIndex();
 }
 int PreferencesDialog::snapshotCount() const
 {
-    return static_cast<int>(std::lround(Edit4->text().toDouble()));
+    return static_cast<int>(std::lround(m_snapshotCountEdit->text().toDouble()));
 }
 QString PreferencesDialog::soundFile() const
 {
-    return Edit3->text();
+    return m_soundFileEdit->text();
 }
 bool PreferencesDialog::soundOn() const
 {
-    return Sound_complete->isChecked();
+    return m_playSoundCheck->isChecked();
 }
 bool PreferencesDialog::clipAccuracy() const
 {
-    return Clip_1->isChecked();
+    return m_clipAccuracyRadio->isChecked();
 }
 bool PreferencesDialog::updateCheck() const
 {
-    return update_check->isChecked();
+    return m_updateCheck->isChecked();
 }
 int PreferencesDialog::updateIntervalIndex() const
 {
-    return ComboBox3->currentIndex();
+    return m_updateIntervalBox->currentIndex();
 }
 
 void PreferencesDialog::setAfterDoneIndex(int index)
 {
-    ComboBox1->setCurrentIndex(index);
+    m_afterDoneBox->setCurrentIndex(index);
 }
 
 void PreferencesDialog::setSnapshotCount(int count)
 {
-    Edit4->setText(QString::number(count));
+    m_snapshotCountEdit->setText(QString::number(count));
 }
 
 void PreferencesDialog::setFolderBrowser(FolderBrowser browser)
@@ -334,91 +351,91 @@ void PreferencesDialog::setSoundFileChooser(SoundFileChooser chooser)
 
 // Handlers ------------------------------------------------------------------------------------
 
-void PreferencesDialog::comboBox1Change()
+void PreferencesDialog::onAfterDoneChanged()
 {
-    emit afterDoneChanged(ComboBox1->currentIndex());
+    emit afterDoneChanged(m_afterDoneBox->currentIndex());
 }
 
-void PreferencesDialog::grpPriorityClick()
+void PreferencesDialog::onPriorityClicked()
 {
     m_settings.setThreadMode(m_priorityButtons->checkedId());
 }
 
-void PreferencesDialog::edit2Change()
+void PreferencesDialog::onSnapshotFolderChanged()
 {
-    m_settings.setSnapshotDir(Edit2->text());
+    m_settings.setSnapshotDir(m_snapshotFolderEdit->text());
 }
 
-void PreferencesDialog::comboBox2Change()
+void PreferencesDialog::onSnapshotFormatChanged()
 {
-    m_settings.setSnapshotFormat(ComboBox2->currentIndex());
+    m_settings.setSnapshotFormat(m_snapshotFormatBox->currentIndex());
 }
 
-void PreferencesDialog::edit4Change()
+void PreferencesDialog::onSnapshotCountChanged()
 {
     m_settings.setSnapshotCount(snapshotCount());
 }
 
-void PreferencesDialog::edit3Change()
+void PreferencesDialog::onSoundFileChanged()
 {
-    m_settings.setSoundFile(Edit3->text());
+    m_settings.setSoundFile(m_soundFileEdit->text());
 }
 
-void PreferencesDialog::sound_completeClick()
+void PreferencesDialog::onPlaySoundClicked()
 {
-    const bool on = Sound_complete->isChecked();
-    Edit3->setEnabled(on);
-    KorvelButton2->setEnabled(on);
+    const bool on = m_playSoundCheck->isChecked();
+    m_soundFileEdit->setEnabled(on);
+    m_browseSoundFileButton->setEnabled(on);
     m_settings.setSound(on);
 }
 
-void PreferencesDialog::clip_1Click()
+void PreferencesDialog::onClipModeClicked()
 {
-    m_settings.setClipModeAccuracy(Clip_1->isChecked());
+    m_settings.setClipModeAccuracy(m_clipAccuracyRadio->isChecked());
 }
 
-void PreferencesDialog::update_checkClick()
+void PreferencesDialog::onUpdateCheckClicked()
 {
-    const bool on = update_check->isChecked();
-    ComboBox3->setEnabled(on);
+    const bool on = m_updateCheck->isChecked();
+    m_updateIntervalBox->setEnabled(on);
     m_settings.setUpdate(on);
 }
 
-void PreferencesDialog::comboBox3Change()
+void PreferencesDialog::onUpdateIntervalChanged()
 {
-    m_settings.setAutoupdate(ComboBox3->currentIndex());
+    m_settings.setAutoupdate(m_updateIntervalBox->currentIndex());
 }
 
-void PreferencesDialog::korvelButton1Click()
+void PreferencesDialog::onBrowseSnapshotFolder()
 {
     const QString folder = m_folderBrowser(this, m_settings.exeFolder() + "Snapshot");
     if (!folder.isEmpty())
-        Edit2->setText(folder);
+        m_snapshotFolderEdit->setText(folder);
 }
 
-void PreferencesDialog::korvelButton2Click()
+void PreferencesDialog::onBrowseSoundFile()
 {
-    const QString file = m_soundFileChooser(this, Edit3->text());
+    const QString file = m_soundFileChooser(this, m_soundFileEdit->text());
     if (!file.isEmpty())
-        Edit3->setText(file);
+        m_soundFileEdit->setText(file);
 }
 
-void PreferencesDialog::bsSkinButton4Click()
+void PreferencesDialog::onOpenSnapshotFolder()
 {
-    quillon::platform::shellOpen(Edit2->text());
+    quillon::platform::shellOpen(m_snapshotFolderEdit->text());
 }
 
-void PreferencesDialog::bsSkinButton1Click()
+void PreferencesDialog::onZeroSnapshotCount()
 {
-    Edit4->setText(QStringLiteral("0"));
+    m_snapshotCountEdit->setText(QStringLiteral("0"));
 }
 
-void PreferencesDialog::button_nowClick()
+void PreferencesDialog::onUpdateNowClicked()
 {
     emit updateNowRequested();
 }
 
-void PreferencesDialog::defaultButtonClick()
+void PreferencesDialog::onDefaultClicked()
 {
     SavedValues defaults;
     defaults.afterDone = kDefaultAfterDone;
@@ -433,28 +450,28 @@ void PreferencesDialog::defaultButtonClick()
     applyAll(defaults);
 }
 
-void PreferencesDialog::formActivate()
+void PreferencesDialog::onActivate()
 {
-    m_tsave.afterDone = afterDoneIndex();
-    m_tsave.priority = threadPriorityIndex();
-    m_tsave.snapshotFolder = snapshotFolder();
-    m_tsave.snapshotFormat = snapshotFormatIndex();
-    m_tsave.soundFile = soundFile();
-    m_tsave.soundOn = soundOn();
-    m_tsave.accuracy = clipAccuracy();
-    m_tsave.updateCheck = updateCheck();
-    m_tsave.updateInterval = updateIntervalIndex();
+    m_savedValues.afterDone = afterDoneIndex();
+    m_savedValues.priority = threadPriorityIndex();
+    m_savedValues.snapshotFolder = snapshotFolder();
+    m_savedValues.snapshotFormat = snapshotFormatIndex();
+    m_savedValues.soundFile = soundFile();
+    m_savedValues.soundOn = soundOn();
+    m_savedValues.accuracy = clipAccuracy();
+    m_savedValues.updateCheck = updateCheck();
+    m_savedValues.updateInterval = updateIntervalIndex();
 }
 
-void PreferencesDialog::button_cancelClick()
+void PreferencesDialog::onCancelClicked()
 {
-    applyAll(m_tsave);
+    applyAll(m_savedValues);
 }
 
 void PreferencesDialog::reject()
 {
     // Cancel, the Escape key and closing the window all put the saved values back.
-    button_cancelClick();
+    onCancelClicked();
     QDialog::reject();
 }
 
@@ -462,7 +479,7 @@ void PreferencesDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        formActivate();
+        onActivate();
 }
 
 // Applying values -----------------------------------------------------------------------------
@@ -483,10 +500,10 @@ void PreferencesDialog::applyAll(const SavedValues& values)
 void PreferencesDialog::applyAfterDone(int index)
 {
     {
-        const QSignalBlocker block(ComboBox1);
-        ComboBox1->setCurrentIndex(index);
+        const QSignalBlocker block(m_afterDoneBox);
+        m_afterDoneBox->setCurrentIndex(index);
     }
-    comboBox1Change();
+    onAfterDoneChanged();
 }
 
 void PreferencesDialog::applyPriority(int index)
@@ -497,70 +514,70 @@ void PreferencesDialog::applyPriority(int index)
             button->setChecked(true);
     }
     if (m_priorityButtons->checkedId() >= 0)
-        grpPriorityClick();
+        onPriorityClicked();
 }
 
 void PreferencesDialog::applySnapshotFolder(const QString& folder)
 {
     {
-        const QSignalBlocker block(Edit2);
-        Edit2->setText(folder);
+        const QSignalBlocker block(m_snapshotFolderEdit);
+        m_snapshotFolderEdit->setText(folder);
     }
-    edit2Change();
+    onSnapshotFolderChanged();
 }
 
 void PreferencesDialog::applySnapshotFormat(int index)
 {
     {
-        const QSignalBlocker block(ComboBox2);
-        ComboBox2->setCurrentIndex(index);
+        const QSignalBlocker block(m_snapshotFormatBox);
+        m_snapshotFormatBox->setCurrentIndex(index);
     }
-    comboBox2Change();
+    onSnapshotFormatChanged();
 }
 
 void PreferencesDialog::applySoundFile(const QString& file)
 {
     {
-        const QSignalBlocker block(Edit3);
-        Edit3->setText(file);
+        const QSignalBlocker block(m_soundFileEdit);
+        m_soundFileEdit->setText(file);
     }
-    edit3Change();
+    onSoundFileChanged();
 }
 
 void PreferencesDialog::applySoundOn(bool on)
 {
     {
-        const QSignalBlocker block(Sound_complete);
-        Sound_complete->setChecked(on);
+        const QSignalBlocker block(m_playSoundCheck);
+        m_playSoundCheck->setChecked(on);
     }
-    sound_completeClick();
+    onPlaySoundClicked();
 }
 
 void PreferencesDialog::applyAccuracy(bool accuracy)
 {
     {
-        const QSignalBlocker block1(Clip_1);
-        const QSignalBlocker block2(Clip_2);
-        Clip_1->setChecked(accuracy);
-        Clip_2->setChecked(!accuracy);
+        const QSignalBlocker block1(m_clipAccuracyRadio);
+        const QSignalBlocker block2(m_clipSpeedRadio);
+        m_clipAccuracyRadio->setChecked(accuracy);
+        m_clipSpeedRadio->setChecked(!accuracy);
     }
-    clip_1Click();
+    onClipModeClicked();
 }
 
 void PreferencesDialog::applyUpdateCheck(bool on)
 {
     {
-        const QSignalBlocker block(update_check);
-        update_check->setChecked(on);
+        const QSignalBlocker block(m_updateCheck);
+        m_updateCheck->setChecked(on);
     }
-    update_checkClick();
+    onUpdateCheckClicked();
 }
 
 void PreferencesDialog::applyUpdateInterval(int index)
 {
     {
-        const QSignalBlocker block(ComboBox3);
-        ComboBox3->setCurrentIndex(index);
+        const QSignalBlocker block(m_updateIntervalBox);
+        m_updateIntervalBox->setCurrentIndex(index);
     }
-    comboBox3Change();
+    onUpdateIntervalChanged();
 }

@@ -36,10 +36,10 @@ public:
     // Live values.
     int afterDoneIndex() const;      // 0..5, not stored; "No Action" at every start
     int threadPriorityIndex() const; // 0 Idle .. 5 Highest
-    QString snapshotFolder() const;  // text of Edit2
+    QString snapshotFolder() const;  // text of m_snapshotFolderEdit
     int snapshotFormatIndex() const; // 0..5 in snapshotFormatItems() order
     int snapshotCount() const;       // snapshots taken so far
-    QString soundFile() const;       // text of Edit3
+    QString soundFile() const;       // text of m_soundFileEdit
     bool soundOn() const;            // play the sound when a conversion finishes
     bool clipAccuracy() const;       // true "Accuracy", false "Speed"
     bool updateCheck() const;        // check for updates automatically
@@ -55,27 +55,27 @@ public:
     void setSoundFileChooser(SoundFileChooser chooser);
 
     // Handlers, named after their controls.
-    void comboBox1Change();
-    void grpPriorityClick();
-    void edit2Change();
-    void comboBox2Change();
-    void edit4Change();
-    void edit3Change();
-    void sound_completeClick();
-    void clip_1Click();
-    void update_checkClick();
-    void comboBox3Change();
-    void korvelButton1Click();
-    void korvelButton2Click();
-    void bsSkinButton4Click();
-    void bsSkinButton1Click();
-    void defaultButtonClick();
-    void button_cancelClick();
-    void button_nowClick();
-    void formActivate();
+    void onAfterDoneChanged();
+    void onPriorityClicked();
+    void onSnapshotFolderChanged();
+    void onSnapshotFormatChanged();
+    void onSnapshotCountChanged();
+    void onSoundFileChanged();
+    void onPlaySoundClicked();
+    void onClipModeClicked();
+    void onUpdateCheckClicked();
+    void onUpdateIntervalChanged();
+    void onBrowseSnapshotFolder();
+    void onBrowseSoundFile();
+    void onOpenSnapshotFolder();
+    void onZeroSnapshotCount();
+    void onDefaultClicked();
+    void onCancelClicked();
+    void onUpdateNowClicked();
+    void onActivate();
 
 signals:
-    // ComboBox1 changed to this after-done index; the main menu's radio items follow it.
+    // m_afterDoneBox changed to this after-done index; the main menu's radio items follow it.
     void afterDoneChanged(int index);
     // "Update Now" was pressed.
     void updateNowRequested();
@@ -101,7 +101,7 @@ private:
     };
 
     void buildControls();
-    void formCreate();
+    void loadSettings();
     void connectHandlers();
     // Each sets its control without raising the change signal, then runs the control's handler
     // once, so the key is written exactly once.
@@ -117,28 +117,28 @@ private:
     void applyAll(const SavedValues& values);
 
     quillon::Settings m_settings;
-    SavedValues m_tsave;
+    SavedValues m_savedValues;
     FolderBrowser m_folderBrowser;
     SoundFileChooser m_soundFileChooser;
 
-    QComboBox* ComboBox1 = nullptr;
-    QGroupBox* grpPriority = nullptr;
+    QComboBox* m_afterDoneBox = nullptr;
+    QGroupBox* m_priorityGroup = nullptr;
     QButtonGroup* m_priorityButtons = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    FadingImageButton* KorvelButton1 = nullptr;
-    QPushButton* bsSkinButton4 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QPushButton* bsSkinButton1 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    FadingImageButton* KorvelButton2 = nullptr;
-    QCheckBox* Sound_complete = nullptr;
-    QRadioButton* Clip_1 = nullptr;
-    QRadioButton* Clip_2 = nullptr;
-    QCheckBox* update_check = nullptr;
-    QComboBox* ComboBox3 = nullptr;
-    QPushButton* Button_now = nullptr;
-    QPushButton* DefaultButton = nullptr;
-    QPushButton* Button_OK = nullptr;
-    QPushButton* button_cancel = nullptr;
+    QLineEdit* m_snapshotFolderEdit = nullptr;
+    FadingImageButton* m_browseSnapshotFolderButton = nullptr;
+    QPushButton* m_openSnapshotFolderButton = nullptr;
+    QComboBox* m_snapshotFormatBox = nullptr;
+    QLineEdit* m_snapshotCountEdit = nullptr;
+    QPushButton* m_zeroSnapshotCountButton = nullptr;
+    QLineEdit* m_soundFileEdit = nullptr;
+    FadingImageButton* m_browseSoundFileButton = nullptr;
+    QCheckBox* m_playSoundCheck = nullptr;
+    QRadioButton* m_clipAccuracyRadio = nullptr;
+    QRadioButton* m_clipSpeedRadio = nullptr;
+    QCheckBox* m_updateCheck = nullptr;
+    QComboBox* m_updateIntervalBox = nullptr;
+    QPushButton* m_updateNowButton = nullptr;
+    QPushButton* m_defaultButton = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };

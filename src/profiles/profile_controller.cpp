@@ -87,17 +87,18 @@ ProfileController::ProfileController(const ProfileHost& host, QObject* parent)
     : QObject(parent), m_host(host)
 {
     m_menu = new ProfileMenu(this, host.window);
-    m_menu->setObjectName(QStringLiteral("PROMenu"));
-    if (m_host.profile_bar) {
-        m_host.profile_bar->installEventFilter(this);
+    m_menu->setObjectName(QStringLiteral("profileMenu"));
+    if (m_host.profileBar) {
+        m_host.profileBar->installEventFilter(this);
     }
-    for (QComboBox* box : {m_host.Video_size, m_host.video_quality, m_host.audio_quality}) {
+    for (QComboBox* box : {m_host.frameSizeBox, m_host.videoBitRateBox, m_host.audioBitRateBox}) {
         if (!box)
             continue;
         // The user may type a value that is not among the choices ("160 kbps").
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        connect(box, &QComboBox::currentTextChanged, this, [this, box] { video_sizeChange(box); });
+        connect(box, &QComboBox::currentTextChanged, this,
+                [this, box] { onQualityBoxChanged(box); });
     }
 }
 
@@ -105,12 +106,12 @@ ProfileController::~ProfileController() = default;
 
 ProfileSettingsDialog* ProfileController::dialog()
 {
-    ProfileSettingsDialog* dialog = m_host.seting ? m_host.seting() : nullptr;
+    ProfileSettingsDialog* dialog = m_host.settingsDialog ? m_host.settingsDialog() : nullptr;
     if (dialog && dialog != m_boundDialog) {
         m_boundDialog = dialog;
         dialog->setController(this);
         connect(dialog, &ProfileSettingsDialog::valueChanged, this,
-                [this](QComboBox* box) { video_sizeChange(box); });
+                [this](QComboBox* box) { onQualityBoxChanged(box); });
     }
     return dialog;
 }
@@ -124,7 +125,7 @@ CatalogueResult::Status ProfileController::loadCatalogue(const QString& path, QS
         *error = result.error;
     if (result.ok()) {
         *m_host.profiles = std::move(result.profiles);
-        *m_host.CatalogueLast = result.catalogueLast;
+        *m_host.catalogueLast = result.catalogueLast;
     }
     return result.status;
 }
@@ -132,10 +133,10 @@ CatalogueResult::Status ProfileController::loadCatalogue(const QString& path, QS
 void ProfileController::loadUserProfiles(const QString& userIniPath)
 {
     m_userStore = std::make_unique<UserProfileStore>(userIniPath);
-    m_userStore->load(*m_host.profiles, *m_host.CatalogueLast);
+    m_userStore->load(*m_host.profiles, *m_host.catalogueLast);
 }
 
-QMenu* ProfileController::Group(int position) const
+QMenu* ProfileController::groupMenu(int position) const
 {
     const QList<QAction*> items = m_menu->actions();
     if (position < 0 || position >= items.size())
@@ -148,7 +149,7 @@ QAction* ProfileController::addProfileItem(QMenu* group, QChar kind, int profile
 {
     auto* menu = static_cast<ProfileMenu*>(group);
     QAction* item = menu->addItem(caption, profileItemName(kind, profileIndex));
-    connect(item, &QAction::triggered, this, [this, item] { promenuClick(item); });
+    connect(item, &QAction::triggered, this, [this, item] { onProfileMenuItem(item); });
     return item;
 }
 
@@ -159,11 +160,11 @@ void ProfileController::buildProfileMenu()
         m_menu->addGroup(categoryCaption(position), categoryItemName(position));
     const ProfileList& list = *m_host.profiles;
     for (int index : recentProfiles(*m_host.settings, list))
-        addProfileItem(Group(0), QLatin1Char('H'), index, list[index].Name);
+        addProfileItem(groupMenu(0), QLatin1Char('H'), index, list[index].Name);
     for (int position = 1; position <= 2; ++position) {
         for (int i = 0; i < static_cast<int>(list.size()); ++i) {
             if (list[i].Category == position)
-                addProfileItem(Group(position), QLatin1Char('C'), i, list[i].Name);
+                addProfileItem(groupMenu(position), QLatin1Char('C'), i, list[i].Name);
         }
     }
 }
@@ -176,13 +177,13 @@ void ProfileController::initCurrentProfile()
     // of "User.ini") falls back to the first profile.
     if (!isProfileIndex(list, current))
         current = 0;
-    *m_host.CurrentProfile = current;
+    *m_host.currentProfile = current;
     if (isProfileIndex(list, current)) {
-        *m_host.CurrentProfileName = list[current].Name;
-        *m_host.CurrentProfileCategory = list[current].Category;
+        *m_host.currentProfileName = list[current].Name;
+        *m_host.currentProfileCategory = list[current].Category;
     } else {
-        m_host.CurrentProfileName->clear();
-        *m_host.CurrentProfileCategory = 0;
+        m_host.currentProfileName->clear();
+        *m_host.currentProfileCategory = 0;
     }
     paintProfileBar(BarLook::Normal);
 }
@@ -191,7 +192,7 @@ void ProfileController::initCurrentProfile()
 
 void ProfileController::paintProfileBar(BarLook look)
 {
-    HoverImage* bar = m_host.profile_bar;
+    HoverImage* bar = m_host.profileBar;
     if (!bar)
         return;
     const QSize size = bar->size();
@@ -205,8 +206,8 @@ void ProfileController::paintProfileBar(BarLook look)
     painter.setFont(MenuFont(12));
     painter.setPen(kBarText);
     painter.drawText(QRect(25, top + 3, size.width() - 45, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                     withoutAmpersands(*m_host.CurrentProfileName));
-    const QPixmap icon = categoryIcon(*m_host.CurrentProfileCategory);
+                     withoutAmpersands(*m_host.currentProfileName));
+    const QPixmap icon = categoryIcon(*m_host.currentProfileCategory);
     if (!icon.isNull())
         painter.drawPixmap(5, top + 2, icon);
     painter.end();
@@ -215,7 +216,7 @@ void ProfileController::paintProfileBar(BarLook look)
 
 bool ProfileController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_host.profile_bar) {
+    if (watched == m_host.profileBar) {
         switch (event->type()) {
         case QEvent::Enter:
             paintProfileBar(BarLook::Hover);
@@ -242,16 +243,16 @@ bool ProfileController::eventFilter(QObject* watched, QEvent* event)
 
 void ProfileController::openMenu(bool fromBar)
 {
-    *m_host.AutoOpenLastCategory = fromBar;
+    *m_host.autoOpenLastCategory = fromBar;
     QPoint at(200, fromBar ? -55 : -330);
-    if (m_host.profile_bar)
-        at = m_host.profile_bar->mapToGlobal(at);
+    if (m_host.profileBar)
+        at = m_host.profileBar->mapToGlobal(at);
     m_menu->popup(at);
 }
 
 void ProfileController::rebuildRecentMenu()
 {
-    auto* group = static_cast<ProfileMenu*>(Group(0));
+    auto* group = static_cast<ProfileMenu*>(groupMenu(0));
     if (!group)
         return;
     group->removeItems();
@@ -262,7 +263,7 @@ void ProfileController::rebuildRecentMenu()
 
 void ProfileController::rebuildUserMenu()
 {
-    auto* group = static_cast<ProfileMenu*>(Group(2));
+    auto* group = static_cast<ProfileMenu*>(groupMenu(2));
     if (!group || !m_userStore)
         return;
     group->removeItems();
@@ -270,7 +271,7 @@ void ProfileController::rebuildUserMenu()
         addProfileItem(group, QLatin1Char('U'), entry.profileIndex, entry.name);
 }
 
-QSize ProfileController::myMeasureItem(const QMenu* menu, const QAction* item) const
+QSize ProfileController::measureMenuItem(const QMenu* menu, const QAction* item) const
 {
     if (menu == m_menu)
         return menuItemSize(true, QString());
@@ -279,8 +280,8 @@ QSize ProfileController::myMeasureItem(const QMenu* menu, const QAction* item) c
     return menuItemSize(false, isProfileIndex(list, index) ? list[index].Description : QString());
 }
 
-void ProfileController::myDrawItem(QPainter& painter, QMenu* menu, QAction* item, const QRect& rect,
-                                   bool highlighted)
+void ProfileController::drawMenuItem(QPainter& painter, QMenu* menu, QAction* item,
+                                     const QRect& rect, bool highlighted)
 {
     QColor back = highlighted ? kMenuHighlight : kMenuBack;
     QColor text = kMenuText;
@@ -302,8 +303,8 @@ void ProfileController::myDrawItem(QPainter& painter, QMenu* menu, QAction* item
         if (!icon.isNull())
             painter.drawPixmap(rect.left() + 4, rect.top() + 4, icon);
         // Opened from the bar: show the group of the last choice open, once.
-        if (*m_host.AutoOpenLastCategory && item->objectName() == lastRoot) {
-            *m_host.AutoOpenLastCategory = false;
+        if (*m_host.autoOpenLastCategory && item->objectName() == lastRoot) {
+            *m_host.autoOpenLastCategory = false;
             QPointer<QMenu> guard(menu);
             QPointer<QAction> action(item);
             QTimer::singleShot(0, menu, [guard, action] {
@@ -338,7 +339,7 @@ void ProfileController::myDrawItem(QPainter& painter, QMenu* menu, QAction* item
     }
 }
 
-void ProfileController::promenuClick(QAction* item)
+void ProfileController::onProfileMenuItem(QAction* item)
 {
     if (selectedRows().isEmpty())
         return;
@@ -346,24 +347,24 @@ void ProfileController::promenuClick(QAction* item)
     const int taken = applyProfile(index);
     if (taken > 0) {
         const ProfileList& list = *m_host.profiles;
-        *m_host.CurrentProfileName = withoutAmpersands(item->text());
-        *m_host.CurrentProfileCategory = list[index].Category;
+        *m_host.currentProfileName = withoutAmpersands(item->text());
+        *m_host.currentProfileCategory = list[index].Category;
         paintProfileBar(BarLook::Normal);
         if (const QMenu* group = qobject_cast<QMenu*>(item->parent())) {
             m_host.settings->setLastClickRoot(group->objectName());
             m_host.settings->setLastClickSubitem(static_cast<int>(group->actions().indexOf(item)));
         }
-        if (index != *m_host.CurrentProfile)
+        if (index != *m_host.currentProfile)
             pushRecentProfile(index);
     }
     repaintList();
     enableSettings(true);
-    *m_host.ProfileUpdating = false;
+    *m_host.programUpdating = false;
 }
 
 void ProfileController::pushRecentProfile(int profileIndex)
 {
-    *m_host.CurrentProfile = profileIndex;
+    *m_host.currentProfile = profileIndex;
     quillon::pushRecentProfile(*m_host.settings, profileIndex);
     rebuildRecentMenu();
 }
@@ -380,9 +381,9 @@ void ProfileController::saveUserProfile(const TaskRecord& task, const QString& n
 
 QModelIndexList ProfileController::selectedRows() const
 {
-    if (!m_host.Tree1 || !m_host.Tree1->selectionModel() || !m_host.TaskList)
+    if (!m_host.taskView || !m_host.taskView->selectionModel() || !m_host.taskModel)
         return {};
-    return sortedInListOrder(*m_host.TaskList, m_host.Tree1->selectionModel()->selectedRows(0));
+    return sortedInListOrder(*m_host.taskModel, m_host.taskView->selectionModel()->selectedRows(0));
 }
 
 QModelIndex ProfileController::firstSelectedTop() const
@@ -390,32 +391,32 @@ QModelIndex ProfileController::firstSelectedTop() const
     const QModelIndexList rows = selectedRows();
     if (rows.isEmpty())
         return {};
-    return m_host.TaskList->topLevel(rows.first()).siblingAtColumn(0);
+    return m_host.taskModel->topLevel(rows.first()).siblingAtColumn(0);
 }
 
 TaskRecord* ProfileController::firstSelectedTask() const
 {
     const QModelIndex top = firstSelectedTop();
-    return top.isValid() ? m_host.TaskList->record(top) : nullptr;
+    return top.isValid() ? m_host.taskModel->record(top) : nullptr;
 }
 
 void ProfileController::repaintList()
 {
-    if (m_host.Tree1)
-        m_host.Tree1->viewport()->update();
+    if (m_host.taskView)
+        m_host.taskView->viewport()->update();
 }
 
 void ProfileController::enableSettings(bool on)
 {
-    if (m_host.Button_set)
-        m_host.Button_set->setEnabled(on);
-    if (m_host.ProfileSettings1)
-        m_host.ProfileSettings1->setEnabled(on);
+    if (m_host.advancedButton)
+        m_host.advancedButton->setEnabled(on);
+    if (m_host.profileSettingsAction)
+        m_host.profileSettingsAction->setEnabled(on);
 }
 
 int ProfileController::applyProfile(int profileIndex)
 {
-    *m_host.ProfileUpdating = true;
+    *m_host.programUpdating = true;
     const QModelIndexList selected = selectedRows();
     if (selected.isEmpty())
         return 0;
@@ -423,15 +424,15 @@ int ProfileController::applyProfile(int profileIndex)
     ProfileList& list = *m_host.profiles;
     if (isProfileIndex(list, profileIndex)) {
         const Profile& profile = list[profileIndex];
-        for (const QModelIndex& row : applyVisitOrder(*m_host.TaskList, selected)) {
-            if (m_host.TaskList->level(row) != 0)
+        for (const QModelIndex& row : applyVisitOrder(*m_host.taskModel, selected)) {
+            if (m_host.taskModel->level(row) != 0)
                 continue;
-            TaskRecord* task = m_host.TaskList->record(row);
+            TaskRecord* task = m_host.taskModel->record(row);
             if (!task || !profileFitsTask(profile, *task))
                 continue;
             copyProfileIntoTask(profile, profileIndex, *task);
             showTaskSettings(*task);
-            m_host.TaskList->recordChanged(row);
+            m_host.taskModel->recordChanged(row);
             ++taken;
         }
     }
@@ -454,111 +455,108 @@ void ProfileController::showValues(Profile& p, TaskRecord& task, bool allVideo)
 {
     ProfileSettingsDialog* d = dialog();
     if (p.Width != 0 || allVideo) {
-        Fill(m_host.Video_size, splitCommaList(p.SizeList), sizeText(task.Width, task.Height));
-        Fill(m_host.video_quality, splitCommaList(p.VideoBitrateList),
+        Fill(m_host.frameSizeBox, splitCommaList(p.SizeList), sizeText(task.Width, task.Height));
+        Fill(m_host.videoBitRateBox, splitCommaList(p.VideoBitrateList),
              videoBitrateText(task.Video_Bitrate));
         if (p.VideoEnclist.isEmpty())
             p.VideoEnclist = QStringLiteral("Default");
         if (task.VideoEncoder.isEmpty())
             task.VideoEncoder = QStringLiteral("Default");
         if (d) {
-            Mirror(m_host.Video_size, d->Video_size1);
-            Mirror(m_host.video_quality, d->video_quality1);
-            Fill(d->Video_FrameRate, splitCommaList(p.FrameRateList),
-                 frameRateText(task.Frame_Rate));
-            Fill(d->Video_Encoder, splitCommaList(p.VideoEnclist), task.VideoEncoder);
+            Mirror(m_host.frameSizeBox, d->frameSizeBox);
+            Mirror(m_host.videoBitRateBox, d->videoBitRateBox);
+            Fill(d->frameRateBox, splitCommaList(p.FrameRateList), frameRateText(task.Frame_Rate));
+            Fill(d->videoEncoderBox, splitCommaList(p.VideoEnclist), task.VideoEncoder);
         }
     } else {
-        Empty(m_host.Video_size);
-        Empty(m_host.video_quality);
+        Empty(m_host.frameSizeBox);
+        Empty(m_host.videoBitRateBox);
         if (d) {
-            Empty(d->Video_size1);
-            Empty(d->video_quality1);
-            Empty(d->Video_FrameRate);
-            Empty(d->Video_Encoder);
+            Empty(d->frameSizeBox);
+            Empty(d->videoBitRateBox);
+            Empty(d->frameRateBox);
+            Empty(d->videoEncoderBox);
         }
     }
-    Fill(m_host.audio_quality, splitCommaList(p.AudioBitrateList),
+    Fill(m_host.audioBitRateBox, splitCommaList(p.AudioBitrateList),
          audioBitrateText(task.Audio_Bitrate));
     if (p.AudioEnclist.isEmpty())
         p.AudioEnclist = QStringLiteral("Default");
     if (task.AudioEncoder.isEmpty())
         task.AudioEncoder = QStringLiteral("Default");
     if (d) {
-        Mirror(m_host.audio_quality, d->audio_quality1);
-        Fill(d->Audio_SampleRate, splitCommaList(p.SampleRateList),
-             sampleRateText(task.Sample_Rate));
-        Fill(d->Channels, splitCommaList(p.ChannelsList), channelsText(task.Channels));
-        Fill(d->Audio_Encoder, splitCommaList(p.AudioEnclist), task.AudioEncoder);
+        Mirror(m_host.audioBitRateBox, d->audioBitRateBox);
+        Fill(d->sampleRateBox, splitCommaList(p.SampleRateList), sampleRateText(task.Sample_Rate));
+        Fill(d->channelsBox, splitCommaList(p.ChannelsList), channelsText(task.Channels));
+        Fill(d->audioEncoderBox, splitCommaList(p.AudioEnclist), task.AudioEncoder);
     }
 }
 
 void ProfileController::clearTaskSettings()
 {
-    for (QComboBox* box : {m_host.Video_size, m_host.video_quality, m_host.audio_quality})
+    for (QComboBox* box : {m_host.frameSizeBox, m_host.videoBitRateBox, m_host.audioBitRateBox})
         Empty(box);
     if (ProfileSettingsDialog* d = dialog()) {
         for (QComboBox* box :
-             {d->Video_size1, d->video_quality1, d->audio_quality1, d->Video_FrameRate,
-              d->Video_Encoder, d->Audio_SampleRate, d->Channels, d->Audio_Encoder})
+             {d->frameSizeBox, d->videoBitRateBox, d->audioBitRateBox, d->frameRateBox,
+              d->videoEncoderBox, d->sampleRateBox, d->channelsBox, d->audioEncoderBox})
             Empty(box);
     }
     enableSettings(false);
 }
 
-void ProfileController::video_sizeChange(QComboBox* changed)
+void ProfileController::onQualityBoxChanged(QComboBox* changed)
 {
-    if (!changed || *m_host.ProfileUpdating)
+    if (!changed || *m_host.programUpdating)
         return;
     const QModelIndex top = firstSelectedTop();
-    TaskRecord* task = top.isValid() ? m_host.TaskList->record(top) : nullptr;
+    TaskRecord* task = top.isValid() ? m_host.taskModel->record(top) : nullptr;
     if (!task)
         return;
     ProfileSettingsDialog* d = dialog();
-    const QString name = changed->objectName();
     auto follow = [](QComboBox* from, QComboBox* to) {
         if (from && to)
             to->setCurrentIndex(from->currentIndex());
     };
 
-    if (name == QLatin1String("Video_size1")) {
-        follow(changed, m_host.Video_size);
-    } else if (name == QLatin1String("Video_size")) {
+    if (d && changed == d->frameSizeBox) {
+        follow(changed, m_host.frameSizeBox);
+    } else if (changed == m_host.frameSizeBox) {
         readSizeText(changed->currentText(), &task->Width, &task->Height);
         if (d)
-            follow(changed, d->Video_size1);
-    } else if (name == QLatin1String("video_quality1")) {
-        follow(changed, m_host.video_quality);
-    } else if (name == QLatin1String("video_quality")) {
+            follow(changed, d->frameSizeBox);
+    } else if (d && changed == d->videoBitRateBox) {
+        follow(changed, m_host.videoBitRateBox);
+    } else if (changed == m_host.videoBitRateBox) {
         if (!changed->currentText().isEmpty()) {
             task->Video_Bitrate = readVideoBitrate(changed->currentText(), task->Video_Bitrate);
             if (d)
-                follow(changed, d->video_quality1);
+                follow(changed, d->videoBitRateBox);
         }
-    } else if (name == QLatin1String("audio_quality1")) {
-        follow(changed, m_host.audio_quality);
-    } else if (name == QLatin1String("audio_quality")) {
+    } else if (d && changed == d->audioBitRateBox) {
+        follow(changed, m_host.audioBitRateBox);
+    } else if (changed == m_host.audioBitRateBox) {
         if (!changed->currentText().isEmpty()) {
             task->Audio_Bitrate = readAudioBitrate(changed->currentText(), task->Audio_Bitrate);
             if (d)
-                follow(changed, d->audio_quality1);
+                follow(changed, d->audioBitRateBox);
         }
     }
 
     if (d) {
         DialogTexts texts;
-        texts.VideoEncoder = d->Video_Encoder->currentText();
-        texts.FrameRate = d->Video_FrameRate->currentText();
-        texts.AspectRatio = d->AspectRatio->currentText();
-        texts.Norm = d->Norm->currentText();
-        texts.AudioEncoder = d->Audio_Encoder->currentText();
-        texts.SampleRate = d->Audio_SampleRate->currentText();
-        texts.Channels = d->Channels->currentText();
-        texts.Volume = d->Audio_Volume->currentText();
+        texts.VideoEncoder = d->videoEncoderBox->currentText();
+        texts.FrameRate = d->frameRateBox->currentText();
+        texts.AspectRatio = d->aspectRatioBox->currentText();
+        texts.Norm = d->normBox->currentText();
+        texts.AudioEncoder = d->audioEncoderBox->currentText();
+        texts.SampleRate = d->sampleRateBox->currentText();
+        texts.Channels = d->channelsBox->currentText();
+        texts.Volume = d->volumeBox->currentText();
         applyDialogTexts(texts, *task);
     }
     markEdited(*task);
-    m_host.TaskList->recordChanged(top);
+    m_host.taskModel->recordChanged(top);
     repaintList();
 }
 
@@ -573,7 +571,7 @@ void ProfileController::resetBoxes(TaskRecord& task, const ProfileParams& values
     // The boxes are refilled with the change handler held off, so that no box writes a value
     // into the task before every box shows the new values; one pass of the handler afterwards
     // writes what they all show.
-    *m_host.ProfileUpdating = true;
+    *m_host.programUpdating = true;
     values.into(task);
     if (fromProfile)
         task.EstimatedSize = estimateSizeText(static_cast<double>(task.Duration) / 1000000.0,
@@ -581,13 +579,13 @@ void ProfileController::resetBoxes(TaskRecord& task, const ProfileParams& values
     showValues(profile, task, true);
     ProfileSettingsDialog* d = dialog();
     if (d) {
-        d->AspectRatio->setCurrentIndex(d->AspectRatio->findText(QStringLiteral("Auto")));
-        d->Audio_Volume->setCurrentIndex(
-            d->Audio_Volume->findText(QStringLiteral("Keep original volume")));
+        d->aspectRatioBox->setCurrentIndex(d->aspectRatioBox->findText(QStringLiteral("Auto")));
+        d->volumeBox->setCurrentIndex(
+            d->volumeBox->findText(QStringLiteral("Keep original volume")));
     }
-    *m_host.ProfileUpdating = false;
+    *m_host.programUpdating = false;
     if (d)
-        video_sizeChange(d->AspectRatio);
+        onQualityBoxChanged(d->aspectRatioBox);
 }
 
 void ProfileController::settingsDefault()

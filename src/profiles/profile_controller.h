@@ -30,26 +30,26 @@ class ProfileMenu;
 // Nothing here is owned.
 struct ProfileHost {
     QWidget* window = nullptr;
-    HoverImage* profile_bar = nullptr;
-    QComboBox* Video_size = nullptr;
-    QComboBox* video_quality = nullptr;
-    QComboBox* audio_quality = nullptr;
-    QPushButton* Button_set = nullptr;
-    QAction* ProfileSettings1 = nullptr;
-    QTreeView* Tree1 = nullptr;
-    TaskModel* TaskList = nullptr;
+    HoverImage* profileBar = nullptr;
+    QComboBox* frameSizeBox = nullptr;
+    QComboBox* videoBitRateBox = nullptr;
+    QComboBox* audioBitRateBox = nullptr;
+    QPushButton* advancedButton = nullptr;
+    QAction* profileSettingsAction = nullptr;
+    QTreeView* taskView = nullptr;
+    TaskModel* taskModel = nullptr;
     Settings* settings = nullptr;
-    bool* ProfileUpdating = nullptr;
+    bool* programUpdating = nullptr;
     ProfileList* profiles = nullptr;
-    int* CatalogueLast = nullptr;
-    int* CurrentProfile = nullptr;
-    QString* CurrentProfileName = nullptr;
-    int* CurrentProfileCategory = nullptr;
-    bool* AutoOpenLastCategory = nullptr;
+    int* catalogueLast = nullptr;
+    int* currentProfile = nullptr;
+    QString* currentProfileName = nullptr;
+    int* currentProfileCategory = nullptr;
+    bool* autoOpenLastCategory = nullptr;
     // The settings dialogs; they may be created after the main window, so they are asked for
     // each time they are needed (null while they do not exist).
-    std::function<ProfileSettingsDialog*()> seting;
-    std::function<SaveProfileDialog*()> savePro;
+    std::function<ProfileSettingsDialog*()> settingsDialog;
+    std::function<SaveProfileDialog*()> saveProfileDialog;
 };
 
 // The profile picker, the quality boxes and the profile settings dialog's actions. Runs on the
@@ -82,16 +82,16 @@ public:
     // Opens the menu beside the bar: from the bar (fromBar) it opens the last used group by
     // itself, once; from "Add Profile" and "Change Profile" it does not.
     void openMenu(bool fromBar);
-    void promenuClick(QAction* item);
-    QSize myMeasureItem(const QMenu* menu, const QAction* item) const;
-    void myDrawItem(QPainter& painter, QMenu* menu, QAction* item, const QRect& rect,
-                    bool highlighted);
+    void onProfileMenuItem(QAction* item);
+    QSize measureMenuItem(const QMenu* menu, const QAction* item) const;
+    void drawMenuItem(QPainter& painter, QMenu* menu, QAction* item, const QRect& rect,
+                      bool highlighted);
 
     // ---- quality boxes
     int applyProfile(int profileIndex);
     void showTaskSettings(TaskRecord& task);
     void clearTaskSettings();
-    void video_sizeChange(QComboBox* changed);
+    void onQualityBoxChanged(QComboBox* changed);
     // The task all dialog actions and box changes work on: the top-level task of the first
     // selected row; null when nothing is selected.
     TaskRecord* firstSelectedTask() const;
@@ -104,7 +104,7 @@ public:
     void saveUserProfile(const TaskRecord& task, const QString& name);
     void pushRecentProfile(int profileIndex);
 
-    int catalogueLast() const { return *m_host.CatalogueLast; }
+    int catalogueLast() const { return *m_host.catalogueLast; }
     const ProfileList& profiles() const { return *m_host.profiles; }
 
     // The settings dialog, bound to this controller on first sight; null while it does not exist.
@@ -121,7 +121,7 @@ private:
     void showValues(Profile& profile, TaskRecord& task, bool allVideo);
     void resetBoxes(TaskRecord& task, const ProfileParams& values, bool fromProfile);
     QAction* addProfileItem(QMenu* group, QChar kind, int profileIndex, const QString& caption);
-    QMenu* Group(int position) const;
+    QMenu* groupMenu(int position) const;
     void repaintList();
     void enableSettings(bool on);
 

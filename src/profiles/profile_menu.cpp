@@ -32,7 +32,7 @@ ProfileMenu::ProfileMenu(ProfileController* controller, QWidget* parent)
 void ProfileMenu::reserve(QAction* action)
 {
     auto* widgetAction = static_cast<QWidgetAction*>(action);
-    widgetAction->setDefaultWidget(new ItemSpace(m_controller->myMeasureItem(this, action)));
+    widgetAction->setDefaultWidget(new ItemSpace(m_controller->measureMenuItem(this, action)));
 }
 
 ProfileMenu* ProfileMenu::addGroup(const QString& caption, const QString& itemName)
@@ -82,7 +82,7 @@ void ProfileMenu::paintEvent(QPaintEvent* event)
             continue;
         painter.save();
         painter.setClipRect(r);
-        m_controller->myDrawItem(painter, this, action, r, action == activeAction());
+        m_controller->drawMenuItem(painter, this, action, r, action == activeAction());
         painter.restore();
     }
 }

@@ -13,7 +13,7 @@ class ProfileController;
 
 // "Profile settings": every output value of the selected task. The dialog keeps nothing but the
 // snapshot taken when it is shown; every change of a box goes at once to the main window's
-// video_sizeChange (through ValueChanged), which writes it into the task.
+// onQualityBoxChanged (through ValueChanged), which writes it into the task.
 class ProfileSettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -25,32 +25,32 @@ public:
     const quillon::ProfileParams& snapshot() const { return m_snapshot; }
 
     // Video
-    QComboBox* Video_size1 = nullptr;
-    QComboBox* video_quality1 = nullptr;
-    QComboBox* Video_Encoder = nullptr;
-    QComboBox* Video_FrameRate = nullptr;
-    QComboBox* AspectRatio = nullptr;
-    QLabel* Label_Norm = nullptr;
-    QComboBox* Norm = nullptr; // hidden with its label
+    QComboBox* frameSizeBox = nullptr;
+    QComboBox* videoBitRateBox = nullptr;
+    QComboBox* videoEncoderBox = nullptr;
+    QComboBox* frameRateBox = nullptr;
+    QComboBox* aspectRatioBox = nullptr;
+    QLabel* normCaption = nullptr;
+    QComboBox* normBox = nullptr; // hidden with its label
     // Audio
-    QComboBox* Channels = nullptr;
-    QComboBox* audio_quality1 = nullptr;
-    QComboBox* Audio_Encoder = nullptr;
-    QComboBox* Audio_SampleRate = nullptr;
-    QComboBox* Audio_Volume = nullptr;
+    QComboBox* channelsBox = nullptr;
+    QComboBox* audioBitRateBox = nullptr;
+    QComboBox* audioEncoderBox = nullptr;
+    QComboBox* sampleRateBox = nullptr;
+    QComboBox* volumeBox = nullptr;
     // Buttons, left to right
-    QPushButton* bsSkinButton3 = nullptr; // "Save as"
-    QPushButton* bsSkinButton1 = nullptr; // "Default"
-    QPushButton* Button_OK = nullptr;
-    QPushButton* bsSkinButton2 = nullptr; // "Cancel"
+    QPushButton* saveAsButton = nullptr;  // "Save as"
+    QPushButton* defaultButton = nullptr; // "Default"
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr; // "Cancel"
 
     // The eleven boxes whose changes go to Video_sizeChange.
     QList<QComboBox*> changeBoxes() const;
 
-    void formActivate();
-    void bsSkinButton1Click();
-    void bsSkinButton2Click();
-    void bsSkinButton3Click();
+    void onActivate();
+    void onDefaultClicked();
+    void onCancelClicked();
+    void onSaveAsClicked();
 
 signals:
     // A box's text changed (by the user or by the program).
@@ -60,7 +60,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void formCreate();
+    void createControls();
 
     quillon::ProfileController* m_controller = nullptr;
     quillon::ProfileParams m_snapshot;

@@ -6,24 +6,24 @@
 
 SaveProfileDialog::SaveProfileDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form_SavePro"));
+    setObjectName(QStringLiteral("saveProfileDialog"));
     setWindowTitle(QStringLiteral("Save Profile As"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(340, 145);
 
-    Label1 = new QLabel(QStringLiteral("Please enter the name:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(20, 18, 300, 20);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(20, 44, 300, 26);
-    bsSkinButton1 = new QPushButton(QStringLiteral("OK"), this);
-    bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
-    bsSkinButton1->setGeometry(144, 98, 82, 28);
-    bsSkinButton1->setDefault(true);
-    bsSkinButton2 = new QPushButton(QStringLiteral("Cancel"), this);
-    bsSkinButton2->setObjectName(QStringLiteral("bsSkinButton2"));
-    bsSkinButton2->setGeometry(238, 98, 82, 28);
-    connect(bsSkinButton1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bsSkinButton2, &QPushButton::clicked, this, &QDialog::reject);
+    nameCaption = new QLabel(QStringLiteral("Please enter the name:"), this);
+    nameCaption->setObjectName(QStringLiteral("nameCaption"));
+    nameCaption->setGeometry(20, 18, 300, 20);
+    nameEdit = new QLineEdit(this);
+    nameEdit->setObjectName(QStringLiteral("nameEdit"));
+    nameEdit->setGeometry(20, 44, 300, 26);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(144, 98, 82, 28);
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(238, 98, 82, 28);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }

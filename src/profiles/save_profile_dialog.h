@@ -11,8 +11,8 @@ class SaveProfileDialog : public QDialog {
 public:
     explicit SaveProfileDialog(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* bsSkinButton1 = nullptr; // "OK"
-    QPushButton* bsSkinButton2 = nullptr; // "Cancel"
+    QLabel* nameCaption = nullptr;
+    QLineEdit* nameEdit = nullptr;
+    QPushButton* okButton = nullptr;     // "OK"
+    QPushButton* cancelButton = nullptr; // "Cancel"
 };

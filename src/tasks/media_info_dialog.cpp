@@ -1,7 +1,5 @@
 #include "media_info_dialog.h"
 
-#include "app/app_windows.h"
-#include "app/main_window.h"
 #include "platform/shell.h"
 #include "tasks/media_info.h"
 
@@ -73,20 +71,24 @@ QPixmap Background()
 
 MediaInfoDialog::MediaInfoDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form_info"));
+    setObjectName(QStringLiteral("mediaInfoDialog"));
     setWindowTitle(QStringLiteral("Information"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(kWidth, kHeight);
 
     auto* background = new QLabel(this);
-    background->setObjectName(QStringLiteral("Image1"));
+    background->setObjectName(QStringLiteral("backgroundImage"));
     background->setGeometry(0, 0, kWidth, kHeight);
     background->setPixmap(Background());
 
-    QLineEdit** edits[] = {&Edit1, &Edit2, &Edit3,  &edit4,  &edit5,  &edit6, &edit7,
-                           &edit8, &edit9, &edit10, &edit11, &edit12, &edit13};
-    const char* const names[] = {"Edit1", "Edit2", "Edit3",  "edit4",  "edit5",  "edit6", "edit7",
-                                 "edit8", "edit9", "edit10", "edit11", "edit12", "edit13"};
+    QLineEdit** edits[] = {&fileNameEdit,  &durationEdit,   &bitRateEdit,      &folderEdit,
+                           &fileSizeEdit,  &createdEdit,    &videoCodecEdit,   &resolutionEdit,
+                           &frameRateEdit, &audioCodecEdit, &audioBitRateEdit, &sampleRateEdit,
+                           &channelsEdit};
+    const char* const names[] = {
+        "fileNameEdit",     "durationEdit",   "bitRateEdit",    "folderEdit",    "fileSizeEdit",
+        "createdEdit",      "videoCodecEdit", "resolutionEdit", "frameRateEdit", "audioCodecEdit",
+        "audioBitRateEdit", "sampleRateEdit", "channelsEdit"};
     for (int f = 0; f < 13; ++f) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(names[f]));
@@ -95,20 +97,20 @@ MediaInfoDialog::MediaInfoDialog(QWidget* parent) : QDialog(parent)
         e->setGeometry(kEditX, RowY(f), w, 20);
         *edits[f] = e;
     }
-    bsSkinButton1 = new QPushButton(QStringLiteral("Open"), this);
-    bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
-    bsSkinButton1->setGeometry(kEditX + kEditW - 54, RowY(3) - 1, 54, 22);
-    bsSkinButton2 = new QPushButton(QStringLiteral("OK"), this);
-    bsSkinButton2->setObjectName(QStringLiteral("bsSkinButton2"));
-    bsSkinButton2->setGeometry(kWidth - 180, kHeight - 34, 80, 25);
-    bsSkinButton2->setDefault(true);
-    bsSkinButton3 = new QPushButton(QStringLiteral("Cancel"), this);
-    bsSkinButton3->setObjectName(QStringLiteral("bsSkinButton3"));
-    bsSkinButton3->setGeometry(kWidth - 92, kHeight - 34, 80, 25);
+    openFolderButton = new QPushButton(QStringLiteral("Open"), this);
+    openFolderButton->setObjectName(QStringLiteral("openFolderButton"));
+    openFolderButton->setGeometry(kEditX + kEditW - 54, RowY(3) - 1, 54, 22);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(kWidth - 180, kHeight - 34, 80, 25);
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(kWidth - 92, kHeight - 34, 80, 25);
 
-    connect(bsSkinButton1, &QPushButton::clicked, this, &MediaInfoDialog::bsSkinButton1Click);
-    connect(bsSkinButton2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bsSkinButton3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(openFolderButton, &QPushButton::clicked, this, &MediaInfoDialog::onOpenFolder);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void MediaInfoDialog::setSource(quillon::media::MediaProbe* probe,
@@ -125,16 +127,12 @@ void MediaInfoDialog::setFolderOpener(std::function<void(const QString&)> opener
 
 quillon::media::MediaProbe* MediaInfoDialog::probe() const
 {
-    if (m_probe)
-        return m_probe;
-    return windows().Form1 ? windows().Form1->probe() : nullptr;
+    return m_probe;
 }
 
 QString MediaInfoDialog::currentFile() const
 {
-    if (m_currentFile)
-        return m_currentFile();
-    return windows().Form1 ? windows().Form1->CurrentFile : QString();
+    return m_currentFile ? m_currentFile() : QString();
 }
 
 void MediaInfoDialog::showEvent(QShowEvent* event)
@@ -142,7 +140,7 @@ void MediaInfoDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     m_deactivated = false;
     // Queued: closing from inside show would leave a modal loop that never started running.
-    QMetaObject::invokeMethod(this, &MediaInfoDialog::formActivate, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &MediaInfoDialog::onActivate, Qt::QueuedConnection);
 }
 
 void MediaInfoDialog::changeEvent(QEvent* event)
@@ -154,11 +152,11 @@ void MediaInfoDialog::changeEvent(QEvent* event)
         m_deactivated = true;
     } else if (m_deactivated) {
         m_deactivated = false;
-        QMetaObject::invokeMethod(this, &MediaInfoDialog::formActivate, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MediaInfoDialog::onActivate, Qt::QueuedConnection);
     }
 }
 
-void MediaInfoDialog::formActivate()
+void MediaInfoDialog::onActivate()
 {
     if (!isVisible())
         return;
@@ -182,22 +180,22 @@ void MediaInfoDialog::formActivate()
     facts.audioChannels = probe->audioChannels();
     const quillon::MediaInfoTexts t =
         quillon::readMediaInfo(probe->report(), facts, quillon::fileCreationTime(file));
-    Edit1->setText(t.fileName);
-    Edit2->setText(t.duration);
-    Edit3->setText(t.bitRate);
-    edit4->setText(t.folder);
-    edit5->setText(t.fileSize);
-    edit6->setText(t.created);
-    edit7->setText(t.videoCodec);
-    edit8->setText(t.resolution);
-    edit9->setText(t.frameRate);
-    edit10->setText(t.audioCodec);
-    edit11->setText(t.audioBitRate);
-    edit12->setText(t.sampleRate);
-    edit13->setText(t.channels);
+    fileNameEdit->setText(t.fileName);
+    durationEdit->setText(t.duration);
+    bitRateEdit->setText(t.bitRate);
+    folderEdit->setText(t.folder);
+    fileSizeEdit->setText(t.fileSize);
+    createdEdit->setText(t.created);
+    videoCodecEdit->setText(t.videoCodec);
+    resolutionEdit->setText(t.resolution);
+    frameRateEdit->setText(t.frameRate);
+    audioCodecEdit->setText(t.audioCodec);
+    audioBitRateEdit->setText(t.audioBitRate);
+    sampleRateEdit->setText(t.sampleRate);
+    channelsEdit->setText(t.channels);
 }
 
-void MediaInfoDialog::formClose()
+void MediaInfoDialog::onClose()
 {
     if (quillon::media::MediaProbe* probe = this->probe())
         probe->close();
@@ -205,14 +203,14 @@ void MediaInfoDialog::formClose()
 
 void MediaInfoDialog::done(int result)
 {
-    formClose();
+    onClose();
     QDialog::done(result);
 }
 
-void MediaInfoDialog::bsSkinButton1Click()
+void MediaInfoDialog::onOpenFolder()
 {
     if (m_folderOpener)
-        m_folderOpener(edit4->text());
+        m_folderOpener(folderEdit->text());
     else
-        quillon::platform::shellOpen(edit4->text());
+        quillon::platform::shellOpen(folderEdit->text());
 }

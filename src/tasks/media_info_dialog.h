@@ -15,32 +15,32 @@ class MediaInfoDialog : public QDialog {
 public:
     explicit MediaInfoDialog(QWidget* parent = nullptr);
 
-    // Where the facts come from: the probe (not owned) and the file to describe. Unset, they are
-    // the main window's probe and its CurrentFile.
+    // Where the facts come from: the probe (not owned) and the file to describe (the file loaded
+    // for preview). Unset, the dialog shows nothing.
     void setSource(quillon::media::MediaProbe* probe, std::function<QString()> currentFile);
     // How "Open" shows the folder; by default the desktop's "open".
     void setFolderOpener(std::function<void(const QString& folder)> opener);
 
-    void formActivate();
-    void formClose();
-    void bsSkinButton1Click();
+    void onActivate();
+    void onClose();
+    void onOpenFolder();
 
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* edit4 = nullptr;
-    QLineEdit* edit5 = nullptr;
-    QLineEdit* edit6 = nullptr;
-    QLineEdit* edit7 = nullptr;
-    QLineEdit* edit8 = nullptr;
-    QLineEdit* edit9 = nullptr;
-    QLineEdit* edit10 = nullptr;
-    QLineEdit* edit11 = nullptr;
-    QLineEdit* edit12 = nullptr;
-    QLineEdit* edit13 = nullptr;
-    QPushButton* bsSkinButton1 = nullptr; // "Open"
-    QPushButton* bsSkinButton2 = nullptr; // "OK"
-    QPushButton* bsSkinButton3 = nullptr; // "Cancel"
+    QLineEdit* fileNameEdit = nullptr;
+    QLineEdit* durationEdit = nullptr;
+    QLineEdit* bitRateEdit = nullptr;
+    QLineEdit* folderEdit = nullptr;
+    QLineEdit* fileSizeEdit = nullptr;
+    QLineEdit* createdEdit = nullptr;
+    QLineEdit* videoCodecEdit = nullptr;
+    QLineEdit* resolutionEdit = nullptr;
+    QLineEdit* frameRateEdit = nullptr;
+    QLineEdit* audioCodecEdit = nullptr;
+    QLineEdit* audioBitRateEdit = nullptr;
+    QLineEdit* sampleRateEdit = nullptr;
+    QLineEdit* channelsEdit = nullptr;
+    QPushButton* openFolderButton = nullptr; // "Open"
+    QPushButton* okButton = nullptr;         // "OK"
+    QPushButton* cancelButton = nullptr;     // "Cancel"
 
 protected:
     void showEvent(QShowEvent* event) override;

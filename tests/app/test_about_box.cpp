@@ -42,11 +42,11 @@ private slots:
         AboutBox about;
         QCOMPARE(about.windowTitle(), QStringLiteral("About"));
         QCOMPARE(about.size(), QSize(375, 240));
-        QVERIFY(!about.findChild<QLabel*>("Image1")->pixmap().isNull());
-        QCOMPARE(about.findChild<QLabel*>("Label_version")->text(), QStringLiteral("Version"));
-        QCOMPARE(about.findChild<QLabel*>("version")->text(), QStringLiteral("2.0"));
+        QVERIFY(!about.findChild<QLabel*>("backgroundImage")->pixmap().isNull());
+        QCOMPARE(about.findChild<QLabel*>("versionCaption")->text(), QStringLiteral("Version"));
+        QCOMPARE(about.findChild<QLabel*>("versionLabel")->text(), QStringLiteral("2.0"));
         about.show();
-        about.findChild<QPushButton*>("Button_OK")->click();
+        about.findChild<QPushButton*>("okButton")->click();
         QVERIFY(!about.isVisible());
         QCOMPARE(about.result(), int(QDialog::Accepted));
     }

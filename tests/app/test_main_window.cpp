@@ -1,13 +1,14 @@
-#include "app/app_windows.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "app/startup.h"
+#include "conversion/conversion_controller.h"
 #include "preferences/preferences_dialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -24,9 +25,9 @@ private:
     QStringList m_messages;
 
     QString exeFolder() const { return m_dir.path() + "/"; }
-    MainWindow* Form1() const { return m_windows->Form1.get(); }
+    MainWindow* window() const { return m_windows->mainWindow.get(); }
 
-    QAction* Item(const QString& name) const { return Form1()->findChild<QAction*>(name); }
+    QAction* item(const QString& name) const { return window()->findChild<QAction*>(name); }
 
 private slots:
     void initTestCase()
@@ -43,7 +44,7 @@ private slots:
         StartupOptions options;
         options.exeFolder = exeFolder();
         m_windows = createAllWindows(options);
-        QVERIFY(Form1()->startupOk());
+        QVERIFY(window()->startupOk());
         QVERIFY(m_messages.isEmpty());
     }
 
@@ -51,19 +52,32 @@ private slots:
 
     void windowShape()
     {
-        QCOMPARE(Form1()->windowTitle(), QStringLiteral("Quillon"));
-        QCOMPARE(Form1()->centralWidget()->size(), QSize(824, 528));
-        QCOMPARE(Form1()->Tree1->geometry(), QRect(300, 23, 518, 368));
-        QCOMPARE(Form1()->Panel1->geometry(), QRect(7, 29, 280, 209));
-        QCOMPARE(Form1()->video_name1->text(), exeFolder() + "Output");
-        QCOMPARE(Form1()->Timer_close.interval(), 1000);
-        QVERIFY(!Form1()->Timer_close.isActive());
-        QCOMPARE(Form1()->Timer_merge.interval(), 500);
-        QVERIFY(!Form1()->Timer_merge.isActive());
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Quillon"));
+        QCOMPARE(window()->centralWidget()->size(), QSize(824, 528));
+        // Positions in the client area, whichever panel holds the control.
+        QWidget* client = window()->centralWidget();
+        const auto placed = [client, this](const char* name) {
+            const QWidget* w = window()->findChild<QWidget*>(QString::fromLatin1(name));
+            return w ? QRect(w->mapTo(client, QPoint(0, 0)), w->size()) : QRect();
+        };
+        QCOMPARE(placed("taskView"), QRect(300, 23, 518, 368));
+        QCOMPARE(placed("videoArea"), QRect(7, 29, 280, 209));
+        QCOMPARE(placed("positionSlider"), QRect(12, 262, 270, 21));
+        QCOMPARE(placed("profileBar"), QRect(7, 330, 280, 26));
+        QCOMPARE(placed("advancedButton"), QRect(187, 449, 100, 25));
+        QCOMPARE(placed("convertButton"), QRect(714, 445, 78, 78));
+        auto* output = window()->findChild<QLineEdit*>("outputFolderEdit");
+        QVERIFY(output);
+        QCOMPARE(output->text(), exeFolder() + "Output");
+        ConversionController* run = window()->conversion();
+        QCOMPARE(run->closeTimer().interval(), 1000);
+        QVERIFY(!run->closeTimer().isActive());
+        QCOMPARE(run->mergeTimer().interval(), 500);
+        QVERIFY(!run->mergeTimer().isActive());
         // every window exists once the main window has been created
-        const AppWindows& w = windows();
-        QVERIFY(w.Form_Convert && w.Form_seting && w.Form_Merge && w.Form_SavePro && w.Form_clip &&
-                w.Form_Preferences && w.Form_info && w.logo_flash && w.Form_About && w.Form_Update);
+        const MainWindowDialogs& d = m_windows->dialogs;
+        QVERIFY(d.progress && d.profileSettings && d.merge && d.saveProfile && d.clip &&
+                d.preferences && d.mediaInfo && m_windows->splash && d.about && m_windows->update);
     }
 
     void menuStartState_data()
@@ -72,35 +86,35 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
         const QList<std::tuple<const char*, const char*, bool>> items = {
-            {"N1231", "Add Files", true},
-            {"N34531", "Add Folder", true},
-            {"Information1", "Information", false},
-            {"N5671", "Preferences...", true},
-            {"Exit1", "Exit", true},
-            {"Remove2", "Remove", false},
-            {"Clear1", "Clear", false},
-            {"SelectAll1", "Select All", false},
-            {"ProfileSettings1", "Profile Settings", false},
-            {"CheckAll1", "Check All", false},
-            {"UncheckAll1", "Uncheck All", false},
-            {"casdf1", "Add Profile", false},
-            {"Merge1", "Merge", false},
-            {"Clip1", "Clip", false},
-            {"StartConversion1", "Start Conversion", true},
-            {"NoActions1", "No Action", true},
-            {"Exit3", "Exit", true},
-            {"OpenDestinationFolder1", "Open Destination Folder", true},
-            {"ExitandOpenDestinaltionFolder1", "Exit and Open Destination Folder", true},
-            {"RestartComputer1", "Restart Computer", true},
-            {"ShutDown1", "Shut Down", true},
-            {"HomePage1", "Home Page", true},
-            {"ProductPage1", "Product Page", true},
-            {"Help2", "Help", true},
-            {"Email1", "Email", true},
-            {"About1", "About", true},
-            {"OpenWindow1", "Open Window", true},
-            {"Pause1", "Pause", false},
-            {"Exit2", "Exit", true},
+            {"addFilesAction", "Add Files", true},
+            {"addFolderAction", "Add Folder", true},
+            {"informationAction", "Information", false},
+            {"preferencesAction", "Preferences...", true},
+            {"exitAction", "Exit", true},
+            {"removeAction", "Remove", false},
+            {"clearAction", "Clear", false},
+            {"selectAllAction", "Select All", false},
+            {"profileSettingsAction", "Profile Settings", false},
+            {"checkAllAction", "Check All", false},
+            {"uncheckAllAction", "Uncheck All", false},
+            {"addProfileAction", "Add Profile", false},
+            {"mergeAction", "Merge", false},
+            {"clipAction", "Clip", false},
+            {"startConversionAction", "Start Conversion", true},
+            {"afterDoneNothingAction", "No Action", true},
+            {"afterDoneExitAction", "Exit", true},
+            {"afterDoneOpenFolderAction", "Open Destination Folder", true},
+            {"afterDoneExitAndOpenFolderAction", "Exit and Open Destination Folder", true},
+            {"afterDoneRestartAction", "Restart Computer", true},
+            {"afterDoneShutDownAction", "Shut Down", true},
+            {"homePageAction", "Home Page", true},
+            {"productPageAction", "Product Page", true},
+            {"helpAction", "Help", true},
+            {"emailAction", "Email", true},
+            {"aboutAction", "About", true},
+            {"openWindowAction", "Open Window", true},
+            {"trayPauseAction", "Pause", false},
+            {"trayExitAction", "Exit", true},
         };
         for (const auto& [name, caption, enabled] : items)
             QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption)
@@ -111,7 +125,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(bool, enabled);
-        QAction* a = Item(name);
+        QAction* a = item(name);
         QVERIFY2(a, qPrintable(name));
         QCOMPARE(a->text(), caption);
         QCOMPARE(a->isEnabled(), enabled);
@@ -120,46 +134,43 @@ private slots:
     void menuBarOrder()
     {
         QStringList titles;
-        for (QAction* a : Form1()->menuBar()->actions())
+        for (QAction* a : window()->menuBar()->actions())
             titles << a->text();
         QCOMPARE(titles, (QStringList{"File", "Edit", "Tools", "Actions", "Help"}));
     }
 
     void afterDoneMenuAndComboAgree()
     {
-        PreferencesDialog* prefs = windows().Form_Preferences;
+        PreferencesDialog* prefs = m_windows->dialogs.preferences;
         QCOMPARE(prefs->afterDoneIndex(), 0);
-        QVERIFY(Item("NoActions1")->isChecked());
+        QVERIFY(item("afterDoneNothingAction")->isChecked());
 
         // menu → combo
-        const QStringList radio = {"NoActions1",
-                                   "Exit3",
-                                   "OpenDestinationFolder1",
-                                   "ExitandOpenDestinaltionFolder1",
-                                   "RestartComputer1",
-                                   "ShutDown1"};
+        const QStringList radio = {"afterDoneNothingAction",    "afterDoneExitAction",
+                                   "afterDoneOpenFolderAction", "afterDoneExitAndOpenFolderAction",
+                                   "afterDoneRestartAction",    "afterDoneShutDownAction"};
         for (int i = radio.size() - 1; i >= 0; --i) {
-            Item(radio[i])->trigger();
+            item(radio[i])->trigger();
             QCOMPARE(prefs->afterDoneIndex(), i);
-            QVERIFY(Item(radio[i])->isChecked());
+            QVERIFY(item(radio[i])->isChecked());
         }
         // combo → menu
-        auto* combo = prefs->findChild<QComboBox*>("ComboBox1");
+        auto* combo = prefs->findChild<QComboBox*>("afterDoneBox");
         QVERIFY(combo);
         combo->setCurrentIndex(5);
-        QVERIFY(Item("ShutDown1")->isChecked());
+        QVERIFY(item("afterDoneShutDownAction")->isChecked());
         combo->setCurrentIndex(3);
-        QVERIFY(Item("ExitandOpenDestinaltionFolder1")->isChecked());
+        QVERIFY(item("afterDoneExitAndOpenFolderAction")->isChecked());
         combo->setCurrentIndex(0);
-        QVERIFY(Item("NoActions1")->isChecked());
+        QVERIFY(item("afterDoneNothingAction")->isChecked());
     }
 
     void closingBeforeAnyRunLeavesTheEngineAlone()
     {
-        QCOMPARE(Form1()->engine()->Tag, -1);
-        Form1()->formClose();
-        QCOMPARE(Form1()->engine()->Tag, -1);
-        QVERIFY(Form1()->probe()); // the probe is only freed after a run
+        QCOMPARE(window()->media().engine->Tag, -1);
+        window()->prepareClose();
+        QCOMPARE(window()->media().engine->Tag, -1);
+        QVERIFY(window()->media().probe); // the probe is only freed after a run
     }
 };
 
@@ -179,9 +190,10 @@ private slots:
         StartupOptions options;
         options.exeFolder = dir.path() + "/";
         auto windows = createAllWindows(options);
-        QVERIFY(!windows->Form1->startupOk());
+        QVERIFY(!windows->mainWindow->startupOk());
         QCOMPARE(messages, QStringList{"Can not find required files, please reinstall!"});
-        QVERIFY(!::windows().Form_Convert); // nothing after the main window was created
+        QVERIFY(!windows->dialogs.progress); // nothing after the main window was created
+        QVERIFY(!windows->splash);
         quillon::setMessageHook(nullptr);
     }
 };

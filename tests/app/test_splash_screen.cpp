@@ -42,19 +42,19 @@ QStringList Run(SplashScreen& splash, int clickAfter, QEvent::Type clickType)
     splash.show();
     while (splash.isVisible() && steps.size() < 200) {
         if (steps.size() == clickAfter) {
-            SendMouse(splash.image1(), clickType);
+            SendMouse(splash.picture(), clickType);
             steps << QStringLiteral("click=%1").arg(splash.alphaBlendValue());
             continue;
         }
-        if (splash.timer1().isActive() && splash.timer2().isActive())
+        if (splash.fadeTimer().isActive() && splash.holdTimer().isActive())
             return {QStringLiteral("both timers on")};
-        if (splash.timer1().isActive()) {
-            splash.timer1Timer();
+        if (splash.fadeTimer().isActive()) {
+            splash.onFadeStep();
             steps << QString::number(splash.alphaBlendValue());
             if (!qFuzzyCompare(splash.windowOpacity(), splash.alphaBlendValue() / 255.0))
                 return {QStringLiteral("opacity not applied")};
-        } else if (splash.timer2().isActive()) {
-            splash.timer2Timer();
+        } else if (splash.holdTimer().isActive()) {
+            splash.onHoldEnded();
             steps << QStringLiteral("hold");
         } else {
             return steps << QStringLiteral("stalled");
@@ -77,17 +77,17 @@ private slots:
         QCOMPARE(splash.windowTitle(), QStringLiteral("LOGO"));
         QCOMPARE(splash.size(), QSize(450, 227));
         QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QVERIFY(!splash.image1()->pixmap().isNull());
-        QCOMPARE(splash.image1()->pixmap().size(), QSize(450, 227));
-        QCOMPARE(splash.timer1().interval(), 30);
-        QCOMPARE(splash.timer2().interval(), 2000);
-        QVERIFY(!splash.timer1().isActive() && !splash.timer2().isActive());
+        QVERIFY(!splash.picture()->pixmap().isNull());
+        QCOMPARE(splash.picture()->pixmap().size(), QSize(450, 227));
+        QCOMPARE(splash.fadeTimer().interval(), 30);
+        QCOMPARE(splash.holdTimer().interval(), 2000);
+        QVERIFY(!splash.fadeTimer().isActive() && !splash.holdTimer().isActive());
 
         // Only the mouse skips: Escape leaves the splash running.
         splash.show();
         QTest::keyClick(&splash, Qt::Key_Escape);
         QVERIFY(splash.isVisible());
-        QVERIFY(splash.timer1().isActive());
+        QVERIFY(splash.fadeTimer().isActive());
     }
 
     void sequence_data()
@@ -134,7 +134,7 @@ private slots:
         SplashScreen splash;
         QCOMPARE(Run(splash, clickAfter, static_cast<QEvent::Type>(clickType)), expected);
         QVERIFY(!splash.isVisible());
-        QVERIFY(!splash.timer1().isActive() && !splash.timer2().isActive());
+        QVERIFY(!splash.fadeTimer().isActive() && !splash.holdTimer().isActive());
         QVERIFY(splash.splashAlpha() < 0);
     }
 
@@ -142,13 +142,13 @@ private slots:
     {
         SplashScreen splash;
         splash.show();
-        QVERIFY(splash.timer1().isActive());
+        QVERIFY(splash.fadeTimer().isActive());
         // The fade-in alone takes 19 ticks of 30 ms; the holds are skipped by clicks.
-        QTRY_COMPARE_WITH_TIMEOUT(splash.timer2().isActive(), true, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(splash.holdTimer().isActive(), true, 5000);
         QCOMPARE(splash.alphaBlendValue(), 255);
-        SendMouse(splash.image1(), QEvent::MouseButtonPress);
-        QTRY_COMPARE_WITH_TIMEOUT(splash.timer2().isActive(), true, 5000);
-        SendMouse(splash.image1(), QEvent::MouseButtonRelease);
+        SendMouse(splash.picture(), QEvent::MouseButtonPress);
+        QTRY_COMPARE_WITH_TIMEOUT(splash.holdTimer().isActive(), true, 5000);
+        SendMouse(splash.picture(), QEvent::MouseButtonRelease);
         QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 5000);
     }
 };

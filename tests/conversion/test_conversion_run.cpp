@@ -1,15 +1,16 @@
 // Whole runs on the main window with the real engine on tiny generated media: progress captions
 // and gauges, list states, outputs probed back, a failing task, stop, pause, refusals,
 // after-done actions and the hand-over to the merge pass.
-#include "app/app_windows.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
+#include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
 #include "conversion/progress_text.h"
 #include "media/media_impl.h"
 #include "media_fixtures.h"
 #include "platform/system_shutdown.h"
 #include "preferences/preferences_dialog.h"
+#include "tasks/task_list_panel.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -136,10 +137,11 @@ private slots:
         options.module = &m_module;
         m_form1 = std::make_unique<MainWindow>(options);
         QVERIFY(m_form1->startupOk());
-        windows().Form_Convert = new ProgressDialog(m_form1.get());
-        windows().Form_Preferences = new PreferencesDialog(m_form1->Settings(), m_form1.get());
-        m_form1->setupConversion();
-        m_form1->video_name1->setText(m_output);
+        MainWindowDialogs dialogs;
+        dialogs.progress = m_progress = new ProgressDialog(m_form1.get());
+        dialogs.preferences = m_prefs = new PreferencesDialog(m_form1->settings(), m_form1.get());
+        m_form1->setDialogs(dialogs);
+        m_form1->findChild<QLineEdit*>("outputFolderEdit")->setText(m_output);
         m_form1->show();
         m_messages.clear(); // anything the start-up said is not this test's concern
     }
@@ -147,11 +149,11 @@ private slots:
     void cleanup()
     {
         if (m_form1) {
-            m_form1->Timer_close.stop();
-            m_form1->Timer_merge.stop();
+            m_form1->conversion()->closeTimer().stop();
+            m_form1->conversion()->mergeTimer().stop();
         }
-        windows().Form_Convert = nullptr;
-        windows().Form_Preferences = nullptr;
+        m_progress = nullptr;
+        m_prefs = nullptr;
         m_form1.reset(); // owns the dialogs
         setMessageHook(nullptr);
         m_exe.reset();
@@ -168,13 +170,13 @@ private slots:
         QStringList statesWhenFirstFinished;
         Observe(
             [&](int, int64_t, int64_t) {
-                const QString caption = Form()->Label1->text();
+                const QString caption = Form()->currentFileLabel->text();
                 if (captions.isEmpty() || captions.last() != caption)
                     captions << caption;
             },
             [&](const media::TaskEndInfo& info) {
                 if (info.Finished)
-                    overallWhenFinished << Form()->Main_Gauge->value();
+                    overallWhenFinished << Form()->totalGauge->value();
                 if (info.Finished && info.TaskIndex == 0)
                     statesWhenFirstFinished << State(a) << State(b);
             });
@@ -202,9 +204,9 @@ private slots:
             QCOMPARE(probe->videoStreamCount(), 0);
             QVERIFY(qAbs(probe->durationUs() - 2000000) < 200000);
         }
-        QCOMPARE(m_form1->engine()->Tag, 0);
-        QVERIFY(!m_form1->Pause1->isEnabled());
-        QVERIFY(m_form1->TrayIcon1->toolTip() == "100 % Processed");
+        QCOMPARE(m_form1->media().engine->Tag, 0);
+        QVERIFY(!m_form1->conversion()->trayPauseAction()->isEnabled());
+        QVERIFY(m_form1->findChild<QSystemTrayIcon*>("trayIcon")->toolTip() == "100 % Processed");
     }
 
     void failingTaskWarnsAndTheRunGoesOn()
@@ -235,14 +237,13 @@ private slots:
     {
         const int a = addTask(Copy(m_tone, "a.wav"));
         const int b = addTask(Copy(m_longTone, "long.wav"));
-        windows().Form_Preferences->setAfterDoneIndex(1); // "Exit" must not follow a stop
+        m_prefs->setAfterDoneIndex(1); // "Exit" must not follow a stop
         bool asked = false;
         Observe([&](int index, int64_t, int64_t) {
             if (index == 1 && !asked) {
                 asked = true;
                 QMetaObject::invokeMethod(
-                    Form(), [] { windows().Form_Convert->button_cancelClick(); },
-                    Qt::QueuedConnection);
+                    Form(), [this] { m_progress->onCancelClicked(); }, Qt::QueuedConnection);
             }
         });
         RunUntilClosed();
@@ -252,11 +253,11 @@ private slots:
         QVERIFY(m_messages[0].text.startsWith("Are you sure to stop converting?"));
         QCOMPARE(State(a), "Done");
         QCOMPARE(State(b), "Ready");
-        QVERIFY(!m_form1->Timer_close.isActive());
+        QVERIFY(!m_form1->conversion()->closeTimer().isActive());
         QVERIFY(QFile::exists(m_output + "/long_(new).mp3")); // the partial file stays
-        QCOMPARE(m_form1->engine()->Tag, 0);
-        QVERIFY(!m_form1->engine()->isConverting());
-        QVERIFY(!m_form1->Run.FinalPhase);
+        QCOMPARE(m_form1->media().engine->Tag, 0);
+        QVERIFY(!m_form1->media().engine->isConverting());
+        QVERIFY(!m_form1->conversion()->runState().FinalPhase);
     }
 
     void pauseFromTheTrayStopsTheClock()
@@ -274,16 +275,16 @@ private slots:
                 m_form1.get(),
                 [&] {
                     ProgressDialog* form = Form();
-                    m_form1->Pause1->trigger();
-                    captionsAgreed =
-                        m_form1->Pause1->text() == "Resume" && form->Button_SP->text() == "Resume";
-                    enginePaused = m_form1->engine()->isPaused();
-                    clockRanWhilePaused = form->Timer1.isActive();
-                    const int64_t elapsed = form->ElapsedMicros;
-                    m_form1->Pause1->trigger(); // resume
-                    clockRanWhilePaused = clockRanWhilePaused || elapsed != form->ElapsedMicros;
-                    captionsAgreed = captionsAgreed && form->Button_SP->text() == "Pause" &&
-                                     form->Timer1.isActive();
+                    m_form1->conversion()->trayPauseAction()->trigger();
+                    captionsAgreed = m_form1->conversion()->trayPauseAction()->text() == "Resume" &&
+                                     form->startPauseButton->text() == "Resume";
+                    enginePaused = m_form1->media().engine->isPaused();
+                    clockRanWhilePaused = form->clockTimer.isActive();
+                    const int64_t elapsed = form->elapsedMicros;
+                    m_form1->conversion()->trayPauseAction()->trigger(); // resume
+                    clockRanWhilePaused = clockRanWhilePaused || elapsed != form->elapsedMicros;
+                    captionsAgreed = captionsAgreed && form->startPauseButton->text() == "Pause" &&
+                                     form->clockTimer.isActive();
                 },
                 Qt::QueuedConnection);
         });
@@ -308,26 +309,27 @@ private slots:
         const QString second = Copy(m_tone, "b.wav");
         const int b = addTask(second);
         if (missingOutputFolder)
-            m_form1->video_name1->setText(m_exe->filePath("no such folder"));
+            m_form1->findChild<QLineEdit*>("outputFolderEdit")
+                ->setText(m_exe->filePath("no such folder"));
         else
             QFile::remove(second);
-        m_form1->korvelButton_RUNClick(); // returns at once: no dialog
+        m_form1->conversion()->startRun(); // returns at once: no dialog
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].kind, MessageKind::Warning);
         QCOMPARE(m_messages[0].text, "                    Error ID=01                    ");
         QVERIFY(!Form()->isVisible());
         QCOMPARE(State(a), "Ready");
         QCOMPARE(State(b), "Ready");
-        QCOMPARE(m_form1->engine()->tasksCount(), 0);
+        QCOMPARE(m_form1->media().engine->tasksCount(), 0);
         QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList{});
-        QCOMPARE(m_form1->engine()->Tag, -1);
+        QCOMPARE(m_form1->media().engine->Tag, -1);
     }
 
     void installationCheck()
     {
         addTask(Copy(m_tone, "a.wav"));
         QVERIFY(QFile::remove(m_exe->filePath("data/oldfilm.dat")));
-        m_form1->korvelButton_RUNClick();
+        m_form1->conversion()->startRun();
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].text, "Can not find required files, please reinstall!");
         QVERIFY(!Form()->isVisible());
@@ -352,12 +354,12 @@ private slots:
         QFETCH(int, choice);
         QFETCH(bool, closesItself);
         addTask(Copy(m_tone, "a.wav"));
-        windows().Form_Preferences->setAfterDoneIndex(choice);
+        m_prefs->setAfterDoneIndex(choice);
         bool closedByItself = false;
         RunUntilClosed(&closedByItself);
         QCOMPARE(closedByItself, closesItself);
-        QTEST(m_form1->Timer_close.isActive(), "closeTimer");
-        m_form1->Timer_close.stop();
+        QTEST(m_form1->conversion()->closeTimer().isActive(), "closeTimer");
+        m_form1->conversion()->closeTimer().stop();
         QFETCH(bool, opensFolder);
         QCOMPARE(m_urls.opened.size(), opensFolder ? 1 : 0);
         if (opensFolder)
@@ -372,37 +374,38 @@ private slots:
     void unknownTotalKeepsTheAnimation()
     {
         ProgressDialog* form = Form();
-        m_form1->engine()->Tag = 1;
-        ProgressDialog::setGaugeText(form->Gauge, "100 %"); // the task before was finished
-        form->Gauge->setValue(100);
-        m_form1->ffvclProgress(0, 500000, 0);
-        QVERIFY(ProgressDialog::gaugeText(form->Gauge).startsWith("Converting"));
-        QCOMPARE(form->Gauge->value(), 0);
-        form->timer1Timer();
-        QCOMPARE(form->Gauge->value(), 1);
-        QVERIFY(ProgressDialog::gaugeText(form->Gauge).startsWith("Converting"));
-        m_form1->ffvclProgress(0, 500000, 1000000);
-        QCOMPARE(form->Gauge->text(), "50 %");
-        QCOMPARE(form->Gauge->value(), 50);
-        m_form1->engine()->Tag = 0;
-        m_form1->ffvclProgress(0, 1000000, 1000000); // no run: nothing changes
-        QCOMPARE(form->Gauge->value(), 50);
+        m_form1->media().engine->Tag = 1;
+        ProgressDialog::setGaugeText(form->currentGauge, "100 %"); // the task before was finished
+        form->currentGauge->setValue(100);
+        m_form1->conversion()->onEngineProgress(0, 500000, 0);
+        QVERIFY(ProgressDialog::gaugeText(form->currentGauge).startsWith("Converting"));
+        QCOMPARE(form->currentGauge->value(), 0);
+        form->onClockTick();
+        QCOMPARE(form->currentGauge->value(), 1);
+        QVERIFY(ProgressDialog::gaugeText(form->currentGauge).startsWith("Converting"));
+        m_form1->conversion()->onEngineProgress(0, 500000, 1000000);
+        QCOMPARE(form->currentGauge->text(), "50 %");
+        QCOMPARE(form->currentGauge->value(), 50);
+        m_form1->media().engine->Tag = 0;
+        m_form1->conversion()->onEngineProgress(0, 1000000, 1000000); // no run: nothing changes
+        QCOMPARE(form->currentGauge->value(), 50);
     }
 
     void mergeMembersAreQueuedForTheJoiningPass()
     {
         TaskRecord merge =
-            newTaskRecord("Merged Item 1", "Merged Item 1", m_form1->NextTaskID.next());
+            newTaskRecord("Merged Item 1", "Merged Item 1", m_form1->taskList()->taskIds().next());
         ApplyMp3Profile(merge);
         merge.IsMerge = true;
-        const QModelIndex group = m_form1->TaskList->appendNode(QModelIndex(), merge, true);
+        const QModelIndex group =
+            m_form1->taskList()->model().appendNode(QModelIndex(), merge, true);
         for (const char* name : {"m1.wav", "m2.wav"}) {
             const QString path = Copy(m_tone, name);
-            TaskRecord member = newTaskRecord(path, name, m_form1->NextTaskID.next());
+            TaskRecord member = newTaskRecord(path, name, m_form1->taskList()->taskIds().next());
             member.ProfileName.clear();
             member.State.clear();
             member.HasAudio = true;
-            m_form1->TaskList->appendNode(group, member, false, Qt::Unchecked);
+            m_form1->taskList()->model().appendNode(group, member, false, Qt::Unchecked);
         }
         QStringList statesAfterMembers;
         Observe(nullptr, [&](const media::TaskEndInfo& info) {
@@ -413,26 +416,27 @@ private slots:
         bool mergeTimerStarted = false;
         // The joining pass is not this test's subject: end the run once the first pass is over.
         RunUntil([&] {
-            if (!m_form1->Timer_merge.isActive())
+            if (!m_form1->conversion()->mergeTimer().isActive())
                 return false;
-            m_form1->Timer_merge.stop();
+            m_form1->conversion()->mergeTimer().stop();
             mergeTimerStarted = true;
-            mergeTempAtEnd = m_form1->MergeTemp;
-            Form()->button_cancelClick();
+            mergeTempAtEnd = m_form1->conversion()->mergeTemporaries();
+            Form()->onCancelClicked();
             return true;
         });
         QVERIFY(mergeTimerStarted);
         QCOMPARE(statesAfterMembers, (QStringList{"Waiting", "Waiting"}));
         const QString temp = m_exe->filePath("Merge/Merge_Temp_(new)");
         QCOMPARE(mergeTempAtEnd, (QStringList{temp + ".mp3", temp.chopped(1) + "_1).mp3", " "}));
-        QCOMPARE(m_form1->Merge_ID_LIST, QStringList{}); // cleared when the dialog closed
+        QCOMPARE(m_form1->conversion()->mergeTaskIds(),
+                 QStringList{}); // cleared when the dialog closed
         QVERIFY(!QFile::exists(mergeTempAtEnd[0]));
         QVERIFY(!QFile::exists(mergeTempAtEnd[1]));
         QCOMPARE(State(merge.TaskID), "Ready");
     }
 
 private:
-    ProgressDialog* Form() const { return windows().Form_Convert; }
+    ProgressDialog* Form() const { return m_progress; }
 
     QString Copy(const QString& from, const QString& name)
     {
@@ -458,18 +462,19 @@ private:
 
     int addTask(const QString& path, Qt::CheckState check = Qt::Checked)
     {
-        TaskRecord t = newTaskRecord(path, QFileInfo(path).fileName(), m_form1->NextTaskID.next());
+        TaskRecord t =
+            newTaskRecord(path, QFileInfo(path).fileName(), m_form1->taskList()->taskIds().next());
         ApplyMp3Profile(t);
         t.HasAudio = true;
         t.Duration = 2000000;
-        m_form1->TaskList->appendNode(QModelIndex(), t, true, check);
+        m_form1->taskList()->model().appendNode(QModelIndex(), t, true, check);
         return t.TaskID;
     }
 
     QString State(int taskId) const
     {
-        const TaskRecord* t =
-            m_form1->TaskList->record(m_form1->TaskList->findTaskNodeByID(taskId));
+        const TaskRecord* t = m_form1->taskList()->model().record(
+            m_form1->taskList()->model().findTaskNodeByID(taskId));
         return t ? t->State : QStringLiteral("<none>");
     }
 
@@ -477,7 +482,7 @@ private:
     void Observe(std::function<void(int, int64_t, int64_t)> progress,
                  std::function<void(const media::TaskEndInfo&)> terminate = nullptr)
     {
-        media::ConversionEngine* engine = m_form1->engine();
+        media::ConversionEngine* engine = m_form1->media().engine.get();
         if (progress) {
             auto original = engine->OnProgress;
             engine->OnProgress = [original, progress](int i, int64_t p, int64_t t) {
@@ -509,14 +514,14 @@ private:
                 return;
             if (clock.elapsed() > 60000) {
                 gaveUp = done = true;
-                Form()->Button_SP->setText("Finish");
-                Form()->button_SPClick();
+                Form()->startPauseButton->setText("Finish");
+                Form()->onStartPauseClicked();
                 return;
             }
             done = step();
         });
         poll.start();
-        m_form1->korvelButton_RUNClick();
+        m_form1->conversion()->startRun();
         poll.stop();
         QVERIFY2(!gaveUp, "the run did not end in time");
         QVERIFY(!Form()->isVisible());
@@ -527,14 +532,15 @@ private:
     {
         bool finished = false;
         RunUntil([&] {
-            if (Form()->Button_SP->text() != "Finish")
+            if (Form()->startPauseButton->text() != "Finish")
                 return false;
             ProgressDialog* form = Form();
-            finished = form->Gauge->value() == 100 && form->Main_Gauge->value() == 100 &&
-                       form->Gauge->text() == "100 %" && form->Main_Gauge->text() == "100 %" &&
-                       !form->Button_cancel->isEnabled() && !form->Timer1.isActive() &&
-                       form->Label7->text() == "00:00:00" && !form->Button2->isEnabled();
-            QTest::mouseClick(form->Button_SP, Qt::LeftButton);
+            finished = form->currentGauge->value() == 100 && form->totalGauge->value() == 100 &&
+                       form->currentGauge->text() == "100 %" &&
+                       form->totalGauge->text() == "100 %" && !form->cancelButton->isEnabled() &&
+                       !form->clockTimer.isActive() && form->remainingLabel->text() == "00:00:00" &&
+                       !form->backgroundButton->isEnabled();
+            QTest::mouseClick(form->startPauseButton, Qt::LeftButton);
             return true;
         });
         QVERIFY2(finished, "the dialog shows the finished run");
@@ -547,7 +553,7 @@ private:
         if (closedByItself)
             *closedByItself = true;
         RunUntil([&] {
-            if (Form()->Button_SP->text() != "Finish")
+            if (Form()->startPauseButton->text() != "Finish")
                 return false;
             // Leave the after-done action its turn before deciding it kept the dialog open.
             QCoreApplication::processEvents();
@@ -555,7 +561,7 @@ private:
                 return true;
             if (closedByItself)
                 *closedByItself = false;
-            Form()->button_SPClick();
+            Form()->onStartPauseClicked();
             return true;
         });
     }
@@ -568,6 +574,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_exe;
     QString m_output;
     std::unique_ptr<MainWindow> m_form1;
+    ProgressDialog* m_progress = nullptr; // child of m_form1
+    PreferencesDialog* m_prefs = nullptr; // child of m_form1
     QList<Message> m_messages;
     MessageResult m_answer = MessageResult::Ok;
 };

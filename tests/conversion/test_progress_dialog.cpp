@@ -65,29 +65,29 @@ private slots:
         QCOMPARE(f.minimumSize(), f.maximumSize());
         QCOMPARE(f.windowTitle(), "Converting");
         QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
-        QCOMPARE(f.Image_preview->geometry(), QRect(37, 4, 278, 210));
-        QCOMPARE(f.Image_preview->canvas().pixelColor(139, 105), QColor(Qt::black));
-        QCOMPARE(f.PREVIEW_CHECK->text(), "Show Preview");
-        QVERIFY(f.PREVIEW_CHECK->isChecked());
+        QCOMPARE(f.previewPicture->geometry(), QRect(37, 4, 278, 210));
+        QCOMPARE(f.previewPicture->canvas().pixelColor(139, 105), QColor(Qt::black));
+        QCOMPARE(f.showPreviewCheck->text(), "Show Preview");
+        QVERIFY(f.showPreviewCheck->isChecked());
         QVERIFY(m_engine->preview);
-        QCOMPARE(f.Label1->text(), "Current Clip [1/1]:");
-        QCOMPARE(f.Label2->text(), "Current Progress:");
-        QCOMPARE(f.Label3->text(), "Total Progress:");
-        QCOMPARE(f.Label4->text(), "Elapsed time:");
-        QCOMPARE(f.Label5->text(), "00:00:00");
-        QCOMPARE(f.Label8->text(), "/");
-        QCOMPARE(f.Label6->text(), "Remaining time:");
-        QCOMPARE(f.Label7->text(), "00:00:00");
-        QCOMPARE(f.Button2->text(), "Background");
-        QCOMPARE(f.Button_SP->text(), "Start");
-        QCOMPARE(f.Button_cancel->text(), "Cancel");
-        for (QProgressBar* g : {f.Gauge, f.Main_Gauge}) {
+        QCOMPARE(f.currentFileLabel->text(), "Current Clip [1/1]:");
+        QCOMPARE(f.currentProgressCaption->text(), "Current Progress:");
+        QCOMPARE(f.totalProgressCaption->text(), "Total Progress:");
+        QCOMPARE(f.elapsedCaption->text(), "Elapsed time:");
+        QCOMPARE(f.elapsedLabel->text(), "00:00:00");
+        QCOMPARE(f.timeSeparatorLabel->text(), "/");
+        QCOMPARE(f.remainingCaption->text(), "Remaining time:");
+        QCOMPARE(f.remainingLabel->text(), "00:00:00");
+        QCOMPARE(f.backgroundButton->text(), "Background");
+        QCOMPARE(f.startPauseButton->text(), "Start");
+        QCOMPARE(f.cancelButton->text(), "Cancel");
+        for (QProgressBar* g : {f.currentGauge, f.totalGauge}) {
             QCOMPARE(g->minimum(), 0);
             QCOMPARE(g->maximum(), 100);
             QCOMPARE(g->text(), QString());
         }
-        QCOMPARE(f.Timer1.interval(), 1000);
-        QVERIFY(!f.Timer1.isActive());
+        QCOMPARE(f.clockTimer.interval(), 1000);
+        QVERIFY(!f.clockTimer.isActive());
         for (QWidget* w : f.findChildren<QWidget*>())
             QVERIFY2(QRect(QPoint(), f.size()).contains(w->geometry()),
                      qPrintable(w->objectName()));
@@ -97,89 +97,89 @@ private slots:
     {
         ProgressDialog& f = *m_form;
         f.show();
-        QTRY_COMPARE(f.Button_SP->text(), "Pause");
+        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
         QCOMPARE(m_engine->calls.filter("Start").join(','), "Start 1");
         QCOMPARE(m_engine->Tag, 1);
-        QVERIFY(f.Timer1.isActive());
-        QCOMPARE(f.Label1->text(), "Current Clip [1/2]: /o/first_(new).mp3");
+        QVERIFY(f.clockTimer.isActive());
+        QCOMPARE(f.currentFileLabel->text(), "Current Clip [1/2]: /o/first_(new).mp3");
         QVERIFY(!m_host.mainEnabled);
         QVERIFY(m_host.trayPauseEnabled);
         QCOMPARE(m_host.trayPauseCaption, "Pause");
-        QVERIFY(f.Button2->isEnabled());
-        QVERIFY(f.Button_cancel->isEnabled());
+        QVERIFY(f.backgroundButton->isEnabled());
+        QVERIFY(f.cancelButton->isEnabled());
 
-        f.timer1Timer();
-        f.timer1Timer();
+        f.onClockTick();
+        f.onClockTick();
         // The window losing and regaining focus during the run changes nothing.
         QEvent deactivate(QEvent::WindowDeactivate);
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&f, &deactivate);
         QApplication::sendEvent(&f, &activate);
-        f.formActivate();
-        QCOMPARE(f.Button_SP->text(), "Pause");
+        f.onActivate();
+        QCOMPARE(f.startPauseButton->text(), "Pause");
         QCOMPARE(m_engine->calls.filter("Start").size(), 1);
         QVERIFY(!m_engine->calls.contains("Pause"));
-        QCOMPARE(f.ElapsedMicros, 2000000);
-        QCOMPARE(f.Label5->text(), "00:00:02");
+        QCOMPARE(f.elapsedMicros, 2000000);
+        QCOMPARE(f.elapsedLabel->text(), "00:00:02");
     }
 
     void clockAndAnimation()
     {
         ProgressDialog& f = *m_form;
         f.show();
-        QTRY_COMPARE(f.Button_SP->text(), "Pause");
+        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
         const QStringList expected{"Converting.", "Converting..", "Converting...", "Converting",
                                    "Converting."};
         for (int tick = 0; tick < expected.size(); ++tick) {
-            f.timer1Timer();
-            QCOMPARE(ProgressDialog::gaugeText(f.Gauge), expected[tick]);
-            QCOMPARE(f.Gauge->text(), expected[tick]);
-            QCOMPARE(ProgressDialog::gaugeText(f.Main_Gauge), expected[tick]);
-            QCOMPARE(f.Gauge->value(), tick + 1);
-            QCOMPARE(f.Label7->text(), "??:??:??");
+            f.onClockTick();
+            QCOMPARE(ProgressDialog::gaugeText(f.currentGauge), expected[tick]);
+            QCOMPARE(f.currentGauge->text(), expected[tick]);
+            QCOMPARE(ProgressDialog::gaugeText(f.totalGauge), expected[tick]);
+            QCOMPARE(f.currentGauge->value(), tick + 1);
+            QCOMPARE(f.remainingLabel->text(), "??:??:??");
         }
-        QCOMPARE(f.Label5->text(), "00:00:05");
+        QCOMPARE(f.elapsedLabel->text(), "00:00:05");
 
         // Real progress stops the animation; the remaining time follows the overall gauge.
-        ProgressDialog::setGaugeText(f.Gauge, "40 %");
-        f.Gauge->setValue(40);
-        f.Main_Gauge->setValue(20);
-        f.timer1Timer();
-        QCOMPARE(f.Label7->text(), "00:00:24"); // 80 / 20 x 6 s
-        QCOMPARE(f.Gauge->value(), 40);
-        QCOMPARE(f.Gauge->text(), "40 %");
+        ProgressDialog::setGaugeText(f.currentGauge, "40 %");
+        f.currentGauge->setValue(40);
+        f.totalGauge->setValue(20);
+        f.onClockTick();
+        QCOMPARE(f.remainingLabel->text(), "00:00:24"); // 80 / 20 x 6 s
+        QCOMPARE(f.currentGauge->value(), 40);
+        QCOMPARE(f.currentGauge->text(), "40 %");
     }
 
     void creepWrapsBeforeTheEnd()
     {
         ProgressDialog& f = *m_form;
-        f.Gauge->setValue(97);
-        f.timer1Timer();
-        QCOMPARE(f.Gauge->value(), 98);
-        f.timer1Timer();
-        QCOMPARE(f.Gauge->value(), 1);
+        f.currentGauge->setValue(97);
+        f.onClockTick();
+        QCOMPARE(f.currentGauge->value(), 98);
+        f.onClockTick();
+        QCOMPARE(f.currentGauge->value(), 1);
     }
 
     void pauseAndResume()
     {
         ProgressDialog& f = *m_form;
         f.show();
-        QTRY_COMPARE(f.Button_SP->text(), "Pause");
-        f.timer1Timer();
-        QTest::mouseClick(f.Button_SP, Qt::LeftButton);
-        QCOMPARE(f.Button_SP->text(), "Resume");
+        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
+        f.onClockTick();
+        QTest::mouseClick(f.startPauseButton, Qt::LeftButton);
+        QCOMPARE(f.startPauseButton->text(), "Resume");
         QVERIFY(m_engine->paused);
-        QVERIFY(!f.Timer1.isActive());
+        QVERIFY(!f.clockTimer.isActive());
         QCOMPARE(m_host.trayPauseCaption, "Resume");
-        QCOMPARE(f.ElapsedMicros, 1000000);
+        QCOMPARE(f.elapsedMicros, 1000000);
 
-        QTest::mouseClick(f.Button_SP, Qt::LeftButton);
-        QCOMPARE(f.Button_SP->text(), "Pause");
+        QTest::mouseClick(f.startPauseButton, Qt::LeftButton);
+        QCOMPARE(f.startPauseButton->text(), "Pause");
         QVERIFY(!m_engine->paused);
-        QVERIFY(f.Timer1.isActive());
+        QVERIFY(f.clockTimer.isActive());
         QCOMPARE(m_host.trayPauseCaption, "Pause");
-        f.timer1Timer();
-        QCOMPARE(f.Label5->text(), "00:00:02");
+        f.onClockTick();
+        QCOMPARE(f.elapsedLabel->text(), "00:00:02");
     }
 
     void stopQuestion_data()
@@ -204,18 +204,18 @@ private slots:
         ProgressDialog& f = *m_form;
         QSignalSpy finished(&f, &QDialog::finished);
         f.show();
-        QTRY_COMPARE(f.Button_SP->text(), "Pause");
+        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
         m_host.answer = answer;
-        QTest::mouseClick(f.Button_cancel, Qt::LeftButton);
+        QTest::mouseClick(f.cancelButton, Qt::LeftButton);
         QCOMPARE(m_host.questions,
                  QStringList{"Are you sure to stop converting?\nUnfinished-conversion file in "
                              "some formats cannot be played properly."});
-        QVERIFY(!f.Button2->isEnabled());
+        QVERIFY(!f.backgroundButton->isEnabled());
         if (!answer) {
             QVERIFY(f.isVisible());
             QVERIFY(!m_engine->calls.join(',').contains("Stop"));
             QCOMPARE(m_engine->Tag, 1);
-            QVERIFY(f.Timer1.isActive());
+            QVERIFY(f.clockTimer.isActive());
             QVERIFY(QFile::exists(piece1));
             QVERIFY(!m_run.FinalPhase);
             return;
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(finished.size(), 1);
         QVERIFY(!f.isVisible());
         QCOMPARE(m_engine->Tag, 0);
-        QVERIFY(!f.Timer1.isActive());
+        QVERIFY(!f.clockTimer.isActive());
         QVERIFY(m_host.mainEnabled);
         QVERIFY(!QFile::exists(piece1));
         QVERIFY(!QFile::exists(piece2));
@@ -257,7 +257,7 @@ private slots:
         hooks.confirm = [](const QString&) { return true; };
         m_form->attach(engine.get(), &m_run, &m_mergeTemp, &m_mergeIds, hooks);
         m_form->show();
-        QTRY_COMPARE(m_form->Button_SP->text(), "Pause");
+        QTRY_COMPARE(m_form->startPauseButton->text(), "Pause");
         m_form->close();
         QVERIFY(!m_form->isVisible());
         QVERIFY(finalAtStop);
@@ -279,17 +279,17 @@ private slots:
         QFETCH(bool, inTray);
         ProgressDialog& f = *m_form;
         f.show();
-        QTRY_COMPARE(f.Button_SP->text(), "Pause");
-        f.Button_SP->setText(caption);
+        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
+        f.startPauseButton->setText(caption);
         m_host.inTray = inTray;
         QSignalSpy finished(&f, &QDialog::finished);
         if (caption == "Finish")
-            QTest::mouseClick(f.Button_SP, Qt::LeftButton);
+            QTest::mouseClick(f.startPauseButton, Qt::LeftButton);
         else
-            f.button_cancelClick();
+            f.onCancelClicked();
         QCOMPARE(finished.size(), 1);
         QVERIFY(m_host.questions.isEmpty());
-        QVERIFY(!f.Timer1.isActive());
+        QVERIFY(!f.clockTimer.isActive());
         QVERIFY(!m_engine->calls.join(',').contains("Stop"));
         QCOMPARE(m_engine->Tag, 0);
     }
@@ -298,7 +298,7 @@ private slots:
     {
         ProgressDialog& f = *m_form;
         f.show();
-        QTRY_COMPARE(f.Button_SP->text(), "Pause");
+        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
         QTest::keyClick(&f, Qt::Key_Escape);
         QCOMPARE(m_host.questions.size(), 1);
         QVERIFY(f.isVisible());
@@ -308,16 +308,16 @@ private slots:
     {
         ProgressDialog& f = *m_form;
         f.show();
-        QTRY_COMPARE(f.Button_SP->text(), "Pause");
-        QTest::mouseClick(f.Button2, Qt::LeftButton);
+        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
+        QTest::mouseClick(f.backgroundButton, Qt::LeftButton);
         QCOMPARE(m_host.sendToTray, 1);
 
-        QTest::mouseClick(f.PREVIEW_CHECK, Qt::LeftButton);
+        QTest::mouseClick(f.showPreviewCheck, Qt::LeftButton);
         QVERIFY(!m_engine->preview);
-        QVERIFY(f.Image_preview->isHidden());
-        QTest::mouseClick(f.PREVIEW_CHECK, Qt::LeftButton);
+        QVERIFY(f.previewPicture->isHidden());
+        QTest::mouseClick(f.showPreviewCheck, Qt::LeftButton);
         QVERIFY(m_engine->preview);
-        QVERIFY(!f.Image_preview->isHidden());
+        QVERIFY(!f.previewPicture->isHidden());
     }
 
     void drawPreview_data()
@@ -337,7 +337,7 @@ private slots:
         QImage image(picture, QImage::Format_RGB32);
         image.fill(Qt::red);
         m_form->drawPreview(image);
-        const QImage& canvas = m_form->Image_preview->canvas();
+        const QImage& canvas = m_form->previewPicture->canvas();
         const int cx = expected.center().x();
         const int cy = expected.center().y();
         QCOMPARE(canvas.pixelColor(cx, expected.top()), QColor(Qt::red));
@@ -354,7 +354,7 @@ private slots:
         }
 
         m_form->drawPreview(QImage()); // nothing to draw: the picture stays
-        QCOMPARE(m_form->Image_preview->canvas().pixelColor(cx, cy), QColor(Qt::red));
+        QCOMPARE(m_form->previewPicture->canvas().pixelColor(cx, cy), QColor(Qt::red));
     }
 
     void modalRunSurvivesTheTray()
@@ -366,15 +366,15 @@ private slots:
         QTimer script;
         script.setInterval(10);
         connect(&script, &QTimer::timeout, &f, [&] {
-            if (step == 0 && f.Button_SP->text() == "Pause") {
+            if (step == 0 && f.startPauseButton->text() == "Pause") {
                 f.hide();
                 step = 1;
             } else if (step == 1) {
                 f.show();
                 step = 2;
             } else if (step == 2 && f.isVisible()) {
-                f.Button_SP->setText("Finish");
-                QTest::mouseClick(f.Button_SP, Qt::LeftButton);
+                f.startPauseButton->setText("Finish");
+                QTest::mouseClick(f.startPauseButton, Qt::LeftButton);
                 step = 3;
             }
         });

@@ -15,16 +15,17 @@
 
 using namespace quillon;
 using quillon::test::MainWindowFixture;
+using quillon::test::MainWindowView;
 
 namespace {
 
 // Play, Pause, Stop, Snapshot as "+" / "-".
-QString Buttons(MainWindow& f)
+QString Buttons(MainWindowView& f)
 {
     QString s;
     for (QWidget* b :
-         {static_cast<QWidget*>(f.KorvelButton_play), static_cast<QWidget*>(f.KorvelButton_pause),
-          static_cast<QWidget*>(f.KorvelButton_stop), static_cast<QWidget*>(f.KorvelButton_shot)})
+         {static_cast<QWidget*>(f.playButton), static_cast<QWidget*>(f.pauseButton),
+          static_cast<QWidget*>(f.stopButton), static_cast<QWidget*>(f.snapshotButton)})
         s += b->isEnabled() ? u'+' : u'-';
     return s;
 }
@@ -50,101 +51,101 @@ private slots:
 
     void buttonStatesThroughPlayback()
     {
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         QCOMPARE(Buttons(f), QStringLiteral("----"));
-        QVERIFY(!f.bsSkinSlider2->isEnabled() && !f.SOUND_VOL->isEnabled());
+        QVERIFY(!f.positionSlider->isEnabled() && !f.volumeSlider->isEnabled());
         m->addFiles({movie});
         QCOMPARE(Buttons(f), QStringLiteral("+---"));
 
-        f.korvelButton_playClick();
+        f.preview.play();
         QCOMPARE(Buttons(f), QStringLiteral("-+++"));
-        QVERIFY(f.bsSkinSlider2->isEnabled() && f.SOUND_VOL->isEnabled());
-        QCOMPARE(f.Label7->text(), formatPlayTime(f.PreviewDuration));
-        QVERIFY(f.PreviewDuration > 1000000);
-        QTRY_VERIFY(f.Label8->text() != QLatin1String("00:00:00.000"));
+        QVERIFY(f.positionSlider->isEnabled() && f.volumeSlider->isEnabled());
+        QCOMPARE(f.durationLabel->text(), formatPlayTime(f.preview.durationUs()));
+        QVERIFY(f.preview.durationUs() > 1000000);
+        QTRY_VERIFY(f.positionLabel->text() != QLatin1String("00:00:00.000"));
 
-        f.korvelButton_pauseClick();
+        f.preview.pause();
         QTRY_COMPARE(Buttons(f), QStringLiteral("+-++"));
-        f.korvelButton_playClick(); // same file: resumes
+        f.preview.play(); // same file: resumes
         QCOMPARE(Buttons(f), QStringLiteral("-+++"));
-        QCOMPARE(f.player()->openedFileName(), movie);
+        QCOMPARE(f.player->openedFileName(), movie);
 
         // The end rewinds and waits paused at the start.
-        QTRY_VERIFY_WITH_TIMEOUT(Buttons(f) == QLatin1String("+-++") && f.player()->isPaused(),
+        QTRY_VERIFY_WITH_TIMEOUT(Buttons(f) == QLatin1String("+-++") && f.player->isPaused(),
                                  10000);
-        QTRY_VERIFY(f.player()->playPosition() < 500000);
+        QTRY_VERIFY(f.player->playPosition() < 500000);
 
-        f.korvelButton_stopClick();
+        f.preview.stop();
         QTRY_COMPARE(Buttons(f), QStringLiteral("+---"));
-        QCOMPARE(f.Label8->text(), QStringLiteral("00:00:00.000"));
-        QVERIFY(!f.bsSkinSlider2->isEnabled());
-        QCOMPARE(f.bsSkinSlider2->value(), 0);
-        QCOMPARE(f.PLAY_BAR->width(), 1);
-        QVERIFY(f.PreviewDisplay->picture().isNull());
+        QCOMPARE(f.positionLabel->text(), QStringLiteral("00:00:00.000"));
+        QVERIFY(!f.positionSlider->isEnabled());
+        QCOMPARE(f.positionSlider->value(), 0);
+        QCOMPARE(f.positionBar->width(), 1);
+        QVERIFY(f.preview.surface()->picture().isNull());
 
         // Play on a stopped file opens it again.
-        f.korvelButton_playClick();
+        f.preview.play();
         QCOMPARE(Buttons(f), QStringLiteral("-+++"));
-        QTRY_VERIFY(f.player()->videoStreamIndex() >= 0);
-        QTRY_VERIFY(!f.PreviewDisplay->picture().isNull());
+        QTRY_VERIFY(f.player->videoStreamIndex() >= 0);
+        QTRY_VERIFY(!f.preview.surface()->picture().isNull());
     }
 
     void sliderSeeksWhilePlaying()
     {
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         m->addFiles({movie});
-        f.korvelButton_playClick();
-        QTRY_VERIFY(f.Label8->text() != QLatin1String("00:00:00.000"));
-        const QPoint middle(f.bsSkinSlider2->width() / 2, f.bsSkinSlider2->height() / 2);
-        QTest::mousePress(f.bsSkinSlider2, Qt::LeftButton, {}, middle);
-        QVERIFY(f.SeekDragging);
-        QVERIFY(f.ResumeAfterSeek);
-        QVERIFY(f.player()->isPaused());
-        QCOMPARE(f.PLAY_BAR->width(), playBarWidth(f.bsSkinSlider2->value()));
-        QTest::mouseRelease(f.bsSkinSlider2, Qt::LeftButton, {}, middle);
-        QTRY_VERIFY(!f.SeekDragging);
-        QVERIFY(!f.ResumeAfterSeek);
+        f.preview.play();
+        QTRY_VERIFY(f.positionLabel->text() != QLatin1String("00:00:00.000"));
+        const QPoint middle(f.positionSlider->width() / 2, f.positionSlider->height() / 2);
+        QTest::mousePress(f.positionSlider, Qt::LeftButton, {}, middle);
+        QVERIFY(f.preview.seeking());
+        QVERIFY(f.preview.resumesAfterSeek());
+        QVERIFY(f.player->isPaused());
+        QCOMPARE(f.positionBar->width(), playBarWidth(f.positionSlider->value()));
+        QTest::mouseRelease(f.positionSlider, Qt::LeftButton, {}, middle);
+        QTRY_VERIFY(!f.preview.seeking());
+        QVERIFY(!f.preview.resumesAfterSeek());
         QCOMPARE(Buttons(f), QStringLiteral("-+++"));
-        QVERIFY(!f.player()->isPaused());
+        QVERIFY(!f.player->isPaused());
     }
 
     void sliderSeeksWhilePausedWithoutResuming()
     {
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         m->addFiles({movie});
-        f.korvelButton_playClick();
-        f.korvelButton_pauseClick();
+        f.preview.play();
+        f.preview.pause();
         QTRY_COMPARE(Buttons(f), QStringLiteral("+-++"));
-        const QPoint at(f.bsSkinSlider2->width() / 3, f.bsSkinSlider2->height() / 2);
-        QTest::mousePress(f.bsSkinSlider2, Qt::LeftButton, {}, at);
-        QVERIFY(f.SeekDragging && !f.ResumeAfterSeek);
-        QTest::mouseRelease(f.bsSkinSlider2, Qt::LeftButton, {}, at);
-        QTRY_VERIFY(!f.SeekDragging);
-        QVERIFY(f.player()->isPaused());
+        const QPoint at(f.positionSlider->width() / 3, f.positionSlider->height() / 2);
+        QTest::mousePress(f.positionSlider, Qt::LeftButton, {}, at);
+        QVERIFY(f.preview.seeking() && !f.preview.resumesAfterSeek());
+        QTest::mouseRelease(f.positionSlider, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(!f.preview.seeking());
+        QVERIFY(f.player->isPaused());
         QCOMPARE(Buttons(f), QStringLiteral("+-++"));
     }
 
     void volumeAndMute()
     {
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         m->addFiles({movie});
-        f.korvelButton_playClick();
-        QCOMPARE(f.SOUND_VOL->value(), 128);
-        f.SOUND_VOL->setValue(64);
-        QCOMPARE(f.player()->audioVolume(), 64);
-        f.sound_ONClick();
-        QVERIFY(f.SOUND_OFF->isVisible());
-        QVERIFY(f.player()->mute());
-        QCOMPARE(f.player()->audioVolume(), 64);
-        f.sound_OFFClick();
-        QVERIFY(!f.SOUND_OFF->isVisible());
-        QVERIFY(!f.player()->mute());
+        f.preview.play();
+        QCOMPARE(f.volumeSlider->value(), 128);
+        f.volumeSlider->setValue(64);
+        QCOMPARE(f.player->audioVolume(), 64);
+        f.preview.mute();
+        QVERIFY(f.soundOffImage->isVisible());
+        QVERIFY(f.player->mute());
+        QCOMPARE(f.player->audioVolume(), 64);
+        f.preview.unmute();
+        QVERIFY(!f.soundOffImage->isVisible());
+        QVERIFY(!f.player->mute());
     }
 
     void snapshots()
     {
-        MainWindow& f = *m->form;
-        auto* folderEdit = m->prefs->findChild<QLineEdit*>(QStringLiteral("Edit2"));
+        MainWindowView f(*m->form);
+        auto* folderEdit = m->prefs->findChild<QLineEdit*>(QStringLiteral("snapshotFolderEdit"));
         QVERIFY(folderEdit);
         const QString shots = m->media.filePath(QStringLiteral("shots"));
         QVERIFY(QDir().mkpath(shots));
@@ -154,18 +155,18 @@ private slots:
         m->prefs->setSnapshotCount(0);
 
         // Nothing open: nothing happens.
-        f.korvelButton_shotClick();
+        f.preview.takeSnapshot();
         QCOMPARE(m->prefs->snapshotCount(), 0);
 
         m->addFiles({movie});
-        f.korvelButton_playClick();
-        f.korvelButton_pauseClick();
-        QTRY_VERIFY(!f.player()->grabFrame().isNull());
-        f.korvelButton_shotClick();
+        f.preview.play();
+        f.preview.pause();
+        QTRY_VERIFY(!f.player->grabFrame().isNull());
+        f.preview.takeSnapshot();
         const QString first = shots + QStringLiteral("/movie_1.JPG");
         QVERIFY(QFileInfo::exists(first));
         QCOMPARE(m->prefs->snapshotCount(), 1);
-        f.korvelButton_shotClick();
+        f.preview.takeSnapshot();
         QVERIFY(QFileInfo::exists(shots + QStringLiteral("/movie_2.JPG")));
         QCOMPARE(m->prefs->snapshotCount(), 2);
         QCOMPARE(QImage(first).size(), QSize(160, 120));
@@ -173,7 +174,7 @@ private slots:
         // Counter back at 0: movie_1.JPG is written again.
         QVERIFY(QFile::remove(first));
         m->prefs->setSnapshotCount(0);
-        f.korvelButton_shotClick();
+        f.preview.takeSnapshot();
         QVERIFY(QFileInfo::exists(first));
         QCOMPARE(m->prefs->snapshotCount(), 1);
         QVERIFY(m->warnings.isEmpty());
@@ -181,7 +182,7 @@ private slots:
         // A missing folder: a warning, no file, no folder made, the counter unchanged.
         const QString missing = m->media.filePath(QStringLiteral("gone"));
         folderEdit->setText(missing);
-        f.korvelButton_shotClick();
+        f.preview.takeSnapshot();
         QCOMPARE(m->warnings,
                  QStringList{"Can not found specified folder, picture has not been saved."});
         QVERIFY(!QFileInfo::exists(missing));

@@ -75,15 +75,15 @@ void ChangeEverything(PreferencesDialog& d, const QString& folder, const QString
 {
     d.setFolderBrowser([folder](QWidget*, const QString&) { return folder; });
     d.setSoundFileChooser([sound](QWidget*, const QString&) { return sound; });
-    Control<QComboBox>(d, "ComboBox1")->setCurrentIndex(5);
-    Control<QRadioButton>(d, "grpPriority_0")->click();
-    ClickPicture(Control<FadingImageButton>(d, "KorvelButton1"));
-    Control<QComboBox>(d, "ComboBox2")->setCurrentIndex(5);
-    ClickPicture(Control<FadingImageButton>(d, "KorvelButton2"));
-    Control<QRadioButton>(d, "Clip_2")->click();
-    Control<QComboBox>(d, "ComboBox3")->setCurrentIndex(2);
-    Control<QCheckBox>(d, "Sound_complete")->click();
-    Control<QCheckBox>(d, "update_check")->click();
+    Control<QComboBox>(d, "afterDoneBox")->setCurrentIndex(5);
+    Control<QRadioButton>(d, "priorityRadio0")->click();
+    ClickPicture(Control<FadingImageButton>(d, "browseSnapshotFolderButton"));
+    Control<QComboBox>(d, "snapshotFormatBox")->setCurrentIndex(5);
+    ClickPicture(Control<FadingImageButton>(d, "browseSoundFileButton"));
+    Control<QRadioButton>(d, "clipSpeedRadio")->click();
+    Control<QComboBox>(d, "updateIntervalBox")->setCurrentIndex(2);
+    Control<QCheckBox>(d, "playSoundCheck")->click();
+    Control<QCheckBox>(d, "updateCheck")->click();
     d.setSnapshotCount(12);
 }
 
@@ -103,22 +103,23 @@ private slots:
         const Shown defaults{0, 3, exe + "Snapshot", 0, exe + "Complete.wav", true, true, true, 1};
         QVERIFY(ShownBy(d) == defaults);
         QCOMPARE(d.snapshotCount(), 0);
-        QCOMPARE(Control<QComboBox>(d, "ComboBox1")->currentText(), QStringLiteral("No Action"));
-        QCOMPARE(Control<QComboBox>(d, "ComboBox2")->currentText(),
+        QCOMPARE(Control<QComboBox>(d, "afterDoneBox")->currentText(), QStringLiteral("No Action"));
+        QCOMPARE(Control<QComboBox>(d, "snapshotFormatBox")->currentText(),
                  QStringLiteral("JPEG (High Quality)"));
-        QCOMPARE(Control<QComboBox>(d, "ComboBox3")->currentText(), QStringLiteral("Every Week"));
-        QCOMPARE(Control<QRadioButton>(d, "grpPriority_3")->text(), QStringLiteral("Normal"));
-        QVERIFY(Control<QRadioButton>(d, "grpPriority_3")->isChecked());
-        QVERIFY(Control<QLineEdit>(d, "Edit3")->isEnabled());
-        QVERIFY(Control<QComboBox>(d, "ComboBox3")->isEnabled());
+        QCOMPARE(Control<QComboBox>(d, "updateIntervalBox")->currentText(),
+                 QStringLiteral("Every Week"));
+        QCOMPARE(Control<QRadioButton>(d, "priorityRadio3")->text(), QStringLiteral("Normal"));
+        QVERIFY(Control<QRadioButton>(d, "priorityRadio3")->isChecked());
+        QVERIFY(Control<QLineEdit>(d, "soundFileEdit")->isEnabled());
+        QVERIFY(Control<QComboBox>(d, "updateIntervalBox")->isEnabled());
 
         QStringList items;
-        for (int i = 0; i < Control<QComboBox>(d, "ComboBox1")->count(); ++i)
-            items << Control<QComboBox>(d, "ComboBox1")->itemText(i);
+        for (int i = 0; i < Control<QComboBox>(d, "afterDoneBox")->count(); ++i)
+            items << Control<QComboBox>(d, "afterDoneBox")->itemText(i);
         QCOMPARE(items, QStringList({"No Action", "Exit", "Open Destination Folder",
                                      "Exit and Open Destinaltion Folder", "Restart Computer",
                                      "Shut Down"}));
-        QCOMPARE(Control<QComboBox>(d, "ComboBox2")->itemText(4),
+        QCOMPARE(Control<QComboBox>(d, "snapshotFormatBox")->itemText(4),
                  QStringLiteral("Graphics Interchange Format GIF "));
     }
 
@@ -139,7 +140,7 @@ private slots:
 
             // A browse the user cancels changes nothing.
             d.setFolderBrowser([](QWidget*, const QString&) { return QString(); });
-            ClickPicture(Control<FadingImageButton>(d, "KorvelButton1"));
+            ClickPicture(Control<FadingImageButton>(d, "browseSnapshotFolderButton"));
             QCOMPARE(d.snapshotFolder(), QStringLiteral("/media/shots"));
         }
         // A new start shows what was stored, except the after-done choice.
@@ -148,7 +149,7 @@ private slots:
         expected.afterDone = 0;
         QVERIFY(ShownBy(again) == expected);
         QCOMPARE(again.snapshotCount(), 12);
-        QVERIFY(Control<QRadioButton>(again, "Clip_2")->isChecked());
+        QVERIFY(Control<QRadioButton>(again, "clipSpeedRadio")->isChecked());
     }
 
     void checkBoxesEnableTheirControls_data()
@@ -156,9 +157,9 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QStringList>("dependents");
         QTest::addColumn<QString>("key");
-        QTest::newRow("sound") << "Sound_complete" << QStringList{"Edit3", "KorvelButton2"}
-                               << "Sound";
-        QTest::newRow("update") << "update_check" << QStringList{"ComboBox3"} << "Update";
+        QTest::newRow("sound") << "playSoundCheck"
+                               << QStringList{"soundFileEdit", "browseSoundFileButton"} << "Sound";
+        QTest::newRow("update") << "updateCheck" << QStringList{"updateIntervalBox"} << "Update";
     }
     void checkBoxesEnableTheirControls()
     {
@@ -199,18 +200,18 @@ private slots:
         ChangeEverything(d, "/media/shots", "/media/ding.wav");
         QSignalSpy afterDone(&d, &PreferencesDialog::afterDoneChanged);
 
-        Control<QPushButton>(d, "DefaultButton")->click();
+        Control<QPushButton>(d, "defaultButton")->click();
         const Shown defaults{0, 3, exe + "Snapshot", 0, exe + "Complete.wav", true, true, true, 1};
         QVERIFY(ShownBy(d) == defaults);
         QVERIFY(StoredIn(exe, 0) == defaults);
-        QVERIFY(Control<QLineEdit>(d, "Edit3")->isEnabled());
-        QVERIFY(Control<QComboBox>(d, "ComboBox3")->isEnabled());
+        QVERIFY(Control<QLineEdit>(d, "soundFileEdit")->isEnabled());
+        QVERIFY(Control<QComboBox>(d, "updateIntervalBox")->isEnabled());
         QCOMPARE(afterDone.count(), 1);
         QCOMPARE(afterDone.first().first().toInt(), 0);
         QCOMPARE(d.snapshotCount(), 12);
         QCOMPARE(Settings(exe).snapshotCount(), 12);
 
-        Control<QPushButton>(d, "bsSkinButton1")->click(); // "Zero"
+        Control<QPushButton>(d, "zeroSnapshotCountButton")->click(); // "Zero"
         QCOMPARE(d.snapshotCount(), 0);
         QCOMPARE(Raw(exe, "Snapshot_count"), QStringLiteral("0"));
     }
@@ -220,8 +221,8 @@ private slots:
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
         PreferencesDialog d{Settings(exe)};
-        Control<QComboBox>(d, "ComboBox1")->setCurrentIndex(2);
-        Control<QRadioButton>(d, "grpPriority_4")->click();
+        Control<QComboBox>(d, "afterDoneBox")->setCurrentIndex(2);
+        Control<QRadioButton>(d, "priorityRadio4")->click();
         d.show(); // the values now are what Cancel returns to
         const Shown atOpening = ShownBy(d);
         QCOMPARE(atOpening.afterDone, 2);
@@ -231,13 +232,13 @@ private slots:
         QVERIFY(StoredIn(exe, 5) == kChanged);
         QSignalSpy afterDone(&d, &PreferencesDialog::afterDoneChanged);
 
-        Control<QPushButton>(d, "button_cancel")->click();
+        Control<QPushButton>(d, "cancelButton")->click();
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(ShownBy(d) == atOpening);
         QVERIFY(StoredIn(exe, 2) == atOpening);
-        QVERIFY(Control<QLineEdit>(d, "Edit3")->isEnabled());
-        QVERIFY(Control<FadingImageButton>(d, "KorvelButton2")->isEnabled());
+        QVERIFY(Control<QLineEdit>(d, "soundFileEdit")->isEnabled());
+        QVERIFY(Control<FadingImageButton>(d, "browseSoundFileButton")->isEnabled());
         QCOMPARE(afterDone.count(), 1); // the main menu follows the restored choice
         QCOMPARE(afterDone.first().first().toInt(), 2);
         // The snapshot count is not part of what Cancel restores.
@@ -247,7 +248,7 @@ private slots:
         // OK keeps what was changed.
         d.show();
         ChangeEverything(d, "/media/shots", "/media/ding.wav");
-        Control<QPushButton>(d, "Button_OK")->click();
+        Control<QPushButton>(d, "okButton")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(ShownBy(d) == kChanged);
         QVERIFY(StoredIn(exe, 5) == kChanged);
@@ -259,7 +260,7 @@ private slots:
         const QString exe = dir.path() + "/";
         PreferencesDialog d{Settings(exe)};
         QSignalSpy spy(&d, &PreferencesDialog::afterDoneChanged);
-        auto* combo = Control<QComboBox>(d, "ComboBox1");
+        auto* combo = Control<QComboBox>(d, "afterDoneBox");
         combo->setCurrentIndex(5); // the user picks "Shut Down"
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.last().first().toInt(), 5);

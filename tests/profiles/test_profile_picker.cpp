@@ -79,11 +79,11 @@ struct Picker {
     QTemporaryDir dir;
     QWidget window;
     HoverImage* bar = new HoverImage(&window);
-    QComboBox* Video_size = new QComboBox(&window);
-    QComboBox* video_quality = new QComboBox(&window);
-    QComboBox* audio_quality = new QComboBox(&window);
-    QPushButton* Button_set = new QPushButton("Advanced", &window);
-    QAction* ProfileSettings1 = new QAction("Profile Settings", &window);
+    QComboBox* frameSizeBox = new QComboBox(&window);
+    QComboBox* videoBitRateBox = new QComboBox(&window);
+    QComboBox* audioBitRateBox = new QComboBox(&window);
+    QPushButton* advancedButton = new QPushButton("Advanced", &window);
+    QAction* profileSettingsAction = new QAction("Profile Settings", &window);
     QTreeView* tree = new QTreeView(&window);
     TaskModel model;
     Settings settings{dir.path() + "/"};
@@ -94,16 +94,16 @@ struct Picker {
     QString name;
     int category = 0;
     bool autoOpen = false;
-    ProfileSettingsDialog seting;
-    SaveProfileDialog savePro;
+    ProfileSettingsDialog settingsDialog;
+    SaveProfileDialog saveProfileDialog;
     std::unique_ptr<ProfileController> ctl;
 
     Picker()
     {
         bar->setGeometry(10, 400, 280, 26);
-        Video_size->setObjectName("Video_size");
-        video_quality->setObjectName("video_quality");
-        audio_quality->setObjectName("audio_quality");
+        frameSizeBox->setObjectName("frameSizeBox");
+        videoBitRateBox->setObjectName("videoBitRateBox");
+        audioBitRateBox->setObjectName("audioBitRateBox");
         tree->setGeometry(300, 10, 400, 300);
         tree->setModel(&model);
         tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -115,24 +115,24 @@ struct Picker {
         last = int(list.size()) - 1;
         ProfileHost host;
         host.window = &window;
-        host.profile_bar = bar;
-        host.Video_size = Video_size;
-        host.video_quality = video_quality;
-        host.audio_quality = audio_quality;
-        host.Button_set = Button_set;
-        host.ProfileSettings1 = ProfileSettings1;
-        host.Tree1 = tree;
-        host.TaskList = &model;
+        host.profileBar = bar;
+        host.frameSizeBox = frameSizeBox;
+        host.videoBitRateBox = videoBitRateBox;
+        host.audioBitRateBox = audioBitRateBox;
+        host.advancedButton = advancedButton;
+        host.profileSettingsAction = profileSettingsAction;
+        host.taskView = tree;
+        host.taskModel = &model;
         host.settings = &settings;
-        host.ProfileUpdating = &updating;
+        host.programUpdating = &updating;
         host.profiles = &list;
-        host.CatalogueLast = &last;
-        host.CurrentProfile = &current;
-        host.CurrentProfileName = &name;
-        host.CurrentProfileCategory = &category;
-        host.AutoOpenLastCategory = &autoOpen;
-        host.seting = [this] { return &seting; };
-        host.savePro = [this] { return &savePro; };
+        host.catalogueLast = &last;
+        host.currentProfile = &current;
+        host.currentProfileName = &name;
+        host.currentProfileCategory = &category;
+        host.autoOpenLastCategory = &autoOpen;
+        host.settingsDialog = [this] { return &settingsDialog; };
+        host.saveProfileDialog = [this] { return &saveProfileDialog; };
         ctl = std::make_unique<ProfileController>(host);
         ctl->loadUserProfiles(dir.filePath("User.ini"));
         ctl->buildProfileMenu();
@@ -349,11 +349,11 @@ private slots:
         QCOMPARE(p.Task(v).EstimatedSize, QString("20.16 MB")); // 180 s x (128 + 768) kbit/s
         QCOMPARE(p.Task(v).Volume, 200);
         QCOMPARE(p.Task(v).AspectRatio, QString("16:9"));
-        QCOMPARE(p.Video_size->currentText(), QString("640*480"));
-        QCOMPARE(p.seting.Video_size1->currentText(), QString("640*480"));
-        QCOMPARE(p.seting.Video_FrameRate->currentText(), QString("25 fps"));
-        QCOMPARE(p.seting.Video_Encoder->currentText(), QString("libx264"));
-        QVERIFY(p.Button_set->isEnabled());
+        QCOMPARE(p.frameSizeBox->currentText(), QString("640*480"));
+        QCOMPARE(p.settingsDialog.frameSizeBox->currentText(), QString("640*480"));
+        QCOMPARE(p.settingsDialog.frameRateBox->currentText(), QString("25 fps"));
+        QCOMPARE(p.settingsDialog.videoEncoderBox->currentText(), QString("libx264"));
+        QVERIFY(p.advancedButton->isEnabled());
 
         // An audio-only profile: every selected top-level task.
         p.updating = false;
@@ -366,18 +366,18 @@ private slots:
         QCOMPARE(p.Task(a).EstimatedSize, QString("2.88 MB"));
         QCOMPARE(p.Task(b).EstimatedSize, QString("0.00 MB"));
         QCOMPARE(p.Task(v).Volume, 200);
-        QCOMPARE(p.Video_size->count(), 0);
-        QCOMPARE(p.seting.Video_FrameRate->count(), 0);
-        QCOMPARE(p.audio_quality->currentText(), QString("128 kbps"));
-        QCOMPARE(p.seting.audio_quality1->currentText(), QString("128 kbps"));
-        QCOMPARE(p.seting.Channels->currentText(), QString("2 Channels Stereo"));
+        QCOMPARE(p.frameSizeBox->count(), 0);
+        QCOMPARE(p.settingsDialog.frameRateBox->count(), 0);
+        QCOMPARE(p.audioBitRateBox->currentText(), QString("128 kbps"));
+        QCOMPARE(p.settingsDialog.audioBitRateBox->currentText(), QString("128 kbps"));
+        QCOMPARE(p.settingsDialog.channelsBox->currentText(), QString("2 Channels Stereo"));
 
         // A profile without encoder list shows "Default"; six channels show "6 Channels".
         p.ctl->applyProfile(2);
         QCOMPARE(p.list[2].AudioEnclist, QString("Default"));
-        QCOMPARE(p.seting.Audio_Encoder->currentText(), QString("Default"));
+        QCOMPARE(p.settingsDialog.audioEncoderBox->currentText(), QString("Default"));
         QCOMPARE(p.Task(b).AudioEncoder, QString("Default"));
-        QCOMPARE(p.seting.Channels->currentText(), QString("6 Channels"));
+        QCOMPARE(p.settingsDialog.channelsBox->currentText(), QString("6 Channels"));
     }
 
     void visitRuleStartsAtTheTopOfTheFirstSelectedRow()
@@ -411,7 +411,7 @@ private slots:
         p.Choose(a, 1, "C1");
         QCOMPARE(p.name, QString("MP3 & More"));
         QCOMPARE(p.settings.lastClickRoot(), QString());
-        QVERIFY(p.Button_set->isEnabled());
+        QVERIFY(p.advancedButton->isEnabled());
         QVERIFY(!p.updating);
 
         p.Choose(a, 1, "C2");
@@ -447,63 +447,63 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
-        QTest::newRow("typed 160 kbps") << "audio_quality"
+        QTest::newRow("typed 160 kbps") << "audioBitRateBox"
                                         << "160 kbps"
                                         << "Audio_Bitrate"
                                         << "160000";
-        QTest::newRow("typed 96.5 kbps") << "audio_quality"
+        QTest::newRow("typed 96.5 kbps") << "audioBitRateBox"
                                          << "96.5 kbps"
                                          << "Audio_Bitrate"
                                          << "96500";
-        QTest::newRow("typed a word keeps the rate") << "audio_quality"
+        QTest::newRow("typed a word keeps the rate") << "audioBitRateBox"
                                                      << "loud"
                                                      << "Audio_Bitrate"
                                                      << "768999";
-        QTest::newRow("dialog bit rate") << "audio_quality1"
+        QTest::newRow("dialog bit rate") << "advancedAudioBitRateBox"
                                          << "1000 kbps"
                                          << "Audio_Bitrate"
                                          << "1000000";
-        QTest::newRow("video size") << "Video_size"
+        QTest::newRow("video size") << "frameSizeBox"
                                     << "320*240"
                                     << "Size"
                                     << "320*240";
-        QTest::newRow("dialog size") << "Video_size1"
+        QTest::newRow("dialog size") << "advancedFrameSizeBox"
                                      << "320*240"
                                      << "Size"
                                      << "320*240";
-        QTest::newRow("typed video rate") << "video_quality"
+        QTest::newRow("typed video rate") << "videoBitRateBox"
                                           << "2500 kbps"
                                           << "Video_Bitrate"
                                           << "2500000";
-        QTest::newRow("stereo") << "Channels"
+        QTest::newRow("stereo") << "channelsBox"
                                 << "2 Channels Stereo"
                                 << "Channels"
                                 << "2";
-        QTest::newRow("mono") << "Channels"
+        QTest::newRow("mono") << "channelsBox"
                               << "1 Channel Mono"
                               << "Channels"
                               << "1";
-        QTest::newRow("keep volume") << "Audio_Volume"
+        QTest::newRow("keep volume") << "volumeBox"
                                      << "Keep original volume"
                                      << "Volume"
                                      << "-1";
-        QTest::newRow("volume 150") << "Audio_Volume"
+        QTest::newRow("volume 150") << "volumeBox"
                                     << "150"
                                     << "Volume"
                                     << "150";
-        QTest::newRow("frame rate") << "Video_FrameRate"
+        QTest::newRow("frame rate") << "frameRateBox"
                                     << "29.97 fps"
                                     << "Frame_Rate"
                                     << "29.97";
-        QTest::newRow("sample rate") << "Audio_SampleRate"
+        QTest::newRow("sample rate") << "sampleRateBox"
                                      << "48000 Hz"
                                      << "Sample_Rate"
                                      << "48000";
-        QTest::newRow("encoder") << "Video_Encoder"
+        QTest::newRow("encoder") << "videoEncoderBox"
                                  << "mpeg4"
                                  << "VideoEncoder"
                                  << "mpeg4";
-        QTest::newRow("aspect") << "AspectRatio"
+        QTest::newRow("aspect") << "aspectRatioBox"
                                 << "16:9"
                                 << "AspectRatio"
                                 << "16:9";
@@ -528,11 +528,11 @@ private slots:
 
         QComboBox* combo = p.window.findChild<QComboBox*>(box);
         if (!combo)
-            combo = p.seting.findChild<QComboBox*>(box);
+            combo = p.settingsDialog.findChild<QComboBox*>(box);
         QVERIFY(combo);
-        if (box == "audio_quality1") {
+        if (box == "advancedAudioBitRateBox") {
             // The dialog's box mirrors the main one; give both a choice the profile lacks.
-            p.audio_quality->addItem(text);
+            p.audioBitRateBox->addItem(text);
             combo->addItem(text);
         }
         const int item = combo->findText(text);
@@ -572,8 +572,9 @@ private slots:
         QCOMPARE(t.State, QString("Ready"));
         QCOMPARE(t.EstimatedSize, estimateSizeText(180, t.Audio_Bitrate, t.Video_Bitrate));
         // Main and dialog boxes stay at the same position.
-        QCOMPARE(p.seting.Video_size1->currentIndex(), p.Video_size->currentIndex());
-        QCOMPARE(p.seting.audio_quality1->currentIndex(), p.audio_quality->currentIndex());
+        QCOMPARE(p.settingsDialog.frameSizeBox->currentIndex(), p.frameSizeBox->currentIndex());
+        QCOMPARE(p.settingsDialog.audioBitRateBox->currentIndex(),
+                 p.audioBitRateBox->currentIndex());
         // Only the first selected task changes.
         QCOMPARE(p.Task(second).Audio_Bitrate, before.Audio_Bitrate);
         QCOMPARE(p.Task(second).Width, before.Width);
@@ -588,7 +589,7 @@ private slots:
         p.Select({t});
         p.ctl->applyProfile(1);
         p.Task(t).State = "Done";
-        p.audio_quality->setCurrentIndex(0); // ProfileUpdating still set by ApplyProfile
+        p.audioBitRateBox->setCurrentIndex(0); // ProfileUpdating still set by ApplyProfile
         QCOMPARE(p.Task(t).Audio_Bitrate, int64_t(128000));
         QCOMPARE(p.Task(t).State, QString("Done"));
     }
@@ -601,11 +602,11 @@ private slots:
         p.ctl->applyProfile(1);
         p.updating = false;
         p.ctl->clearTaskSettings();
-        QCOMPARE(p.Video_size->count(), 0);
-        QCOMPARE(p.audio_quality->currentText(), QString());
-        QCOMPARE(p.seting.Audio_SampleRate->count(), 0);
-        QVERIFY(!p.Button_set->isEnabled());
-        QVERIFY(!p.ProfileSettings1->isEnabled());
+        QCOMPARE(p.frameSizeBox->count(), 0);
+        QCOMPARE(p.audioBitRateBox->currentText(), QString());
+        QCOMPARE(p.settingsDialog.sampleRateBox->count(), 0);
+        QVERIFY(!p.advancedButton->isEnabled());
+        QVERIFY(!p.profileSettingsAction->isEnabled());
         QCOMPARE(p.Task(t).ProfileIndex, 1); // clearing the boxes writes nothing
     }
 
@@ -616,21 +617,21 @@ private slots:
         p.Select({t});
         p.ctl->applyProfile(2);
         p.updating = false;
-        p.seting.show();
-        p.seting.Channels->setCurrentText("2 Channels Stereo");
-        p.seting.Audio_SampleRate->setCurrentIndex(-1);
-        p.seting.AspectRatio->setCurrentText("4:3");
-        p.seting.Audio_Volume->setCurrentText("100");
+        p.settingsDialog.show();
+        p.settingsDialog.channelsBox->setCurrentText("2 Channels Stereo");
+        p.settingsDialog.sampleRateBox->setCurrentIndex(-1);
+        p.settingsDialog.aspectRatioBox->setCurrentText("4:3");
+        p.settingsDialog.volumeBox->setCurrentText("100");
         p.Task(t).Audio_Bitrate = 384000;
         p.Task(t).Zoom = 3;
         QCOMPARE(p.Task(t).Channels, 2);
         QCOMPARE(p.Task(t).Volume, 100);
 
-        p.seting.bsSkinButton1->click();
-        QVERIFY(p.seting.isVisible());
+        p.settingsDialog.defaultButton->click();
+        QVERIFY(p.settingsDialog.isVisible());
         const TaskRecord& task = p.Task(t);
         QCOMPARE(task.Channels, 6);
-        QCOMPARE(p.seting.Channels->currentText(), QString("6 Channels"));
+        QCOMPARE(p.settingsDialog.channelsBox->currentText(), QString("6 Channels"));
         QCOMPARE(task.Audio_Bitrate, int64_t(448000));
         QCOMPARE(task.Sample_Rate, int64_t(48000));
         QCOMPARE(task.Zoom, 0);
@@ -639,8 +640,8 @@ private slots:
         QCOMPARE(task.State, QString("Ready"));
         QCOMPARE(task.EstimatedSize, QString("10.08 MB"));
         // The video boxes show the profile's (empty) video lists even for an audio profile.
-        QCOMPARE(p.seting.Video_Encoder->currentText(), QString("Default"));
-        p.seting.close();
+        QCOMPARE(p.settingsDialog.videoEncoderBox->currentText(), QString("Default"));
+        p.settingsDialog.close();
     }
 
     void settingsCancel()
@@ -653,23 +654,23 @@ private slots:
         p.Task(t).AspectRatio = "16:9";
         p.Task(t).Volume = 200;
         p.Task(t).Frame_Rate = 29.97;
-        p.seting.show(); // snapshot
+        p.settingsDialog.show(); // snapshot
         const QString estimate = p.Task(t).EstimatedSize;
-        p.seting.Audio_SampleRate->setCurrentText("48000 Hz");
-        p.audio_quality->setCurrentText("96 kbps");
+        p.settingsDialog.sampleRateBox->setCurrentText("48000 Hz");
+        p.audioBitRateBox->setCurrentText("96 kbps");
         QCOMPARE(p.Task(t).Sample_Rate, int64_t(48000));
         QVERIFY(p.Task(t).EstimatedSize != estimate);
 
-        p.seting.bsSkinButton2->click();
-        QVERIFY(!p.seting.isVisible());
+        p.settingsDialog.cancelButton->click();
+        QVERIFY(!p.settingsDialog.isVisible());
         QCOMPARE(p.Task(t).Sample_Rate, int64_t(44100));
         QCOMPARE(p.Task(t).Audio_Bitrate, int64_t(128000));
         QCOMPARE(p.Task(t).Frame_Rate, 29.97);
         QCOMPARE(p.Task(t).EstimatedSize, estimate);
         QCOMPARE(p.Task(t).AspectRatio, QString("Auto"));
         QCOMPARE(p.Task(t).Volume, -1);
-        QCOMPARE(p.seting.Audio_SampleRate->currentText(), QString("44100 Hz"));
-        QCOMPARE(p.audio_quality->currentText(), QString("128 kbps"));
+        QCOMPARE(p.settingsDialog.sampleRateBox->currentText(), QString("44100 Hz"));
+        QCOMPARE(p.audioBitRateBox->currentText(), QString("128 kbps"));
     }
 
     void saveAsOnlyForCatalogueProfiles()
@@ -680,20 +681,21 @@ private slots:
         p.ctl->applyProfile(0);
         p.updating = false;
         p.Task(t).Audio_Bitrate = 160000;
-        p.seting.show();
-        QVERIFY(p.seting.bsSkinButton3->isEnabled());
+        p.settingsDialog.show();
+        QVERIFY(p.settingsDialog.saveAsButton->isEnabled());
 
         // Cancel in the name dialog saves nothing.
-        QTimer::singleShot(0, &p.savePro, [&] { p.savePro.bsSkinButton2->click(); });
-        p.seting.bsSkinButton3->click();
+        QTimer::singleShot(0, &p.saveProfileDialog,
+                           [&] { p.saveProfileDialog.cancelButton->click(); });
+        p.settingsDialog.saveAsButton->click();
         QCOMPARE(p.list.size(), size_t(3));
 
-        QTimer::singleShot(0, &p.savePro, [&] {
-            QCOMPARE(p.savePro.Edit1->text(), QString("MP3 & More"));
-            p.savePro.Edit1->setText("Loud MP3");
-            p.savePro.bsSkinButton1->click();
+        QTimer::singleShot(0, &p.saveProfileDialog, [&] {
+            QCOMPARE(p.saveProfileDialog.nameEdit->text(), QString("MP3 & More"));
+            p.saveProfileDialog.nameEdit->setText("Loud MP3");
+            p.saveProfileDialog.okButton->click();
         });
-        p.seting.bsSkinButton3->click();
+        p.settingsDialog.saveAsButton->click();
         QCOMPARE(p.list.size(), size_t(4));
         QCOMPARE(p.list[3].Name, QString("Loud MP3"));
         QCOMPARE(p.list[3].Category, 2);
@@ -704,16 +706,16 @@ private slots:
         // The task keeps its profile.
         QCOMPARE(p.Task(t).ProfileIndex, 0);
         QCOMPARE(p.Task(t).ProfileName, QString("MP3 & More"));
-        p.seting.close();
+        p.settingsDialog.close();
 
         // A task on the user profile cannot be saved again.
         p.Choose(t, 2, "U3");
         QCOMPARE(p.Task(t).ProfileIndex, 3);
         QCOMPARE(p.name, QString("Loud MP3"));
         QCOMPARE(p.category, 2);
-        p.seting.show();
-        QVERIFY(!p.seting.bsSkinButton3->isEnabled());
-        p.seting.close();
+        p.settingsDialog.show();
+        QVERIFY(!p.settingsDialog.saveAsButton->isEnabled());
+        p.settingsDialog.close();
     }
 };
 

@@ -1,14 +1,15 @@
 // The main window's profile start-up and what survives a restart, over the real media module
 // in a temporary program folder.
-#include "app/app_windows.h"
 #include "app/hover_image.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "app/startup.h"
 #include "media_fixtures.h"
 #include "profiles/profile_menu.h"
+#include "profiles/profile_panel.h"
 #include "profiles/profile_settings_dialog.h"
 #include "profiles/save_profile_dialog.h"
+#include "tasks/task_list_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,11 +52,11 @@ struct Program {
         StartupOptions options;
         options.exeFolder = dir.path() + "/";
         windows = createAllWindows(options);
-        return windows->Form1.get();
+        return windows->mainWindow.get();
     }
     QAction* Item(MainWindow* form, int group, const QString& name)
     {
-        for (QAction* a : form->PROMenu->actions().at(group)->menu()->actions())
+        for (QAction* a : form->profiles()->profileMenu()->actions().at(group)->menu()->actions())
             if (a->objectName() == name)
                 return a;
         return nullptr;
@@ -98,62 +99,63 @@ private slots:
         MainWindow* form = program.start();
         QVERIFY(form->startupOk());
         QVERIFY(program.messages.isEmpty());
-        QVERIFY(qobject_cast<quillon::ProfileMenu*>(form->PROMenu));
-        QVERIFY(form->ProfileList.size() >= 20);
-        QCOMPARE(form->CatalogueLast, int(form->ProfileList.size()) - 1);
-        QCOMPARE(form->CurrentProfile, 3);
-        QCOMPARE(form->CurrentProfileName, form->ProfileList[3].Name);
-        QVERIFY(!form->profile_bar->pixmap().isNull());
-        QCOMPARE(form->PROMenu->actions().at(1)->menu()->actions().size(),
-                 qsizetype(form->ProfileList.size()));
+        QVERIFY(qobject_cast<quillon::ProfileMenu*>(form->profiles()->profileMenu()));
+        QVERIFY(form->profiles()->profiles().size() >= 20);
+        QCOMPARE(form->profiles()->catalogueLast(), int(form->profiles()->profiles().size()) - 1);
+        QCOMPARE(form->profiles()->currentProfile(), 3);
+        QCOMPARE(form->profiles()->currentProfileName(), form->profiles()->profiles()[3].Name);
+        QVERIFY(!form->findChild<HoverImage*>("profileBar")->pixmap().isNull());
+        QCOMPARE(form->profiles()->profileMenu()->actions().at(1)->menu()->actions().size(),
+                 qsizetype(form->profiles()->profiles().size()));
 
         const QString tone = quillon::test::makeTone(program.dir.path(), "tone.wav", 1.0);
         QVERIFY(!tone.isEmpty());
-        form->addProbedFile(tone);
-        form->ProfileUpdating = false;
-        QCOMPARE(form->TaskList->rowCount(), 1);
-        const QModelIndex row = form->TaskList->index(0, 0);
-        QCOMPARE(form->TaskList->record(row)->ProfileIndex, 3);
-        form->Tree1->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect |
-                                                       QItemSelectionModel::Rows);
+        form->taskList()->addFile(tone);
+        form->taskList()->setProgramUpdating(false);
+        QCOMPARE(form->taskList()->model().rowCount(), 1);
+        const QModelIndex row = form->taskList()->model().index(0, 0);
+        QCOMPARE(form->taskList()->model().record(row)->ProfileIndex, 3);
+        form->taskList()->view()->selectionModel()->select(
+            row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 
         QAction* flac = nullptr;
         int flacIndex = -1;
-        for (int i = 0; i <= form->CatalogueLast; ++i)
-            if (form->ProfileList[i].FileExt == ".flac")
+        for (int i = 0; i <= form->profiles()->catalogueLast(); ++i)
+            if (form->profiles()->profiles()[i].FileExt == ".flac")
                 flacIndex = i;
         flac = program.Item(form, 1, QStringLiteral("C%1").arg(flacIndex));
         QVERIFY(flac);
         flac->trigger();
-        QCOMPARE(form->TaskList->record(row)->FileExt, QString(".flac"));
-        QCOMPARE(form->CurrentProfile, flacIndex);
-        QVERIFY(form->Button_set->isEnabled());
+        QCOMPARE(form->taskList()->model().record(row)->FileExt, QString(".flac"));
+        QCOMPARE(form->profiles()->currentProfile(), flacIndex);
+        QVERIFY(form->findChild<QPushButton*>("advancedButton")->isEnabled());
 
-        ProfileSettingsDialog* seting = windows().Form_seting;
-        SaveProfileDialog* save = windows().Form_SavePro;
+        ProfileSettingsDialog* seting = program.windows->dialogs.profileSettings;
+        SaveProfileDialog* save = program.windows->dialogs.saveProfile;
         QVERIFY(seting && save);
         seting->show();
-        seting->Audio_SampleRate->setCurrentText("96000 Hz");
+        seting->sampleRateBox->setCurrentText("96000 Hz");
         QTimer::singleShot(0, save, [save] {
-            save->Edit1->setText("FLAC 96k");
-            save->bsSkinButton1->click();
+            save->nameEdit->setText("FLAC 96k");
+            save->okButton->click();
         });
-        seting->bsSkinButton3->click();
+        seting->saveAsButton->click();
         seting->close();
-        const int saved = int(form->ProfileList.size()) - 1;
-        QCOMPARE(form->ProfileList[saved].Name, QString("FLAC 96k"));
+        const int saved = int(form->profiles()->profiles().size()) - 1;
+        QCOMPARE(form->profiles()->profiles()[saved].Name, QString("FLAC 96k"));
         QVERIFY(program.Item(form, 2, QStringLiteral("U%1").arg(saved)));
 
         form = program.start();
         QVERIFY(form->startupOk());
-        QCOMPARE(form->CurrentProfile, flacIndex);
-        QCOMPARE(form->CurrentProfileName, form->ProfileList[flacIndex].Name);
+        QCOMPARE(form->profiles()->currentProfile(), flacIndex);
+        QCOMPARE(form->profiles()->currentProfileName(),
+                 form->profiles()->profiles()[flacIndex].Name);
         QVERIFY(program.Item(form, 0, QStringLiteral("H%1").arg(flacIndex)));
-        const int user = form->CatalogueLast + 1;
-        QCOMPARE(int(form->ProfileList.size()), user + 1);
-        QCOMPARE(form->ProfileList[user].Name, QString("FLAC 96k"));
-        QCOMPARE(form->ProfileList[user].Sample_Rate, int64_t(96000));
-        QCOMPARE(form->ProfileList[user].FileExt, QString(".flac"));
+        const int user = form->profiles()->catalogueLast() + 1;
+        QCOMPARE(int(form->profiles()->profiles().size()), user + 1);
+        QCOMPARE(form->profiles()->profiles()[user].Name, QString("FLAC 96k"));
+        QCOMPARE(form->profiles()->profiles()[user].Sample_Rate, int64_t(96000));
+        QCOMPARE(form->profiles()->profiles()[user].FileExt, QString(".flac"));
         QAction* item = program.Item(form, 2, QStringLiteral("C%1").arg(user));
         QVERIFY(item);
         QCOMPARE(item->text(), QString("FLAC 96k"));

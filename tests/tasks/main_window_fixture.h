@@ -1,19 +1,101 @@
 #pragma once
 // A real main window for tests: its program folder is a temporary folder that holds a link to
 // the built media module and a copy of the profile catalogue.
-#include "app/app_windows.h"
+#include "app/fading_image_button.h"
+#include "app/hover_image.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
+#include "player/preview_panel.h"
+#include "player/video_surface.h"
 #include "preferences/preferences_dialog.h"
+#include "profiles/profile_panel.h"
+#include "tasks/media_info_dialog.h"
+#include "tasks/task_list_panel.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <memory>
 
 namespace quillon::test {
+
+// The main window's panels and controls as a test reaches them: the panels through the window,
+// the controls by their object names.
+struct MainWindowView {
+    explicit MainWindowView(MainWindow& w)
+        : window(w), tasks(*w.taskList()), preview(*w.preview()), profiles(*w.profiles()),
+          model(&tasks.model()), player(w.media().player.get()), probe(w.media().probe.get())
+    {
+    }
+    template <typename T> T* child(const char* name) const
+    {
+        T* found = window.findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control named %s", name);
+        return found;
+    }
+
+    MainWindow& window;
+    TaskListPanel& tasks;
+    PreviewPanel& preview;
+    ProfilePanel& profiles;
+    TaskModel* model;
+    media::MediaPlayer* player;
+    media::MediaProbe* probe;
+
+    QTreeView* taskView = child<QTreeView>("taskView");
+    QFrame* emptyListPicture = child<QFrame>("emptyListPicture");
+    FadingImageButton* addFilesBigButton = child<FadingImageButton>("addFilesBigButton");
+    FadingImageButton* addFilesButton = child<FadingImageButton>("addFilesButton");
+    FadingImageButton* removeButton = child<FadingImageButton>("removeButton");
+    QPushButton* mergeButton = child<QPushButton>("mergeButton");
+    QPushButton* clipButton = child<QPushButton>("clipButton");
+    QMenu* taskPopupMenu = child<QMenu>("taskPopupMenu");
+    QAction* removeAction = child<QAction>("removeAction");
+    QAction* clearAction = child<QAction>("clearAction");
+    QAction* mergeAction = child<QAction>("mergeAction");
+    QAction* clipAction = child<QAction>("clipAction");
+    QAction* checkAllAction = child<QAction>("checkAllAction");
+    QAction* uncheckAllAction = child<QAction>("uncheckAllAction");
+    QAction* startConversionAction = child<QAction>("startConversionAction");
+    QAction* changeProfilePopupAction = child<QAction>("changeProfilePopupAction");
+    QAction* addClipPopupAction = child<QAction>("addClipPopupAction");
+    QAction* removePopupAction = child<QAction>("removePopupAction");
+    QAction* clearPopupAction = child<QAction>("clearPopupAction");
+    QAction* checkAllPopupAction = child<QAction>("checkAllPopupAction");
+    QAction* uncheckAllPopupAction = child<QAction>("uncheckAllPopupAction");
+    QAction* informationPopupAction = child<QAction>("informationPopupAction");
+
+    QFrame* videoArea = child<QFrame>("videoArea");
+    FadingImageButton* playButton = child<FadingImageButton>("playButton");
+    FadingImageButton* pauseButton = child<FadingImageButton>("pauseButton");
+    FadingImageButton* stopButton = child<FadingImageButton>("stopButton");
+    FadingImageButton* snapshotButton = child<FadingImageButton>("snapshotButton");
+    QSlider* positionSlider = child<QSlider>("positionSlider");
+    QLabel* positionBar = child<QLabel>("positionBar");
+    QLabel* positionLabel = child<QLabel>("positionLabel");
+    QLabel* durationLabel = child<QLabel>("durationLabel");
+    QSlider* volumeSlider = child<QSlider>("volumeSlider");
+    HoverImage* soundOnImage = child<HoverImage>("soundOnImage");
+    HoverImage* soundOffImage = child<HoverImage>("soundOffImage");
+
+    QComboBox* frameSizeBox = child<QComboBox>("frameSizeBox");
+    QComboBox* videoBitRateBox = child<QComboBox>("videoBitRateBox");
+    QComboBox* audioBitRateBox = child<QComboBox>("audioBitRateBox");
+    QPushButton* advancedButton = child<QPushButton>("advancedButton");
+    QAction* profileSettingsAction = child<QAction>("profileSettingsAction");
+    FadingImageButton* convertButton = child<FadingImageButton>("convertButton");
+};
 
 struct MainWindowFixture {
     QTemporaryDir exe;
@@ -48,8 +130,11 @@ struct MainWindowFixture {
             *why = QStringLiteral("the main window did not start: ") + warnings.join(u'|');
             return false;
         }
-        prefs = std::make_unique<PreferencesDialog>(form->Settings());
-        windows().Form_Preferences = prefs.get();
+        prefs = std::make_unique<PreferencesDialog>(form->settings());
+        MainWindowDialogs dialogs;
+        dialogs.preferences = prefs.get();
+        dialogs.mediaInfo = new MediaInfoDialog(form.get());
+        form->setDialogs(dialogs);
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get())) {
             *why = QStringLiteral("the main window was not shown");
@@ -62,15 +147,15 @@ struct MainWindowFixture {
     {
         setMessageHook(nullptr);
         form.reset();
-        if (windows().Form_Preferences == prefs.get())
-            windows().Form_Preferences = nullptr;
     }
+
+    MainWindowView view() { return MainWindowView(*form); }
 
     // Adds files as if chosen in the open dialog.
     void addFiles(const QStringList& files)
     {
-        form->RunOpenDialog = [files](QFileDialog&) { return files; };
-        form->korvelButton_addClick();
+        form->taskList()->setOpenDialogRunner([files](QFileDialog&) { return files; });
+        form->taskList()->onAddFiles();
     }
 
     // Position in the catalogue of the first profile with a picture size.

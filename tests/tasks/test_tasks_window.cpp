@@ -21,6 +21,7 @@
 
 using namespace quillon;
 using quillon::test::MainWindowFixture;
+using quillon::test::MainWindowView;
 
 namespace {
 
@@ -53,15 +54,15 @@ QByteArray WaveOfSize(int bytes)
     return w;
 }
 
-QModelIndexList Selected(MainWindow& f)
+QModelIndexList Selected(MainWindowView& f)
 {
-    return f.selectedNodes();
+    return f.tasks.selectedNodes();
 }
 
-void Select(MainWindow& f, const QModelIndex& node,
+void Select(MainWindowView& f, const QModelIndex& node,
             QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect)
 {
-    f.Tree1->selectionModel()->select(node, how | QItemSelectionModel::Rows);
+    f.taskView->selectionModel()->select(node, how | QItemSelectionModel::Rows);
 }
 
 } // namespace
@@ -92,18 +93,18 @@ private slots:
 
     void addFilesFillsTheTasks()
     {
-        MainWindow& f = *m->form;
-        QVERIFY(f.MAIN_LOGO->isVisible());
+        MainWindowView f(*m->form);
+        QVERIFY(f.emptyListPicture->isVisible());
         QStringList filters;
         QString chosenFilter;
         bool multi = false;
-        f.RunOpenDialog = [&](QFileDialog& d) {
+        f.tasks.setOpenDialogRunner([&](QFileDialog& d) {
             filters = d.nameFilters();
             chosenFilter = d.selectedNameFilter();
             multi = d.fileMode() == QFileDialog::ExistingFiles;
             return QStringList{tone, movie, tone};
-        };
-        f.korvelButton_addClick();
+        });
+        f.tasks.onAddFiles();
 
         // The dialog shows each filter with its blanks collapsed.
         QStringList expected = openDialogNameFilters();
@@ -112,11 +113,11 @@ private slots:
         QCOMPARE(filters, expected);
         QCOMPARE(chosenFilter, QStringLiteral("All Media")); // shown without its patterns
         QVERIFY(multi);
-        QCOMPARE(f.TaskList->rowCount(), 3);
-        QVERIFY(!f.MAIN_LOGO->isVisible());
-        const TaskRecord* a = f.TaskList->record(f.TaskList->index(0, 0));
-        const TaskRecord* v = f.TaskList->record(f.TaskList->index(1, 0));
-        const TaskRecord* b = f.TaskList->record(f.TaskList->index(2, 0));
+        QCOMPARE(f.model->rowCount(), 3);
+        QVERIFY(!f.emptyListPicture->isVisible());
+        const TaskRecord* a = f.model->record(f.model->index(0, 0));
+        const TaskRecord* v = f.model->record(f.model->index(1, 0));
+        const TaskRecord* b = f.model->record(f.model->index(2, 0));
         QCOMPARE(a->FileName, QStringLiteral("tone.mp3"));
         QCOMPARE(a->SourceFile, tone);
         QCOMPARE(a->OutputName, tone);
@@ -136,15 +137,15 @@ private slots:
         for (const TaskRecord* t : {a, v, b}) {
             QCOMPARE(t->State, QStringLiteral("Ready"));
             QVERIFY(t->ProfileIndex >= 0);
-            QCOMPARE(f.TaskList->checkState(f.TaskList->findTaskNodeByID(t->TaskID)), Qt::Checked);
+            QCOMPARE(f.model->checkState(f.model->findTaskNodeByID(t->TaskID)), Qt::Checked);
         }
         // Only the last one is selected and loaded for the preview.
-        QCOMPARE(Selected(f), QModelIndexList{f.TaskList->index(2, 0)});
-        QCOMPARE(f.CurrentFile, tone);
-        QVERIFY(f.KorvelButton_play->isEnabled());
-        QVERIFY(f.KorvelButton_add->isEnabled() && f.KorvelButton_ADD1->isEnabled());
-        QVERIFY(!f.ProfileUpdating);
-        QTRY_VERIFY(f.KorvelButton_RUN->isEnabled());
+        QCOMPARE(Selected(f), QModelIndexList{f.model->index(2, 0)});
+        QCOMPARE(f.preview.currentFile(), tone);
+        QVERIFY(f.playButton->isEnabled());
+        QVERIFY(f.addFilesBigButton->isEnabled() && f.addFilesButton->isEnabled());
+        QVERIFY(!f.tasks.programUpdating());
+        QTRY_VERIFY(f.convertButton->isEnabled());
     }
 
     void sizeAndDurationTexts_data()
@@ -163,8 +164,8 @@ private slots:
         const QString wav =
             test::writeFile(m->media.path(), QStringLiteral("s.wav"), WaveOfSize(bytes));
         m->addFiles({wav});
-        QCOMPARE(m->form->TaskList->rowCount(), 1);
-        QCOMPARE(m->form->TaskList->record(m->form->TaskList->index(0, 0))->SizeText, sizeText);
+        QCOMPARE(m->view().model->rowCount(), 1);
+        QCOMPARE(m->view().model->record(m->view().model->index(0, 0))->SizeText, sizeText);
     }
 
     void unknownDuration()
@@ -176,21 +177,21 @@ private slots:
         if (raw.isEmpty())
             QSKIP("this ffmpeg has no H.264 encoder");
         m->addFiles({raw});
-        const TaskRecord* t = m->form->TaskList->record(m->form->TaskList->index(0, 0));
+        const TaskRecord* t = m->view().model->record(m->view().model->index(0, 0));
         QVERIFY(t);
         QCOMPARE(t->DurationText, QStringLiteral("N/A"));
         QCOMPARE(t->Duration, qint64(-1));
-        QCOMPARE(m->form->Label7->text(), QStringLiteral("N/A"));
+        QCOMPARE(m->view().durationLabel->text(), QStringLiteral("N/A"));
     }
 
     void videoProfileSkipsFilesWithoutVideo()
     {
         const int video = MainWindowFixture::firstVideoProfile();
         QVERIFY(video >= 0);
-        m->form->CurrentProfile = video;
+        m->view().profiles.setCurrentProfile(video);
         m->addFiles({tone, movie});
-        const TaskRecord* a = m->form->TaskList->record(m->form->TaskList->index(0, 0));
-        const TaskRecord* v = m->form->TaskList->record(m->form->TaskList->index(1, 0));
+        const TaskRecord* a = m->view().model->record(m->view().model->index(0, 0));
+        const TaskRecord* v = m->view().model->record(m->view().model->index(1, 0));
         QCOMPARE(a->ProfileName, QStringLiteral("---"));
         QCOMPARE(a->EstimatedSize, QStringLiteral("---"));
         QCOMPARE(a->State, QStringLiteral("---"));
@@ -201,7 +202,7 @@ private slots:
 
     void addFolderScansOneLevel()
     {
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         QDir dir(m->media.path());
         QVERIFY(dir.mkpath(QStringLiteral("scan/d.avi")));
         const QString scan = dir.filePath(QStringLiteral("scan"));
@@ -213,246 +214,248 @@ private slots:
         QVERIFY(QFile::copy(tone, scan + QStringLiteral("/.hidden.mp3")));
 
         QString title;
-        f.BrowseForFolder = [&](QWidget*, const QString& t) {
+        f.tasks.setFolderBrowser([&](QWidget*, const QString& t) {
             title = t;
             return scan;
-        };
-        const qsizetype logLines = f.mmoLog.size();
-        f.n34531Click();
+        });
+        const qsizetype logLines = f.tasks.probeErrors().size();
+        f.tasks.onAddFolder();
         QCOMPARE(title, QStringLiteral("Please Select Folder..."));
-        QCOMPARE(f.TaskList->rowCount(), 1);
-        QCOMPARE(f.TaskList->record(f.TaskList->index(0, 0))->FileName, QStringLiteral("a.MP3"));
-        QCOMPARE(f.mmoLog.size(), logLines + 1); // b.mp was probed and refused
-        QCOMPARE(Selected(f), QModelIndexList{f.TaskList->index(0, 0)});
-        QCOMPARE(f.CurrentFile, QDir::toNativeSeparators(scan + QStringLiteral("/a.MP3")));
-        QVERIFY(!f.ProfileUpdating);
+        QCOMPARE(f.model->rowCount(), 1);
+        QCOMPARE(f.model->record(f.model->index(0, 0))->FileName, QStringLiteral("a.MP3"));
+        QCOMPARE(f.tasks.probeErrors().size(), logLines + 1); // b.mp was probed and refused
+        QCOMPARE(Selected(f), QModelIndexList{f.model->index(0, 0)});
+        QCOMPARE(f.preview.currentFile(),
+                 QDir::toNativeSeparators(scan + QStringLiteral("/a.MP3")));
+        QVERIFY(!f.tasks.programUpdating());
 
         // The open dialog takes the Flash movie the scan left out.
         m->addFiles({scan + QStringLiteral("/e.swf")});
-        QCOMPARE(f.TaskList->rowCount(), 2);
+        QCOMPARE(f.model->rowCount(), 2);
 
         // A folder without media adds nothing; a cancelled browser changes nothing.
         QVERIFY(dir.mkpath(QStringLiteral("empty")));
-        f.BrowseForFolder = [&](QWidget*, const QString&) {
-            return dir.filePath(QStringLiteral("empty"));
-        };
-        f.n34531Click();
-        f.BrowseForFolder = [](QWidget*, const QString&) { return QString(); };
-        f.n34531Click();
-        QCOMPARE(f.TaskList->rowCount(), 2);
+        f.tasks.setFolderBrowser(
+            [&](QWidget*, const QString&) { return dir.filePath(QStringLiteral("empty")); });
+        f.tasks.onAddFolder();
+        f.tasks.setFolderBrowser([](QWidget*, const QString&) { return QString(); });
+        f.tasks.onAddFolder();
+        QCOMPARE(f.model->rowCount(), 2);
     }
 
     void selectionLoadsThePreviewOnce()
     {
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         m->addFiles({tone, movie});
-        const QModelIndex first = f.TaskList->index(0, 0);
-        const QModelIndex second = f.TaskList->index(1, 0);
+        const QModelIndex first = f.model->index(0, 0);
+        const QModelIndex second = f.model->index(1, 0);
         Select(f, first);
-        QCOMPARE(f.CurrentFile, tone);
-        QVERIFY2(f.Label7->text().startsWith(QLatin1String("00:00:02.")),
-                 qPrintable(f.Label7->text()));
-        QVERIFY(f.audio_quality->count() > 0);
+        QCOMPARE(f.preview.currentFile(), tone);
+        QVERIFY2(f.durationLabel->text().startsWith(QLatin1String("00:00:02.")),
+                 qPrintable(f.durationLabel->text()));
+        QVERIFY(f.audioBitRateBox->count() > 0);
 
         // Selecting the loaded task again does not load it again.
-        f.Label7->setText(QStringLiteral("sentinel"));
-        f.Tree1->selectionModel()->clearSelection();
+        f.durationLabel->setText(QStringLiteral("sentinel"));
+        f.taskView->selectionModel()->clearSelection();
         Select(f, first);
-        QCOMPARE(f.Label7->text(), QStringLiteral("sentinel"));
+        QCOMPARE(f.durationLabel->text(), QStringLiteral("sentinel"));
 
         // Two selected rows leave the preview and the boxes as they were.
-        TaskRecord bare = newTaskRecord(silent, QStringLiteral("silent.mp4"), f.NextTaskID.next());
-        const QModelIndex third = f.TaskList->appendNode({}, bare, true);
-        const int items = f.audio_quality->count();
+        TaskRecord bare =
+            newTaskRecord(silent, QStringLiteral("silent.mp4"), f.tasks.taskIds().next());
+        const QModelIndex third = f.model->appendNode({}, bare, true);
+        const int items = f.audioBitRateBox->count();
         Select(f, third, QItemSelectionModel::Select);
         QCOMPARE(Selected(f).size(), 2);
-        QCOMPARE(f.CurrentFile, tone);
-        QCOMPARE(f.audio_quality->count(), items);
+        QCOMPARE(f.preview.currentFile(), tone);
+        QCOMPARE(f.audioBitRateBox->count(), items);
 
         // A task without a profile, alone, empties the boxes and disables "Advanced".
         Select(f, third);
-        QCOMPARE(f.CurrentFile, silent);
-        QCOMPARE(f.audio_quality->count(), 0);
-        QVERIFY(!f.Button_set->isEnabled());
+        QCOMPARE(f.preview.currentFile(), silent);
+        QCOMPARE(f.audioBitRateBox->count(), 0);
+        QVERIFY(!f.advancedButton->isEnabled());
         Select(f, second);
-        QCOMPARE(f.CurrentFile, movie);
-        QVERIFY(f.Button_set->isEnabled());
+        QCOMPARE(f.preview.currentFile(), movie);
+        QVERIFY(f.advancedButton->isEnabled());
     }
 
     void detailLineShowsItsTask()
     {
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         m->addFiles({tone, movie});
-        const QModelIndex task = f.TaskList->index(0, 0);
-        f.TaskList->record(task)->ClipOn = true;
+        const QModelIndex task = f.model->index(0, 0);
+        f.model->record(task)->ClipOn = true;
         TaskRecord clipRecord;
         clipRecord.FileName = QStringLiteral("Clip");
-        const QModelIndex clip = f.TaskList->appendNode(task, clipRecord, true);
+        const QModelIndex clip = f.model->appendNode(task, clipRecord, true);
         TaskRecord line;
         line.FileName = QStringLiteral("StartTime = 00:00:00.500");
-        const QModelIndex start = f.TaskList->appendNode(clip, line, false);
-        QCOMPARE(f.CurrentFile, movie);
+        const QModelIndex start = f.model->appendNode(clip, line, false);
+        QCOMPARE(f.preview.currentFile(), movie);
         // A detail line never takes the focus: it goes back to the node that had it.
-        const QModelIndex focused = f.Tree1->currentIndex().siblingAtColumn(0);
-        f.Tree1->setCurrentIndex(start);
-        QTRY_COMPARE(f.Tree1->currentIndex().siblingAtColumn(0), focused);
+        const QModelIndex focused = f.taskView->currentIndex().siblingAtColumn(0);
+        f.taskView->setCurrentIndex(start);
+        QTRY_COMPARE(f.taskView->currentIndex().siblingAtColumn(0), focused);
         Select(f, start);
-        QCOMPARE(f.CurrentFile, tone);
-        QVERIFY(f.audio_quality->count() > 0);
-        QVERIFY(f.Button_set->isEnabled());
+        QCOMPARE(f.preview.currentFile(), tone);
+        QVERIFY(f.audioBitRateBox->count() > 0);
+        QVERIFY(f.advancedButton->isEnabled());
 
         // The Clip node's check box drives the task's clip; removing the node clears it.
-        f.TaskList->setData(clip, Qt::Unchecked, Qt::CheckStateRole);
-        QVERIFY(!f.TaskList->record(task)->ClipOn);
-        f.TaskList->setData(clip, Qt::Checked, Qt::CheckStateRole);
-        QVERIFY(f.TaskList->record(task)->ClipOn);
+        f.model->setData(clip, Qt::Unchecked, Qt::CheckStateRole);
+        QVERIFY(!f.model->record(task)->ClipOn);
+        f.model->setData(clip, Qt::Checked, Qt::CheckStateRole);
+        QVERIFY(f.model->record(task)->ClipOn);
         Select(f, clip);
-        f.korvelButton_removeClick();
-        QCOMPARE(f.TaskList->rowCount(task), 0);
-        QCOMPARE(f.TaskList->rowCount(), 2);
-        QVERIFY(!f.TaskList->record(task)->ClipOn);
+        f.tasks.onRemove();
+        QCOMPARE(f.model->rowCount(task), 0);
+        QCOMPARE(f.model->rowCount(), 2);
+        QVERIFY(!f.model->record(task)->ClipOn);
     }
 
     void removeTheOnlyTask()
     {
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         m->addFiles({tone});
-        QTRY_VERIFY(f.KorvelButton_remove->isEnabled());
-        f.korvelButton_removeClick();
-        QCOMPARE(f.TaskList->rowCount(), 0);
-        QVERIFY(!f.KorvelButton_remove->isEnabled());
-        QVERIFY(!f.Remove2->isEnabled());
-        QVERIFY(!f.button_clip->isEnabled());
-        QVERIFY(!f.button_merge->isEnabled());
-        QVERIFY(!f.Merge1->isEnabled());
-        QVERIFY(!f.Button_set->isEnabled());
-        QVERIFY(!f.ProfileSettings1->isEnabled());
-        QCOMPARE(f.audio_quality->count(), 0);
-        QVERIFY(f.audio_quality->currentText().isEmpty());
-        QCOMPARE(f.Label7->text(), QStringLiteral("00:00:00.000"));
-        QVERIFY(!f.MAIN_LOGO->isVisible());
-        QTRY_VERIFY(f.CurrentFile.isEmpty());
-        QVERIFY(!f.KorvelButton_play->isEnabled());
-        QVERIFY(!f.KorvelButton_RUN->isEnabled());
+        QTRY_VERIFY(f.removeButton->isEnabled());
+        f.tasks.onRemove();
+        QCOMPARE(f.model->rowCount(), 0);
+        QVERIFY(!f.removeButton->isEnabled());
+        QVERIFY(!f.removeAction->isEnabled());
+        QVERIFY(!f.clipButton->isEnabled());
+        QVERIFY(!f.mergeButton->isEnabled());
+        QVERIFY(!f.mergeAction->isEnabled());
+        QVERIFY(!f.advancedButton->isEnabled());
+        QVERIFY(!f.profileSettingsAction->isEnabled());
+        QCOMPARE(f.audioBitRateBox->count(), 0);
+        QVERIFY(f.audioBitRateBox->currentText().isEmpty());
+        QCOMPARE(f.durationLabel->text(), QStringLiteral("00:00:00.000"));
+        QVERIFY(!f.emptyListPicture->isVisible());
+        QTRY_VERIFY(f.preview.currentFile().isEmpty());
+        QVERIFY(!f.playButton->isEnabled());
+        QVERIFY(!f.convertButton->isEnabled());
     }
 
     void removeSelectsTheLastNode()
     {
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         m->addFiles({tone, movie, silent});
-        Select(f, f.TaskList->index(0, 0));
-        Select(f, f.TaskList->index(1, 0), QItemSelectionModel::Select);
-        f.korvelButton_removeClick();
-        QCOMPARE(f.TaskList->rowCount(), 1);
-        QCOMPARE(Selected(f), QModelIndexList{f.TaskList->index(0, 0)});
-        QCOMPARE(f.CurrentFile, silent);
-        QVERIFY(f.button_merge->isEnabled());
+        Select(f, f.model->index(0, 0));
+        Select(f, f.model->index(1, 0), QItemSelectionModel::Select);
+        f.tasks.onRemove();
+        QCOMPARE(f.model->rowCount(), 1);
+        QCOMPARE(Selected(f), QModelIndexList{f.model->index(0, 0)});
+        QCOMPARE(f.preview.currentFile(), silent);
+        QVERIFY(f.mergeButton->isEnabled());
     }
 
     void mergeMemberGuard()
     {
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         m->addFiles({tone});
-        TaskRecord merge = newTaskRecord(QString(), QStringLiteral("Merge"), f.NextTaskID.next());
+        TaskRecord merge =
+            newTaskRecord(QString(), QStringLiteral("Merge"), f.tasks.taskIds().next());
         merge.IsMerge = true;
-        const QModelIndex mt = f.TaskList->appendNode({}, merge, true);
-        const QModelIndex m1 = f.TaskList->appendNode(
-            mt, newTaskRecord(tone, QStringLiteral("tone.mp3"), f.NextTaskID.next()), false);
-        f.TaskList->appendNode(
-            mt, newTaskRecord(movie, QStringLiteral("movie.avi"), f.NextTaskID.next()), false);
+        const QModelIndex mt = f.model->appendNode({}, merge, true);
+        const QModelIndex m1 = f.model->appendNode(
+            mt, newTaskRecord(tone, QStringLiteral("tone.mp3"), f.tasks.taskIds().next()), false);
+        f.model->appendNode(
+            mt, newTaskRecord(movie, QStringLiteral("movie.avi"), f.tasks.taskIds().next()), false);
         Select(f, m1);
-        Select(f, f.TaskList->index(0, 0), QItemSelectionModel::Select);
-        f.korvelButton_removeClick();
-        QCOMPARE(f.TaskList->rowCount(), 2);
-        QCOMPARE(f.TaskList->rowCount(mt), 2);
+        Select(f, f.model->index(0, 0), QItemSelectionModel::Select);
+        f.tasks.onRemove();
+        QCOMPARE(f.model->rowCount(), 2);
+        QCOMPARE(f.model->rowCount(mt), 2);
 
         // The merge task gives the preview its first member; it offers no clip.
         Select(f, mt);
-        QCOMPARE(f.CurrentFile, tone);
-        QTRY_VERIFY(f.button_merge->isEnabled() && !f.button_clip->isEnabled());
-        QVERIFY(!f.Clip1->isEnabled());
-        QMenu* popup = f.tree1GetPopupMenu(mt);
-        QVERIFY(popup == f.TreePopupMenu);
-        QVERIFY(f.Remove1->isEnabled() && f.ChangeProfile1->isEnabled());
-        QVERIFY(!f.AddClip1->isEnabled() && !f.INFO1->isEnabled());
+        QCOMPARE(f.preview.currentFile(), tone);
+        QTRY_VERIFY(f.mergeButton->isEnabled() && !f.clipButton->isEnabled());
+        QVERIFY(!f.clipAction->isEnabled());
+        QMenu* popup = f.tasks.popupMenuFor(mt);
+        QVERIFY(popup == f.taskPopupMenu);
+        QVERIFY(f.removePopupAction->isEnabled() && f.changeProfilePopupAction->isEnabled());
+        QVERIFY(!f.addClipPopupAction->isEnabled() && !f.informationPopupAction->isEnabled());
     }
 
     void runEnablingAndChecks()
     {
-        MainWindow& f = *m->form;
-        f.TaskList->appendNode({}, newTaskRecord(tone, QStringLiteral("a"), f.NextTaskID.next()),
-                               true);
-        f.repaintList();
-        QTRY_VERIFY(f.Clear1->isEnabled());
-        QVERIFY(!f.KorvelButton_RUN->isEnabled()); // "---" never enables it
+        MainWindowView f(*m->form);
+        f.model->appendNode({}, newTaskRecord(tone, QStringLiteral("a"), f.tasks.taskIds().next()),
+                            true);
+        f.tasks.refresh();
+        QTRY_VERIFY(f.clearAction->isEnabled());
+        QVERIFY(!f.convertButton->isEnabled()); // "---" never enables it
         m->addFiles({tone});
-        QTRY_VERIFY(f.KorvelButton_RUN->isEnabled());
-        QVERIFY(f.StartConversion1->isEnabled());
-        f.uncheckAll1Click();
-        QTRY_VERIFY(!f.KorvelButton_RUN->isEnabled());
-        QVERIFY(!f.StartConversion1->isEnabled());
-        f.checkAll2Click();
-        QTRY_VERIFY(f.KorvelButton_RUN->isEnabled());
-        QCOMPARE(f.TaskList->checkState(f.TaskList->index(0, 0)), Qt::Checked);
+        QTRY_VERIFY(f.convertButton->isEnabled());
+        QVERIFY(f.startConversionAction->isEnabled());
+        f.tasks.onUncheckAll();
+        QTRY_VERIFY(!f.convertButton->isEnabled());
+        QVERIFY(!f.startConversionAction->isEnabled());
+        f.tasks.onCheckAll();
+        QTRY_VERIFY(f.convertButton->isEnabled());
+        QCOMPARE(f.model->checkState(f.model->index(0, 0)), Qt::Checked);
     }
 
     void popupOnEmptySpace()
     {
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         m->addFiles({tone});
-        const QPoint below(5, f.Tree1->viewport()->height() - 3);
-        QVERIFY(!f.Tree1->indexAt(below).isValid());
-        emit f.Tree1->customContextMenuRequested(below);
-        QTRY_VERIFY(f.TreePopupMenu->isVisible());
-        for (QAction* a : {f.ChangeProfile1, f.AddClip1, f.Remove1, f.INFO1})
+        const QPoint below(5, f.taskView->viewport()->height() - 3);
+        QVERIFY(!f.taskView->indexAt(below).isValid());
+        emit f.taskView->customContextMenuRequested(below);
+        QTRY_VERIFY(f.taskPopupMenu->isVisible());
+        for (QAction* a : {f.changeProfilePopupAction, f.addClipPopupAction, f.removePopupAction,
+                           f.informationPopupAction})
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
-        for (QAction* a : {f.Clear2, f.CheckAll2, f.UncheckAll2})
+        for (QAction* a : {f.clearPopupAction, f.checkAllPopupAction, f.uncheckAllPopupAction})
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-        f.TreePopupMenu->close();
+        f.taskPopupMenu->close();
         // Over a selected row, its commands are offered.
-        const QRect row = f.Tree1->visualRect(f.TaskList->index(0, 0));
-        emit f.Tree1->customContextMenuRequested(row.center());
-        QTRY_VERIFY(f.TreePopupMenu->isVisible());
-        QVERIFY(f.Remove1->isEnabled() && f.AddClip1->isEnabled() && f.INFO1->isEnabled());
-        f.TreePopupMenu->close();
+        const QRect row = f.taskView->visualRect(f.model->index(0, 0));
+        emit f.taskView->customContextMenuRequested(row.center());
+        QTRY_VERIFY(f.taskPopupMenu->isVisible());
+        QVERIFY(f.removePopupAction->isEnabled() && f.addClipPopupAction->isEnabled() &&
+                f.informationPopupAction->isEnabled());
+        f.taskPopupMenu->close();
     }
 
     void clearEmptiesTheList()
     {
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         m->addFiles({tone, movie});
-        const int next = f.NextTaskID.peek();
-        f.clear1Click();
-        QCOMPARE(f.TaskList->rowCount(), 0);
-        QVERIFY(f.MAIN_LOGO->isVisible());
+        const int next = f.tasks.taskIds().peek();
+        f.tasks.onClear();
+        QCOMPARE(f.model->rowCount(), 0);
+        QVERIFY(f.emptyListPicture->isVisible());
         for (QWidget* w :
-             {static_cast<QWidget*>(f.KorvelButton_play),
-              static_cast<QWidget*>(f.KorvelButton_pause),
-              static_cast<QWidget*>(f.KorvelButton_stop),
-              static_cast<QWidget*>(f.KorvelButton_shot), static_cast<QWidget*>(f.bsSkinSlider2),
-              static_cast<QWidget*>(f.SOUND_VOL)})
+             {static_cast<QWidget*>(f.playButton), static_cast<QWidget*>(f.pauseButton),
+              static_cast<QWidget*>(f.stopButton), static_cast<QWidget*>(f.snapshotButton),
+              static_cast<QWidget*>(f.positionSlider), static_cast<QWidget*>(f.volumeSlider)})
             QVERIFY(!w->isEnabled());
-        QCOMPARE(f.PLAY_BAR->width(), 1);
-        QCOMPARE(f.audio_quality->count(), 0);
-        QTRY_VERIFY(f.CurrentFile.isEmpty());
-        QTRY_VERIFY(!f.Clear1->isEnabled());
+        QCOMPARE(f.positionBar->width(), 1);
+        QCOMPARE(f.audioBitRateBox->count(), 0);
+        QTRY_VERIFY(f.preview.currentFile().isEmpty());
+        QTRY_VERIFY(!f.clearAction->isEnabled());
         m->addFiles({tone});
-        QCOMPARE(f.TaskList->record(f.TaskList->index(0, 0))->TaskID, next);
+        QCOMPARE(f.model->record(f.model->index(0, 0))->TaskID, next);
     }
 
     void selectAllTakesVisibleNodes()
     {
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         m->addFiles({tone, movie});
         TaskRecord clipRecord;
         clipRecord.FileName = QStringLiteral("Clip");
-        const QModelIndex clip = f.TaskList->appendNode(f.TaskList->index(0, 0), clipRecord, true);
-        f.selectAll1Click();
+        const QModelIndex clip = f.model->appendNode(f.model->index(0, 0), clipRecord, true);
+        f.tasks.onSelectAll();
         QCOMPARE(Selected(f).size(), 2);
-        f.Tree1->expand(f.TaskList->index(0, 0));
-        f.selectAll1Click();
+        f.taskView->expand(f.model->index(0, 0));
+        f.tasks.onSelectAll();
         QCOMPARE(Selected(f).size(), 3);
-        QVERIFY(f.Tree1->selectionModel()->isSelected(clip));
+        QVERIFY(f.taskView->selectionModel()->isSelected(clip));
     }
 
     void information_data()
@@ -464,57 +467,61 @@ private slots:
     void information()
     {
         QFETCH(QString, which);
-        MainWindow& f = *m->form;
+        MainWindowView f(*m->form);
         const QString file = which == QLatin1String("tone") ? tone : silent;
         m->addFiles({file});
-        QCOMPARE(f.CurrentFile, file);
-        MediaInfoDialog info(&f);
+        QCOMPARE(f.preview.currentFile(), file);
+        MediaInfoDialog info(&f.window);
+        info.setSource(f.probe, [&f] { return f.preview.currentFile(); });
         QString opened;
         info.setFolderOpener([&](const QString& folder) { opened = folder; });
         info.show();
-        QTRY_VERIFY(!info.Edit1->text().isEmpty());
-        QCOMPARE(info.Edit1->text(), QFileInfo(file).fileName());
-        QCOMPARE(info.edit4->text(), QDir::toNativeSeparators(fixtures.path()) + QDir::separator());
-        QVERIFY(info.Edit2->text().startsWith(QLatin1String("00:00:0")));
-        QVERIFY(!info.edit5->text().isEmpty());
+        QTRY_VERIFY(!info.fileNameEdit->text().isEmpty());
+        QCOMPARE(info.fileNameEdit->text(), QFileInfo(file).fileName());
+        QCOMPARE(info.folderEdit->text(),
+                 QDir::toNativeSeparators(fixtures.path()) + QDir::separator());
+        QVERIFY(info.durationEdit->text().startsWith(QLatin1String("00:00:0")));
+        QVERIFY(!info.fileSizeEdit->text().isEmpty());
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d,\\d\\d:\\d\\d:\\d\\d$"))
-                    .match(info.edit6->text())
+                    .match(info.createdEdit->text())
                     .hasMatch());
         if (which == QLatin1String("tone")) {
-            QVERIFY(info.Edit3->text().endsWith(QLatin1String(" kb/s")));
-            QVERIFY(info.edit7->text().isEmpty() && info.edit8->text().isEmpty() &&
-                    info.edit9->text().isEmpty());
-            QCOMPARE(info.edit10->text(), QStringLiteral("mp3"));
-            QVERIFY(info.edit11->text().endsWith(QLatin1String(" kbps")));
-            QCOMPARE(info.edit12->text(), QStringLiteral("44100 Hz"));
-            QCOMPARE(info.edit13->text(), QStringLiteral("2"));
+            QVERIFY(info.bitRateEdit->text().endsWith(QLatin1String(" kb/s")));
+            QVERIFY(info.videoCodecEdit->text().isEmpty() &&
+                    info.resolutionEdit->text().isEmpty() && info.frameRateEdit->text().isEmpty());
+            QCOMPARE(info.audioCodecEdit->text(), QStringLiteral("mp3"));
+            QVERIFY(info.audioBitRateEdit->text().endsWith(QLatin1String(" kbps")));
+            QCOMPARE(info.sampleRateEdit->text(), QStringLiteral("44100 Hz"));
+            QCOMPARE(info.channelsEdit->text(), QStringLiteral("2"));
         } else {
-            QVERIFY(!info.edit7->text().isEmpty());
-            QCOMPARE(info.edit8->text(), QStringLiteral("96 X 64 pixels"));
-            QCOMPARE(info.edit9->text(), QStringLiteral("25 fps"));
-            for (QLineEdit* e : {info.edit10, info.edit11, info.edit12, info.edit13})
+            QVERIFY(!info.videoCodecEdit->text().isEmpty());
+            QCOMPARE(info.resolutionEdit->text(), QStringLiteral("96 X 64 pixels"));
+            QCOMPARE(info.frameRateEdit->text(), QStringLiteral("25 fps"));
+            for (QLineEdit* e : {info.audioCodecEdit, info.audioBitRateEdit, info.sampleRateEdit,
+                                 info.channelsEdit})
                 QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
         }
-        info.bsSkinButton1->click();
-        QCOMPARE(opened, info.edit4->text());
-        info.bsSkinButton2->click();
+        info.openFolderButton->click();
+        QCOMPARE(opened, info.folderEdit->text());
+        info.okButton->click();
         QVERIFY(!info.isVisible());
-        QVERIFY(!f.probe()->isOpen());
+        QVERIFY(!f.probe->isOpen());
     }
 
     void informationClosesWithoutAFile()
     {
-        MainWindow& f = *m->form;
-        QVERIFY(f.CurrentFile.isEmpty());
-        f.information1Click(); // returns: the dialog closes itself at once
+        MainWindowView f(*m->form);
+        QVERIFY(f.preview.currentFile().isEmpty());
+        f.tasks.onInformation(); // returns: the dialog closes itself at once
         const QString doomed = m->media.filePath(QStringLiteral("doomed.mp3"));
         QVERIFY(QFile::copy(tone, doomed));
         m->addFiles({doomed});
         QVERIFY(QFile::remove(doomed));
-        MediaInfoDialog info(&f);
+        MediaInfoDialog info(&f.window);
+        info.setSource(f.probe, [&f] { return f.preview.currentFile(); });
         info.show();
         QTRY_VERIFY(!info.isVisible());
-        QVERIFY(info.Edit1->text().isEmpty());
+        QVERIFY(info.fileNameEdit->text().isEmpty());
     }
 };
 

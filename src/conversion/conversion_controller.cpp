@@ -1,0 +1,466 @@
+#include "conversion_controller.h"
+
+#include "app/message_box.h"
+#include "app/window_util.h"
+#include "conversion/after_done.h"
+#include "conversion/progress_dialog.h"
+#include "conversion/progress_text.h"
+#include "platform/shell.h"
+#include "platform/system_shutdown.h"
+#include "preferences/preferences_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+using quillon::MessageButtons;
+using quillon::MessageKind;
+using quillon::MessageResult;
+
+namespace {
+
+const QString kReady = QStringLiteral("Ready");
+const QString kConverting = QStringLiteral("Converting");
+const QString kWaiting = QStringLiteral("Waiting");
+const QString kDone = QStringLiteral("Done");
+const QString kGroupEnd = QStringLiteral(" ");
+
+QString RefusalText()
+{
+    return QStringLiteral("                    Error ID=01                    ");
+}
+
+QString MissingFilesText()
+{
+    return QStringLiteral("Can not find required files, please reinstall!");
+}
+
+QString TaskFailedText()
+{
+    return QStringLiteral("Current file can not be conversion! Please modify its profile "
+                          "settings.\nTip: If your video does not contain sound, so the video "
+                          "can not be conversion.");
+}
+
+// Shows the progress dialog again when the main window comes back from the notification area
+// by any road (tray menu, double click, a second start of the program).
+class RestoreWatcher : public QObject {
+public:
+    RestoreWatcher(ProgressDialog* progress, QObject* parent)
+        : QObject(parent), m_progress(progress)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            ProgressDialog* form = m_progress;
+            if (form && form->runActive() && !form->isVisible())
+                QMetaObject::invokeMethod(
+                    form,
+                    [form] {
+                        if (form->runActive() && !form->isVisible()) {
+                            form->showNormal();
+                            form->raise();
+                            form->activateWindow();
+                        }
+                    },
+                    Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ProgressDialog* m_progress;
+};
+
+// Every node below `parent`, depth first.
+template <typename Fn> void ForEachNode(quillon::TaskModel& model, const QModelIndex& parent, Fn fn)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex node = model.index(row, 0, parent);
+        fn(node);
+        ForEachNode(model, node, fn);
+    }
+}
+
+} // namespace
+
+ConversionController::ConversionController(quillon::media::MediaSet& media,
+                                           quillon::TaskModel& tasks, ConversionShell& shell,
+                                           const QString& exeFolder, QObject* parent)
+    : QObject(parent), m_media(media), m_tasks(tasks), m_shell(shell), m_exeFolder(exeFolder)
+{
+    m_closeTimer.setObjectName(QStringLiteral("closeTimer"));
+    m_closeTimer.setInterval(kCloseTimerMs);
+    m_mergeTimer.setObjectName(QStringLiteral("mergeTimer"));
+    m_mergeTimer.setInterval(kMergeTimerMs);
+    connect(&m_closeTimer, &QTimer::timeout, this, [this] {
+        m_closeTimer.stop();
+        m_shell.closeShell();
+    });
+
+    m_trayPauseAction = new QAction(QStringLiteral("Pause"), this);
+    m_trayPauseAction->setObjectName(QStringLiteral("trayPauseAction"));
+    m_trayPauseAction->setEnabled(false);
+    m_trayExitAction = new QAction(QStringLiteral("Exit"), this);
+    m_trayExitAction->setObjectName(QStringLiteral("trayExitAction"));
+    connect(m_trayPauseAction, &QAction::triggered, this, &ConversionController::onTrayPause);
+    connect(m_trayExitAction, &QAction::triggered, this, &ConversionController::onTrayExit);
+
+    if (quillon::media::ConversionEngine* engine = m_media.engine.get()) {
+        engine->OnProgress = [this](int i, int64_t position, int64_t total) {
+            onEngineProgress(i, position, total);
+        };
+        engine->OnTerminate = [this](const quillon::media::TaskEndInfo& info) {
+            onEngineTaskEnded(info);
+        };
+        engine->OnPreviewBitmap = [this](int i, const QImage& picture) {
+            onEnginePreview(i, picture);
+        };
+    }
+}
+
+ConversionController::~ConversionController()
+{
+    if (quillon::media::ConversionEngine* engine = m_media.engine.get()) {
+        engine->OnProgress = nullptr;
+        engine->OnTerminate = nullptr;
+        engine->OnPreviewBitmap = nullptr;
+    }
+}
+
+void ConversionController::setDialogs(ProgressDialog* progress, PreferencesDialog* preferences)
+{
+    m_preferences = preferences;
+    if (m_progress || !progress)
+        return;
+    m_progress = progress;
+    m_shell.shellWindow()->installEventFilter(new RestoreWatcher(progress, this));
+
+    ProgressDialog* form = progress;
+    ConvertDialogHooks hooks;
+    hooks.setMainWindowEnabled = [this](bool on) { m_shell.setShellEnabled(on); };
+    hooks.mainWindowInTray = [this] { return m_shell.isInTray(); };
+    hooks.sendToTray = [this, form] {
+        m_shell.hideToTray();
+        if (m_shell.isInTray())
+            form->hide();
+        else
+            form->showMinimized(); // no notification area: both go to the task bar
+    };
+    hooks.setTrayPauseEnabled = [this](bool on) { m_trayPauseAction->setEnabled(on); };
+    hooks.setTrayPauseCaption = [this](const QString& caption) {
+        m_trayPauseAction->setText(caption);
+    };
+    hooks.confirm = [form](const QString& text) {
+        return quillon::showMessage(form, MessageKind::Warning, text, MessageButtons::OkCancel) ==
+               MessageResult::Ok;
+    };
+    form->attach(m_media.engine.get(), &m_run, &m_mergeTemp, &m_mergeIdList, std::move(hooks));
+}
+
+quillon::BuildContext ConversionController::buildContext() const
+{
+    quillon::BuildContext context;
+    const PreferencesDialog* preferences = m_preferences;
+    context.clipMode = preferences && !preferences->clipAccuracy() ? quillon::ClipMode::Speed
+                                                                   : quillon::ClipMode::Accuracy;
+    context.outputFolder = m_outputFolder;
+    context.exeFolder = m_exeFolder;
+    context.finalPhase = m_run.FinalPhase;
+    context.joinInputs = m_run.JoinInputs;
+    return context;
+}
+
+void ConversionController::startRun()
+{
+    quillon::media::ConversionEngine* engine = m_media.engine.get();
+    ProgressDialog* form = m_progress;
+    if (!engine || !form)
+        return;
+    if (!engine->clearTasks())
+        return; // still converting
+    if (engine->tasksCount() > 0)
+        return;
+    m_run.EngineTaskIDs.clear();
+    m_mergeTemp.clear();
+    m_mergeIdList.clear();
+
+    // The engine creates each output file as it accepts it; a refused run takes back the
+    // empty files it made, so the next run finds the same names free.
+    const auto refuse = [&] {
+        for (int i = 0; i < engine->tasksCount(); ++i) {
+            const QString output = engine->outputOptions(i).FileName;
+            if (!output.isEmpty() && QFileInfo(output).size() == 0)
+                QFile::remove(output);
+        }
+        engine->clearTasks();
+        m_run.EngineTaskIDs.clear();
+        m_mergeTemp.clear();
+        m_mergeIdList.clear();
+        quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, RefusalText());
+        emit listRefreshNeeded();
+    };
+
+    const quillon::BuildContext context = buildContext();
+    for (int row = 0; row < m_tasks.rowCount(); ++row) {
+        const QModelIndex node = m_tasks.index(row, 0);
+        quillon::TaskRecord* task = m_tasks.record(node);
+        if (!task || m_tasks.checkState(node) != Qt::Checked ||
+            task->ProfileName == QLatin1String("---") || task->State == kDone)
+            continue;
+        if (!task->IsMerge) {
+            const int index = quillon::addTaskInput(
+                *engine, -1, quillon::buildInputOptions(*task, context.clipMode), true);
+            if (index < 0)
+                return refuse();
+            const auto output = quillon::buildOutputOptions(*task, context);
+            if (!output ||
+                !quillon::setTaskOutput(*engine, m_run, m_mergeTemp, *task, index, *output))
+                return refuse();
+            continue;
+        }
+        // A merge task: every member becomes an engine task of its own, converted with the
+        // merge task's profile into a temporary file; a blank closes the group.
+        m_mergeIdList.append(QString::number(task->TaskID));
+        for (int c = 0; c < m_tasks.rowCount(node); ++c) {
+            const quillon::TaskRecord* member = m_tasks.record(m_tasks.index(c, 0, node));
+            if (!member || member->FileName == QLatin1String("Effect"))
+                continue;
+            const int index = quillon::addTaskInput(
+                *engine, -1, quillon::buildInputOptions(*member, context.clipMode), true);
+            task->SourceWidth = member->SourceWidth;
+            task->SourceHeight = member->SourceHeight;
+            if (index < 0)
+                continue; // an unreadable member is left out
+            const auto output = quillon::buildOutputOptions(*task, context);
+            if (!output ||
+                !quillon::setTaskOutput(*engine, m_run, m_mergeTemp, *task, index, *output))
+                return refuse();
+        }
+        m_mergeTemp.append(kGroupEnd);
+    }
+
+    emit runStarted();
+    for (QProgressBar* gauge : {form->currentGauge, form->totalGauge}) {
+        gauge->setRange(0, 100);
+        gauge->setValue(0);
+        ProgressDialog::setGaugeText(gauge, QString());
+    }
+    form->startPauseButton->setText(QStringLiteral("Start"));
+
+    // Installation check: the probe must be able to open the data file.
+    if (quillon::media::MediaProbe* probe = m_media.probe.get()) {
+        probe->close();
+        if (!probe->open(m_exeFolder + QStringLiteral("data/oldfilm.dat"))) {
+            quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, MissingFilesText());
+            emit runEnded();
+            emit listRefreshNeeded();
+            return;
+        }
+    }
+
+    if (engine->tasksCount() < 1) {
+        emit runEnded();
+        emit listRefreshNeeded();
+        return;
+    }
+    emit trayProgressChanged(0, QStringLiteral("Converting..."));
+    if (const PreferencesDialog* preferences = m_preferences)
+        engine->setThreadPriority(
+            static_cast<quillon::media::ThreadPriority>(preferences->threadPriorityIndex()));
+    quillon::centreOnScreen(form);
+
+    form->showModalRun();
+    emit runEnded();
+
+    if (m_shell.isInTray()) {
+        m_shell.closeShell(); // the user stopped the run from the notification area: the
+                              // program ends
+        return;
+    }
+    ForEachNode(m_tasks, QModelIndex(), [this](const QModelIndex& node) {
+        quillon::TaskRecord* record = m_tasks.record(node);
+        if (record && (record->State == kConverting || record->State == kWaiting)) {
+            record->State = kReady;
+            m_tasks.recordChanged(node);
+        }
+    });
+    emit listRefreshNeeded();
+}
+
+void ConversionController::onEngineProgress(int taskIndex, int64_t positionUs, int64_t totalUs)
+{
+    quillon::media::ConversionEngine* engine = m_media.engine.get();
+    ProgressDialog* form = m_progress;
+    if (!engine || !form || engine->Tag == 0)
+        return;
+    const int count = engine->tasksCount();
+    const QString caption = quillon::shortenCaption(
+        quillon::currentClipCaption(taskIndex, count, engine->outputOptions(taskIndex).FileName));
+    if (taskIndex >= 0 && taskIndex < m_run.EngineTaskIDs.size()) {
+        const QModelIndex node = m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[taskIndex].toInt());
+        if (quillon::TaskRecord* record = m_tasks.record(node)) {
+            record->State = kConverting;
+            m_tasks.recordChanged(node);
+            emit listRefreshNeeded();
+        }
+    }
+    // The caption follows the engine also when the task's length is unknown.
+    form->currentFileLabel->setText(caption);
+    const int p = quillon::progressPercent(positionUs, totalUs);
+    if (p < 0) {
+        // No percentage without a total: the current gauge goes on creeping with "Converting".
+        const QString text = ProgressDialog::gaugeText(form->currentGauge);
+        if (!text.isEmpty() && !text.contains(QLatin1Char('C'))) {
+            ProgressDialog::setGaugeText(form->currentGauge,
+                                         quillon::convertingText(form->dotPhase));
+            form->currentGauge->setValue(0);
+        }
+        return;
+    }
+    form->currentGauge->setRange(0, 100);
+    form->currentGauge->setValue(p);
+    ProgressDialog::setGaugeText(form->currentGauge, QString::number(p) + QStringLiteral(" %"));
+    const int q = quillon::overallPercent(p, taskIndex, count);
+    form->totalGauge->setRange(0, 100);
+    form->totalGauge->setValue(q);
+    ProgressDialog::setGaugeText(form->totalGauge, QString::number(q) + QStringLiteral(" %"));
+    emit trayProgressChanged(
+        quillon::trayImageIndex(q),
+        quillon::trayHint(caption, form->elapsedLabel->text(), form->remainingLabel->text(), q));
+}
+
+void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& info)
+{
+    quillon::media::ConversionEngine* engine = m_media.engine.get();
+    ProgressDialog* form = m_progress;
+    if (!engine || !form || engine->Tag == 0)
+        return;
+    if (info.TaskIndex < 0) {
+        // The stop that the user confirmed closes the dialog itself: no finish, no merge pass.
+        if (m_run.StopRequested)
+            return;
+        if (m_mergeTemp.isEmpty() || m_run.FinalPhase)
+            finishRun(true);
+        else
+            m_mergeTimer.start();
+    } else if (info.Finished) {
+        form->currentGauge->setValue(form->currentGauge->maximum());
+        ProgressDialog::setGaugeText(form->currentGauge, QStringLiteral("100 %"));
+        form->previewPicture->fillBlack();
+        if (info.TaskIndex < m_run.EngineTaskIDs.size()) {
+            const QModelIndex node =
+                m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[info.TaskIndex].toInt());
+            if (quillon::TaskRecord* record = m_tasks.record(node)) {
+                record->State = !record->IsMerge || m_run.FinalPhase ? kDone : kWaiting;
+                m_tasks.recordChanged(node);
+                emit listRefreshNeeded();
+            }
+        }
+        const PreferencesDialog* preferences = m_preferences;
+        if (preferences && preferences->soundOn() && m_media.soundPlayer)
+            m_media.soundPlayer->playAsync(preferences->soundFile());
+    }
+    if (info.Exception)
+        quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, TaskFailedText(),
+                             MessageButtons::Ok, QApplication::applicationDisplayName());
+}
+
+void ConversionController::finishRun(bool afterDone)
+{
+    ProgressDialog* form = m_progress;
+    if (!form)
+        return;
+    for (QProgressBar* gauge : {form->currentGauge, form->totalGauge}) {
+        gauge->setValue(gauge->maximum());
+        ProgressDialog::setGaugeText(gauge, QStringLiteral("100 %"));
+    }
+    form->previewPicture->fillBlack();
+    form->startPauseButton->setText(QStringLiteral("Finish"));
+    form->cancelButton->setEnabled(false);
+    form->clockTimer.stop();
+    form->remainingLabel->setText(QStringLiteral("00:00:00"));
+    if (m_media.engine)
+        m_media.engine->Tag = 0;
+    emit trayProgressChanged(10, QStringLiteral("100 % Processed"));
+    m_trayPauseAction->setEnabled(false);
+    form->backgroundButton->setEnabled(false);
+    emit listRefreshNeeded();
+    if (afterDone)
+        performAfterDone();
+}
+
+void ConversionController::onEnginePreview(int, const QImage& picture)
+{
+    quillon::media::ConversionEngine* engine = m_media.engine.get();
+    ProgressDialog* form = m_progress;
+    if (engine && form && engine->Tag != 0)
+        form->drawPreview(picture);
+}
+
+void ConversionController::onTrayPause()
+{
+    quillon::media::ConversionEngine* engine = m_media.engine.get();
+    ProgressDialog* form = m_progress;
+    if (!engine || !form)
+        return;
+    if (m_trayPauseAction->text() == QLatin1String("Pause")) {
+        m_trayPauseAction->setText(QStringLiteral("Resume"));
+        engine->pause();
+        form->startPauseButton->setText(QStringLiteral("Resume"));
+        form->clockTimer.stop();
+    } else if (m_trayPauseAction->text() == QLatin1String("Resume")) {
+        m_trayPauseAction->setText(QStringLiteral("Pause"));
+        engine->resume();
+        form->startPauseButton->setText(QStringLiteral("Pause"));
+        form->clockTimer.start();
+    }
+}
+
+void ConversionController::onTrayExit()
+{
+    quillon::media::ConversionEngine* engine = m_media.engine.get();
+    ProgressDialog* form = m_progress;
+    if (!engine || !form || engine->Tag != 1) {
+        m_shell.closeShell();
+        return;
+    }
+    // A run the user had paused stays paused when the question is declined.
+    const bool wasPaused = engine->isPaused();
+    engine->pause();
+    if (quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
+                             ProgressDialog::stopQuestion(),
+                             MessageButtons::OkCancel) != MessageResult::Ok) {
+        if (!wasPaused)
+            engine->resume();
+        return;
+    }
+    form->clockTimer.stop();
+    m_run.StopRequested = true;
+    engine->stop(false);
+    form->onCancelClicked();
+}
+
+void ConversionController::performAfterDone()
+{
+    const PreferencesDialog* preferences = m_preferences;
+    const quillon::AfterDonePlan plan =
+        quillon::planAfterDone(preferences ? preferences->afterDoneIndex() : 0);
+    if (plan.closeDialog) {
+        if (ProgressDialog* form = m_progress)
+            form->onStartPauseClicked(); // shows "Finish": closes the dialog
+    }
+    if (plan.openOutputFolder)
+        quillon::platform::shellOpen(m_outputFolder);
+    if (plan.startCloseTimer)
+        m_closeTimer.start();
+    if (plan.shutdown)
+        quillon::platform::systemShutdownService().shutdown(plan.reboot);
+}

@@ -1,0 +1,600 @@
+#include "task_list_panel.h"
+
+#include "app/fading_image_button.h"
+#include "app/pictures.h"
+#include "app/window_util.h"
+#include "tasks/list_rules.h"
+#include "tasks/media_filters.h"
+#include "tasks/media_info_dialog.h"
+#include "tasks/probe_report.h"
+#include "tasks/probed_task.h"
+#include "tasks/task_pictures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+
+using quillon::TaskModel;
+using quillon::TaskRecord;
+
+namespace {
+
+const char* const kFolderTitle = "Please Select Folder...";
+
+// The panel's top-left corner in the client area; the controls below are placed in client
+// coordinates and moved by it.
+const QPoint kOrigin(299, 23);
+
+QRect InClient(int x, int y, int w, int h)
+{
+    return QRect(x, y, w, h).translated(-kOrigin);
+}
+
+// Restores the normal cursor when a busy stretch ends, however it ends.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { restore(); }
+    void restore()
+    {
+        if (m_on)
+            QApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};
+
+QString WithSeparator(const QString& folder)
+{
+    if (folder.endsWith(u'/') || folder.endsWith(QDir::separator()))
+        return folder;
+    return folder + QDir::separator();
+}
+
+FadingImageButton* MakeButton(QWidget* parent, const QString& name, const QString& picture,
+                              bool fading = false)
+{
+    auto* b = new FadingImageButton(parent);
+    b->setObjectName(name);
+    b->setPicture(quillon::loadPicture(picture));
+    b->setAni(fading);
+    return b;
+}
+
+} // namespace
+
+QRect TaskListPanel::placement()
+{
+    return QRect(kOrigin, QSize(519, 400));
+}
+
+TaskListPanel::TaskListPanel(quillon::media::MediaSet& media, QWidget* parent)
+    : QWidget(parent), m_media(media)
+{
+    setObjectName(QStringLiteral("taskListPanel"));
+    setGeometry(placement());
+    m_nextTaskId.reset();
+    createControls();
+    createActions();
+    createPopupMenu();
+    connectView();
+}
+
+void TaskListPanel::createControls()
+{
+    // The list, with the empty-list picture over it while nothing is listed.
+    m_taskModel = new TaskModel(this);
+    m_taskModel->setImageLists(quillon::taskImages(), quillon::detailImages());
+    m_taskView = new QTreeView(this);
+    m_taskView->setObjectName(QStringLiteral("taskView"));
+    m_taskView->setGeometry(InClient(300, 23, 518, 368));
+    m_taskView->setModel(m_taskModel);
+    m_taskView->setSortingEnabled(false);
+    m_taskView->setAllColumnsShowFocus(true);
+    m_taskView->setUniformRowHeights(true);
+    m_taskView->header()->setStretchLastSection(false);
+    static const int kWidths[TaskModel::ColumnCount] = {180, 60, 60, 50, 86, 50};
+    for (int c = 0; c < TaskModel::ColumnCount; ++c)
+        m_taskView->header()->resizeSection(c, kWidths[c]);
+    QPalette palette = m_taskView->palette();
+    palette.setColor(QPalette::Base, QColor(242, 242, 242));
+    palette.setColor(QPalette::AlternateBase, QColor(242, 242, 242));
+    m_taskView->setPalette(palette);
+    m_taskView->setExpandsOnDoubleClick(true);
+    m_taskView->setRootIsDecorated(true);
+    m_taskView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_taskView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_taskView->setDragEnabled(false);
+    m_taskView->setAcceptDrops(false);
+    m_taskView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_taskView->header()->setSectionsMovable(true);
+    m_taskView->header()->setSectionsClickable(false);
+    m_taskView->header()->setSectionResizeMode(QHeaderView::Interactive);
+
+    m_emptyListPicture = new QFrame(this);
+    m_emptyListPicture->setObjectName(QStringLiteral("emptyListPicture"));
+    m_emptyListPicture->setGeometry(InClient(299, 23, 518, 368));
+    auto* picture = new QLabel(m_emptyListPicture);
+    picture->setObjectName(QStringLiteral("emptyListPictureImage"));
+    picture->setGeometry(0, 0, 518, 368);
+    picture->setPixmap(quillon::loadPicture(QStringLiteral("main_logo"), QSize(518, 368)));
+    m_bigAddButton = MakeButton(m_emptyListPicture, QStringLiteral("addFilesBigButton"),
+                                QStringLiteral("add_big"), true);
+    m_bigAddButton->move((518 - m_bigAddButton->width()) / 2,
+                         (368 - m_bigAddButton->height()) / 2 + 40);
+
+    m_addButton = MakeButton(this, QStringLiteral("addFilesButton"), QStringLiteral("add"));
+    m_addButton->move(InClient(300, 396, 0, 0).topLeft());
+    m_removeButton = MakeButton(this, QStringLiteral("removeButton"), QStringLiteral("remove"));
+    m_removeButton->move(InClient(300 + m_addButton->width() + 6, 396, 0, 0).topLeft());
+    m_removeButton->setEnabled(false);
+    m_mergeButton = new QPushButton(QStringLiteral("Merge"), this);
+    m_mergeButton->setObjectName(QStringLiteral("mergeButton"));
+    m_mergeButton->setGeometry(InClient(660, 398, 75, 25));
+    m_mergeButton->setEnabled(false);
+    m_clipButton = new QPushButton(QStringLiteral("Clip"), this);
+    m_clipButton->setObjectName(QStringLiteral("clipButton"));
+    m_clipButton->setGeometry(InClient(743, 398, 75, 25));
+    m_clipButton->setEnabled(false);
+
+    // The open dialog, kept for the whole run.
+    m_openDialog = new QFileDialog(this);
+    m_openDialog->setObjectName(QStringLiteral("openFilesDialog"));
+    m_openDialog->setFileMode(QFileDialog::ExistingFiles);
+    m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_openDialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    m_openDialog->setSizeGripEnabled(true);
+    m_openDialog->setNameFilters(quillon::openDialogNameFilters());
+    m_runOpenDialog = [](QFileDialog& dialog) {
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    };
+    m_browseForFolder = [](QWidget* owner, const QString& title) {
+        return QFileDialog::getExistingDirectory(owner, title, QString(),
+                                                 QFileDialog::ShowDirsOnly);
+    };
+
+    connect(m_bigAddButton, &FadingImageButton::clicked, this, &TaskListPanel::onAddFiles);
+    connect(m_addButton, &FadingImageButton::clicked, this, &TaskListPanel::onAddFiles);
+    connect(m_removeButton, &FadingImageButton::clicked, this, &TaskListPanel::onRemove);
+    connect(m_mergeButton, &QPushButton::clicked, this, &TaskListPanel::mergeRequested);
+    connect(m_clipButton, &QPushButton::clicked, this, &TaskListPanel::clipRequested);
+}
+
+void TaskListPanel::createActions()
+{
+    auto make = [this](QAction*& action, const char* name, const char* text) {
+        action = new QAction(QString::fromLatin1(text), this);
+        action->setObjectName(QString::fromLatin1(name));
+    };
+    make(m_addFilesAction, "addFilesAction", "Add Files");
+    make(m_addFolderAction, "addFolderAction", "Add Folder");
+    make(m_informationAction, "informationAction", "Information");
+    make(m_removeAction, "removeAction", "Remove");
+    make(m_clearAction, "clearAction", "Clear");
+    make(m_selectAllAction, "selectAllAction", "Select All");
+    make(m_checkAllAction, "checkAllAction", "Check All");
+    make(m_uncheckAllAction, "uncheckAllAction", "Uncheck All");
+    make(m_addProfileAction, "addProfileAction", "Add Profile");
+    make(m_mergeAction, "mergeAction", "Merge");
+    make(m_clipAction, "clipAction", "Clip");
+    // Items that depend on the list start disabled; the list enables them as it fills.
+    for (QAction* a :
+         {m_informationAction, m_removeAction, m_clearAction, m_selectAllAction, m_checkAllAction,
+          m_uncheckAllAction, m_addProfileAction, m_mergeAction, m_clipAction})
+        a->setEnabled(false);
+
+    connect(m_addFilesAction, &QAction::triggered, this, &TaskListPanel::onAddFiles);
+    connect(m_addFolderAction, &QAction::triggered, this, &TaskListPanel::onAddFolder);
+    connect(m_informationAction, &QAction::triggered, this, &TaskListPanel::onInformation);
+    connect(m_removeAction, &QAction::triggered, this, [this] {
+        if (m_removeButton->isEnabled())
+            onRemove();
+    });
+    connect(m_clearAction, &QAction::triggered, this, &TaskListPanel::onClear);
+    connect(m_selectAllAction, &QAction::triggered, this, &TaskListPanel::onSelectAll);
+    connect(m_checkAllAction, &QAction::triggered, this, &TaskListPanel::onCheckAll);
+    connect(m_uncheckAllAction, &QAction::triggered, this, &TaskListPanel::onUncheckAll);
+    connect(m_addProfileAction, &QAction::triggered, this, &TaskListPanel::changeProfileRequested);
+    connect(m_mergeAction, &QAction::triggered, this, &TaskListPanel::mergeRequested);
+    connect(m_clipAction, &QAction::triggered, this, &TaskListPanel::clipRequested);
+}
+
+void TaskListPanel::createPopupMenu()
+{
+    // The list's popup menu, in its order.
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("taskPopupMenu"));
+    auto item = [this](QAction*& action, const char* name, const char* text) {
+        action = m_popupMenu->addAction(QString::fromLatin1(text));
+        action->setObjectName(QString::fromLatin1(name));
+    };
+    item(m_changeProfileItem, "changeProfilePopupAction", "Change Profile");
+    item(m_addEffectItem, "addEffectPopupAction", "Add Effect");
+    item(m_addCropItem, "addCropPopupAction", "Add Crop");
+    item(m_addClipItem, "addClipPopupAction", "Add Clip");
+    m_popupMenu->addSeparator();
+    item(m_removeItem, "removePopupAction", "Remove");
+    item(m_clearItem, "clearPopupAction", "Clear");
+    item(m_checkAllItem, "checkAllPopupAction", "Check All");
+    item(m_uncheckAllItem, "uncheckAllPopupAction", "Uncheck All");
+    m_popupMenu->addSeparator();
+    item(m_informationItem, "informationPopupAction", "Information");
+    m_addEffectItem->setVisible(false);
+    m_addCropItem->setVisible(false);
+
+    connect(m_changeProfileItem, &QAction::triggered, this, &TaskListPanel::changeProfileRequested);
+    connect(m_addClipItem, &QAction::triggered, this, [this] {
+        if (m_clipButton->isEnabled())
+            m_clipButton->click();
+    });
+    connect(m_removeItem, &QAction::triggered, this, &TaskListPanel::onRemove);
+    connect(m_clearItem, &QAction::triggered, this, &TaskListPanel::onClear);
+    connect(m_checkAllItem, &QAction::triggered, this, &TaskListPanel::onCheckAll);
+    connect(m_uncheckAllItem, &QAction::triggered, this, &TaskListPanel::onUncheckAll);
+    connect(m_informationItem, &QAction::triggered, this, &TaskListPanel::onInformation);
+}
+
+void TaskListPanel::connectView()
+{
+    connect(m_taskModel, &TaskModel::checked, this, &TaskListPanel::onChecked);
+    QItemSelectionModel* sm = m_taskView->selectionModel();
+    connect(sm, &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection&) {
+                // The entry concerned: the first newly selected one; when a change only took
+                // entries away and one is left (a click on one of several selected rows), that
+                // one.
+                QModelIndex node;
+                if (!selected.indexes().isEmpty())
+                    node = selected.indexes().first().siblingAtColumn(0);
+                else if (const QModelIndexList left = selectedNodes(); left.size() == 1)
+                    node = left.first();
+                onSelectionChanged(node);
+            });
+    connect(sm, &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (!current.isValid() || acceptsFocus(current))
+                    return;
+                QItemSelectionModel* sm = m_taskView->selectionModel();
+                const QPersistentModelIndex back(previous);
+                // Put the focus back once the view has finished handling this change.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, sm, back] {
+                        if (sm != m_taskView->selectionModel())
+                            return;
+                        sm->setCurrentIndex(back, QItemSelectionModel::NoUpdate);
+                        if (back.isValid())
+                            sm->select(back,
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                    },
+                    Qt::QueuedConnection);
+            });
+    connect(m_taskView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex node = m_taskView->indexAt(pos).siblingAtColumn(0);
+        if (node.isValid() && !m_taskView->selectionModel()->isSelected(node))
+            m_taskView->selectionModel()->select(node, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+        popupMenuFor(node)->popup(m_taskView->viewport()->mapToGlobal(pos));
+    });
+    new quillon::EventHook(m_taskView->viewport(), [this](QEvent* event) {
+        if (event->type() == QEvent::Paint)
+            applyEnablingRules();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            QMetaObject::invokeMethod(this, &TaskListPanel::onViewClicked, Qt::QueuedConnection);
+    });
+}
+
+void TaskListPanel::setOpenDialogRunner(std::function<QStringList(QFileDialog& dialog)> runner)
+{
+    m_runOpenDialog = std::move(runner);
+}
+
+void TaskListPanel::setFolderBrowser(
+    std::function<QString(QWidget* owner, const QString& title)> browser)
+{
+    m_browseForFolder = std::move(browser);
+}
+
+QModelIndexList TaskListPanel::selectedNodes() const
+{
+    QModelIndexList nodes;
+    for (const QModelIndex& i : m_taskView->selectionModel()->selection().indexes())
+        if (i.column() == 0)
+            nodes << i;
+    return nodes;
+}
+
+void TaskListPanel::refresh()
+{
+    m_taskView->viewport()->update();
+}
+
+// ---- adding
+
+void TaskListPanel::onAddFiles()
+{
+    const QStringList filters = quillon::openDialogNameFilters();
+    m_openDialog->setNameFilters(filters);
+    m_openDialog->selectNameFilter(filters[quillon::kOpenDialogDefaultFilter]);
+    const QStringList files = m_runOpenDialog(*m_openDialog);
+    if (files.isEmpty())
+        return;
+
+    BusyCursor busy;
+    m_programUpdating = true;
+    m_bigAddButton->setEnabled(false);
+    m_addButton->setEnabled(false);
+    for (int i = 0; i < files.size(); ++i) {
+        // Only the last new task reaches the selection handler, which loads it for preview.
+        if (i == files.size() - 1)
+            m_programUpdating = false;
+        QCoreApplication::processEvents();
+        addFile(QDir::toNativeSeparators(files[i]));
+    }
+    m_programUpdating = false;
+    m_bigAddButton->setEnabled(true);
+    m_addButton->setEnabled(true);
+    busy.restore();
+    m_taskView->setFocus();
+}
+
+void TaskListPanel::onAddFolder()
+{
+    const QString chosen = m_browseForFolder(window(), QString::fromLatin1(kFolderTitle));
+    if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
+        return;
+    const QString folder = WithSeparator(QDir::toNativeSeparators(chosen));
+    QCoreApplication::processEvents();
+    BusyCursor busy;
+    m_programUpdating = true;
+
+    QPersistentModelIndex lastAdded;
+    for (const QString& file : quillon::scanFolderForMedia(folder)) {
+        QCoreApplication::processEvents();
+        try {
+            const int before = m_taskModel->rowCount();
+            addFile(QDir::toNativeSeparators(file));
+            if (m_taskModel->rowCount() > before)
+                lastAdded = m_taskModel->index(m_taskModel->rowCount() - 1, 0);
+        } catch (...) {
+            if (m_media.probe)
+                m_media.probe->close();
+        }
+    }
+
+    m_programUpdating = false;
+    busy.restore();
+    m_taskView->setFocus();
+    onSelectionChanged(lastAdded);
+    QCoreApplication::processEvents();
+}
+
+void TaskListPanel::addFile(const QString& path)
+{
+    quillon::media::MediaProbe* probe = m_media.probe.get();
+    if (!probe)
+        return;
+    if (!probe->open(path)) {
+        m_probeErrors << probe->lastError();
+        probe->close();
+        return;
+    }
+    m_emptyListPicture->hide();
+
+    const TaskRecord task = quillon::taskFromProbe(*probe, path, m_nextTaskId.next());
+    emit fileDurationProbed(quillon::reportDurationLabel(probe->report()));
+
+    const QModelIndex node = m_taskModel->appendNode({}, task, true, Qt::Checked);
+    m_taskView->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+    emit taskAdded();
+    probe->close();
+}
+
+// ---- selection, check boxes, focus
+
+void TaskListPanel::onSelectionChanged(const QModelIndex& node)
+{
+    if (m_programUpdating)
+        return;
+    const QModelIndexList selected = selectedNodes();
+    if (!node.isValid()) {
+        if (selected.isEmpty())
+            emit selectedTaskChanged(nullptr);
+        return;
+    }
+    if (selected.size() > 1)
+        return;
+
+    m_programUpdating = true;
+    emit previewFileSelected(quillon::previewFileFor(*m_taskModel, node));
+    emit selectedTaskChanged(m_taskModel->record(m_taskModel->topLevel(node)));
+    m_programUpdating = false;
+}
+
+void TaskListPanel::onChecked(const QModelIndex& node)
+{
+    if (m_taskModel->level(node) != 1)
+        return;
+    const TaskRecord* edit = m_taskModel->record(node);
+    TaskRecord* task = m_taskModel->record(node.parent());
+    if (!edit || !task)
+        return;
+    const bool on = m_taskModel->checkState(node) == Qt::Checked;
+    if (edit->FileName == QLatin1String("Clip"))
+        task->ClipOn = on;
+    else if (edit->FileName == QLatin1String("Effect"))
+        task->EffectOn = on;
+    else if (edit->FileName == QLatin1String("Crop"))
+        task->CropOn = on;
+}
+
+bool TaskListPanel::acceptsFocus(const QModelIndex& node) const
+{
+    return m_taskModel->level(node) <= 1;
+}
+
+void TaskListPanel::onViewClicked()
+{
+    const bool any = !selectedNodes().isEmpty();
+    m_removeButton->setEnabled(any);
+    m_removeAction->setEnabled(any);
+    if (any)
+        m_mergeButton->setEnabled(true);
+    else
+        m_clipButton->setEnabled(false);
+}
+
+void TaskListPanel::applyEnablingRules()
+{
+    try {
+        if (m_runActive)
+            return;
+        const bool hasTask = quillon::hasTask(*m_taskModel);
+        for (QAction* a : {m_clearAction, m_selectAllAction, m_checkAllAction, m_uncheckAllAction,
+                           m_checkAllItem, m_uncheckAllItem})
+            a->setEnabled(hasTask);
+
+        const QModelIndexList selected = selectedNodes();
+        const bool any = !selected.isEmpty();
+        m_removeButton->setEnabled(any);
+        m_removeAction->setEnabled(any);
+        m_informationAction->setEnabled(any);
+        m_addProfileAction->setEnabled(any);
+        if (any) {
+            m_mergeButton->setEnabled(true);
+            m_mergeAction->setEnabled(true);
+            const TaskRecord* task = m_taskModel->record(m_taskModel->topLevel(selected.first()));
+            const bool clip = task && !task->IsMerge;
+            m_clipButton->setEnabled(clip);
+            m_clipAction->setEnabled(clip);
+        } else {
+            m_clipButton->setEnabled(false);
+            m_clipAction->setEnabled(false);
+            emit selectionEmptied();
+        }
+        emit runnableChanged(quillon::runEnabled(*m_taskModel));
+    } catch (...) {
+        // The enabling stays as it was.
+    }
+}
+
+QMenu* TaskListPanel::popupMenuFor(const QModelIndex& node)
+{
+    const bool selected = node.isValid() && m_taskView->selectionModel()->isSelected(node);
+    for (QAction* a : {m_changeProfileItem, m_addEffectItem, m_addCropItem, m_addClipItem,
+                       m_removeItem, m_informationItem})
+        a->setEnabled(selected);
+    for (QAction* a : {m_clearItem, m_checkAllItem, m_uncheckAllItem})
+        a->setEnabled(true);
+    if (const TaskRecord* record = m_taskModel->record(node)) {
+        if (record->IsMerge) {
+            m_addClipItem->setEnabled(false);
+            m_informationItem->setEnabled(false);
+            m_addCropItem->setEnabled(false);
+        }
+        if (!record->HasVideo) {
+            m_addEffectItem->setEnabled(false);
+            m_addCropItem->setEnabled(false);
+        }
+    }
+    return m_popupMenu;
+}
+
+// ---- commands
+
+void TaskListPanel::onRemove()
+{
+    QItemSelectionModel* sm = m_taskView->selectionModel();
+    QModelIndexList deselect;
+    if (!quillon::removeWalk(*m_taskModel, selectedNodes(), &deselect))
+        return;
+    for (const QModelIndex& node : deselect)
+        sm->select(node, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+
+    emit removingTasks();
+
+    const QModelIndexList selected = selectedNodes();
+    if (!selected.isEmpty()) {
+        QList<QPersistentModelIndex> roots;
+        for (const QModelIndex& i : quillon::removalRoots(*m_taskModel, selected))
+            roots << QPersistentModelIndex(i);
+        for (const QPersistentModelIndex& i : roots)
+            if (i.isValid())
+                m_taskModel->removeNode(i);
+    }
+
+    const QModelIndex last = quillon::lastNode(*m_taskModel);
+    if (last.isValid()) {
+        if (m_taskModel->level(last) <= 1)
+            sm->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+        sm->select(last, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    emit tasksRemoved();
+    refresh();
+
+    if (selectedNodes().isEmpty()) {
+        m_removeButton->setEnabled(false);
+        m_removeAction->setEnabled(false);
+        m_clipButton->setEnabled(false);
+        m_programUpdating = true;
+        emit selectedTaskChanged(nullptr);
+        m_programUpdating = false;
+    }
+    if (!quillon::hasTask(*m_taskModel)) {
+        m_mergeButton->setEnabled(false);
+        m_mergeAction->setEnabled(false);
+    }
+}
+
+void TaskListPanel::onClear()
+{
+    m_taskModel->clear();
+    emit listCleared();
+    m_emptyListPicture->show();
+    m_emptyListPicture->raise();
+    // Emptying the model drops the selection without a change signal; the list reports it.
+    onSelectionChanged(QModelIndex());
+    refresh();
+}
+
+void TaskListPanel::onSelectAll()
+{
+    QItemSelection all;
+    for (const QModelIndex& i :
+         quillon::visibleNodes(*m_taskModel, [this](const QModelIndex& node) {
+             return m_taskView->isExpanded(node);
+         }))
+        all.select(i, i);
+    m_taskView->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
+}
+
+void TaskListPanel::onCheckAll()
+{
+    m_taskModel->setTopLevelChecks(Qt::Checked);
+    refresh();
+}
+
+void TaskListPanel::onUncheckAll()
+{
+    m_taskModel->setTopLevelChecks(Qt::Unchecked);
+    refresh();
+}
+
+void TaskListPanel::onInformation()
+{
+    if (m_infoDialog)
+        m_infoDialog->exec();
+}

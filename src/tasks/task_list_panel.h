@@ -1,0 +1,166 @@
+#pragma once
+// TaskListPanel: the file list of the main window with its commands. It owns the task model and
+// the view, the add/remove buttons, the list's popup menu and the list commands' actions (the
+// main window puts those into its menu bar), and runs the rules that enable them. Everything
+// here runs on the UI thread.
+#include "media/media_set.h"
+#include "tasks/task_model.h"
+#include "tasks/task_record.h"
+
+#include <QModelIndexList>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QFileDialog;
+class QFrame;
+class QMenu;
+class QPushButton;
+class QTreeView;
+class FadingImageButton;
+class MediaInfoDialog;
+
+class TaskListPanel : public QWidget {
+    Q_OBJECT
+public:
+    // Where the panel sits in the main window's client area.
+    static QRect placement();
+
+    // The media set's probe opens every added and selected file.
+    TaskListPanel(quillon::media::MediaSet& media, QWidget* parent = nullptr);
+
+    quillon::TaskModel& model() { return *m_taskModel; }
+    QTreeView* view() const { return m_taskView; }
+    // The list's selected entries (column 0) in selection order.
+    QModelIndexList selectedNodes() const;
+    // Gives each new task its number: 0 at start, never reused.
+    quillon::TaskIdCounter& taskIds() { return m_nextTaskId; }
+    // Error texts of files the probe could not open, never shown.
+    const QStringList& probeErrors() const { return m_probeErrors; }
+
+    // Set while the program itself changes tasks or the quality boxes: the selection handler
+    // and the boxes' change handler do nothing then. Shared with the profile panel.
+    bool* programUpdatingFlag() { return &m_programUpdating; }
+    bool programUpdating() const { return m_programUpdating; }
+    void setProgramUpdating(bool on) { m_programUpdating = on; }
+
+    // The commands, for the main window's menus.
+    QAction* addFilesAction() const { return m_addFilesAction; }
+    QAction* addFolderAction() const { return m_addFolderAction; }
+    QAction* informationAction() const { return m_informationAction; }
+    QAction* removeAction() const { return m_removeAction; }
+    QAction* clearAction() const { return m_clearAction; }
+    QAction* selectAllAction() const { return m_selectAllAction; }
+    QAction* checkAllAction() const { return m_checkAllAction; }
+    QAction* uncheckAllAction() const { return m_uncheckAllAction; }
+    QAction* addProfileAction() const { return m_addProfileAction; }
+    QAction* mergeAction() const { return m_mergeAction; }
+    QAction* clipAction() const { return m_clipAction; }
+    // Sets the popup menu up for the entry under the mouse (invalid for none) and returns it.
+    QMenu* popupMenuFor(const QModelIndex& node);
+
+    // The information dialog that "Information" opens (not owned).
+    void setInfoDialog(MediaInfoDialog* dialog) { m_infoDialog = dialog; }
+    // How the open dialog and the folder browser are shown: modally by default; tests answer
+    // them directly. The runner returns the chosen files (empty when cancelled), the browser a
+    // folder path (empty when cancelled).
+    void setOpenDialogRunner(std::function<QStringList(QFileDialog& dialog)> runner);
+    void setFolderBrowser(std::function<QString(QWidget* owner, const QString& title)> browser);
+
+    // Probes the file and appends it as a checked task, selected; files the probe cannot open
+    // are left out (their error goes to probeErrors()).
+    void addFile(const QString& path);
+
+public slots:
+    void onAddFiles();
+    void onAddFolder();
+    void onRemove();
+    void onClear();
+    void onSelectAll();
+    void onCheckAll();
+    void onUncheckAll();
+    void onInformation();
+    // While a run is on (the progress dialog shows) the enabling rules rest.
+    void setRunActive(bool active) { m_runActive = active; }
+    // Repaints the list; the enabling rules run with the repaint.
+    void refresh();
+
+signals:
+    // A file became a task and is selected: the current profile goes to the selection.
+    void taskAdded();
+    // The duration text of the file just probed, for the preview's total time.
+    void fileDurationProbed(const QString& durationText);
+    // One entry is selected: the preview loads its file (the same file again is no change).
+    void previewFileSelected(const QString& file);
+    // The top-level task of the single selected entry; null when nothing is selected.
+    void selectedTaskChanged(quillon::TaskRecord* task);
+    // The enabling rules found nothing selected: the preview lets its file go.
+    void selectionEmptied();
+    // Remove is about to take entries away / has taken them away.
+    void removingTasks();
+    void tasksRemoved();
+    // Clear emptied the list.
+    void listCleared();
+    // Whether Run can start: some checked task with a profile that is not done.
+    void runnableChanged(bool runnable);
+    // Commands handled elsewhere.
+    void clipRequested();
+    void mergeRequested();
+    void changeProfileRequested();
+
+private:
+    void createControls();
+    void createActions();
+    void createPopupMenu();
+    void connectView();
+    void onSelectionChanged(const QModelIndex& node);
+    void onChecked(const QModelIndex& node);
+    void onViewClicked();
+    void applyEnablingRules();
+    // An entry deeper than level 1 never takes the focus: false refuses the change.
+    bool acceptsFocus(const QModelIndex& node) const;
+
+    quillon::media::MediaSet& m_media;
+    MediaInfoDialog* m_infoDialog = nullptr;
+    quillon::TaskModel* m_taskModel = nullptr;
+    quillon::TaskIdCounter m_nextTaskId;
+    QStringList m_probeErrors;
+    bool m_programUpdating = false;
+    bool m_runActive = false;
+
+    QTreeView* m_taskView = nullptr;
+    QFrame* m_emptyListPicture = nullptr;
+    FadingImageButton* m_bigAddButton = nullptr;
+    FadingImageButton* m_addButton = nullptr;
+    FadingImageButton* m_removeButton = nullptr;
+    QPushButton* m_mergeButton = nullptr;
+    QPushButton* m_clipButton = nullptr;
+    QFileDialog* m_openDialog = nullptr;
+
+    QAction* m_addFilesAction = nullptr;
+    QAction* m_addFolderAction = nullptr;
+    QAction* m_informationAction = nullptr;
+    QAction* m_removeAction = nullptr;
+    QAction* m_clearAction = nullptr;
+    QAction* m_selectAllAction = nullptr;
+    QAction* m_checkAllAction = nullptr;
+    QAction* m_uncheckAllAction = nullptr;
+    QAction* m_addProfileAction = nullptr;
+    QAction* m_mergeAction = nullptr;
+    QAction* m_clipAction = nullptr;
+
+    QMenu* m_popupMenu = nullptr;
+    QAction* m_changeProfileItem = nullptr;
+    QAction* m_addEffectItem = nullptr; // never visible
+    QAction* m_addCropItem = nullptr;   // never visible
+    QAction* m_addClipItem = nullptr;
+    QAction* m_removeItem = nullptr;
+    QAction* m_clearItem = nullptr;
+    QAction* m_checkAllItem = nullptr;
+    QAction* m_uncheckAllItem = nullptr;
+    QAction* m_informationItem = nullptr;
+
+    std::function<QStringList(QFileDialog& dialog)> m_runOpenDialog;
+    std::function<QString(QWidget* owner, const QString& title)> m_browseForFolder;
+};
