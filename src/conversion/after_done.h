@@ -7,7 +7,7 @@ namespace quillon {
 struct AfterDonePlan {
     bool closeDialog = false; // press the dialog's "Finish"
     bool openOutputFolder = false;
-    bool startCloseTimer = false; // the main window's Timer_close ends the program a second later
+    bool startCloseTimer = false; // the run's close timer ends the program a second later
     bool shutdown = false;        // through the system shutdown service
     bool reboot = false;          // with shutdown: restart instead of power off
 };
