@@ -630,16 +630,31 @@ private:
     // An input whose data ends well before the duration its header states was cut short.
     void CheckEndedEarly(const AVFormatContext* ic, const InputFacts& facts)
     {
-        if (ic->duration == AV_NOPTS_VALUE || ic->duration <= 0 ||
-            ic->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE || m_decodedFrames == 0 ||
+        if (ic->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE || m_decodedFrames == 0 ||
             (m_trimEndUs > 0 && m_inputReachedUs >= m_trimEndUs))
             return;
-        const int64_t slackUs = std::max<int64_t>(AV_TIME_BASE, ic->duration / 20);
-        if (m_inputReachedUs + slackUs < ic->duration)
+        // The end the converted streams' own headers promise (a shorter sound track beside a
+        // longer picture is no damage); the container's duration when they say nothing.
+        int64_t expectedUs = -1;
+        for (const InStream& s : m_streams) {
+            if (s.st->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE ||
+                s.st->duration == AV_NOPTS_VALUE || s.st->duration <= 0)
+                continue;
+            const int64_t start = s.st->start_time == AV_NOPTS_VALUE ? 0 : s.st->start_time;
+            expectedUs = std::max(expectedUs,
+                                  av_rescale_q(start + s.st->duration, s.st->time_base, kMicros) -
+                                      m_inputStartUs);
+        }
+        if (expectedUs < 0 && ic->duration != AV_NOPTS_VALUE)
+            expectedUs = ic->duration;
+        if (expectedUs <= 0)
+            return;
+        const int64_t slackUs = std::max<int64_t>(AV_TIME_BASE, expectedUs / 20);
+        if (m_inputReachedUs + slackUs < expectedUs)
             AddWarning(
                 QStringLiteral("\"%1\" breaks off at %2: its data ends before its stated "
                                "duration of %3")
-                    .arg(facts.fileName, ClockText(m_inputReachedUs), ClockText(ic->duration)));
+                    .arg(facts.fileName, ClockText(m_inputReachedUs), ClockText(expectedUs)));
     }
 
     void AddWarning(const QString& text)

@@ -119,6 +119,47 @@ private slots:
         QVERIFY2(f.durationS > 1.0 && f.durationS < 3.5, qPrintable(QString::number(f.durationS)));
     }
 
+    // Data that ends before the length its header states, without a read error: the part is
+    // kept with a warning. Whole files, and a sound track shorter than its picture, get none.
+    void endingEarly_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("FLAC cut in half") << "cut"
+                                          << "cut_tone.mp3" << true;
+        QTest::newRow("whole FLAC") << "whole"
+                                    << "whole_tone.mp3" << false;
+        QTest::newRow("short sound beside a longer picture") << "short"
+                                                             << "short.mp3" << false;
+    }
+    void endingEarly()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(bool, warned);
+        QString source;
+        if (input == "short") {
+            source = makeMedia(m_dir.path(), "short_sound.mp4",
+                               {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=6",
+                                "-f", "lavfi", "-i", "sine=duration=3", "-c:v", "libx264",
+                                "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"});
+        } else {
+            source =
+                makeMedia(m_dir.path(), "eight.flac", {"-f", "lavfi", "-i", "sine=duration=8"});
+            if (input == "cut") // the stream header still says 8 s
+                source = Truncated(source, Out("cut_eight.flac"), fileBytes(source).size() / 2);
+        }
+        QVERIFY(!source.isEmpty());
+        const Result r = Convert(source, Out(output));
+        QVERIFY(r.ok);
+        QVERIFY2(r.end.Finished && !r.end.Exception, qPrintable(r.end.ErrorText));
+        QVERIFY2(r.end.WarningText.isEmpty() != warned, qPrintable(r.end.WarningText));
+        if (warned)
+            QVERIFY2(r.end.WarningText.contains("breaks off at 00:00:0"),
+                     qPrintable(r.end.WarningText));
+    }
+
     // Damaged packets cost the packets, not the task: nearly the whole input converts.
     void mutatedInputConverts_data()
     {
