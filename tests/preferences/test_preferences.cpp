@@ -296,7 +296,7 @@ private slots:
         d.show();
         Control<QComboBox>(d, "loudnessCombo")->setCurrentIndex(2);
         QCOMPARE(Raw(exe, "Loudness"), QStringLiteral("2"));
-        Control<QPushButton>(d, "button_cancel")->click();
+        Control<QPushButton>(d, "cancelButton")->click();
         QCOMPARE(d.loudnessIndex(), 3);
         QCOMPARE(Raw(exe, "Loudness"), QStringLiteral("3"));
     }
