@@ -85,6 +85,15 @@ void Settings::setClipModeAccuracy(bool accuracy)
     m_ini.writeBool(kSetup, QStringLiteral("ClipMode"), accuracy);
 }
 
+int Settings::loudness() const
+{
+    return m_ini.readInteger(kSetup, QStringLiteral("Loudness"), 0);
+}
+void Settings::setLoudness(int index)
+{
+    m_ini.writeInteger(kSetup, QStringLiteral("Loudness"), index);
+}
+
 bool Settings::update() const
 {
     return m_ini.readBool(kSetup, QStringLiteral("Update"), true);

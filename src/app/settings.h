@@ -37,6 +37,8 @@ public:
     void setSound(bool on);
     bool clipModeAccuracy() const;
     void setClipModeAccuracy(bool accuracy);
+    int loudness() const; // "Normalize loudness" choice, 0 = off
+    void setLoudness(int index);
     bool update() const;
     void setUpdate(bool on);
     int autoupdate() const;

@@ -17,10 +17,15 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace quillon::cli {
@@ -63,6 +68,7 @@ struct Overrides {
     std::optional<std::pair<int, int>> size;
     std::optional<int64_t> videoBitrate;
     std::optional<double> frameRate;
+    std::optional<double> loudness; // LUFS, 0 = off
     bool clip = false;
     int64_t clipStart = 0;
     int64_t clipEnd = 0;
@@ -120,6 +126,16 @@ struct Overrides {
                 return fail(QStringLiteral("--frame-rate"), o.frameRate);
             frameRate = v;
         }
+        if (!o.loudness.isEmpty()) {
+            bool ok = false;
+            const double v = o.loudness.trimmed().toDouble(&ok);
+            if (o.loudness.trimmed().compare(QLatin1String("off"), Qt::CaseInsensitive) == 0)
+                loudness = 0;
+            else if (!ok || !(v == 0 || (v >= -70 && v <= -5)))
+                return fail(QStringLiteral("--loudness"), o.loudness);
+            else
+                loudness = v;
+        }
         if (o.clip) {
             clip = true;
             clipStart = parseClipTime(o.clipStart);
@@ -159,6 +175,68 @@ struct Overrides {
     }
 };
 
+// Ctrl+C and SIGTERM during a conversion: the handler only writes a byte into a pipe; a socket
+// notifier on the event loop's thread then stops the engine, so the run ends the normal way and
+// the engine removes the empty outputs of the tasks it never started.
+class InterruptWatch {
+public:
+    InterruptWatch()
+    {
+        if (::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(s_pipe[0], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+            char byte = 0;
+            while (::read(s_pipe[0], &byte, 1) > 0) {
+            }
+            m_interrupted = true;
+            if (onInterrupt)
+                onInterrupt();
+        });
+        struct sigaction action {};
+        action.sa_handler = &InterruptWatch::Handle;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &m_oldInt);
+        ::sigaction(SIGTERM, &action, &m_oldTerm);
+        m_installed = true;
+    }
+    ~InterruptWatch()
+    {
+        if (m_installed) {
+            ::sigaction(SIGINT, &m_oldInt, nullptr);
+            ::sigaction(SIGTERM, &m_oldTerm, nullptr);
+        }
+        m_notifier.reset();
+        for (int& fd : s_pipe) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+    }
+    // True once a signal arrived (events are taken from the pipe first).
+    bool interrupted()
+    {
+        QCoreApplication::processEvents();
+        return m_interrupted;
+    }
+    std::function<void()> onInterrupt;
+
+private:
+    static void Handle(int)
+    {
+        const char byte = 1;
+        if (s_pipe[1] >= 0) {
+            [[maybe_unused]] const ssize_t n = ::write(s_pipe[1], &byte, 1);
+        }
+    }
+    static inline int s_pipe[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    struct sigaction m_oldInt {};
+    struct sigaction m_oldTerm {};
+    bool m_installed = false;
+    bool m_interrupted = false;
+};
+
 // One engine task of a pass and what the terminal shows of it.
 struct Job {
     QString label; // source name(s)
@@ -167,6 +245,7 @@ struct Job {
     int64_t total = 0;
     enum class State { Waiting, Running, Done, Failed } state = State::Waiting;
     QString error;
+    QString warning; // converted, but the input was damaged
     QElapsedTimer clock;
     double seconds = 0;
 };
@@ -263,6 +342,8 @@ int Batch::convert(const CliOptions& options)
             ? settings.outputDir()
             : QDir::toNativeSeparators(QFileInfo(options.outputDir).absoluteFilePath());
     context.exeFolder = m_exeFolder;
+    context.loudnessTarget =
+        overrides.loudness ? *overrides.loudness : loudnessTargetAt(settings.loudness());
     if (!QFileInfo(context.outputFolder).isDir()) {
         print(m_err, QStringLiteral("quillon-cli: the output folder %1 does not exist\n")
                          .arg(context.outputFolder));
@@ -339,7 +420,22 @@ int Batch::convert(const CliOptions& options)
         tasks = std::move(fitting);
     }
 
+    // Sizes and rates the encoder cannot take are refused before anything is converted.
+    for (const TaskRecord& t : merging ? std::vector<TaskRecord>{mergeTask} : tasks) {
+        if (merging && tasks.empty())
+            break;
+        TaskRecord probeCopy = t;
+        const std::optional<media::OutputOptions> output = buildOutputOptions(probeCopy, context);
+        const QString problem = output ? videoSettingsProblem(*output) : QString();
+        if (!problem.isEmpty()) {
+            print(m_err, QStringLiteral("quillon-cli: %1\n").arg(problem));
+            return 2;
+        }
+    }
+
+    InterruptWatch interrupt;
     std::unique_ptr<media::ConversionEngine> engine = m_module.createEngine();
+    interrupt.onInterrupt = [&] { engine->stop(false); };
     const int jobs = options.jobs > 0 ? options.jobs : qMax(1, QThread::idealThreadCount());
 
     // Runs the engine's task list to its end, drawing progress; returns the jobs' results.
@@ -414,6 +510,7 @@ int Batch::convert(const CliOptions& options)
             const bool ok = info.Finished && !info.Exception;
             j.state = ok ? Job::State::Done : Job::State::Failed;
             j.error = info.ErrorText;
+            j.warning = info.WarningText;
             if (ok)
                 j.position = j.total;
             if (!m_terminal)
@@ -421,12 +518,17 @@ int Batch::convert(const CliOptions& options)
                     m_err,
                     ok ? QStringLiteral("done %1 (%2 s)\n").arg(j.output).arg(j.seconds, 0, 'f', 1)
                        : QStringLiteral("failed %1: %2\n").arg(j.label, j.error));
+            if (!m_terminal && !j.warning.isEmpty())
+                print(m_err, QStringLiteral("warning: %1\n").arg(j.warning));
         };
         QTimer redrawTimer;
         QObject::connect(&redrawTimer, &QTimer::timeout, [&] { redraw(false); });
         redraw(false);
         redrawTimer.start(kRedrawMs);
-        if (!engine->start(jobs)) {
+        if (interrupt.interrupted()) {
+            for (Job& j : pass)
+                j.error = QStringLiteral("interrupted");
+        } else if (!engine->start(jobs)) {
             for (Job& j : pass) {
                 j.state = Job::State::Failed;
                 j.error = engine->lastError();
@@ -477,8 +579,13 @@ int Batch::convert(const CliOptions& options)
             results.push_back(j);
     }
 
+    const bool interrupted = interrupt.interrupted();
     // Joining pass: the converted pieces copied in order into one file.
-    if (merging && !mergeTemp.isEmpty()) {
+    if (merging && !mergeTemp.isEmpty() && interrupted) {
+        for (const QString& temp : mergeTemp)
+            if (!temp.trimmed().isEmpty())
+                QFile::remove(temp);
+    } else if (merging && !mergeTemp.isEmpty()) {
         engine->clearTasks();
         context.finalPhase = true;
         context.joinInputs = true;
@@ -520,10 +627,17 @@ int Batch::convert(const CliOptions& options)
                 QFile::remove(temp);
     }
 
+    interrupt.onInterrupt = nullptr;
+    engine.reset(); // removes the empty outputs of tasks that never ran
+    for (const Job& j : results)
+        if (!j.warning.isEmpty())
+            print(m_err, QStringLiteral("%1: warning: %2\n").arg(j.label, j.warning));
+    if (interrupted)
+        print(m_err, QStringLiteral("quillon-cli: interrupted\n"));
     print(m_err, QStringLiteral("%1 converted, %2 failed\n").arg(results.size()).arg(failures));
     for (const Job& j : results)
         print(m_out, j.output + QLatin1Char('\n'));
-    return failures ? 1 : 0;
+    return failures || interrupted ? 1 : 0;
 }
 
 } // namespace quillon::cli

@@ -20,6 +20,7 @@ QString* ValueSlot(CliOptions& o, const QString& name)
         {QStringLiteral("--size"), &CliOptions::size},
         {QStringLiteral("--video-bitrate"), &CliOptions::videoBitrate},
         {QStringLiteral("--frame-rate"), &CliOptions::frameRate},
+        {QStringLiteral("--loudness"), &CliOptions::loudness},
     };
     const auto it = kSlots.constFind(name);
     return it == kSlots.constEnd() ? nullptr : &(o.*(it.value()));
@@ -136,6 +137,8 @@ QString helpText()
         "  --size WxH               frame size, e.g. 320x240\n"
         "  --video-bitrate KBPS     e.g. 768\n"
         "  --frame-rate FPS         e.g. 25 or 29.97\n"
+        "  --loudness LUFS          bring each file to this loudness: -23 (EBU R128),\n"
+        "                           -16 (podcasts), -14 (streaming) ... or off\n"
         "  --help, --version\n"
         "\n"
         "Exit status: 0 all converted, 1 some failed, 2 wrong command line.\n");

@@ -25,6 +25,7 @@ struct CliOptions {
     QString size;
     QString videoBitrate;
     QString frameRate;
+    QString loudness; // LUFS ("-16"), or "off"; empty: the "Normalize loudness" preference
 
     QStringList inputs; // files or folders (or files to probe)
 };

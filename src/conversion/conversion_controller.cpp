@@ -171,6 +171,8 @@ quillon::BuildContext ConversionController::buildContext() const
     const PreferencesDialog* preferences = m_preferences;
     context.clipMode = preferences && !preferences->clipAccuracy() ? quillon::ClipMode::Speed
                                                                    : quillon::ClipMode::Accuracy;
+    context.loudnessTarget =
+        preferences ? quillon::loudnessTargetAt(preferences->loudnessIndex()) : 0;
     context.outputFolder = m_outputFolder;
     context.exeFolder = m_exeFolder;
     context.finalPhase = m_run.FinalPhase;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 
@@ -191,6 +192,9 @@ std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
         o.AudioChannels = task.Channels;
     if (task.Volume != -1)
         o.Volume = task.Volume;
+    // Loudness is measured per file in the first pass; the joining pass only puts pieces together.
+    if (!context.finalPhase)
+        o.LoudnessTarget = context.loudnessTarget;
     if (task.Sample_Rate > 0)
         o.SampleRate = static_cast<int>(task.Sample_Rate);
     if (task.Width > 0 && task.Height > 0)
@@ -245,7 +249,8 @@ std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
             o.StartTimeUs = task.ClipStart;
         o.RecordingTimeUs = task.ClipEnd - task.ClipStart;
     }
-    o.DisableSubtitle = true;
+    // Subtitles go with the picture: a video output keeps them where its container can.
+    o.DisableSubtitle = o.DisableVideo;
 
     if (context.finalPhase) {
         if (task.Width > 0 && task.Height > 0)
@@ -254,6 +259,18 @@ std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
         o.FrameHook = task.EffectOn;
     }
     return o;
+}
+
+double loudnessTargetAt(int index)
+{
+    static const double kTargets[] = {0, -23, -14, -16};
+    return index >= 0 && index < int(std::size(kTargets)) ? kTargets[index] : 0;
+}
+
+bool directoryEntryExists(const QString& path)
+{
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink(); // a dangling link exists as an entry too
 }
 
 QString outputFileName(const TaskRecord& task, const QString& ext, const BuildContext& context)
@@ -269,10 +286,106 @@ QString outputFileName(const TaskRecord& task, const QString& ext, const BuildCo
         folder = FolderWithSeparator(context.outputFolder);
     }
     QString candidate = folder + base + QStringLiteral("_(new)") + ext;
-    for (int n = 1; QFileInfo::exists(candidate); ++n)
+    for (int n = 1; directoryEntryExists(candidate); ++n)
         candidate = folder + base + QStringLiteral("_(new_") + QString::number(n) +
                     QStringLiteral(")") + ext;
     return candidate;
+}
+
+namespace {
+
+// The encoder the muxer of an extension picks when no video codec is named.
+QString DefaultVideoCodec(const QString& fileExt)
+{
+    static const QHash<QString, QString> kDefaults = {
+        {QStringLiteral(".avi"), QStringLiteral("mpeg4")},
+        {QStringLiteral(".mp4"), QStringLiteral("libx264")},
+        {QStringLiteral(".m4v"), QStringLiteral("libx264")},
+        {QStringLiteral(".mov"), QStringLiteral("libx264")},
+        {QStringLiteral(".mkv"), QStringLiteral("libx264")},
+        {QStringLiteral(".flv"), QStringLiteral("flv")},
+        {QStringLiteral(".swf"), QStringLiteral("flv")},
+        {QStringLiteral(".mpg"), QStringLiteral("mpeg1video")},
+        {QStringLiteral(".mpeg"), QStringLiteral("mpeg1video")},
+        {QStringLiteral(".vob"), QStringLiteral("mpeg2video")},
+        {QStringLiteral(".ts"), QStringLiteral("mpeg2video")},
+        {QStringLiteral(".3gp"), QStringLiteral("h263")},
+        {QStringLiteral(".3g2"), QStringLiteral("h263")},
+        {QStringLiteral(".webm"), QStringLiteral("libvpx")},
+    };
+    return kDefaults.value(fileExt.toLower());
+}
+
+} // namespace
+
+VideoEncoderLimits videoEncoderLimits(const QString& videoCodec, const QString& fileExt)
+{
+    const QString codec = videoCodec.isEmpty() ? DefaultVideoCodec(fileExt) : videoCodec.toLower();
+    // Every encoder: FFmpeg's own picture limit and a rate a conversion can still reach.
+    VideoEncoderLimits l{16384, 16384, 16384LL * 8640, 1, 1000};
+    if (codec == QLatin1String("libx264") || codec == QLatin1String("h264")) {
+        // The largest picture of H.264's highest level (139264 macroblocks), at most 8192 a side.
+        l.maxWidth = l.maxHeight = 8192;
+        l.maxPixels = 139264LL * 256;
+    } else if (codec == QLatin1String("mpeg4") || codec == QLatin1String("libxvid")) {
+        l.maxWidth = l.maxHeight = 8191; // 13-bit size fields
+    } else if (codec == QLatin1String("mpeg1video")) {
+        l.maxWidth = l.maxHeight = 4095; // 12-bit size fields
+        l.maxFrameRate = 60;
+    } else if (codec == QLatin1String("mpeg2video")) {
+        l.maxWidth = l.maxHeight = 16383;
+        l.maxFrameRate = 60;
+    } else if (codec == QLatin1String("h263") || codec == QLatin1String("h263p")) {
+        l.maxWidth = 2048;
+        l.maxHeight = 1152;
+        l.maxFrameRate = 30;
+    }
+    l.maxPixels = std::min<int64_t>(l.maxPixels, int64_t(l.maxWidth) * l.maxHeight);
+    return l;
+}
+
+QString videoSettingsProblem(const QString& videoCodec, const QString& fileExt, int width,
+                             int height, double frameRate)
+{
+    const VideoEncoderLimits l = videoEncoderLimits(videoCodec, fileExt);
+    const QString codec = videoCodec.isEmpty() ? DefaultVideoCodec(fileExt) : videoCodec;
+    const QString encoder = codec.isEmpty() ? QStringLiteral("the encoder of \"%1\"").arg(fileExt)
+                                            : QStringLiteral("the encoder \"%1\"").arg(codec);
+    if (width > 0 || height > 0) {
+        const QString size = sizeText(width, height);
+        if (width <= 0 || height <= 0)
+            return QStringLiteral("The frame size %1 is not a picture size").arg(size);
+        if (width > l.maxWidth || height > l.maxHeight || int64_t(width) * height > l.maxPixels)
+            return QStringLiteral("The frame size %1 is more than %2 takes (at most %3, "
+                                  "%4 pixels)")
+                .arg(size, encoder, sizeText(l.maxWidth, l.maxHeight))
+                .arg(l.maxPixels);
+    }
+    if (frameRate != 0) {
+        const QString rate = QString::number(frameRate, 'g', 15); // 100000, not 1e+05
+        if (!(frameRate >= l.minFrameRate && frameRate <= l.maxFrameRate))
+            return QStringLiteral("The frame rate %1 fps is outside what %2 takes (%3 to %4 fps)")
+                .arg(rate, encoder, shortestDecimalText(l.minFrameRate),
+                     shortestDecimalText(l.maxFrameRate));
+    }
+    return {};
+}
+
+QString videoSettingsProblem(const media::OutputOptions& options)
+{
+    if (options.DisableVideo)
+        return {};
+    int width = 0;
+    int height = 0;
+    const QStringList parts = options.FrameSize.split(QLatin1Char('x'));
+    if (parts.size() == 2) {
+        width = parts[0].toInt() + options.PadLeft + options.PadRight;
+        height = parts[1].toInt() + options.PadTop + options.PadBottom;
+    }
+    QString rateText = options.FrameRate;
+    rateText.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double rate = rateText.isEmpty() ? 0 : rateText.toDouble();
+    return videoSettingsProblem(options.VideoCodec, options.FileExt, width, height, rate);
 }
 
 } // namespace quillon

@@ -17,11 +17,13 @@ namespace quillon::media {
 struct InputContextDeleter {
     void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
 };
-// An output context; closes its AVIOContext when the format writes a file.
+// An output context; closes its AVIOContext when the format writes a file, unless the context
+// is flagged AVFMT_FLAG_CUSTOM_IO (then the AVIOContext has an owner of its own).
 struct OutputContextDeleter {
     void operator()(AVFormatContext* c) const
     {
-        if (c && c->oformat && !(c->oformat->flags & AVFMT_NOFILE) && c->pb)
+        if (c && c->oformat && !(c->oformat->flags & AVFMT_NOFILE) &&
+            !(c->flags & AVFMT_FLAG_CUSTOM_IO) && c->pb)
             avio_closep(&c->pb);
         avformat_free_context(c);
     }

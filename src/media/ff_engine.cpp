@@ -7,6 +7,7 @@
 // run there; OnCustomHook alone runs on the worker.
 #include "media/ff_engine_job.h"
 #include "media/ff_engine_plan.h"
+#include "media/ff_output_file.h"
 #include "media/media_impl.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,18 @@ struct Task {
     bool hasOutput = false;
     OutputOptions output;
     OutputPlan plan;
+    mutable std::atomic<bool> started{false}; // a worker has taken the task
 };
+
+// The outputs of tasks that never ran are the empty files setOutputFile created: they go
+// whatever ended the run. A started task's file stays (a stopped task keeps its partial file).
+void RemoveUnstartedOutputs(const std::vector<std::shared_ptr<Task>>& tasks)
+{
+    for (const auto& task : tasks) {
+        if (task->hasOutput && !task->started)
+            removeEmptyOutput(task->output.FileName);
+    }
+}
 
 class FfmpegEngine final : public ConversionEngine {
 public:
@@ -78,6 +90,7 @@ public:
         m_stop = true;
         OpenGate();
         JoinWorkers();
+        RemoveUnstartedOutputs(m_tasks);
     }
 
     bool clearTasks() override
@@ -85,6 +98,7 @@ public:
         if (RefuseWhileConverting())
             return false;
         JoinWorkers();
+        RemoveUnstartedOutputs(m_tasks);
         m_tasks.clear();
         return true;
     }
@@ -147,19 +161,13 @@ public:
                               .arg(QDir::toNativeSeparators(info.absolutePath()));
             return false;
         }
-        // Created now: the program names later outputs by the files that exist. The checks
-        // below also write a trial header into it.
-        QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            m_lastError = QStringLiteral("Cannot create \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(fileName), file.errorString());
+        // Created now, exclusively: the program names later outputs by the files that exist.
+        if (!createOutputExclusively(fileName, &m_lastError))
             return false;
-        }
-        file.close();
         OutputPlan plan;
         QString error;
         if (!planOutput(task.inputs, fileName, options, &plan, &error)) {
-            QFile::remove(fileName);
+            removeEmptyOutput(fileName);
             m_lastError = error;
             return false;
         }
@@ -174,6 +182,7 @@ public:
     {
         if (RefuseWhileConverting() || !CheckIndex(taskIndex))
             return;
+        RemoveUnstartedOutputs({m_tasks[size_t(taskIndex)]});
         m_tasks.erase(m_tasks.begin() + taskIndex);
     }
 
@@ -326,10 +335,12 @@ private:
         }
         std::lock_guard lock(m_aliveMutex);
         if (--m_alive == 0) {
+            if (m_stop)
+                RemoveUnstartedOutputs(m_run);
             m_converting = false;
             Post([this] {
                 if (OnTerminate)
-                    OnTerminate(TaskEndInfo{-1, false, false, {}});
+                    OnTerminate(TaskEndInfo{-1, false, false, {}, {}});
             });
         }
         m_aliveCv.notify_all();
@@ -337,6 +348,7 @@ private:
 
     void RunTask(int index, const Task& task)
     {
+        task.started = true;
         TaskEndInfo info;
         info.TaskIndex = index;
         if (!task.hasOutput) {
@@ -390,7 +402,7 @@ private:
             };
         }
         QString error;
-        const JobOutcome outcome = runJob(task.inputs, task.plan, hooks, &error);
+        const JobOutcome outcome = runJob(task.inputs, task.plan, hooks, &error, &info.WarningText);
         if (total > 0) // the last audio frame may run past the end; never report beyond it
             position = outcome == JobOutcome::Finished ? total : std::min(position, total);
         const int64_t finalPosition = position;

@@ -1,4 +1,5 @@
 #include "media/ff_engine_job.h"
+#include "media/ff_output_file.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -9,12 +10,18 @@ extern "C" {
 }
 
 #include <QThread>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace quillon::media {
 namespace {
 
 constexpr AVRational kMicros{1, AV_TIME_BASE};
+// Highest true peak after loudness normalisation (-1 dBTP, linear).
+constexpr double kPeakCeiling = 0.891;
 
 // Errors inside the pipeline travel as exceptions and end the job as Failed.
 struct JobError : std::runtime_error {
@@ -33,6 +40,17 @@ QString Seconds(int64_t us)
     return QString::number(double(us) / AV_TIME_BASE, 'f', 6);
 }
 
+// "hh:mm:ss.mmm" for the texts a user reads.
+QString ClockText(int64_t us)
+{
+    const int64_t ms = std::max<int64_t>(0, us) / 1000;
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(ms / 3600000, 2, 10, QChar('0'))
+        .arg(ms / 60000 % 60, 2, 10, QChar('0'))
+        .arg(ms / 1000 % 60, 2, 10, QChar('0'))
+        .arg(ms % 1000, 3, 10, QChar('0'));
+}
+
 // One output stream and what has been written to it.
 struct OutStream {
     AVStream* st = nullptr;
@@ -41,7 +59,33 @@ struct OutStream {
     int64_t lastDts = AV_NOPTS_VALUE;
     int64_t lastVideoPts = AV_NOPTS_VALUE; // encoder time base
     int64_t nextSample = 0;                // audio encoder: next frame's pts in samples
+    int source = -1; // input stream index for streams beyond the picked ones (first input)
+    CodecContextPtr subtitleDecoder; // text subtitles converted to mov_text
 };
+
+// The FLAC picture block (as in METADATA_BLOCK_PICTURE), big-endian fields.
+QByteArray PictureBlock(const AVStream* cover)
+{
+    const AVCodecParameters* par = cover->codecpar;
+    const QByteArray mime = par->codec_id == AV_CODEC_ID_PNG ? "image/png" : "image/jpeg";
+    const AVPacket& pic = cover->attached_pic;
+    QByteArray block;
+    auto put32 = [&block](uint32_t v) {
+        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        block.append(b, 4);
+    };
+    put32(3); // front cover
+    put32(uint32_t(mime.size()));
+    block += mime;
+    put32(0); // no description
+    put32(uint32_t(std::max(0, par->width)));
+    put32(uint32_t(std::max(0, par->height)));
+    put32(24); // colour depth
+    put32(0);  // not indexed
+    put32(uint32_t(pic.size));
+    block.append(reinterpret_cast<const char*>(pic.data), pic.size);
+    return block;
+}
 
 // One selected input stream while its input is open.
 struct InStream {
@@ -71,7 +115,7 @@ public:
     {
     }
 
-    JobOutcome Run(QString* error)
+    JobOutcome Run(QString* error, QString* warning)
     {
         try {
             OpenOutput();
@@ -80,7 +124,10 @@ public:
                 if (!ConvertInput(k))
                     break;
             }
+            if (m_framesOut == 0)
+                throw JobError(NothingConvertedText());
             Finish();
+            *warning = m_warning;
             return JobOutcome::Finished;
         } catch (const JobStopped&) {
             try {
@@ -163,17 +210,163 @@ private:
                 CopyStreamMetadata(m_audio, false);
             }
         }
-        if (m_plan.subtitleCopy) {
-            m_subtitle.st = avformat_new_stream(m_oc.get(), nullptr);
-            if (!m_subtitle.st)
-                throw std::bad_alloc();
-            SetupCopyStream(m_subtitle, AVMEDIA_TYPE_SUBTITLE);
+        if (m_plan.allAudioTracks)
+            AddExtraAudioTracks(globalHeader);
+        if (m_plan.subtitleCopy)
+            AddSubtitleTracks();
+        AVStream* coverIn = m_inputs[0].coverStream >= 0 &&
+                                    unsigned(m_inputs[0].coverStream) < m_firstInput->nb_streams
+                                ? m_firstInput->streams[m_inputs[0].coverStream]
+                                : nullptr;
+        if (coverIn && m_plan.cover != OutputPlan::Cover::None)
+            AddCover(coverIn);
+        if (!(m_plan.muxer->flags & AVFMT_NOFILE)) {
+            if (!m_file.open(m_plan.fileName, &err))
+                throw JobError(err);
+            m_oc->pb = m_file.io();
+            m_oc->flags |= AVFMT_FLAG_CUSTOM_IO;
         }
-        if (!(m_plan.muxer->flags & AVFMT_NOFILE))
-            Check(avio_open2(&m_oc->pb, path.constData(), AVIO_FLAG_WRITE, nullptr, nullptr),
-                  "Cannot write the output file");
         Check(avformat_write_header(m_oc.get(), nullptr), "Cannot write the output header");
         m_headerWritten = true;
+        if (m_cover) {
+            // The picture goes first: some muxers hold the sound back until they have it.
+            PacketPtr pic(av_packet_clone(&coverIn->attached_pic));
+            if (!pic)
+                throw std::bad_alloc();
+            pic->stream_index = m_cover->index;
+            pic->pts = pic->dts = 0;
+            pic->flags |= AV_PKT_FLAG_KEY;
+            Check(av_write_frame(m_oc.get(), pic.get()), "Cannot write the cover picture");
+        }
+    }
+
+    // The other audio tracks of the first input, after the picked one, each encoded with the
+    // output's settings and keeping its language and title.
+    void AddExtraAudioTracks(bool globalHeader)
+    {
+        AVFormatContext* ic = m_firstInput.get();
+        const int picked = pickAudioStream(ic, m_inputs[0].lines);
+        for (unsigned i = 0; i < ic->nb_streams; ++i) {
+            AVStream* in = ic->streams[i];
+            if (int(i) == picked || !isConvertibleAudio(in) ||
+                !avcodec_find_decoder(in->codecpar->codec_id))
+                continue;
+            auto o = std::make_unique<OutStream>();
+            o->source = int(i);
+            o->st = avformat_new_stream(m_oc.get(), nullptr);
+            if (!o->st)
+                throw std::bad_alloc();
+            o->enc = makeAudioEncoder(m_plan, globalHeader);
+            QString err;
+            if (!o->enc || !openEncoder(o->enc.get(), m_plan, &err))
+                throw JobError(err);
+            Check(avcodec_parameters_from_context(o->st->codecpar, o->enc.get()), "Audio stream");
+            o->st->time_base = o->enc->time_base;
+            o->st->disposition = in->disposition & ~AV_DISPOSITION_DEFAULT;
+            av_dict_copy(&o->st->metadata, in->metadata, 0);
+            const QByteArray name = QByteArray("Lavc ") + o->enc->codec->name;
+            av_dict_set(&o->st->metadata, "encoder", name.constData(), 0);
+            m_extraAudio.push_back(std::move(o));
+        }
+    }
+
+    // Every subtitle stream of the first input the container can hold: copied, or text
+    // subtitles converted to mov_text for MP4/MOV.
+    void AddSubtitleTracks()
+    {
+        AVFormatContext* ic = m_firstInput.get();
+        for (unsigned i = 0; i < ic->nb_streams; ++i) {
+            AVStream* in = ic->streams[i];
+            if (in->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
+                continue;
+            const SubtitleHandling how = subtitleHandling(m_plan.muxer, in->codecpar->codec_id);
+            if (how == SubtitleHandling::Drop)
+                continue;
+            auto o = std::make_unique<OutStream>();
+            o->source = int(i);
+            o->st = avformat_new_stream(m_oc.get(), nullptr);
+            if (!o->st)
+                throw std::bad_alloc();
+            if (how == SubtitleHandling::Copy) {
+                SetupCopyFrom(*o, in, false);
+            } else {
+                const AVCodec* decoder = avcodec_find_decoder(in->codecpar->codec_id);
+                const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MOV_TEXT);
+                o->subtitleDecoder.reset(avcodec_alloc_context3(decoder));
+                o->enc.reset(avcodec_alloc_context3(encoder));
+                if (!o->subtitleDecoder || !o->enc)
+                    throw std::bad_alloc();
+                Check(avcodec_parameters_to_context(o->subtitleDecoder.get(), in->codecpar),
+                      "Subtitle decoder");
+                o->subtitleDecoder->pkt_timebase = in->time_base;
+                Check(avcodec_open2(o->subtitleDecoder.get(), decoder, nullptr),
+                      "Cannot open the subtitle decoder");
+                AVCodecContext* dec = o->subtitleDecoder.get();
+                if (dec->subtitle_header_size > 0) {
+                    o->enc->subtitle_header =
+                        static_cast<uint8_t*>(av_mallocz(size_t(dec->subtitle_header_size) + 1));
+                    if (!o->enc->subtitle_header)
+                        throw std::bad_alloc();
+                    memcpy(o->enc->subtitle_header, dec->subtitle_header,
+                           size_t(dec->subtitle_header_size));
+                    o->enc->subtitle_header_size = dec->subtitle_header_size;
+                }
+                o->enc->time_base = AVRational{1, 1000};
+                Check(avcodec_open2(o->enc.get(), encoder, nullptr),
+                      "Cannot open the subtitle encoder");
+                Check(avcodec_parameters_from_context(o->st->codecpar, o->enc.get()),
+                      "Subtitle stream");
+                o->st->time_base = o->enc->time_base;
+                o->st->disposition = in->disposition;
+                av_dict_copy(&o->st->metadata, in->metadata, 0);
+            }
+            m_subtitles.push_back(std::move(o));
+        }
+    }
+
+    // The cover picture of an audio source, in the form the container keeps it.
+    void AddCover(const AVStream* in)
+    {
+        const AVCodecParameters* par = in->codecpar;
+        const AVPacket& pic = in->attached_pic;
+        switch (m_plan.cover) {
+        case OutputPlan::Cover::None:
+            return;
+        case OutputPlan::Cover::Stream:
+            m_cover = avformat_new_stream(m_oc.get(), nullptr);
+            if (!m_cover)
+                throw std::bad_alloc();
+            Check(avcodec_parameters_copy(m_cover->codecpar, par), "Cover picture");
+            m_cover->codecpar->codec_tag = 0;
+            m_cover->disposition = AV_DISPOSITION_ATTACHED_PIC;
+            m_cover->time_base = AVRational{1, 90000};
+            av_dict_copy(&m_cover->metadata, in->metadata, 0);
+            return;
+        case OutputPlan::Cover::VorbisComment: {
+            if (!m_audio.st)
+                return;
+            const QByteArray text = PictureBlock(in).toBase64();
+            av_dict_set(&m_audio.st->metadata, "METADATA_BLOCK_PICTURE", text.constData(), 0);
+            return;
+        }
+        case OutputPlan::Cover::Attachment: {
+            AVStream* st = avformat_new_stream(m_oc.get(), nullptr);
+            if (!st)
+                throw std::bad_alloc();
+            st->codecpar->codec_type = AVMEDIA_TYPE_ATTACHMENT;
+            st->codecpar->codec_id = par->codec_id;
+            st->codecpar->extradata =
+                static_cast<uint8_t*>(av_mallocz(size_t(pic.size) + AV_INPUT_BUFFER_PADDING_SIZE));
+            if (!st->codecpar->extradata)
+                throw std::bad_alloc();
+            memcpy(st->codecpar->extradata, pic.data, size_t(pic.size));
+            st->codecpar->extradata_size = pic.size;
+            const bool png = par->codec_id == AV_CODEC_ID_PNG;
+            av_dict_set(&st->metadata, "filename", png ? "cover.png" : "cover.jpg", 0);
+            av_dict_set(&st->metadata, "mimetype", png ? "image/png" : "image/jpeg", 0);
+            return;
+        }
+        }
     }
 
     // Sample aspect of the scaled picture: the scaler keeps the display shape of the input.
@@ -237,29 +430,31 @@ private:
 
     void SetupCopyStream(OutStream& out, AVMediaType type)
     {
-        const bool video = type == AVMEDIA_TYPE_VIDEO;
-        WithFirstStream(type, [&](AVStream* in) {
-            Check(avcodec_parameters_copy(out.st->codecpar, in->codecpar), "Stream copy");
-            AVCodecParameters* par = out.st->codecpar;
-            const AVCodecTag* const* tags = m_plan.muxer->codec_tag;
-            unsigned tag = 0;
-            if (par->codec_tag && tags && av_codec_get_id(tags, par->codec_tag) != par->codec_id &&
-                av_codec_get_tag2(tags, par->codec_id, &tag))
-                par->codec_tag = 0;
-            out.st->time_base = in->time_base;
-            out.st->avg_frame_rate = in->avg_frame_rate;
-            out.st->r_frame_rate = in->r_frame_rate;
-            out.st->disposition = in->disposition;
-            out.st->sample_aspect_ratio = in->sample_aspect_ratio;
-            if (video && m_plan.displayAspect.num > 0 && par->width > 0 && par->height > 0) {
-                AVRational sar =
-                    av_div_q(m_plan.displayAspect, AVRational{par->width, par->height});
-                av_reduce(&sar.num, &sar.den, sar.num, sar.den, 255);
-                par->sample_aspect_ratio = sar;
-                out.st->sample_aspect_ratio = sar;
-            }
-            av_dict_copy(&out.st->metadata, in->metadata, 0);
-        });
+        WithFirstStream(type,
+                        [&](AVStream* in) { SetupCopyFrom(out, in, type == AVMEDIA_TYPE_VIDEO); });
+    }
+
+    void SetupCopyFrom(OutStream& out, AVStream* in, bool video)
+    {
+        Check(avcodec_parameters_copy(out.st->codecpar, in->codecpar), "Stream copy");
+        AVCodecParameters* par = out.st->codecpar;
+        const AVCodecTag* const* tags = m_plan.muxer->codec_tag;
+        unsigned tag = 0;
+        if (par->codec_tag && tags && av_codec_get_id(tags, par->codec_tag) != par->codec_id &&
+            av_codec_get_tag2(tags, par->codec_id, &tag))
+            par->codec_tag = 0;
+        out.st->time_base = in->time_base;
+        out.st->avg_frame_rate = in->avg_frame_rate;
+        out.st->r_frame_rate = in->r_frame_rate;
+        out.st->disposition = in->disposition;
+        out.st->sample_aspect_ratio = in->sample_aspect_ratio;
+        if (video && m_plan.displayAspect.num > 0 && par->width > 0 && par->height > 0) {
+            AVRational sar = av_div_q(m_plan.displayAspect, AVRational{par->width, par->height});
+            av_reduce(&sar.num, &sar.den, sar.num, sar.den, 255);
+            par->sample_aspect_ratio = sar;
+            out.st->sample_aspect_ratio = sar;
+        }
+        av_dict_copy(&out.st->metadata, in->metadata, 0);
     }
 
     void CopyStreamMetadata(OutStream& out, bool video)
@@ -348,6 +543,8 @@ private:
                 avformat_seek_file(ic.get(), -1, INT64_MIN, ts, INT64_MAX, 0);
         }
         m_audioOffsetPending = true;
+        if (m_plan.loudnessTarget < 0 && m_audio.enc)
+            MeasureLoudness(facts);
 
         m_streams.clear();
         m_streams.reserve(3);
@@ -361,10 +558,11 @@ private:
             if (idx >= 0)
                 AddInStream(ic.get(), idx, &m_audio, m_plan.audioCopy);
         }
-        if (m_subtitle.st) {
-            const int idx = pickSubtitleStream(ic.get(), facts.lines);
-            if (idx >= 0)
-                AddInStream(ic.get(), idx, &m_subtitle, true);
+        if (k == 0) {
+            for (const auto& o : m_extraAudio)
+                AddInStream(ic.get(), o->source, o.get(), false);
+            for (const auto& o : m_subtitles)
+                AddInStream(ic.get(), o->source, o.get(), !o->subtitleDecoder);
         }
         for (unsigned i = 0; i < ic->nb_streams; ++i)
             ic->streams[i]->discard = AVDISCARD_ALL;
@@ -385,12 +583,18 @@ private:
             }
             if (r < 0) {
                 ThrowIfStopped();
-                break; // end of input; a read error ends the input as the tool does
+                if (r != AVERROR_EOF)
+                    BrokenOff(facts, avErrorText(r)); // throws when nothing was read before
+                else
+                    CheckEndedEarly(ic.get(), facts);
+                break; // a read error ends the input, as the tool does
             }
             InStream* s = Find(pkt->stream_index);
             if (s && !s->done) {
                 if (s->copy)
                     CopyPacket(*s, pkt.get());
+                else if (s->out->subtitleDecoder)
+                    ConvertSubtitle(*s, pkt.get());
                 else
                     DecodePacket(*s, pkt.get());
             }
@@ -400,7 +604,7 @@ private:
         }
         // Drain what the decoders and filters still hold.
         for (InStream& s : m_streams) {
-            if (s.copy)
+            if (s.copy || !s.dec)
                 continue;
             if (!s.done)
                 DecodePacket(s, nullptr);
@@ -411,6 +615,233 @@ private:
         }
         m_streams.clear();
         return true;
+    }
+
+    // A read error: before any frame the task fails; after good data the decoded part is
+    // kept and the task carries a warning saying where the input broke off.
+    void BrokenOff(const InputFacts& facts, const QString& why)
+    {
+        if (m_decodedFrames == 0 && m_framesOut == 0)
+            throw JobError(QStringLiteral("Cannot read \"%1\": %2").arg(facts.fileName, why));
+        AddWarning(QStringLiteral("\"%1\" breaks off at %2: %3")
+                       .arg(facts.fileName, ClockText(m_inputReachedUs), why));
+    }
+
+    // An input whose data ends well before the duration its header states was cut short.
+    void CheckEndedEarly(const AVFormatContext* ic, const InputFacts& facts)
+    {
+        if (ic->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE || m_decodedFrames == 0 ||
+            (m_trimEndUs > 0 && m_inputReachedUs >= m_trimEndUs))
+            return;
+        // The end the converted streams' own headers promise (a shorter sound track beside a
+        // longer picture is no damage); the container's duration when they say nothing.
+        int64_t expectedUs = -1;
+        for (const InStream& s : m_streams) {
+            if (s.st->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE ||
+                s.st->duration == AV_NOPTS_VALUE || s.st->duration <= 0)
+                continue;
+            const int64_t start = s.st->start_time == AV_NOPTS_VALUE ? 0 : s.st->start_time;
+            expectedUs = std::max(expectedUs,
+                                  av_rescale_q(start + s.st->duration, s.st->time_base, kMicros) -
+                                      m_inputStartUs);
+        }
+        if (expectedUs < 0 && ic->duration != AV_NOPTS_VALUE)
+            expectedUs = ic->duration;
+        if (expectedUs <= 0)
+            return;
+        const int64_t slackUs = std::max<int64_t>(AV_TIME_BASE, expectedUs / 20);
+        if (m_inputReachedUs + slackUs < expectedUs)
+            AddWarning(
+                QStringLiteral("\"%1\" breaks off at %2: its data ends before its stated "
+                               "duration of %3")
+                    .arg(facts.fileName, ClockText(m_inputReachedUs), ClockText(expectedUs)));
+    }
+
+    void AddWarning(const QString& text)
+    {
+        if (!m_warning.isEmpty())
+            m_warning += QLatin1Char('\n');
+        m_warning += text;
+    }
+
+    // Why an output got no frame at all.
+    QString NothingConvertedText() const
+    {
+        const InputFacts& first = m_inputs[0];
+        const QString name = first.fileName;
+        const int64_t clipStartUs =
+            std::max<int64_t>(0, first.options.StartTimeUs) + m_plan.startUs;
+        const int64_t endUs = first.durationUs > 0 ? first.durationUs : m_inputReachedUs;
+        if (clipStartUs > 0 && (m_decodedFrames > 0 || first.durationUs > 0) &&
+            clipStartUs >= endUs)
+            return QStringLiteral("The clip starts at %1, beyond the end of \"%2\" (%3)")
+                .arg(ClockText(clipStartUs), name, ClockText(endUs));
+        if (m_decodedFrames == 0)
+            return m_decodeError.isEmpty()
+                       ? QStringLiteral("No frame could be read from \"%1\"").arg(name)
+                       : QStringLiteral("No frame could be decoded from \"%1\": %2")
+                             .arg(name, m_decodeError);
+        return QStringLiteral("No frame of \"%1\" lies in the part to convert").arg(name);
+    }
+
+    // The first pass of loudness normalisation: the input's sound, trimmed and mixed to the
+    // output's channels as the conversion will have it, measured by the ebur128 filter (ITU-R
+    // BS.1770). Sets the linear gain that brings its integrated loudness to the target, and
+    // whether peaks then need limiting.
+    void MeasureLoudness(const InputFacts& facts)
+    {
+        m_gainDb = 0;
+        m_limitPeaks = false;
+        InputContextPtr ic = OpenFacts(facts);
+        const int idx = pickAudioStream(ic.get(), facts.lines);
+        if (idx < 0)
+            return;
+        const int64_t inputStartUs = ic->start_time == AV_NOPTS_VALUE ? 0 : ic->start_time;
+        if (facts.options.StartTimeUs > 0) {
+            const int64_t ts = inputStartUs + facts.options.StartTimeUs;
+            if (avformat_seek_file(ic.get(), -1, INT64_MIN, ts, ts, 0) < 0)
+                avformat_seek_file(ic.get(), -1, INT64_MIN, ts, INT64_MAX, 0);
+        }
+        for (unsigned i = 0; i < ic->nb_streams; ++i)
+            ic->streams[i]->discard = i == unsigned(idx) ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        AVStream* st = ic->streams[idx];
+        const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+        if (!codec)
+            return;
+        CodecContextPtr dec(avcodec_alloc_context3(codec));
+        if (!dec)
+            throw std::bad_alloc();
+        Check(avcodec_parameters_to_context(dec.get(), st->codecpar), "Decoder");
+        dec->pkt_timebase = st->time_base;
+        Check(avcodec_open2(dec.get(), codec, nullptr), "Cannot open the decoder");
+
+        FilterGraphPtr graph;
+        AVFilterContext* src = nullptr;
+        AVFilterContext* sink = nullptr;
+        double integrated = -70;
+        double peak = 0; // linear true peak over every channel
+        FramePtr frame = makeFrame(), out = makeFrame();
+        PacketPtr pkt = makePacket();
+        if (!frame || !out || !pkt)
+            throw std::bad_alloc();
+        const int64_t startPts = av_rescale_q(inputStartUs, kMicros, st->time_base);
+        auto drain = [&] {
+            for (;;) {
+                const int r = av_buffersink_get_frame(sink, out.get());
+                if (r < 0)
+                    return;
+                if (const AVDictionaryEntry* e =
+                        av_dict_get(out->metadata, "lavfi.r128.I", nullptr, 0))
+                    integrated = std::strtod(e->value, nullptr);
+                const AVDictionaryEntry* e = nullptr;
+                while ((e = av_dict_get(out->metadata, "lavfi.r128.true_peaks_ch", e,
+                                        AV_DICT_IGNORE_SUFFIX)))
+                    peak = std::max(peak, std::strtod(e->value, nullptr));
+                av_frame_unref(out.get());
+            }
+        };
+        auto take = [&](AVFrame* f) {
+            if (!graph) {
+                graph = MeasureGraph(st->time_base, f, &src, &sink);
+            }
+            if (f->pts != AV_NOPTS_VALUE)
+                f->pts -= startPts;
+            if (av_buffersrc_add_frame(src, f) < 0)
+                return;
+            drain();
+        };
+        bool ended = false;
+        while (!ended) {
+            if (m_hooks.gate)
+                m_hooks.gate();
+            ThrowIfStopped();
+            int r = av_read_frame(ic.get(), pkt.get());
+            if (r == AVERROR(EAGAIN))
+                continue;
+            ended = r < 0;
+            if (!ended && pkt->stream_index != idx) {
+                av_packet_unref(pkt.get());
+                continue;
+            }
+            if (avcodec_send_packet(dec.get(), ended ? nullptr : pkt.get()) >= 0) {
+                while (avcodec_receive_frame(dec.get(), frame.get()) >= 0) {
+                    frame->pts = frame->best_effort_timestamp;
+                    take(frame.get());
+                    av_frame_unref(frame.get());
+                }
+            }
+            av_packet_unref(pkt.get());
+        }
+        if (graph && av_buffersrc_add_frame(src, nullptr) >= 0)
+            drain();
+        if (integrated <= -69.9)
+            return; // silence: nothing to bring up
+        m_gainDb = m_plan.loudnessTarget - integrated;
+        m_limitPeaks = peak > 0 && peak * std::pow(10.0, m_gainDb / 20) > kPeakCeiling;
+    }
+
+    // abuffer -> [atrim] -> aformat (the output's rate and channels) -> ebur128 -> abuffersink.
+    FilterGraphPtr MeasureGraph(AVRational tb, const AVFrame* frame, AVFilterContext** src,
+                                AVFilterContext** sink)
+    {
+        FilterGraphPtr graph(avfilter_graph_alloc());
+        if (!graph)
+            throw std::bad_alloc();
+        char args[512];
+        char layout[128] = {};
+        if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+            AVChannelLayout def;
+            av_channel_layout_default(&def, frame->ch_layout.nb_channels);
+            av_channel_layout_describe(&def, layout, sizeof layout);
+            av_channel_layout_uninit(&def);
+        } else {
+            av_channel_layout_describe(&frame->ch_layout, layout, sizeof layout);
+        }
+        snprintf(args, sizeof args,
+                 "time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s", tb.num, tb.den,
+                 frame->sample_rate, av_get_sample_fmt_name(AVSampleFormat(frame->format)), layout);
+        Check(avfilter_graph_create_filter(src, avfilter_get_by_name("abuffer"), "in", args,
+                                           nullptr, graph.get()),
+              "Audio source");
+        Check(avfilter_graph_create_filter(sink, avfilter_get_by_name("abuffersink"), "out",
+                                           nullptr, nullptr, graph.get()),
+              "Audio sink");
+        QString chain;
+        if (m_trimStartUs > 0 || m_trimEndUs > 0) {
+            chain = QStringLiteral("atrim=start=%1").arg(Seconds(m_trimStartUs));
+            if (m_trimEndUs > 0)
+                chain += QStringLiteral(":end=%1").arg(Seconds(m_trimEndUs));
+            chain += ',';
+        }
+        AVChannelLayout outLayout;
+        av_channel_layout_default(&outLayout, m_plan.channels);
+        char outName[128] = {};
+        av_channel_layout_describe(&outLayout, outName, sizeof outName);
+        av_channel_layout_uninit(&outLayout);
+        chain += QStringLiteral("aformat=sample_rates=%1:channel_layouts=%2,"
+                                "ebur128=metadata=1:peak=true")
+                     .arg(m_plan.sampleRate)
+                     .arg(QString::fromUtf8(outName));
+        AVFilterInOut* outputs = avfilter_inout_alloc();
+        AVFilterInOut* inputs = avfilter_inout_alloc();
+        if (!outputs || !inputs) {
+            avfilter_inout_free(&outputs);
+            avfilter_inout_free(&inputs);
+            throw std::bad_alloc();
+        }
+        outputs->name = av_strdup("in");
+        outputs->filter_ctx = *src;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = *sink;
+        const QByteArray text = chain.toUtf8();
+        const int r =
+            avfilter_graph_parse_ptr(graph.get(), text.constData(), &inputs, &outputs, nullptr);
+        avfilter_inout_free(&inputs);
+        avfilter_inout_free(&outputs);
+        Check(r, "Cannot build the loudness measurement");
+        Check(avfilter_graph_config(graph.get(), nullptr),
+              "Cannot set up the loudness measurement");
+        return graph;
     }
 
     InStream* Find(int index)
@@ -426,7 +857,7 @@ private:
     bool AllDone() const
     {
         for (const InStream& s : m_streams) {
-            if (!s.done && s.out != &m_subtitle)
+            if (!s.done && s.out->st->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
                 return false;
         }
         return true;
@@ -439,7 +870,7 @@ private:
         s.st = ic->streams[idx];
         s.out = out;
         s.copy = copy;
-        if (!copy) {
+        if (!copy && !out->subtitleDecoder) {
             const AVCodec* codec = avcodec_find_decoder(s.st->codecpar->codec_id);
             if (!codec)
                 throw JobError(
@@ -514,19 +945,66 @@ private:
             s.out->endUs = std::max(s.out->endUs, av_rescale_q(end, ost->time_base, kMicros));
         pkt->stream_index = ost->index;
         pkt->pos = -1;
+        if (s.st->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
+            ++m_framesOut;
+        if (s.st->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE && relUs >= 0) {
+            ++m_decodedFrames; // a copied packet counts as read
+            m_inputReachedUs = std::max(m_inputReachedUs, relUs);
+        }
         report(s.out->endUs);
         Check(av_interleaved_write_frame(m_oc.get(), pkt), "Cannot write the output");
+    }
+
+    // Text subtitles for MP4/MOV: decoded, then coded again as mov_text on the output timeline.
+    void ConvertSubtitle(InStream& s, AVPacket* pkt)
+    {
+        OutStream& o = *s.out;
+        AVSubtitle sub{};
+        int got = 0;
+        if (avcodec_decode_subtitle2(o.subtitleDecoder.get(), &sub, &got, pkt) < 0 || !got)
+            return;
+        struct Release {
+            AVSubtitle* sub;
+            ~Release() { avsubtitle_free(sub); }
+        } release{&sub};
+        if (sub.pts == AV_NOPTS_VALUE)
+            return;
+        const int64_t relUs = sub.pts + int64_t(sub.start_display_time) * 1000 - m_inputStartUs;
+        if (relUs < m_trimStartUs || (m_trimEndUs > 0 && relUs >= m_trimEndUs))
+            return;
+        sub.end_display_time -= sub.start_display_time;
+        sub.start_display_time = 0;
+        std::vector<uint8_t> buffer(1 << 16);
+        const int size =
+            avcodec_encode_subtitle(o.enc.get(), buffer.data(), int(buffer.size()), &sub);
+        if (size <= 0)
+            return;
+        PacketPtr out = makePacket();
+        if (!out || av_new_packet(out.get(), size) < 0)
+            throw std::bad_alloc();
+        memcpy(out->data, buffer.data(), size_t(size));
+        const int64_t outUs = relUs - m_trimStartUs + m_offsetUs;
+        out->pts = out->dts = av_rescale_q(outUs, kMicros, o.st->time_base);
+        out->duration =
+            av_rescale_q(int64_t(sub.end_display_time), AVRational{1, 1000}, o.st->time_base);
+        out->stream_index = o.st->index;
+        o.endUs = std::max(o.endUs, outUs);
+        Check(av_interleaved_write_frame(m_oc.get(), out.get()), "Cannot write the output");
     }
 
     // ---- decode, filter, encode
 
     void DecodePacket(InStream& s, AVPacket* pkt)
     {
+        // A decoder error costs the packet, never the task, as with the tool; an output that
+        // ends up with no frame at all fails at the end, naming the last such error.
         int r = avcodec_send_packet(s.dec.get(), pkt);
-        if (r == AVERROR_INVALIDDATA)
-            return; // a damaged packet: skip it, as the tool does
-        if (r < 0 && r != AVERROR(EAGAIN) && r != AVERROR_EOF)
-            Check(r, "Decoding failed");
+        if (r < 0 && r != AVERROR(EAGAIN) && r != AVERROR_EOF) {
+            if (r == AVERROR(ENOMEM))
+                throw std::bad_alloc();
+            m_decodeError = avErrorText(r);
+            return;
+        }
         FramePtr frame = makeFrame();
         if (!frame)
             throw std::bad_alloc();
@@ -534,9 +1012,13 @@ private:
             r = avcodec_receive_frame(s.dec.get(), frame.get());
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
                 break;
-            if (r == AVERROR_INVALIDDATA)
-                continue;
-            Check(r, "Decoding failed");
+            if (r < 0) {
+                if (r == AVERROR(ENOMEM))
+                    throw std::bad_alloc();
+                m_decodeError = avErrorText(r);
+                break;
+            }
+            ++m_decodedFrames;
             FilterFrame(s, frame.get());
             av_frame_unref(frame.get());
         }
@@ -575,6 +1057,8 @@ private:
             s.graph.reset();
         }
         s.endPts = pts + duration;
+        m_inputReachedUs =
+            std::max(m_inputReachedUs, av_rescale_q(s.endPts, s.st->time_base, kMicros));
         if (!s.graph)
             BuildGraph(s, frame);
         if (s.done)
@@ -659,8 +1143,15 @@ private:
             Check(avfilter_graph_create_filter(&s.sink, avfilter_get_by_name("abuffersink"), "out",
                                                nullptr, nullptr, graph.get()),
                   "Audio sink");
-            if (m_plan.volume != 1.0)
+            if (m_plan.loudnessTarget < 0) {
+                chain +=
+                    QStringLiteral("volume=volume=%1dB,").arg(QString::number(m_gainDb, 'f', 3));
+                if (m_limitPeaks)
+                    chain += QStringLiteral("alimiter=limit=%1:level=0:attack=5:release=50,")
+                                 .arg(QString::number(kPeakCeiling, 'f', 4));
+            } else if (m_plan.volume != 1.0) {
                 chain += QStringLiteral("volume=%1,").arg(QString::number(m_plan.volume, 'f', 6));
+            }
             AVChannelLayout outLayout;
             av_channel_layout_default(&outLayout, m_plan.channels);
             char outName[128] = {};
@@ -735,6 +1226,7 @@ private:
         if (pts < 0 || (o.lastVideoPts != AV_NOPTS_VALUE && pts <= o.lastVideoPts))
             return;
         o.lastVideoPts = pts;
+        ++m_framesOut;
         frame->pts = pts;
         frame->pict_type = AV_PICTURE_TYPE_NONE;
         frame->sample_aspect_ratio = enc->sample_aspect_ratio;
@@ -758,6 +1250,7 @@ private:
         }
         frame->pts = o.nextSample;
         o.nextSample += frame->nb_samples;
+        ++m_framesOut;
         o.endUs = std::max(o.endUs, av_rescale_q(o.nextSample, o.enc->time_base, kMicros));
         report(o.endUs);
         SendToEncoder(o, frame);
@@ -848,7 +1341,10 @@ private:
         if (!m_headerWritten)
             return;
         m_streams.clear();
-        for (OutStream* o : {&m_video, &m_audio}) {
+        std::vector<OutStream*> encoded{&m_video, &m_audio};
+        for (const auto& o : m_extraAudio)
+            encoded.push_back(o.get());
+        for (OutStream* o : encoded) {
             if (!o->enc)
                 continue;
             const int r = avcodec_send_frame(o->enc.get(), nullptr);
@@ -862,11 +1358,14 @@ private:
     const std::vector<InputFacts>& m_inputs;
     const OutputPlan& m_plan;
     const JobHooks& m_hooks;
+    OutputFile m_file; // outlives m_oc, which writes through it
     OutputContextPtr m_oc;
     bool m_headerWritten = false;
     OutStream m_video;
     OutStream m_audio;
-    OutStream m_subtitle;
+    std::vector<std::unique_ptr<OutStream>> m_extraAudio; // further tracks of the first input
+    std::vector<std::unique_ptr<OutStream>> m_subtitles;
+    AVStream* m_cover = nullptr; // attached picture stream of the output
     AVRational m_inputSar{0, 1};
     std::vector<InStream> m_streams;
     InputContextPtr m_firstInput;
@@ -875,6 +1374,13 @@ private:
     int64_t m_trimEndUs = -1;
     int64_t m_offsetUs = 0;
     bool m_audioOffsetPending = true;
+    double m_gainDb = 0;          // loudness normalisation of the current input
+    bool m_limitPeaks = false;    // the gain would push true peaks past the ceiling
+    int64_t m_decodedFrames = 0;  // frames decoded (or packets copied) from every input
+    int64_t m_framesOut = 0;      // frames given to the encoders or packets copied
+    int64_t m_inputReachedUs = 0; // end of the last frame read, on the input's own timeline
+    QString m_decodeError;        // the last decoder error, for a task that ends with nothing
+    QString m_warning;            // kept part of a damaged input: where and why it broke off
     SwsPtr m_toRgb;
     SwsPtr m_fromRgb;
 };
@@ -882,10 +1388,11 @@ private:
 } // namespace
 
 JobOutcome runJob(const std::vector<InputFacts>& inputs, const OutputPlan& plan,
-                  const JobHooks& hooks, QString* error)
+                  const JobHooks& hooks, QString* error, QString* warning)
 {
     Job job(inputs, plan, hooks);
-    return job.Run(error);
+    QString ignored;
+    return job.Run(error, warning ? warning : &ignored);
 }
 
 } // namespace quillon::media

@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libavutil/parseutils.h>
 #include <libavutil/pixdesc.h>
@@ -16,6 +17,10 @@ extern "C" {
 
 namespace quillon::media {
 namespace {
+
+// The highest frame rate a conversion is set up for; beyond it a short clip turns into millions
+// of pictures.
+constexpr int kMaxFrameRate = 1000;
 
 QString CodecName(AVCodecID id)
 {
@@ -175,7 +180,16 @@ const InputFacts* FirstWith(const std::vector<InputFacts>& inputs, bool video)
     return nullptr;
 }
 
-// Writes a header for the planned streams into the output file, then empties the file again.
+// Ends a dynamic buffer and frees what it collected.
+void FreeDynamicBuffer(AVIOContext** io)
+{
+    uint8_t* data = nullptr;
+    avio_close_dyn_buf(*io, &data);
+    av_free(data);
+    *io = nullptr;
+}
+
+// Writes a header for the planned streams, as the muxer's own check of them.
 bool TrialHeader(const OutputPlan& plan, const AVCodecContext* video, const AVCodecContext* audio,
                  QString* error)
 {
@@ -198,16 +212,20 @@ bool TrialHeader(const OutputPlan& plan, const AVCodecContext* video, const AVCo
         st->time_base = c->time_base;
         codecs << CodecName(c->codec_id);
     }
-    if (!(plan.muxer->flags & AVFMT_NOFILE)) {
-        const int err = avio_open2(&oc->pb, path.constData(), AVIO_FLAG_WRITE, nullptr, nullptr);
+    // The header goes to memory: the output file itself is written only by the conversion.
+    const bool toMemory = !(plan.muxer->flags & AVFMT_NOFILE);
+    if (toMemory) {
+        const int err = avio_open_dyn_buf(&oc->pb);
         if (err < 0) {
-            *error = QStringLiteral("Cannot write \"%1\": %2").arg(plan.fileName, avErrorText(err));
+            *error = QStringLiteral("Out of memory");
             return false;
         }
+        oc->flags |= AVFMT_FLAG_CUSTOM_IO;
     }
     const int err = avformat_write_header(oc.get(), nullptr);
+    if (toMemory)
+        FreeDynamicBuffer(&oc->pb);
     oc.reset();
-    QFile::resize(plan.fileName, 0);
     if (err < 0) {
         *error = QStringLiteral("Format \"%1\" cannot hold %2: %3")
                      .arg(QString::fromUtf8(plan.muxer->name),
@@ -333,6 +351,26 @@ int pickAudioStream(AVFormatContext* ctx, const OptionLines& lines)
     return best;
 }
 
+bool isConvertibleAudio(const AVStream* st)
+{
+    const AVCodecParameters* par = st->codecpar;
+    return par->codec_type == AVMEDIA_TYPE_AUDIO && par->sample_rate > 0 &&
+           par->ch_layout.nb_channels > 0;
+}
+
+SubtitleHandling subtitleHandling(const AVOutputFormat* muxer, AVCodecID codec)
+{
+    const int q = avformat_query_codec(muxer, codec, FF_COMPLIANCE_NORMAL);
+    if (q == 1 || (q < 0 && muxer->subtitle_codec == codec))
+        return SubtitleHandling::Copy;
+    const AVCodecDescriptor* d = avcodec_descriptor_get(codec);
+    const bool text = d && (d->props & AV_CODEC_PROP_TEXT_SUB);
+    if (text && avformat_query_codec(muxer, AV_CODEC_ID_MOV_TEXT, FF_COMPLIANCE_NORMAL) == 1 &&
+        avcodec_find_encoder(AV_CODEC_ID_MOV_TEXT) && avcodec_find_decoder(codec))
+        return SubtitleHandling::ToMovText;
+    return SubtitleHandling::Drop;
+}
+
 int pickSubtitleStream(AVFormatContext* ctx, const OptionLines& lines)
 {
     if (lines.noSubtitle)
@@ -396,6 +434,17 @@ bool readInputFacts(const QString& fileName, const InputOptions& options, InputF
         f.channels = par->ch_layout.nb_channels;
         f.sampleFmt = AVSampleFormat(par->format);
     }
+    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+        const AVStream* st = ctx->streams[i];
+        if (isConvertibleAudio(st))
+            ++f.audioTracks;
+        const AVCodecID id = st->codecpar->codec_id;
+        if (f.coverStream < 0 && (st->disposition & AV_DISPOSITION_ATTACHED_PIC) &&
+            (id == AV_CODEC_ID_PNG || id == AV_CODEC_ID_MJPEG) && st->attached_pic.size > 0) {
+            f.coverStream = int(i);
+            f.coverCodec = id;
+        }
+    }
     const int s = pickSubtitleStream(ctx.get(), f.lines);
     if (s >= 0) {
         f.hasSubtitle = true;
@@ -458,17 +507,20 @@ bool openEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error)
     AVDictionary* opts = nullptr;
     if (ctx->codec_type == AVMEDIA_TYPE_VIDEO && !plan.x264Preset.isEmpty())
         av_dict_set(&opts, "preset", plan.x264Preset.toUtf8().constData(), 0);
-    const AVCodec* codec = ctx->codec; // avcodec_open2 forgets it on failure
+    // avcodec_open2 forgets the codec and may clear the size on failure: name what was asked.
+    const AVCodec* codec = ctx->codec;
+    const int width = ctx->width, height = ctx->height;
+    const AVRational rate = ctx->framerate;
     const int err = avcodec_open2(ctx, codec, &opts);
     av_dict_free(&opts);
     if (err < 0) {
         if (ctx->codec_type == AVMEDIA_TYPE_VIDEO)
             *error = QStringLiteral("Video encoder \"%1\" refuses %2x%3 at %4/%5 fps: %6")
                          .arg(QString::fromUtf8(codec->name))
-                         .arg(ctx->width)
-                         .arg(ctx->height)
-                         .arg(ctx->framerate.num)
-                         .arg(ctx->framerate.den)
+                         .arg(width)
+                         .arg(height)
+                         .arg(rate.num)
+                         .arg(rate.den)
                          .arg(avErrorText(err));
         else
             *error =
@@ -659,9 +711,28 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
         }
     }
     const InputFacts& first = inputs[0];
-    if (!options.DisableSubtitle && !lines.noSubtitle && !plan.join && first.hasSubtitle) {
-        const int q = avformat_query_codec(plan.muxer, first.subtitleCodec, FF_COMPLIANCE_NORMAL);
-        plan.subtitleCopy = q == 1 || (q < 0 && plan.muxer->subtitle_codec == first.subtitleCodec);
+    if (!options.DisableSubtitle && !lines.noSubtitle && !plan.join && first.hasSubtitle)
+        plan.subtitleCopy =
+            subtitleHandling(plan.muxer, first.subtitleCodec) != SubtitleHandling::Drop;
+    // Every audio track of a video, where the container holds several.
+    if (plan.video && plan.audioEncoder && !plan.join && first.audioTracks > 1 &&
+        !first.lines.noAudio) {
+        const AVCodecID id = plan.audioEncoder->id;
+        plan.allAudioTracks =
+            muxerName == "matroska" || muxerName == "mp4" || muxerName == "mov" ||
+            (muxerName == "avi" && (id == AV_CODEC_ID_MP3 || id == AV_CODEC_ID_AC3));
+    }
+    // The cover of an audio source, wherever the audio container holds one.
+    if (!plan.video && plan.audio && first.coverStream >= 0) {
+        const AVCodecID id = plan.audioEncoder ? plan.audioEncoder->id : first.audioCodec;
+        if (muxerName == "mp3" || muxerName == "ipod" || muxerName == "mp4" || muxerName == "mov" ||
+            muxerName == "flac")
+            plan.cover = OutputPlan::Cover::Stream;
+        else if ((muxerName == "ogg" || muxerName == "opus" || muxerName == "oga") &&
+                 (id == AV_CODEC_ID_VORBIS || id == AV_CODEC_ID_OPUS || id == AV_CODEC_ID_FLAC))
+            plan.cover = OutputPlan::Cover::VorbisComment;
+        else if (muxerName == "matroska")
+            plan.cover = OutputPlan::Cover::Attachment;
     }
     if (!plan.video && !plan.audio) {
         *error = QStringLiteral("Nothing to convert: the input has no stream that format \"%1\" "
@@ -744,6 +815,23 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
         }
         av_reduce(&plan.frameRate.num, &plan.frameRate.den, plan.frameRate.num, plan.frameRate.den,
                   65535);
+        if (av_image_check_size(unsigned(plan.outWidth), unsigned(plan.outHeight), 0, nullptr) <
+            0) {
+            *error = QStringLiteral("The frame size %1x%2 is more than the video encoder \"%3\" "
+                                    "takes")
+                         .arg(plan.outWidth)
+                         .arg(plan.outHeight)
+                         .arg(QString::fromUtf8(plan.videoEncoder->name));
+            return false;
+        }
+        if (av_q2d(plan.frameRate) > kMaxFrameRate) {
+            *error =
+                QStringLiteral("The frame rate %1 fps is more than the video encoder \"%2\" "
+                               "takes (at most %3 fps)")
+                    .arg(options.FrameRate.trimmed(), QString::fromUtf8(plan.videoEncoder->name))
+                    .arg(kMaxFrameRate);
+            return false;
+        }
         const AVPixelFormat src = vin->pixFmt == AV_PIX_FMT_NONE ? AV_PIX_FMT_YUV420P : vin->pixFmt;
         plan.pixFmt =
             plan.videoEncoder->pix_fmts
@@ -775,6 +863,15 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
     if (options.SampleRate == 0 || options.SampleRate < -1 || options.AudioChannels == 0 ||
         options.AudioChannels < -1 || options.AudioChannels > 64) {
         *error = QStringLiteral("Invalid sample rate or channel count");
+        return false;
+    }
+    if (options.LoudnessTarget != 0 &&
+        !(options.LoudnessTarget >= -70 && options.LoudnessTarget <= -5)) {
+        *error = QStringLiteral("Invalid loudness target %1 LUFS").arg(options.LoudnessTarget);
+        return false;
+    }
+    if (options.LoudnessTarget != 0 && plan.audioCopy) {
+        *error = QStringLiteral("Loudness normalisation needs the sound encoded, not copied");
         return false;
     }
     if (plan.audioEncoder) {
@@ -811,6 +908,7 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
         plan.sampleFmt = PickSampleFormat(enc, ain->sampleFmt);
         plan.audioBitrate = options.AudioBitrate;
         plan.volume = options.Volume == -1 ? 1.0 : options.Volume / 256.0;
+        plan.loudnessTarget = options.LoudnessTarget;
         audioTrial = makeAudioEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
         if (!audioTrial || !openEncoder(audioTrial.get(), plan, error))
             return false;

@@ -47,7 +47,19 @@ struct InputFacts {
     int channels = 0;
     AVSampleFormat sampleFmt = AV_SAMPLE_FMT_NONE;
     AVCodecID subtitleCodec = AV_CODEC_ID_NONE;
+    // Audio streams with a known rate and channel count (a video may carry several).
+    int audioTracks = 0;
+    // The cover picture: an attached picture stream (PNG or JPEG), copied, never decoded.
+    int coverStream = -1;
+    AVCodecID coverCodec = AV_CODEC_ID_NONE;
 };
+
+// How an output keeps a subtitle stream of its input.
+enum class SubtitleHandling { Drop, Copy, ToMovText };
+SubtitleHandling subtitleHandling(const AVOutputFormat* muxer, AVCodecID codec);
+
+// An input audio stream the engine can convert (known rate and channels).
+bool isConvertibleAudio(const AVStream* st);
 
 // Interrupt callback whose opaque is a std::atomic<bool> stop flag (may be null).
 int interruptOnFlag(void* opaque);
@@ -97,9 +109,25 @@ struct OutputPlan {
     AVSampleFormat sampleFmt = AV_SAMPLE_FMT_NONE;
     int64_t audioBitrate = -1;
     double volume = 1.0; // "vol" / 256
+    // Integrated loudness to normalise to, LUFS (< 0); 0 = off. Replaces "vol" when set.
+    double loudnessTarget = 0;
 
-    // "sn" off: the input's subtitles are copied when the muxer takes their codec.
+    // "sn" off: the input's subtitle streams are kept where the muxer takes them: copied, or
+    // converted to mov_text for MP4/MOV (see subtitleHandling).
     bool subtitleCopy = false;
+
+    // A video output keeps every audio track of its input (containers holding several), each
+    // encoded with the same settings and keeping its language.
+    bool allAudioTracks = false;
+
+    // How an audio output keeps the input's cover picture.
+    enum class Cover {
+        None,
+        Stream,        // an attached picture stream (ID3v2 APIC, MP4 covr, FLAC PICTURE)
+        VorbisComment, // METADATA_BLOCK_PICTURE comment (Ogg Vorbis/Opus/FLAC)
+        Attachment     // a Matroska attachment
+    };
+    Cover cover = Cover::None;
 
     int64_t startUs = 0;     // "ss" after the input
     int64_t durationUs = -1; // "t"

@@ -308,7 +308,10 @@ QString FfmpegProbe::buildReport(const AVFormatContext& ic, const QString& fileN
                                  int64_t fileSize) const
 {
     QString r;
-    r += QStringLiteral("File Name: ") + fileName + kLineEnd;
+    // The name is the whole first line: a line break in it would start a field of its own.
+    QString name = fileName;
+    name.replace(u'\r', QChar::ReplacementCharacter).replace(u'\n', QChar::ReplacementCharacter);
+    r += QStringLiteral("File Name: ") + name + kLineEnd;
     r += QStringLiteral("File Size: ") + formatFileSize(fileSize) + kLineEnd;
     r += QStringLiteral("Duration: ") + formatReportDuration(m_durationUs) + kLineEnd;
     r += QStringLiteral("Bit Rate: ") + formatReportBitRate(ic.bit_rate) + kLineEnd;

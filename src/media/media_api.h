@@ -99,6 +99,9 @@ struct OutputOptions {
     bool JoinInputs = false;      // concatenate all inputs of the task into this output
     int Tag = 0;                  // handed back in callbacks
     QString ExtraOptions;         // "name=value" lines, e.g. "croptop=8"
+    // Loudness normalisation: the integrated loudness (LUFS, -70..-5) each output is brought to
+    // by a measuring pass and a linear gain; 0 = off. Takes the place of "vol" when set.
+    double LoudnessTarget = 0;
 };
 
 struct TaskEndInfo {
@@ -106,6 +109,8 @@ struct TaskEndInfo {
     bool Finished = false;
     bool Exception = false; // the task failed
     QString ErrorText;      // why it failed, when Exception
+    // A finished task whose input was damaged: what was kept and where the input broke off.
+    QString WarningText;
 };
 
 enum class ThreadPriority { Idle = 0, Lowest, Lower, Normal, Higher, Highest };

@@ -77,6 +77,14 @@ const QStringList& PreferencesDialog::snapshotFormatItems()
     return items;
 }
 
+const QStringList& PreferencesDialog::loudnessItems()
+{
+    static const QStringList items{QStringLiteral("Off"), QStringLiteral("EBU R128 (-23 LUFS)"),
+                                   QStringLiteral("Streaming (-14 LUFS)"),
+                                   QStringLiteral("Podcasts (-16 LUFS)")};
+    return items;
+}
+
 const QStringList& PreferencesDialog::updateIntervalItems()
 {
     static const QStringList items{QStringLiteral("Every Day"), QStringLiteral("Every Week"),
@@ -117,6 +125,10 @@ void PreferencesDialog::buildControls()
     m_afterDoneBox = Named(new QComboBox(general), "afterDoneBox");
     m_afterDoneBox->addItems(afterDoneItems());
     generalGrid->addWidget(m_afterDoneBox, 0, 1, 1, 2);
+    generalGrid->addWidget(new QLabel(QStringLiteral("Normalize loudness:"), general), 1, 0);
+    m_loudnessCombo = Named(new QComboBox(general), "loudnessCombo");
+    m_loudnessCombo->addItems(loudnessItems());
+    generalGrid->addWidget(m_loudnessCombo, 1, 1, 1, 2);
     generalGrid->setColumnStretch(2, 1);
     root->addWidget(general);
 
@@ -244,6 +256,7 @@ void PreferencesDialog::loadSettings()
     m_clipAccuracyRadio->setChecked(accuracy);
     m_clipSpeedRadio->setChecked(!accuracy);
     m_updateCheck->setChecked(m_settings.update());
+    m_loudnessCombo->setCurrentIndex(inRange(m_settings.loudness(), loudnessItems().size(), 0));
     m_updateIntervalBox->setCurrentIndex(inRange(m_settings.autoupdate(),
                                                  updateIntervalItems().size(),
                                                  quillon::Settings::kDefaultAutoupdate));
@@ -272,6 +285,10 @@ void PreferencesDialog::connectHandlers()
     connect(m_updateCheck, &QCheckBox::toggled, this, &PreferencesDialog::onUpdateCheckClicked);
     connect(m_updateIntervalBox, &QComboBox::currentIndexChanged, this,
             &PreferencesDialog::onUpdateIntervalChanged);
+    connect(m_loudnessCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && index != m_settings.loudness())
+            m_settings.setLoudness(index);
+    });
     connect(m_browseSnapshotFolderButton, &FadingImageButton::clicked, this,
             &PreferencesDialog::onBrowseSnapshotFolder);
     connect(m_browseSoundFileButton, &FadingImageButton::clicked, this,
@@ -319,6 +336,10 @@ bool PreferencesDialog::soundOn() const
 bool PreferencesDialog::clipAccuracy() const
 {
     return m_clipAccuracyRadio->isChecked();
+}
+int PreferencesDialog::loudnessIndex() const
+{
+    return std::max(0, m_loudnessCombo->currentIndex());
 }
 bool PreferencesDialog::updateCheck() const
 {
@@ -461,6 +482,7 @@ void PreferencesDialog::onActivate()
     m_savedValues.accuracy = clipAccuracy();
     m_savedValues.updateCheck = updateCheck();
     m_savedValues.updateInterval = updateIntervalIndex();
+    m_savedValues.loudness = loudnessIndex();
 }
 
 void PreferencesDialog::onCancelClicked()
@@ -495,6 +517,7 @@ void PreferencesDialog::applyAll(const SavedValues& values)
     applyAccuracy(values.accuracy);
     applyUpdateCheck(values.updateCheck);
     applyUpdateInterval(values.updateInterval);
+    m_loudnessCombo->setCurrentIndex(values.loudness); // writes only on a change
 }
 
 void PreferencesDialog::applyAfterDone(int index)

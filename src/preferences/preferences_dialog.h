@@ -29,6 +29,7 @@ public:
     static const QStringList& priorityItems();
     static const QStringList& snapshotFormatItems();
     static const QStringList& updateIntervalItems();
+    static const QStringList& loudnessItems(); // "Normalize loudness": off, -23, -14, -16 LUFS
 
     explicit PreferencesDialog(const quillon::Settings& settings, QWidget* parent = nullptr);
     ~PreferencesDialog() override;
@@ -44,6 +45,7 @@ public:
     bool clipAccuracy() const;       // true "Accuracy", false "Speed"
     bool updateCheck() const;        // check for updates automatically
     int updateIntervalIndex() const; // 0 every day, 1 every week, 2 every month
+    int loudnessIndex() const;       // position in loudnessItems(), 0 = off
 
     // Changes made by other windows; each goes through the control and its handler.
     void setAfterDoneIndex(int index);
@@ -98,6 +100,7 @@ private:
         bool accuracy = true;
         bool updateCheck = true;
         int updateInterval = 1;
+        int loudness = 0;
     };
 
     void buildControls();
@@ -137,6 +140,7 @@ private:
     QRadioButton* m_clipSpeedRadio = nullptr;
     QCheckBox* m_updateCheck = nullptr;
     QComboBox* m_updateIntervalBox = nullptr;
+    QComboBox* m_loudnessCombo = nullptr;
     QPushButton* m_updateNowButton = nullptr;
     QPushButton* m_defaultButton = nullptr;
     QPushButton* m_okButton = nullptr;

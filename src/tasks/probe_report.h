@@ -5,6 +5,8 @@ namespace quillon {
 
 // Readers of the probe's report (lines ending in CR LF: "File Name: ", "File Size: ",
 // "Duration: ", "Bit Rate: ", one line per stream with "Video: " / "Audio: " and the codec name).
+// The first line's file name is a value only: every label other than "File Name: " is looked for
+// after that line, and "File Name: " only there.
 
 // The text after the first `label` up to the end of its line, at most `maxChars` characters;
 // empty when the label is absent.

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 using quillon::cli::CliOptions;
 using quillon::cli::parseArguments;
@@ -159,6 +160,9 @@ private slots:
                               << "tone"
                               << "tone_(new).mp3"
                               << "mp3" << 44100 << 2 << 1;
+        QTest::newRow("loudness") << QStringList{"--profile", "0", "--loudness", "-16"} << "tone"
+                                  << "tone_(new).mp3"
+                                  << "mp3" << 44100 << 2 << 3;
         QTest::newRow("audio from a video") << QStringList{"--profile", "0"} << "video"
                                             << "clip_(new).mp3"
                                             << "mp3" << 44100 << 2 << 2;
@@ -229,6 +233,97 @@ private slots:
         QVERIFY(run.err.contains("broken.mp3"));
         QStringList made = QDir(out.path()).entryList(QDir::Files, QDir::Name);
         QCOMPARE(made, (QStringList{"one_(new).wav", "two_(new).wav"}));
+    }
+
+    // Values the encoder cannot take are refused before anything runs, naming the value.
+    void impossibleVideoValues_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("huge frame size")
+            << QStringList{"--size", "100000x100000"} << "100000x100000";
+        QTest::newRow("huge frame rate") << QStringList{"--frame-rate", "100000"} << "100000 fps";
+    }
+    void impossibleVideoValues()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, named);
+        QTemporaryDir out;
+        const Run run =
+            RunCli(QStringList{"--profile", "AVI - MPEG-4 Video", "--output", out.path()}
+                   << args << m_video);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(named), qPrintable(run.err));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // A damaged input and a clip past the end fail with their reasons; the good file converts
+    // and the run exits 1.
+    void damagedInputsFailTheRun()
+    {
+        QTemporaryDir folder;
+        const QString mp4 = quillon::test::makeMedia(
+            folder.path(), "whole.mp4",
+            {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=2", "-c:v", "libx264",
+             "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-movflags", "+faststart"});
+        QVERIFY(!mp4.isEmpty());
+        QFile whole(mp4);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QByteArray bytes = whole.readAll();
+        bytes.truncate(bytes.indexOf("mdat") + 8); // the index stays, the media data is gone
+        const QString cut = quillon::test::writeFile(folder.path(), "cut.mp4", bytes);
+        QTemporaryDir out;
+        Run run = RunCli({"--profile", "0", "--output", out.path(), cut, m_tone});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("cut.mp4"), qPrintable(run.err));
+        QVERIFY(run.err.contains("1 converted, 1 failed"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"tone_(new).mp3"});
+
+        QTemporaryDir out2;
+        run = RunCli({"--profile", "0", "--clip", "00:00:10.000", "00:00:11.000", "--output",
+                      out2.path(), m_tone});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("beyond the end"), qPrintable(run.err));
+        QCOMPARE(QDir(out2.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // Ctrl+C ends the run: the queued outputs that never started leave no empty files behind.
+    void interruptLeavesNoEmptyOutputs()
+    {
+        QTemporaryDir folder;
+        // Long enough that the run is still on the first file when it is interrupted.
+        const QString first = quillon::test::makeMedia(
+            folder.path(), "long0.mp3",
+            {"-f", "lavfi", "-i", "sine=duration=600", "-ac", "2", "-c:a", "libmp3lame"});
+        QStringList inputs{first};
+        for (int i = 1; i < 4; ++i) {
+            inputs << folder.filePath(QStringLiteral("long%1.mp3").arg(i));
+            QVERIFY(QFile::copy(first, inputs.last()));
+        }
+        QVERIFY(!inputs.contains(QString()));
+        QTemporaryDir out;
+        QProcess p;
+        p.start(Cli(),
+                QStringList{"--profile", "0", "--jobs", "1", "--output", out.path()} << inputs);
+        QVERIFY(p.waitForStarted());
+        QByteArray err;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                p.waitForReadyRead(100);
+                err += p.readAllStandardError();
+                return err.contains("converting");
+            },
+            60000));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 4);
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(60000));
+        err += p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(err.contains("interrupted"), err.constData());
+        const QFileInfoList left = QDir(out.path()).entryInfoList(QDir::Files);
+        QCOMPARE(left.size(), 1); // the started one keeps its partial file
+        QVERIFY(left[0].size() > 0);
     }
 
     void parallelJobsGiveTheSameFiles()

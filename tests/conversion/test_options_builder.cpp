@@ -580,6 +580,12 @@ private slots:
             << QStringList{} << true << false << "Merge/Merge_Temp_(new).mp3";
         QTest::newRow("merge temporary taken") << QStringList{"M:Merge_Temp_(new).mp3"} << true
                                                << false << "Merge/Merge_Temp_(new_1).mp3";
+        // "L:" a symbolic link to a missing file, "D:" a folder, "S:" a link to a folder.
+        QTest::newRow("dangling link is taken")
+            << QStringList{"L:a_(new).mp3"} << false << false << "out/a_(new_1).mp3";
+        QTest::newRow("dangling links and a folder")
+            << QStringList{"a_(new).mp3", "L:a_(new_1).mp3", "D:a_(new_2).mp3", "S:a_(new_3).mp3"}
+            << false << false << "out/a_(new_4).mp3";
     }
     void outputNaming()
     {
@@ -589,6 +595,13 @@ private slots:
         for (const QString& name : existing) {
             if (name.startsWith("M:"))
                 Touch(m_dir.filePath("Merge/" + name.mid(2)));
+            else if (name.startsWith("L:"))
+                QVERIFY(QFile::link(m_dir.filePath("gone/nothing.mp3"),
+                                    m_dir.filePath("out/" + name.mid(2))));
+            else if (name.startsWith("D:"))
+                QVERIFY(QDir(m_dir.filePath("out")).mkdir(name.mid(2)));
+            else if (name.startsWith("S:"))
+                QVERIFY(QFile::link(m_dir.filePath("out"), m_dir.filePath("out/" + name.mid(2))));
             else
                 Touch(m_dir.filePath("out/" + name));
         }
@@ -601,6 +614,84 @@ private slots:
         const auto o = buildOutputOptions(t, m_context);
         QFETCH(QString, expected);
         QCOMPARE(o->FileName, m_dir.filePath(expected));
+    }
+
+    // Frame sizes and rates outside what the encoder takes are named in the refusal.
+    void videoLimits_data()
+    {
+        QTest::addColumn<QString>("codec");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("named"); // empty: accepted
+        QTest::newRow("HD H.264") << "libx264"
+                                  << ".mp4" << 1920 << 1080 << 25.0 << "";
+        QTest::newRow("huge H.264") << "libx264"
+                                    << ".mp4" << 100000 << 100000 << 25.0 << "100000x100000";
+        QTest::newRow("MPEG-4 side limit, container default")
+            << ""
+            << ".avi" << 8192 << 4096 << 0.0 << "8192x4096";
+        QTest::newRow("MPEG-4 just fits") << "mpeg4"
+                                          << ".avi" << 8191 << 4096 << 0.0 << "";
+        QTest::newRow("rate far too high") << "mpeg4"
+                                           << ".avi" << 320 << 240 << 100000.0 << "100000 fps";
+        QTest::newRow("MPEG-1 rate") << "mpeg1video"
+                                     << ".mpg" << 352 << 288 << 100.0 << "100 fps";
+        QTest::newRow("rate too low") << "libx264"
+                                      << ".mkv" << 320 << 240 << 0.5 << "0.5 fps";
+        QTest::newRow("one side only") << "libx264"
+                                       << ".mkv" << 320 << 0 << 0.0 << "320x0";
+    }
+    void videoLimits()
+    {
+        QFETCH(QString, codec);
+        QFETCH(QString, ext);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(double, rate);
+        QFETCH(QString, named);
+        const QString problem = videoSettingsProblem(codec, ext, width, height, rate);
+        if (named.isEmpty())
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        else
+            QVERIFY2(problem.contains(named), qPrintable(problem));
+
+        // The same through a built record, its pads counted in.
+        TaskRecord t = ProfiledTask("/m/a.avi", ext);
+        t.VideoEncoder = codec;
+        t.Width = width;
+        t.Height = height;
+        t.SourceWidth = width;
+        t.SourceHeight = height;
+        t.Frame_Rate = rate;
+        if (width > 0 && height > 0) {
+            const auto o = buildOutputOptions(t, m_context);
+            QVERIFY(o);
+            QCOMPARE(videoSettingsProblem(*o).isEmpty(), named.isEmpty());
+        }
+    }
+
+    // Loudness goes to every first-pass output; subtitles stay with video outputs only.
+    void loudnessAndSubtitles()
+    {
+        m_context.loudnessTarget = loudnessTargetAt(3);
+        QCOMPARE(m_context.loudnessTarget, -16.0);
+        QCOMPARE(loudnessTargetAt(0), 0.0);
+        QCOMPARE(loudnessTargetAt(9), 0.0);
+        TaskRecord audio = ProfiledTask("/m/a.wav", ".mp3");
+        auto o = buildOutputOptions(audio, m_context);
+        QCOMPARE(o->LoudnessTarget, -16.0);
+        QVERIFY(o->DisableVideo && o->DisableSubtitle);
+        TaskRecord video = ProfiledTask("/m/a.mkv", ".mkv");
+        video.Width = 320;
+        video.Height = 240;
+        video.SourceWidth = 320;
+        video.SourceHeight = 240;
+        o = buildOutputOptions(video, m_context);
+        QVERIFY(!o->DisableVideo && !o->DisableSubtitle);
+        m_context.finalPhase = true; // the joining pass puts normalised pieces together
+        QCOMPARE(buildOutputOptions(audio, m_context)->LoudnessTarget, 0.0);
     }
 
     void outputNamedAfterOutputName()

@@ -96,10 +96,10 @@ class TestEngineConvert : public QObject {
         if (task < 0 || !engine->setOutputFile(task, out, opts)) {
             if (error)
                 *error = engine->lastError();
-            return TaskEndInfo{0, false, true, engine->lastError()};
+            return TaskEndInfo{0, false, true, engine->lastError(), {}};
         }
         if (!engine->start(1))
-            return TaskEndInfo{0, false, true, engine->lastError()};
+            return TaskEndInfo{0, false, true, engine->lastError(), {}};
         [&] { QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000); }();
         const TaskEndInfo* end = log.taskEnd(0);
         return end ? *end : TaskEndInfo{};
@@ -414,6 +414,7 @@ private slots:
         QCOMPARE(f.title, QStringLiteral("Quillon Song"));
         QCOMPARE(f.chapters, 2);
         QVERIFY(f.videoCodec.isEmpty()); // the cover picture is no video stream
+        QCOMPARE(f.covers, 1);           // but kept as the cover (a Matroska attachment)
     }
 
     // "sn" off copies subtitles the output format can hold; "sn" drops them.

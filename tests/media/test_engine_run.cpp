@@ -130,7 +130,8 @@ private slots:
         QVERIFY(log.listEnded());
         const TaskEndInfo* end = log.taskEnd(0);
         QVERIFY(end && !end->Finished && !end->Exception);
-        QVERIFY(!log.taskEnd(1)); // never started
+        QVERIFY(!log.taskEnd(1)); // never started: its empty output is gone
+        QVERIFY(!QFile::exists(Out("never.mp3")));
         // The partial file stays and plays: shorter than the input.
         const FileFacts f = readBack(out);
         QVERIFY(f.ok);

@@ -77,6 +77,7 @@ struct FileFacts {
     QString title;
     int chapters = 0;
     int subtitles = 0;
+    int covers = 0;
 };
 
 inline FileFacts readBack(const QString& path)
@@ -96,7 +97,10 @@ inline FileFacts readBack(const QString& path)
         for (unsigned i = 0; i < ctx->nb_streams; ++i) {
             const AVStream* st = ctx->streams[i];
             const AVCodecParameters* p = st->codecpar;
-            if (p->codec_type == AVMEDIA_TYPE_VIDEO && f.videoCodec.isEmpty()) {
+            if (p->codec_type == AVMEDIA_TYPE_VIDEO &&
+                (st->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+                ++f.covers; // a cover picture, not a video stream
+            } else if (p->codec_type == AVMEDIA_TYPE_VIDEO && f.videoCodec.isEmpty()) {
                 f.videoCodec = QString::fromUtf8(avcodec_get_name(p->codec_id));
                 f.videoTag = p->codec_tag;
                 f.width = p->width;

@@ -276,6 +276,31 @@ private slots:
         QVERIFY(!text.contains(QLatin1String("After"), Qt::CaseInsensitive));
     }
 
+    // "Normalize loudness": off at first, stored on a change only, put back by Cancel.
+    void loudnessChoiceIsStoredOnChange()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        {
+            PreferencesDialog d{Settings(exe)};
+            auto* combo = Control<QComboBox>(d, "loudnessCombo");
+            QCOMPARE(combo->count(), 4);
+            QCOMPARE(combo->itemText(1), QStringLiteral("EBU R128 (-23 LUFS)"));
+            QCOMPARE(d.loudnessIndex(), 0);
+            QCOMPARE(Raw(exe, "Loudness"), QStringLiteral("<missing>"));
+            combo->setCurrentIndex(3);
+            QCOMPARE(Raw(exe, "Loudness"), QStringLiteral("3"));
+        }
+        PreferencesDialog d{Settings(exe)};
+        QCOMPARE(d.loudnessIndex(), 3);
+        d.show();
+        Control<QComboBox>(d, "loudnessCombo")->setCurrentIndex(2);
+        QCOMPARE(Raw(exe, "Loudness"), QStringLiteral("2"));
+        Control<QPushButton>(d, "cancelButton")->click();
+        QCOMPARE(d.loudnessIndex(), 3);
+        QCOMPARE(Raw(exe, "Loudness"), QStringLiteral("3"));
+    }
+
     void outOfRangeStoredIndexesFallBackToDefaults()
     {
         QTemporaryDir dir;

@@ -97,6 +97,48 @@ private slots:
         QCOMPARE(quillon::reportFieldValue(report, label, terminator, span), value);
     }
 
+    // The file name on the first line is a value: labels inside it are never read as fields.
+    void reportNameHoldsLabels_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("duration label") << "/m/Duration: 99.wav";
+        QTest::newRow("size and bit rate") << "/m/File Size: 1 GB, Bit Rate: 5 kb/s.mp3";
+        QTest::newRow("codec labels in folders") << "/m/Audio: flac, x/Video: h264, y/clip.mkv";
+        QTest::newRow("name label again") << "/m/File Name: other.mp3";
+    }
+    void reportNameHoldsLabels()
+    {
+        QFETCH(QString, path);
+        const QString audioOnly = QStringLiteral("File Name: ") + path +
+                                  QStringLiteral("\r\n"
+                                                 "File Size: 2.00 KB\r\n"
+                                                 "Duration: 00:00:01.500\r\n"
+                                                 "Bit Rate: 64 kb/s\r\n"
+                                                 "Stream #0:0: Audio: pcm_s16le, 8000 Hz\r\n");
+        QCOMPARE(reportDurationText(audioOnly), QStringLiteral("00:00:01"));
+        QCOMPARE(reportDurationLabel(audioOnly), QStringLiteral("00:00:01.500"));
+        QCOMPARE(reportSizeText(audioOnly), QStringLiteral("2.00 KB"));
+        MediaFacts facts;
+        facts.hasVideo = true; // a video field asked for where the report has none
+        facts.width = 2;
+        facts.height = 2;
+        const MediaInfoTexts t = readMediaInfo(audioOnly, facts, QDateTime());
+        QCOMPARE(t.folder + t.fileName, path);
+        QCOMPARE(t.duration, QStringLiteral("00:00:01.500"));
+        QCOMPARE(t.bitRate, QStringLiteral("64 kb/s"));
+        QCOMPARE(t.fileSize, QStringLiteral("2.00 KB"));
+        QCOMPARE(t.audioCodec, QStringLiteral("pcm_s16le"));
+        QVERIFY(t.videoCodec.isEmpty());
+
+        // Without fields after the name, nothing is read from it.
+        const QString nameOnly = QStringLiteral("File Name: ") + path + QStringLiteral("\r\n");
+        QVERIFY(reportDurationText(nameOnly).isEmpty());
+        QVERIFY(reportSizeText(nameOnly).isEmpty());
+        const MediaInfoTexts empty = readMediaInfo(nameOnly, facts, QDateTime());
+        QVERIFY(empty.duration.isEmpty() && empty.bitRate.isEmpty() && empty.fileSize.isEmpty());
+        QVERIFY(empty.audioCodec.isEmpty() && empty.videoCodec.isEmpty());
+    }
+
     void openDialogFilters()
     {
         const auto& entries = openDialogFilterEntries();

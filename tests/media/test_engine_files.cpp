@@ -1,0 +1,322 @@
+// Files the engine reads and writes: damaged inputs, clips past the end, outputs created
+// exclusively, and the empty outputs of tasks that never ran.
+#include "media_fixtures.h"
+#include "test_engine_util.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace quillon::media;
+using namespace quillon::test;
+
+namespace {
+
+// A copy of `source` cut to `keep` bytes.
+QString Truncated(const QString& source, const QString& target, qint64 keep)
+{
+    QByteArray bytes = fileBytes(source);
+    bytes.truncate(keep);
+    QFile f(target);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return target;
+}
+
+class TestEngineFiles : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_faststart; // 4 s h264/aac MP4 with its index before the media data
+    QString m_tone;      // 3 s wav
+    QString m_mp3;       // 4 s mp3
+    QString m_long;      // 10 min mp3
+    QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    struct Result {
+        bool ok = false; // set up and ended
+        TaskEndInfo end;
+    };
+    Result Convert(const QString& input, const QString& output, const InputOptions& in = {},
+                   OutputOptions o = {})
+    {
+        Result r;
+        auto engine = createFfmpegEngine();
+        EngineLog log(*engine);
+        if (engine->addTask(input, in) != 0 || !engine->setOutputFile(0, output, o) ||
+            !engine->start(1)) {
+            qWarning("set-up failed: %s", qPrintable(engine->lastError()));
+            return r;
+        }
+        if (!QTest::qWaitFor([&] { return log.listEnded(); }, 60000))
+            return r;
+        if (const TaskEndInfo* end = log.taskEnd(0)) {
+            r.ok = true;
+            r.end = *end;
+        }
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        av_log_set_level(AV_LOG_QUIET);
+        QVERIFY(m_dir.isValid());
+        m_faststart =
+            makeMedia(m_dir.path(), "fast.mp4",
+                      {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=4", "-f",
+                       "lavfi", "-i", "sine=duration=4", "-c:v", "libx264", "-preset", "ultrafast",
+                       "-pix_fmt", "yuv420p", "-c:a", "aac", "-movflags", "+faststart"});
+        m_tone = makeTone(m_dir.path(), "tone.wav", 3);
+        m_mp3 = makeMedia(m_dir.path(), "tone.mp3",
+                          {"-f", "lavfi", "-i", "sine=frequency=500:duration=4", "-ac", "2", "-c:a",
+                           "libmp3lame", "-b:a", "128k"});
+        m_long =
+            makeMedia(m_dir.path(), "long.mp3",
+                      {"-f", "lavfi", "-i", "sine=duration=600", "-ac", "2", "-c:a", "libmp3lame"});
+        QVERIFY(!m_faststart.isEmpty() && !m_tone.isEmpty() && !m_mp3.isEmpty());
+        QVERIFY(!m_long.isEmpty());
+    }
+
+    // An input whose index is intact but whose media data is cut: nothing at all fails the
+    // task and removes its output; a cut after good data keeps what was decoded, with a warning
+    // naming where the input broke off.
+    void truncatedInput_data()
+    {
+        QTest::addColumn<double>("keepAfterIndex"); // share of the media data kept
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("converts");
+        QTest::newRow("media data gone, to mp3") << 0.0 << "cut0.mp3" << false;
+        QTest::newRow("media data gone, to avi") << 0.0 << "cut0.avi" << false;
+        QTest::newRow("half the media data, to mp3") << 0.5 << "cut50.mp3" << true;
+        QTest::newRow("half the media data, to avi") << 0.5 << "cut50.avi" << true;
+    }
+    void truncatedInput()
+    {
+        QFETCH(double, keepAfterIndex);
+        QFETCH(QString, output);
+        QFETCH(bool, converts);
+        const QByteArray bytes = fileBytes(m_faststart);
+        const qint64 mdat = bytes.indexOf("mdat");
+        QVERIFY(mdat > bytes.indexOf("moov")); // the index comes first
+        const qint64 dataStart = mdat + 4;
+        const qint64 keep = dataStart + qint64((bytes.size() - dataStart) * keepAfterIndex);
+        const QString input = Truncated(m_faststart, Out("cut_" + output + ".mp4"), keep);
+        QVERIFY(!input.isEmpty());
+
+        const Result r = Convert(input, Out(output));
+        QVERIFY(r.ok);
+        if (!converts) {
+            QVERIFY(r.end.Exception && !r.end.Finished);
+            QVERIFY2(r.end.ErrorText.contains(input), qPrintable(r.end.ErrorText));
+            QVERIFY(!QFile::exists(Out(output)));
+            return;
+        }
+        QVERIFY2(r.end.Finished && !r.end.Exception, qPrintable(r.end.ErrorText));
+        QVERIFY2(r.end.WarningText.contains("breaks off at 00:00:0"),
+                 qPrintable(r.end.WarningText));
+        const FileFacts f = readBack(Out(output));
+        QVERIFY(f.ok);
+        QVERIFY2(f.durationS > 1.0 && f.durationS < 3.5, qPrintable(QString::number(f.durationS)));
+    }
+
+    // Data that ends before the length its header states, without a read error: the part is
+    // kept with a warning. Whole files, and a sound track shorter than its picture, get none.
+    void endingEarly_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("FLAC cut in half") << "cut"
+                                          << "cut_tone.mp3" << true;
+        QTest::newRow("whole FLAC") << "whole"
+                                    << "whole_tone.mp3" << false;
+        QTest::newRow("short sound beside a longer picture") << "short"
+                                                             << "short.mp3" << false;
+    }
+    void endingEarly()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(bool, warned);
+        QString source;
+        if (input == "short") {
+            source = makeMedia(m_dir.path(), "short_sound.mp4",
+                               {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=6",
+                                "-f", "lavfi", "-i", "sine=duration=3", "-c:v", "libx264",
+                                "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"});
+        } else {
+            source =
+                makeMedia(m_dir.path(), "eight.flac", {"-f", "lavfi", "-i", "sine=duration=8"});
+            if (input == "cut") // the stream header still says 8 s
+                source = Truncated(source, Out("cut_eight.flac"), fileBytes(source).size() / 2);
+        }
+        QVERIFY(!source.isEmpty());
+        const Result r = Convert(source, Out(output));
+        QVERIFY(r.ok);
+        QVERIFY2(r.end.Finished && !r.end.Exception, qPrintable(r.end.ErrorText));
+        QVERIFY2(r.end.WarningText.isEmpty() != warned, qPrintable(r.end.WarningText));
+        if (warned)
+            QVERIFY2(r.end.WarningText.contains("breaks off at 00:00:0"),
+                     qPrintable(r.end.WarningText));
+    }
+
+    // Damaged packets cost the packets, not the task: nearly the whole input converts.
+    void mutatedInputConverts_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("mp3 to wav") << "mp3"
+                                    << "mutated_mp3.wav";
+        QTest::newRow("h264 to avi") << "mp4"
+                                     << "mutated_mp4.avi";
+    }
+    void mutatedInputConverts()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, output);
+        const QString original = source == "mp3" ? m_mp3 : m_faststart;
+        QByteArray bytes = fileBytes(original);
+        // Damage the media data only: the second half, a byte in every 97.
+        const qint64 from = source == "mp3" ? 2048 : bytes.indexOf("mdat") + 64;
+        quint32 seed = 12345;
+        for (qint64 i = from + (bytes.size() - from) / 2; i < bytes.size(); i += 97) {
+            seed = seed * 1103515245u + 12345u;
+            bytes[i] = char(bytes[i] ^ char(1 + (seed >> 24) % 255));
+        }
+        const QString input = writeFile(m_dir.path(), "mutated." + source, bytes);
+        const Result r = Convert(input, Out(output));
+        QVERIFY(r.ok);
+        QVERIFY2(r.end.Finished && !r.end.Exception, qPrintable(r.end.ErrorText));
+        const FileFacts f = readBack(Out(output));
+        QVERIFY(f.ok);
+        QVERIFY2(f.durationS > 3.0, qPrintable(QString::number(f.durationS)));
+    }
+
+    // A clip that starts past the input's end fails with the reason, in both clip modes.
+    void clipBeyondTheEnd_data()
+    {
+        QTest::addColumn<bool>("seekInInput");
+        QTest::newRow("accuracy: start after the input") << false;
+        QTest::newRow("speed: seek in the input") << true;
+    }
+    void clipBeyondTheEnd()
+    {
+        QFETCH(bool, seekInInput);
+        InputOptions in;
+        OutputOptions o;
+        if (seekInInput)
+            in.StartTimeUs = 10000000;
+        else
+            o.StartTimeUs = 10000000;
+        o.RecordingTimeUs = 2000000;
+        const QString out = Out(seekInInput ? "beyond_speed.mp3" : "beyond_accuracy.mp3");
+        const Result r = Convert(m_tone, out, in, o);
+        QVERIFY(r.ok);
+        QVERIFY(r.end.Exception && !r.end.Finished);
+        QVERIFY2(r.end.ErrorText.contains("beyond the end"), qPrintable(r.end.ErrorText));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // An output name already in use by any directory entry is refused; nothing is written
+    // through a symbolic link.
+    void outputsAreCreatedExclusively_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("file") << "file";
+        QTest::newRow("folder") << "folder";
+    }
+    void outputsAreCreatedExclusively()
+    {
+        QFETCH(QString, kind);
+        const QString name = Out("taken_" + kind + ".mp3");
+        const QString target = Out("target_" + kind + ".mp3");
+        if (kind == "dangling")
+            QVERIFY(QFile::link(target, name));
+        else if (kind == "link")
+            QVERIFY(QFile::link(writeFile(m_dir.path(), "target_" + kind + ".mp3", "keep"), name));
+        else if (kind == "file")
+            writeFile(m_dir.path(), "taken_file.mp3", "keep");
+        else
+            QVERIFY(QDir(m_dir.path()).mkdir("taken_folder.mp3"));
+        auto engine = createFfmpegEngine();
+        QCOMPARE(engine->addTask(m_tone, {}), 0);
+        QVERIFY(!engine->setOutputFile(0, name, {}));
+        QVERIFY2(engine->lastError().contains(QFileInfo(name).fileName()),
+                 qPrintable(engine->lastError()));
+        if (kind == "dangling")
+            QVERIFY(!QFileInfo::exists(target) && QFileInfo(name).isSymLink());
+        else if (kind == "link")
+            QCOMPARE(fileBytes(target), QByteArray("keep"));
+        else if (kind == "file")
+            QCOMPARE(fileBytes(name), QByteArray("keep"));
+        else
+            QVERIFY(QFileInfo(name).isDir());
+    }
+
+    // Replaced by a link after the task was set up: the conversion refuses to follow it.
+    void outputSwappedForALinkIsNotFollowed()
+    {
+        const QString name = Out("swapped.mp3");
+        const QString target = Out("swapped_target.mp3");
+        auto engine = createFfmpegEngine();
+        EngineLog log(*engine);
+        QCOMPARE(engine->addTask(m_tone, {}), 0);
+        QVERIFY(engine->setOutputFile(0, name, {}));
+        QVERIFY(QFile::remove(name));
+        QVERIFY(QFile::link(target, name));
+        QVERIFY(engine->start(1));
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 30000);
+        QVERIFY(log.taskEnd(0) && log.taskEnd(0)->Exception);
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // The empty outputs of tasks that never ran go, whatever ends them; files with content and
+    // a started task's partial output stay.
+    void emptyOutputsOfTasksThatNeverRan_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("cleared") << "clear";
+        QTest::newRow("removed") << "remove";
+        QTest::newRow("engine destroyed") << "destroy";
+        QTest::newRow("run stopped") << "stop";
+    }
+    void emptyOutputsOfTasksThatNeverRan()
+    {
+        QFETCH(QString, end);
+        QStringList outputs;
+        auto engine = createFfmpegEngine();
+        EngineLog log(*engine);
+        for (int i = 0; i < 3; ++i) {
+            outputs << Out(QStringLiteral("never_%1_%2.flac").arg(end).arg(i));
+            QCOMPARE(engine->addTask(i == 0 ? m_long : m_tone, {}), i);
+            QVERIFY(engine->setOutputFile(i, outputs[i], {}));
+            QVERIFY(QFileInfo(outputs[i]).isFile());
+        }
+        if (end == "clear") {
+            QVERIFY(engine->clearTasks());
+        } else if (end == "remove") {
+            engine->removeTask(1);
+            QVERIFY(!QFile::exists(outputs[1]));
+            QVERIFY(QFile::exists(outputs[0]) && QFile::exists(outputs[2]));
+            QVERIFY(engine->clearTasks());
+        } else if (end == "destroy") {
+            engine.reset();
+        } else {
+            QVERIFY(engine->start(1));
+            QTRY_VERIFY_WITH_TIMEOUT(!log.progress.isEmpty(), 30000);
+            engine->stop(true);
+            QVERIFY(log.listEnded());
+            QVERIFY(QFileInfo(outputs[0]).size() > 0); // the started task's partial file
+            outputs.removeFirst();
+        }
+        for (const QString& out : outputs)
+            QVERIFY2(!QFile::exists(out), qPrintable(out));
+    }
+};
+
+} // namespace
+
+QTEST_GUILESS_MAIN(TestEngineFiles)
+#include "test_engine_files.moc"
