@@ -186,6 +186,28 @@ void Batch::print(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+void Batch::interrupt(int signalNumber)
+{
+    if (m_interruptedBy != 0)
+        return;
+    m_interruptedBy = signalNumber;
+    if (m_engine && m_engine->isConverting())
+        m_engine->stop(false);
+    if (m_passLoop)
+        m_passLoop->quit();
+}
+
+int Batch::endInterrupted(const QStringList& unfinishedFiles)
+{
+    if (m_engine)
+        m_engine->stop(true); // the workers have closed their files when this returns
+    for (const QString& file : unfinishedFiles)
+        if (!file.trimmed().isEmpty())
+            QFile::remove(file);
+    print(m_err, QStringLiteral("quillon-cli: interrupted, unfinished output removed\n"));
+    return 128 + m_interruptedBy;
+}
+
 int Batch::listProfiles()
 {
     CatalogueResult catalogue = loadCatalogue(m_exeFolder + QStringLiteral("format.dat"));
@@ -290,6 +312,9 @@ int Batch::convert(const CliOptions& options)
     TaskIdCounter ids;
     std::vector<TaskRecord> tasks;
     for (const QString& path : paths) {
+        QCoreApplication::processEvents(); // lets an interruption arrive
+        if (m_interruptedBy)
+            return endInterrupted({});
         if (!probe->open(path)) {
             fail(QStringLiteral("%1: %2").arg(path, probe->lastError()));
             probe->close();
@@ -340,13 +365,21 @@ int Batch::convert(const CliOptions& options)
     }
 
     std::unique_ptr<media::ConversionEngine> engine = m_module.createEngine();
+    m_engine = engine.get();
+    struct EngineGone {
+        media::ConversionEngine*& engine;
+        ~EngineGone() { engine = nullptr; }
+    } engineGone{m_engine};
     const int jobs = options.jobs > 0 ? options.jobs : qMax(1, QThread::idealThreadCount());
 
     // Runs the engine's task list to its end, drawing progress; returns the jobs' results.
     auto runPass = [&](std::vector<Job>& pass) {
         if (pass.empty())
             return;
+        if (m_interruptedBy)
+            return;
         QEventLoop loop;
+        m_passLoop = &loop;
         int redrawnLines = 0;
         auto redraw = [&](bool final) {
             if (!m_terminal)
@@ -434,6 +467,7 @@ int Batch::convert(const CliOptions& options)
         } else {
             loop.exec();
         }
+        m_passLoop = nullptr;
         redrawTimer.stop();
         redraw(true);
         engine->OnProgress = nullptr;
@@ -467,6 +501,13 @@ int Batch::convert(const CliOptions& options)
         pass.push_back(job);
     }
     runPass(pass);
+    if (m_interruptedBy) {
+        QStringList unfinished = mergeTemp;
+        for (const Job& j : pass)
+            if (j.state != Job::State::Done)
+                unfinished << j.output;
+        return endInterrupted(unfinished);
+    }
 
     std::vector<Job> results;
     for (const Job& j : pass) {
@@ -509,6 +550,13 @@ int Batch::convert(const CliOptions& options)
             }
         }
         runPass(join);
+        if (m_interruptedBy) {
+            QStringList unfinished = mergeTemp;
+            for (const Job& j : join)
+                if (j.state != Job::State::Done)
+                    unfinished << j.output;
+            return endInterrupted(unfinished);
+        }
         for (const Job& j : join) {
             if (j.state == Job::State::Done)
                 results.push_back(j);

@@ -3,6 +3,9 @@
 #include "media/media_api.h"
 
 #include <QString>
+#include <QStringList>
+
+class QEventLoop;
 #include <cstdio>
 
 namespace quillon::cli {
@@ -18,7 +21,14 @@ public:
     int probe(const QStringList& files);
     int convert(const CliOptions& options);
 
+    // Ends a conversion early (SIGINT, SIGTERM): the engine stops, unfinished output files are
+    // removed and convert() returns 128 + signalNumber. Called on the thread that runs convert().
+    void interrupt(int signalNumber);
+
 private:
+    // After an interruption: stops the engine and removes the given files; the exit status.
+    int endInterrupted(const QStringList& unfinishedFiles);
+
     void print(FILE* stream, const QString& text);
 
     media::MediaModule& m_module;
@@ -26,6 +36,9 @@ private:
     FILE* m_out;
     FILE* m_err;
     bool m_terminal;
+    int m_interruptedBy = 0;
+    media::ConversionEngine* m_engine = nullptr; // while convert() runs
+    QEventLoop* m_passLoop = nullptr;            // while a pass runs
 };
 
 } // namespace quillon::cli

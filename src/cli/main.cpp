@@ -3,6 +3,7 @@
 #include "cli/cli_options.h"
 #include "media/media_loader.h"
 #include "platform/app_paths.h"
+#include "platform/termination_signals.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -41,14 +42,25 @@ int main(int argc, char* argv[])
         return 1;
     }
     quillon::cli::Batch batch(loader->module(), exeFolder, stdout, stderr, ::isatty(2) != 0);
+    // Ctrl+C or SIGTERM: the conversion stops and its unfinished files are removed.
+    using quillon::platform::TerminationSignals;
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
+                     [&batch](int signal) { batch.interrupt(signal); });
+    int status = 2;
     switch (options.mode) {
     case CliOptions::Mode::ListProfiles:
-        return batch.listProfiles();
+        status = batch.listProfiles();
+        break;
     case CliOptions::Mode::Probe:
-        return batch.probe(options.inputs);
+        status = batch.probe(options.inputs);
+        break;
     case CliOptions::Mode::Convert:
-        return batch.convert(options);
+        status = batch.convert(options);
+        break;
     default:
-        return 2;
+        break;
     }
+    return termination.received() ? TerminationSignals::exitStatusFor(termination.received())
+                                  : status;
 }
