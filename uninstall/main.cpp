@@ -10,7 +10,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon Uninstall"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillon Uninstall"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/uninstall/app_icon.svg")));
 
     const QString programFolder = QApplication::applicationDirPath();

@@ -17,11 +17,11 @@ namespace uninstall {
 // defaults of the service members use real message boxes, the desktop's URL opener and a pause
 // that keeps the window painted; tests replace them.
 struct UninstallEnvironment {
-    QString programFolder;      // holds "Uninstall.txt"
-    QString executableName;     // file name of the running uninstaller
-    QString desktopEntry;       // the copy's menu entry, removed first
-    QStringList outsideFiles;   // files of the copy outside the program folder
-    QUrl productPage;           // opened when the removal is over
+    QString programFolder;    // holds "Uninstall.txt"
+    QString executableName;   // file name of the running uninstaller
+    QString desktopEntry;     // the copy's menu entry, removed first
+    QStringList outsideFiles; // files of the copy outside the program folder
+    QUrl productPage;         // opened when the removal is over
     std::function<bool()> converterRunning;
     std::function<bool(QWidget*, const QString&)> askYesNo; // true on Yes
     std::function<void(QWidget*, const QString&)> showInformation;

@@ -173,9 +173,8 @@ struct Job {
 
 } // namespace
 
-Batch::Batch(media::MediaModule& module, QString exeFolder, FILE* out, FILE* err, bool terminal)
-    : m_module(module), m_exeFolder(std::move(exeFolder)), m_out(out), m_err(err),
-      m_terminal(terminal)
+Batch::Batch(media::MediaModule& module, Places places, FILE* out, FILE* err, bool terminal)
+    : m_module(module), m_places(std::move(places)), m_out(out), m_err(err), m_terminal(terminal)
 {
 }
 
@@ -210,14 +209,14 @@ int Batch::endInterrupted(const QStringList& unfinishedFiles)
 
 int Batch::listProfiles()
 {
-    CatalogueResult catalogue = loadCatalogue(m_exeFolder + QStringLiteral("format.dat"));
+    CatalogueResult catalogue =
+        loadCatalogue(m_places.programFolder + QStringLiteral("format.dat"));
     if (!catalogue.ok()) {
         print(m_err, QStringLiteral("quillon-cli: cannot read the profile catalogue: %1\n")
                          .arg(catalogue.error));
         return 1;
     }
-    UserProfileStore(m_exeFolder + QStringLiteral("User.ini"))
-        .load(catalogue.profiles, catalogue.catalogueLast);
+    UserProfileStore(m_places.userIni).load(catalogue.profiles, catalogue.catalogueLast);
     for (size_t i = 0; i < catalogue.profiles.size(); ++i) {
         const Profile& p = catalogue.profiles[i];
         print(m_out, QStringLiteral("%1\t%2\t%3\n").arg(i).arg(p.Name, p.FileExt));
@@ -249,15 +248,15 @@ int Batch::probe(const QStringList& files)
 int Batch::convert(const CliOptions& options)
 {
     // Profiles, as the window loads them.
-    CatalogueResult catalogue = loadCatalogue(m_exeFolder + QStringLiteral("format.dat"));
+    CatalogueResult catalogue =
+        loadCatalogue(m_places.programFolder + QStringLiteral("format.dat"));
     if (!catalogue.ok()) {
         print(m_err, QStringLiteral("quillon-cli: cannot read the profile catalogue: %1\n")
                          .arg(catalogue.error));
         return 1;
     }
     ProfileList& profiles = catalogue.profiles;
-    UserProfileStore(m_exeFolder + QStringLiteral("User.ini"))
-        .load(profiles, catalogue.catalogueLast);
+    UserProfileStore(m_places.userIni).load(profiles, catalogue.catalogueLast);
     const int profileIndex = ResolveProfile(profiles, options.profile);
     if (profileIndex < 0) {
         print(m_err, QStringLiteral("quillon-cli: unknown profile \"%1\" (see --list-profiles)\n")
@@ -277,14 +276,14 @@ int Batch::convert(const CliOptions& options)
         return 2;
     }
 
-    Settings settings(m_exeFolder);
+    Settings settings(m_places.settings);
     BuildContext context;
     context.clipMode = settings.clipModeAccuracy() ? ClipMode::Accuracy : ClipMode::Speed;
     context.outputFolder =
         options.outputDir.isEmpty()
             ? settings.outputDir()
             : QDir::toNativeSeparators(QFileInfo(options.outputDir).absoluteFilePath());
-    context.exeFolder = m_exeFolder;
+    context.exeFolder = m_places.mergeHolder;
     if (!QFileInfo(context.outputFolder).isDir()) {
         print(m_err, QStringLiteral("quillon-cli: the output folder %1 does not exist\n")
                          .arg(context.outputFolder));

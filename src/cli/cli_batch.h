@@ -1,4 +1,5 @@
 #pragma once
+#include "app/settings.h"
 #include "cli/cli_options.h"
 #include "media/media_api.h"
 
@@ -15,7 +16,15 @@ namespace quillon::cli {
 // Returns the exit status: 0 all went well, 1 something failed, 2 a wrong command line.
 class Batch {
 public:
-    Batch(media::MediaModule& module, QString exeFolder, FILE* out, FILE* err, bool terminal);
+    // Where the program's own files are read and the user's written.
+    struct Places {
+        QString programFolder; // "format.dat"; ends with a separator
+        QString userIni;       // "User.ini"
+        Settings::Places settings;
+        QString mergeHolder; // the folder that holds "Merge"; ends with a separator
+    };
+
+    Batch(media::MediaModule& module, Places places, FILE* out, FILE* err, bool terminal);
 
     int listProfiles();
     int probe(const QStringList& files);
@@ -32,7 +41,7 @@ private:
     void print(FILE* stream, const QString& text);
 
     media::MediaModule& m_module;
-    QString m_exeFolder;
+    Places m_places;
     FILE* m_out;
     FILE* m_err;
     bool m_terminal;

@@ -6,6 +6,7 @@
 #include "platform/termination_signals.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <cstdio>
 #include <unistd.h>
 
@@ -32,16 +33,26 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    const QString exeFolder = quillon::platform::exeFolder();
+    // A portable copy keeps everything beside the program; an installed one reads its own files
+    // there and the user's settings, output and merge temporaries from the user's folders.
+    const quillon::platform::AppFolders folders =
+        quillon::platform::appFoldersFor(quillon::platform::exeFolder());
+    quillon::platform::createUserFolders(folders);
     QString why;
-    auto loader =
-        quillon::media::MediaModuleLoader::load(exeFolder + QStringLiteral("LibAV"), &why);
+    auto loader = quillon::media::MediaModuleLoader::load(
+        folders.programFolder + QStringLiteral("LibAV"), &why);
     if (!loader) {
         std::fprintf(stderr, "quillon-cli: Can not find required files, please reinstall! (%s)\n",
                      qPrintable(why));
         return 1;
     }
-    quillon::cli::Batch batch(loader->module(), exeFolder, stdout, stderr, ::isatty(2) != 0);
+    quillon::cli::Batch::Places places;
+    places.programFolder = folders.programFolder;
+    places.userIni = folders.userIni();
+    places.settings = {folders.settingsFolder, folders.programFolder, folders.outputFolder,
+                       folders.snapshotFolder};
+    places.mergeHolder = QDir::cleanPath(folders.mergeFolder + QStringLiteral("/..")) + '/';
+    quillon::cli::Batch batch(loader->module(), places, stdout, stderr, ::isatty(2) != 0);
     // Ctrl+C or SIGTERM: the conversion stops and its unfinished files are removed.
     using quillon::platform::TerminationSignals;
     TerminationSignals termination;

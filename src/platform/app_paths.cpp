@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <sys/stat.h>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace quillon::platform {
 
@@ -91,11 +91,14 @@ AppFolders userFolders(const QString& programFolder)
     AppFolders f;
     f.portable = false;
     f.programFolder = withTrailingSeparator(QDir::toNativeSeparators(programFolder));
-    f.settingsFolder = Native(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    // Named here rather than by the application name, so the window and quillon-cli share them.
+    f.settingsFolder =
+        Native(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/Quillon"));
     f.outputFolder = QDir::toNativeSeparators(ExistingOrHome(QStandardPaths::MusicLocation));
     f.snapshotFolder = QDir::toNativeSeparators(ExistingOrHome(QStandardPaths::PicturesLocation));
-    f.mergeFolder = Native(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                           QStringLiteral("/Merge"));
+    f.mergeFolder = Native(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/Quillon/Merge"));
     return f;
 }
 

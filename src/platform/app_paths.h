@@ -38,8 +38,8 @@ bool isInstalledCopy(const QString& programFolder);
 // A portable copy: everything beside the executable ("Output", "Snapshot", "Merge").
 AppFolders portableFolders(const QString& programFolder);
 // An installed copy: data from the program folder, the rest in the user's folders
-// (QStandardPaths: application configuration, cache, Music or else home, Pictures or else home).
-// Needs the application name set.
+// (QStandardPaths: "Quillon" in the configuration and cache folders, Music or else home,
+// Pictures or else home).
 AppFolders userFolders(const QString& programFolder);
 // The one rule: a program folder the user can write that was not laid out by the install step
 // is portable; any other uses the user's folders.

@@ -16,11 +16,10 @@ private:
 
     static void SetReadOnly(const QString& folder, bool readOnly)
     {
-        QFile::setPermissions(folder, readOnly ? QFile::ReadOwner | QFile::ExeOwner |
-                                                     QFile::ReadGroup | QFile::ExeGroup |
-                                                     QFile::ReadOther | QFile::ExeOther
-                                               : QFile::ReadOwner | QFile::WriteOwner |
-                                                     QFile::ExeOwner);
+        QFile::setPermissions(folder, readOnly
+                                          ? QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther
+                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
 private slots:

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,21 +63,29 @@ private slots:
               m_prefix + "/share/icons/hicolor/scalable/apps/quillon.svg",
               m_prefix + "/share/man/man1/quillon.1", m_prefix + "/share/man/man1/quillon-cli.1"})
             QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
-        for (const QString& launcher : {"quillon", "quillon-cli"}) {
+        for (const QString launcher : {"quillon", "quillon-cli"}) {
             const QFileInfo link(m_prefix + "/bin/" + launcher);
             QVERIFY(link.isSymLink());
             QCOMPARE(link.canonicalFilePath(), QFileInfo(program + launcher).canonicalFilePath());
         }
 
-        QSettings entry(m_prefix + "/share/applications/quillon.desktop", QSettings::IniFormat);
-        entry.beginGroup("Desktop Entry");
-        QCOMPARE(entry.value("Exec").toString(), QString("quillon %F"));
-        QCOMPARE(entry.value("GenericName").toString(), QString("Media Converter"));
-        QCOMPARE(entry.value("Icon").toString(), QString("quillon"));
-        const QString mime = entry.value("MimeType").toStringList().join(';');
+        // The entry's keys (";" separates list values there, so no INI reader is used).
+        QFile file(m_prefix + "/share/applications/quillon.desktop");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QMap<QString, QString> entry;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0)
+                entry[line.left(equals)] = line.mid(equals + 1);
+        }
+        QCOMPARE(entry.value("Exec"), QString("quillon %F"));
+        QCOMPARE(entry.value("GenericName"), QString("Media Converter"));
+        QCOMPARE(entry.value("Icon"), QString("quillon"));
+        QCOMPARE(entry.value("Categories"), QString("AudioVideo;Audio;Video;"));
+        const QStringList mime = entry.value("MimeType").split(';');
         for (const char* type : {"audio/mpeg", "audio/flac", "audio/x-wav", "video/mp4",
                                  "video/x-matroska", "video/x-msvideo", "video/quicktime"})
-            QVERIFY2(mime.contains(QLatin1String(type)), type);
+            QVERIFY2(mime.contains(QString::fromLatin1(type)), type);
     }
 
     void theListNamesFilesBeforeTheirFolders()

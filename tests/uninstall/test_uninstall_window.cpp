@@ -226,21 +226,12 @@ private slots:
         QDir().mkpath(c->outside + "/empty-outside");
         // A link inside the copy that leads out of it.
         QVERIFY(QFile::link(c->outside, p + "link-out"));
-        WriteList(*c, {"Marrowby Uninstall",
-                       p + "quillon",
-                       p + "already-gone.txt",
-                       p + "LibAV/libquillon_media.so",
-                       p + "data/oldfilm.dat",
-                       outsideFile,
-                       p + "link-out/precious.txt",
-                       p + "../../../elsewhere/precious.txt",
-                       "relative/path.txt",
-                       c->prefix + "/bin/quillon",
-                       "<DIR>" + c->outside + "/empty-outside",
-                       "<SDIR>" + p + "data/keep",
-                       "<SDIR>" + p + "LibAV",
-                       "<DIR>" + p + "empty",
-                       p + "Uninstall.txt"});
+        WriteList(*c, {"Marrowby Uninstall", p + "quillon", p + "already-gone.txt",
+                       p + "LibAV/libquillon_media.so", p + "data/oldfilm.dat", outsideFile,
+                       p + "link-out/precious.txt", p + "../../../elsewhere/precious.txt",
+                       "relative/path.txt", c->prefix + "/bin/quillon",
+                       "<DIR>" + c->outside + "/empty-outside", "<SDIR>" + p + "data/keep",
+                       "<SDIR>" + p + "LibAV", "<DIR>" + p + "empty", p + "Uninstall.txt"});
         Recorder r;
         UninstallWindow* self = nullptr;
         UninstallWindow window(Environment(*c, &r, "Uninstall", &self));
