@@ -11,14 +11,13 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
     for (const QString& argument : arguments) {
         if (!optionsEnded && argument == QLatin1String("--")) {
             optionsEnded = true;
-        } else if (!optionsEnded && (argument == QLatin1String("-h") ||
-                                     argument == QLatin1String("--help"))) {
+        } else if (!optionsEnded &&
+                   (argument == QLatin1String("-h") || argument == QLatin1String("--help"))) {
             result.help = true;
-        } else if (!optionsEnded && (argument == QLatin1String("-v") ||
-                                     argument == QLatin1String("--version"))) {
+        } else if (!optionsEnded &&
+                   (argument == QLatin1String("-v") || argument == QLatin1String("--version"))) {
             result.version = true;
-        } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) &&
-                   argument.size() > 1) {
+        } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             result.ok = false;
             result.error = QStringLiteral("unknown option %1").arg(argument);
             return result;

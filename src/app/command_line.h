@@ -7,7 +7,7 @@ namespace quillon {
 // What `quillon [--help|--version] [FILE|FOLDER]...` asks for.
 struct CommandLine {
     bool ok = true;
-    QString error;    // names the fault when !ok
+    QString error; // names the fault when !ok
     bool help = false;
     bool version = false;
     QStringList files; // absolute paths, in the order given

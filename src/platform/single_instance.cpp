@@ -31,8 +31,7 @@ QString DecodeLine(const QByteArray& line)
 
 SingleInstance::SingleInstance(const QString& name, const QString& exePath, QObject* parent)
     : QObject(parent), m_serverName(name + QStringLiteral("-%1").arg(::getuid())),
-      m_exePath(exePath),
-      m_lock(QDir::temp().filePath(m_serverName + QStringLiteral(".lock")))
+      m_exePath(exePath), m_lock(QDir::temp().filePath(m_serverName + QStringLiteral(".lock")))
 {
     // A lock is stale only when its holder no longer runs, never because it is old.
     m_lock.setStaleLockTime(0);

@@ -20,13 +20,14 @@ private slots:
                                  << QStringList();
         QTest::newRow("files in order")
             << QStringList{"b.mp3", "/music/a.flac", "../up/c.wav", "folder/"} << true << false
-            << false << QStringList{"/work/here/b.mp3", "/music/a.flac", "/work/up/c.wav",
-                                    "/work/here/folder"};
+            << false
+            << QStringList{"/work/here/b.mp3", "/music/a.flac", "/work/up/c.wav",
+                           "/work/here/folder"};
         QTest::newRow("a file named like an option")
             << QStringList{"--", "--help", "-"} << true << false << false
             << QStringList{"/work/here/--help", "/work/here/-"};
-        QTest::newRow("unknown option") << QStringList{"--frobnicate", "a.mp3"} << false << false
-                                        << false << QStringList();
+        QTest::newRow("unknown option")
+            << QStringList{"--frobnicate", "a.mp3"} << false << false << false << QStringList();
     }
     void arguments()
     {
