@@ -1,24 +1,52 @@
-// Quillon's entry point: one running copy, the windows in their fixed order, the splash, then
-// the message loop.
+// Quillon's entry point: the command line, one running copy, the windows in their fixed order,
+// the splash, then the message loop. SIGINT and SIGTERM end the program through the same path
+// as closing the main window.
 #include "app/about_box.h"
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/splash_screen.h"
 #include "app/startup.h"
 #include "platform/app_paths.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 
 #include <QApplication>
+#include <QDir>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // Read before any window system is needed, so --help works without a display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const quillon::CommandLine commandLine =
+        quillon::parseCommandLine(arguments, QDir::currentPath());
+    if (!commandLine.ok) {
+        std::fprintf(stderr, "quillon: %s\nTry quillon --help.\n", qPrintable(commandLine.error));
+        return 2;
+    }
+    if (commandLine.help || commandLine.version) {
+        std::fputs(qPrintable(commandLine.help ? quillon::commandLineHelp()
+                                               : quillon::commandLineVersion()),
+                   stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    using quillon::platform::TerminationSignals;
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, [](int signal) {
+        QCoreApplication::exit(TerminationSignals::exitStatusFor(signal));
+    });
+
     quillon::platform::SingleInstance instance(QStringLiteral("Ostrel_Marrowby"),
                                                quillon::platform::exePath());
-    if (instance.claim() == quillon::platform::SingleInstance::Role::Secondary)
+    if (instance.claim(commandLine.files) == quillon::platform::SingleInstance::Role::Secondary)
         return 0;
 
     applySkin();
@@ -31,6 +59,14 @@ int main(int argc, char* argv[])
                      windows->mainWindow.get(), &MainWindow::bringToFront);
 
     showSplash(*windows);
-    windows->mainWindow->show();
-    return app.exec();
+    int status = 0;
+    if (!termination.received()) {
+        windows->mainWindow->show();
+        status = app.exec();
+    }
+    if (termination.received()) {
+        windows->mainWindow->close(); // stops a running conversion as closing the window does
+        return TerminationSignals::exitStatusFor(termination.received());
+    }
+    return status;
 }

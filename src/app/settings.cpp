@@ -9,13 +9,21 @@ const QString kLastClick = QStringLiteral("LastClick");
 } // namespace
 
 Settings::Settings(QString exeFolder)
-    : m_exeFolder(std::move(exeFolder)), m_ini(m_exeFolder + QStringLiteral("Setup.ini"))
+    : m_exeFolder(std::move(exeFolder)), m_outputDefault(m_exeFolder + "Output"),
+      m_snapshotDefault(m_exeFolder + "Snapshot"), m_ini(m_exeFolder + QStringLiteral("Setup.ini"))
+{
+}
+
+Settings::Settings(const Places& places)
+    : m_exeFolder(places.exeFolder), m_outputDefault(places.outputFolder),
+      m_snapshotDefault(places.snapshotFolder),
+      m_ini(places.settingsFolder + QStringLiteral("Setup.ini"))
 {
 }
 
 QString Settings::outputDir() const
 {
-    return m_ini.readString(kSetup, QStringLiteral("OutputDir"), m_exeFolder + "Output");
+    return m_ini.readString(kSetup, QStringLiteral("OutputDir"), m_outputDefault);
 }
 void Settings::setOutputDir(const QString& folder)
 {
@@ -24,7 +32,7 @@ void Settings::setOutputDir(const QString& folder)
 
 QString Settings::snapshotDir() const
 {
-    return m_ini.readString(kSetup, QStringLiteral("Snapshot"), m_exeFolder + "Snapshot");
+    return m_ini.readString(kSetup, QStringLiteral("Snapshot"), m_snapshotDefault);
 }
 void Settings::setSnapshotDir(const QString& folder)
 {

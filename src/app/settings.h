@@ -12,6 +12,16 @@ public:
     // exeFolder ends with a separator; "Setup.ini" lives there and the folder defaults below it.
     explicit Settings(QString exeFolder);
 
+    // Where the settings live and what the folder keys default to, when they are not all beside
+    // the executable (an installed copy).
+    struct Places {
+        QString settingsFolder; // holds "Setup.ini"; ends with a separator
+        QString exeFolder;      // holds "Complete.wav"; ends with a separator
+        QString outputFolder;   // default of "OutputDir"
+        QString snapshotFolder; // default of "Snapshot"
+    };
+    explicit Settings(const Places& places);
+
     static constexpr int kDefaultThreadMode = 3; // Normal
     static constexpr int kDefaultAutoupdate = 1; // every week
     static constexpr const char* kDefaultDate = "2010-02-02";
@@ -62,6 +72,8 @@ public:
 
 private:
     QString m_exeFolder;
+    QString m_outputDefault;
+    QString m_snapshotDefault;
     mutable IniFile m_ini;
 };
 

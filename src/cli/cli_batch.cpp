@@ -175,68 +175,6 @@ struct Overrides {
     }
 };
 
-// Ctrl+C and SIGTERM during a conversion: the handler only writes a byte into a pipe; a socket
-// notifier on the event loop's thread then stops the engine, so the run ends the normal way and
-// the engine removes the empty outputs of the tasks it never started.
-class InterruptWatch {
-public:
-    InterruptWatch()
-    {
-        if (::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;
-        m_notifier = std::make_unique<QSocketNotifier>(s_pipe[0], QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
-            char byte = 0;
-            while (::read(s_pipe[0], &byte, 1) > 0) {
-            }
-            m_interrupted = true;
-            if (onInterrupt)
-                onInterrupt();
-        });
-        struct sigaction action {};
-        action.sa_handler = &InterruptWatch::Handle;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &m_oldInt);
-        ::sigaction(SIGTERM, &action, &m_oldTerm);
-        m_installed = true;
-    }
-    ~InterruptWatch()
-    {
-        if (m_installed) {
-            ::sigaction(SIGINT, &m_oldInt, nullptr);
-            ::sigaction(SIGTERM, &m_oldTerm, nullptr);
-        }
-        m_notifier.reset();
-        for (int& fd : s_pipe) {
-            if (fd >= 0)
-                ::close(fd);
-            fd = -1;
-        }
-    }
-    // True once a signal arrived (events are taken from the pipe first).
-    bool interrupted()
-    {
-        QCoreApplication::processEvents();
-        return m_interrupted;
-    }
-    std::function<void()> onInterrupt;
-
-private:
-    static void Handle(int)
-    {
-        const char byte = 1;
-        if (s_pipe[1] >= 0) {
-            [[maybe_unused]] const ssize_t n = ::write(s_pipe[1], &byte, 1);
-        }
-    }
-    static inline int s_pipe[2] = {-1, -1};
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    struct sigaction m_oldInt {};
-    struct sigaction m_oldTerm {};
-    bool m_installed = false;
-    bool m_interrupted = false;
-};
-
 // One engine task of a pass and what the terminal shows of it.
 struct Job {
     QString label; // source name(s)
@@ -252,9 +190,8 @@ struct Job {
 
 } // namespace
 
-Batch::Batch(media::MediaModule& module, QString exeFolder, FILE* out, FILE* err, bool terminal)
-    : m_module(module), m_exeFolder(std::move(exeFolder)), m_out(out), m_err(err),
-      m_terminal(terminal)
+Batch::Batch(media::MediaModule& module, Places places, FILE* out, FILE* err, bool terminal)
+    : m_module(module), m_places(std::move(places)), m_out(out), m_err(err), m_terminal(terminal)
 {
 }
 
@@ -265,16 +202,38 @@ void Batch::print(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+void Batch::interrupt(int signalNumber)
+{
+    if (m_interruptedBy != 0)
+        return;
+    m_interruptedBy = signalNumber;
+    if (m_engine && m_engine->isConverting())
+        m_engine->stop(false);
+    if (m_passLoop)
+        m_passLoop->quit();
+}
+
+int Batch::endInterrupted(const QStringList& unfinishedFiles)
+{
+    if (m_engine)
+        m_engine->stop(true); // the workers have closed their files when this returns
+    for (const QString& file : unfinishedFiles)
+        if (!file.trimmed().isEmpty())
+            QFile::remove(file);
+    print(m_err, QStringLiteral("quillon-cli: interrupted, unfinished output removed\n"));
+    return 128 + m_interruptedBy;
+}
+
 int Batch::listProfiles()
 {
-    CatalogueResult catalogue = loadCatalogue(m_exeFolder + QStringLiteral("format.dat"));
+    CatalogueResult catalogue =
+        loadCatalogue(m_places.programFolder + QStringLiteral("format.dat"));
     if (!catalogue.ok()) {
         print(m_err, QStringLiteral("quillon-cli: cannot read the profile catalogue: %1\n")
                          .arg(catalogue.error));
         return 1;
     }
-    UserProfileStore(m_exeFolder + QStringLiteral("User.ini"))
-        .load(catalogue.profiles, catalogue.catalogueLast);
+    UserProfileStore(m_places.userIni).load(catalogue.profiles, catalogue.catalogueLast);
     for (size_t i = 0; i < catalogue.profiles.size(); ++i) {
         const Profile& p = catalogue.profiles[i];
         print(m_out, QStringLiteral("%1\t%2\t%3\n").arg(i).arg(p.Name, p.FileExt));
@@ -306,15 +265,15 @@ int Batch::probe(const QStringList& files)
 int Batch::convert(const CliOptions& options)
 {
     // Profiles, as the window loads them.
-    CatalogueResult catalogue = loadCatalogue(m_exeFolder + QStringLiteral("format.dat"));
+    CatalogueResult catalogue =
+        loadCatalogue(m_places.programFolder + QStringLiteral("format.dat"));
     if (!catalogue.ok()) {
         print(m_err, QStringLiteral("quillon-cli: cannot read the profile catalogue: %1\n")
                          .arg(catalogue.error));
         return 1;
     }
     ProfileList& profiles = catalogue.profiles;
-    UserProfileStore(m_exeFolder + QStringLiteral("User.ini"))
-        .load(profiles, catalogue.catalogueLast);
+    UserProfileStore(m_places.userIni).load(profiles, catalogue.catalogueLast);
     const int profileIndex = ResolveProfile(profiles, options.profile);
     if (profileIndex < 0) {
         print(m_err, QStringLiteral("quillon-cli: unknown profile \"%1\" (see --list-profiles)\n")
@@ -334,14 +293,14 @@ int Batch::convert(const CliOptions& options)
         return 2;
     }
 
-    Settings settings(m_exeFolder);
+    Settings settings(m_places.settings);
     BuildContext context;
     context.clipMode = settings.clipModeAccuracy() ? ClipMode::Accuracy : ClipMode::Speed;
     context.outputFolder =
         options.outputDir.isEmpty()
             ? settings.outputDir()
             : QDir::toNativeSeparators(QFileInfo(options.outputDir).absoluteFilePath());
-    context.exeFolder = m_exeFolder;
+    context.exeFolder = m_places.mergeHolder;
     context.loudnessTarget =
         overrides.loudness ? *overrides.loudness : loudnessTargetAt(settings.loudness());
     if (!QFileInfo(context.outputFolder).isDir()) {
@@ -371,6 +330,9 @@ int Batch::convert(const CliOptions& options)
     TaskIdCounter ids;
     std::vector<TaskRecord> tasks;
     for (const QString& path : paths) {
+        QCoreApplication::processEvents(); // lets an interruption arrive
+        if (m_interruptedBy)
+            return endInterrupted({});
         if (!probe->open(path)) {
             fail(QStringLiteral("%1: %2").arg(path, probe->lastError()));
             probe->close();
@@ -433,16 +395,22 @@ int Batch::convert(const CliOptions& options)
         }
     }
 
-    InterruptWatch interrupt;
     std::unique_ptr<media::ConversionEngine> engine = m_module.createEngine();
-    interrupt.onInterrupt = [&] { engine->stop(false); };
+    m_engine = engine.get();
+    struct EngineGone {
+        media::ConversionEngine*& engine;
+        ~EngineGone() { engine = nullptr; }
+    } engineGone{m_engine};
     const int jobs = options.jobs > 0 ? options.jobs : qMax(1, QThread::idealThreadCount());
 
     // Runs the engine's task list to its end, drawing progress; returns the jobs' results.
     auto runPass = [&](std::vector<Job>& pass) {
         if (pass.empty())
             return;
+        if (m_interruptedBy)
+            return;
         QEventLoop loop;
+        m_passLoop = &loop;
         int redrawnLines = 0;
         auto redraw = [&](bool final) {
             if (!m_terminal)
@@ -525,7 +493,7 @@ int Batch::convert(const CliOptions& options)
         QObject::connect(&redrawTimer, &QTimer::timeout, [&] { redraw(false); });
         redraw(false);
         redrawTimer.start(kRedrawMs);
-        if (interrupt.interrupted()) {
+        if ((m_interruptedBy != 0)) {
             for (Job& j : pass)
                 j.error = QStringLiteral("interrupted");
         } else if (!engine->start(jobs)) {
@@ -536,6 +504,7 @@ int Batch::convert(const CliOptions& options)
         } else {
             loop.exec();
         }
+        m_passLoop = nullptr;
         redrawTimer.stop();
         redraw(true);
         engine->OnProgress = nullptr;
@@ -569,6 +538,13 @@ int Batch::convert(const CliOptions& options)
         pass.push_back(job);
     }
     runPass(pass);
+    if (m_interruptedBy) {
+        QStringList unfinished = mergeTemp;
+        for (const Job& j : pass)
+            if (j.state != Job::State::Done)
+                unfinished << j.output;
+        return endInterrupted(unfinished);
+    }
 
     std::vector<Job> results;
     for (const Job& j : pass) {
@@ -579,7 +555,7 @@ int Batch::convert(const CliOptions& options)
             results.push_back(j);
     }
 
-    const bool interrupted = interrupt.interrupted();
+    const bool interrupted = (m_interruptedBy != 0);
     // Joining pass: the converted pieces copied in order into one file.
     if (merging && !mergeTemp.isEmpty() && interrupted) {
         for (const QString& temp : mergeTemp)
@@ -616,6 +592,13 @@ int Batch::convert(const CliOptions& options)
             }
         }
         runPass(join);
+        if (m_interruptedBy) {
+            QStringList unfinished = mergeTemp;
+            for (const Job& j : join)
+                if (j.state != Job::State::Done)
+                    unfinished << j.output;
+            return endInterrupted(unfinished);
+        }
         for (const Job& j : join) {
             if (j.state == Job::State::Done)
                 results.push_back(j);
@@ -627,7 +610,6 @@ int Batch::convert(const CliOptions& options)
                 QFile::remove(temp);
     }
 
-    interrupt.onInterrupt = nullptr;
     engine.reset(); // removes the empty outputs of tasks that never ran
     for (const Job& j : results)
         if (!j.warning.isEmpty())

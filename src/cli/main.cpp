@@ -3,8 +3,10 @@
 #include "cli/cli_options.h"
 #include "media/media_loader.h"
 #include "platform/app_paths.h"
+#include "platform/termination_signals.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <cstdio>
 #include <unistd.h>
 
@@ -31,24 +33,45 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    const QString exeFolder = quillon::platform::exeFolder();
+    // A portable copy keeps everything beside the program; an installed one reads its own files
+    // there and the user's settings, output and merge temporaries from the user's folders.
+    const quillon::platform::AppFolders folders =
+        quillon::platform::appFoldersFor(quillon::platform::exeFolder());
+    quillon::platform::createUserFolders(folders);
     QString why;
-    auto loader =
-        quillon::media::MediaModuleLoader::load(exeFolder + QStringLiteral("LibAV"), &why);
+    auto loader = quillon::media::MediaModuleLoader::load(
+        folders.programFolder + QStringLiteral("LibAV"), &why);
     if (!loader) {
         std::fprintf(stderr, "quillon-cli: Can not find required files, please reinstall! (%s)\n",
                      qPrintable(why));
         return 1;
     }
-    quillon::cli::Batch batch(loader->module(), exeFolder, stdout, stderr, ::isatty(2) != 0);
+    quillon::cli::Batch::Places places;
+    places.programFolder = folders.programFolder;
+    places.userIni = folders.userIni();
+    places.settings = {folders.settingsFolder, folders.programFolder, folders.outputFolder,
+                       folders.snapshotFolder};
+    places.mergeHolder = QDir::cleanPath(folders.mergeFolder + QStringLiteral("/..")) + '/';
+    quillon::cli::Batch batch(loader->module(), places, stdout, stderr, ::isatty(2) != 0);
+    // Ctrl+C or SIGTERM: the conversion stops and its unfinished files are removed.
+    using quillon::platform::TerminationSignals;
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
+                     [&batch](int signal) { batch.interrupt(signal); });
+    int status = 2;
     switch (options.mode) {
     case CliOptions::Mode::ListProfiles:
-        return batch.listProfiles();
+        status = batch.listProfiles();
+        break;
     case CliOptions::Mode::Probe:
-        return batch.probe(options.inputs);
+        status = batch.probe(options.inputs);
+        break;
     case CliOptions::Mode::Convert:
-        return batch.convert(options);
+        status = batch.convert(options);
+        break;
     default:
-        return 2;
+        break;
     }
+    return termination.received() ? TerminationSignals::exitStatusFor(termination.received())
+                                  : status;
 }

@@ -151,6 +151,8 @@ private:
     {
         if (m_sdlAudio)
             return;
+        // SIGINT and SIGTERM stay the program's: SDL must not turn them into quit events.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetMainReady();
         m_sdlAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }

@@ -32,6 +32,8 @@ bool SdlSoundPlayer::ensureAudio()
 {
     if (m_audioStarted)
         return true;
+    // SIGINT and SIGTERM stay the program's: SDL must not turn them into quit events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_lastError = QStringLiteral("no audio output: %1").arg(SdlError());
         return false;

@@ -1,0 +1,22 @@
+// Uninstall: removes an installed copy of Quillon, as listed by the install step in
+// "Uninstall.txt" beside this program.
+#include "installed_copy.h"
+#include "uninstall_window.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillon Uninstall"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/uninstall/app_icon.svg")));
+
+    const QString programFolder = QApplication::applicationDirPath();
+    const QString name = QFileInfo(QApplication::applicationFilePath()).fileName();
+    uninstall::UninstallWindow window(uninstall::installedCopyEnvironment(programFolder, name));
+    if (!window.prepare())
+        return 0;
+    window.show();
+    return app.exec();
+}
