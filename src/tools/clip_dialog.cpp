@@ -392,7 +392,7 @@ void ClipDialog::openSource()
         m_player->stop(true);
         m_player->setScreenWidth(0);
         m_player->setScreenHeight(0);
-        // playerFileOpened() sets the duration before open() returns.
+        // playerFileOpened() has set the duration when open() returns.
         opened = m_player->open(m_task->SourceFile, m_display, true);
     }
     QApplication::restoreOverrideCursor();
@@ -421,7 +421,7 @@ void ClipDialog::openSource()
 
 // ---- player events
 
-void ClipDialog::playerFileOpened(int64_t durationUs)
+void ClipDialog::playerFileOpened(int64_t durationUs, int, int, int, int)
 {
     m_durationLabel->setText(quillon::formatPlayTime(durationUs));
     m_range.setDuration(durationUs);

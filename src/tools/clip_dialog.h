@@ -48,7 +48,8 @@ public:
     quillon::media::VideoTarget* videoTarget() const;
 
     // The player's events while the dialog shows (UI thread).
-    void playerFileOpened(int64_t durationUs);
+    void playerFileOpened(int64_t durationUs, int frameWidth, int frameHeight, int screenWidth,
+                          int screenHeight);
     void playerPositionChanged(int64_t ptsUs);
     void playerStateChanged(quillon::media::PlayState state);
 

@@ -29,8 +29,8 @@ constexpr qint64 kSecond = 1000000;
 // dialog shows.
 void Route(MediaPlayer& player, ClipDialog& dialog)
 {
-    player.OnFileOpen = [&dialog](qint64 duration, int, int, int, int) {
-        dialog.playerFileOpened(duration);
+    player.OnFileOpen = [&dialog](qint64 duration, int fw, int fh, int sw, int sh) {
+        dialog.playerFileOpened(duration, fw, fh, sw, sh);
     };
     player.OnPosition = [&dialog](qint64 pts) { dialog.playerPositionChanged(pts); };
     player.OnState = [&dialog](PlayState state) { dialog.playerStateChanged(state); };
