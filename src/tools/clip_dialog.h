@@ -1,5 +1,6 @@
 #pragma once
 #include "media/media_api.h"
+#include "player/preview_panel.h"
 #include "tools/clip_range.h"
 
 #include <QDialog>
@@ -29,7 +30,7 @@ struct TaskRecord;
 // follow the start and end edits (also when the dialog is then cancelled); on OK the caller
 // turns the clip on (storeClipEntry). Closing stops the player. A file the player cannot open
 // closes the dialog as Cancel does. All of it runs on the UI thread.
-class ClipDialog : public QDialog {
+class ClipDialog : public QDialog, public PlayerEventSink {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 440;
@@ -47,11 +48,11 @@ public:
     // Where the player draws while the dialog shows.
     quillon::media::VideoTarget* videoTarget() const;
 
-    // The player's events while the dialog shows (UI thread).
+    // PlayerEventSink: the player's events while the dialog shows (UI thread).
     void playerFileOpened(int64_t durationUs, int frameWidth, int frameHeight, int screenWidth,
-                          int screenHeight);
-    void playerPositionChanged(int64_t ptsUs);
-    void playerStateChanged(quillon::media::PlayState state);
+                          int screenHeight) override;
+    void playerPositionChanged(int64_t ptsUs) override;
+    void playerStateChanged(quillon::media::PlayState state) override;
 
     const quillon::ClipRange& range() const { return m_range; }
     bool playingSelection() const { return m_playSelection; }
