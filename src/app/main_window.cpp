@@ -13,6 +13,7 @@
 #include "profiles/profile_panel.h"
 #include "tasks/media_info_dialog.h"
 #include "tasks/task_list_panel.h"
+#include "tools/clip_command.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -332,8 +333,8 @@ void MainWindow::wirePanels()
             &ConversionController::setOutputFolder);
     m_outputFolderEdit->setText(m_settings.outputDir());
 
-    // The clip and merge commands: TaskListPanel::clipRequested and mergeRequested, for the
-    // clip and merge dialogs (MainWindowDialogs::clip, ::merge).
+    // The merge command: TaskListPanel::mergeRequested, for the merge dialog
+    // (MainWindowDialogs::merge). The clip command is wired in setDialogs().
 }
 
 void MainWindow::setDialogs(const MainWindowDialogs& dialogs)
@@ -351,6 +352,10 @@ void MainWindow::setDialogs(const MainWindowDialogs& dialogs)
     m_preview->setPreferences(dialogs.preferences);
     m_profiles->setDialogs(dialogs.profileSettings, dialogs.saveProfile);
     m_conversion->setDialogs(dialogs.progress, dialogs.preferences);
+    if (dialogs.clip) {
+        auto* clip = new ClipCommand(m_taskList, m_preview, dialogs.clip, this);
+        connect(m_taskList, &TaskListPanel::clipRequested, clip, &ClipCommand::run);
+    }
 }
 
 void MainWindow::showEvent(QShowEvent* event)

@@ -13,13 +13,18 @@ int64_t parseClipTime(const QString& text)
     if (parts.size() != 3)
         return -1;
     static const double kScale[3] = {3600.0 * 1e6, 60.0 * 1e6, 1e6};
+    // Below 2^63, with room for the sum of three parts.
+    constexpr double kLargestPart = 3.0e18;
     int64_t total = 0;
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
         const double v = parts[i].toDouble(&ok);
-        if (!ok || v == -1.0 || !std::isfinite(v))
+        if (!ok || !std::isfinite(v) || v < 0)
             return -1;
-        total += static_cast<int64_t>(std::nearbyint(v * kScale[i])); // FE_TONEAREST: half-even
+        const double product = std::nearbyint(v * kScale[i]); // FE_TONEAREST: half to even
+        if (product > kLargestPart)
+            return -1;
+        total += static_cast<int64_t>(product);
     }
     return total;
 }
