@@ -17,8 +17,10 @@ enum class ClipMode { Accuracy, Speed };
 // Everything besides the task that decides the options.
 struct BuildContext {
     ClipMode clipMode = ClipMode::Accuracy;
-    QString outputFolder;    // the main window's output folder box
-    QString exeFolder;       // holds the "Merge" folder for merge temporaries
+    QString outputFolder; // the main window's output folder box
+    QString exeFolder;    // holds the "Merge" folder for merge temporaries
+    // Writable working folder for merge temporaries; empty: the "Merge" folder in exeFolder.
+    QString mergeFolder;
     bool finalPhase = false; // the run's last phase (stop asked for, or the merge joining pass)
     bool joinInputs = false; // concatenate all inputs of an engine task
 };
@@ -41,9 +43,9 @@ std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
                                                        const BuildContext& context);
 
 // The output path for a task with extension `ext` (with its dot, or "_rv10.rm"): base name
-// "Merge_Temp" in <exeFolder>/Merge for a merge task, else the base name of OutputName in the
-// output folder; then "_(new)", or "_(new_" n ")" with the first n from 1 whose file does not
-// exist yet.
+// "Merge_Temp" in the merge folder (see BuildContext) for a merge task, else the base name of
+// OutputName in the output folder; then "_(new)", or "_(new_" n ")" with the first n from 1 whose
+// file does not exist yet.
 QString outputFileName(const TaskRecord& task, const QString& ext, const BuildContext& context);
 
 } // namespace quillon

@@ -3,3 +3,5 @@ quillon_add_test(test_engine_convert SOURCES test_engine_convert.cpp test_engine
     LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)
 quillon_add_test(test_engine_run SOURCES test_engine_run.cpp test_engine_util.h
     LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)
+quillon_add_test(test_engine_join SOURCES test_engine_join.cpp test_engine_util.h
+    LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)
