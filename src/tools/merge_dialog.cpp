@@ -152,9 +152,9 @@ void MergeDialog::createControls()
     m_mergeButton = MakeButton(this, "mergeButton", QStringLiteral("Merge"), {45, 348, 80, 26});
     m_splitButton = MakeButton(this, "splitButton", QStringLiteral("Split"), {133, 348, 80, 26});
     m_moveUpButton =
-        MakeButton(this, "moveUpButton", QStringLiteral("Move Up"), {381, 348, 80, 26});
+        MakeButton(this, "moveUpButton", QStringLiteral("Move Up"), {381, 348, 96, 26});
     m_moveDownButton =
-        MakeButton(this, "moveDownButton", QStringLiteral("Move Down"), {469, 348, 80, 26});
+        MakeButton(this, "moveDownButton", QStringLiteral("Move Down"), {485, 348, 96, 26});
     m_okButton = MakeButton(this, "okButton", QStringLiteral("OK"), {513, 398, 80, 26});
     m_cancelButton = MakeButton(this, "cancelButton", QStringLiteral("Cancel"), {601, 398, 80, 26});
     for (QWidget* b :
