@@ -279,8 +279,9 @@ QString outputFileName(const TaskRecord& task, const QString& ext, const BuildCo
     QString base;
     if (task.IsMerge) {
         base = QStringLiteral("Merge_Temp");
-        folder =
-            FolderWithSeparator(context.exeFolder) + QStringLiteral("Merge") + QDir::separator();
+        folder = context.mergeFolder.isEmpty() ? FolderWithSeparator(context.exeFolder) +
+                                                     QStringLiteral("Merge") + QDir::separator()
+                                               : FolderWithSeparator(context.mergeFolder);
     } else {
         base = QFileInfo(task.OutputName).completeBaseName();
         folder = FolderWithSeparator(context.outputFolder);

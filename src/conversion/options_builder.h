@@ -17,8 +17,10 @@ enum class ClipMode { Accuracy, Speed };
 // Everything besides the task that decides the options.
 struct BuildContext {
     ClipMode clipMode = ClipMode::Accuracy;
-    QString outputFolder;    // the main window's output folder box
-    QString exeFolder;       // holds the "Merge" folder for merge temporaries
+    QString outputFolder; // the main window's output folder box
+    QString exeFolder;    // holds the "Merge" folder for merge temporaries
+    // Writable working folder for merge temporaries; empty: the "Merge" folder in exeFolder.
+    QString mergeFolder;
     bool finalPhase = false; // the run's last phase (stop asked for, or the merge joining pass)
     bool joinInputs = false; // concatenate all inputs of an engine task
     // "Normalize loudness": integrated loudness in LUFS every output is brought to; 0 = off.
@@ -47,10 +49,11 @@ std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
                                                        const BuildContext& context);
 
 // The output path for a task with extension `ext` (with its dot, or "_rv10.rm"): base name
-// "Merge_Temp" in <exeFolder>/Merge for a merge task, else the base name of OutputName in the
-// output folder; then "_(new)", or "_(new_" n ")" with the first n from 1 whose file does not
-// exist yet. A name is taken by any directory entry: files, folders and symbolic links, dangling
-// ones included (the engine creates its outputs exclusively and never writes through a link).
+// "Merge_Temp" in the merge folder (see BuildContext) for a merge task, else the base name of
+// OutputName in the output folder; then "_(new)", or "_(new_" n ")" with the first n from 1 whose
+// name is free. A name is taken by any directory entry: files, folders and symbolic links,
+// dangling ones included (the engine creates its outputs exclusively and never writes through a
+// link).
 QString outputFileName(const TaskRecord& task, const QString& ext, const BuildContext& context);
 
 // What a video encoder accepts: the largest picture (sides and pixel count, pads included) and

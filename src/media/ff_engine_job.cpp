@@ -4,6 +4,7 @@
 extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
+#include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
@@ -51,6 +52,11 @@ QString ClockText(int64_t us)
         .arg(ms % 1000, 3, 10, QChar('0'));
 }
 
+struct AudioFifoDeleter {
+    void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
+};
+using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoDeleter>;
+
 // One output stream and what has been written to it.
 struct OutStream {
     AVStream* st = nullptr;
@@ -61,6 +67,10 @@ struct OutStream {
     int64_t nextSample = 0;                // audio encoder: next frame's pts in samples
     int source = -1; // input stream index for streams beyond the picked ones (first input)
     CodecContextPtr subtitleDecoder; // text subtitles converted to mov_text
+    // Audio encoder: the decoded sound of every input flows through one queue, so the encoder
+    // gets whole frames across the seams of joined inputs; only the very last frame is short.
+    AudioFifoPtr fifo;
+    int64_t sentSample = 0; // pts of the next frame taken from the queue
 };
 
 // The FLAC picture block (as in METADATA_BLOCK_PICTURE), big-endian fields.
@@ -534,6 +544,12 @@ private:
         const int64_t seekUs = std::max<int64_t>(0, facts.options.StartTimeUs);
         m_trimStartUs = seekUs + (k == 0 ? m_plan.startUs : 0);
         m_trimEndUs = limitUs > 0 ? m_trimStartUs + limitUs : -1;
+        if (m_plan.join && m_inputs.size() > 1 && facts.durationUs > 0) {
+            // A joined part ends where its container says: the padding its encoder added after
+            // the last real sample would be a gap at the seam.
+            m_trimEndUs =
+                m_trimEndUs > 0 ? std::min(m_trimEndUs, facts.durationUs) : facts.durationUs;
+        }
         m_inputStartUs = inputStartUs;
         m_offsetUs = offsetUs;
         if (seekUs > 0) {
@@ -1242,18 +1258,81 @@ private:
     void EncodeAudio(InStream& s, AVFrame* frame)
     {
         OutStream& o = *s.out;
+        AVCodecContext* enc = o.enc.get();
+        if (!o.fifo) {
+            o.fifo.reset(av_audio_fifo_alloc(enc->sample_fmt, enc->ch_layout.nb_channels,
+                                             std::max(enc->frame_size, 1024)));
+            if (!o.fifo)
+                throw std::bad_alloc();
+        }
         if (m_audioOffsetPending) {
-            // Each input starts where the output has got to, so joined parts stay in step.
-            o.nextSample =
-                std::max(o.nextSample, av_rescale_q(m_offsetUs, kMicros, o.enc->time_base));
+            // Each input starts where the output has got to, so joined parts stay in step; a
+            // part whose sound ended early is followed by silence up to there.
+            const int64_t start = av_rescale_q(m_offsetUs, kMicros, enc->time_base);
+            if (start > o.nextSample)
+                QueueSilence(o, start - o.nextSample);
             m_audioOffsetPending = false;
         }
-        frame->pts = o.nextSample;
-        o.nextSample += frame->nb_samples;
+        QueueSamples(o, frame->extended_data, frame->nb_samples);
         ++m_framesOut;
+    }
+
+    void QueueSamples(OutStream& o, uint8_t** data, int count)
+    {
+        if (av_audio_fifo_write(o.fifo.get(), reinterpret_cast<void**>(data), count) < count)
+            throw std::bad_alloc();
+        o.nextSample += count;
         o.endUs = std::max(o.endUs, av_rescale_q(o.nextSample, o.enc->time_base, kMicros));
         report(o.endUs);
-        SendToEncoder(o, frame);
+        SendQueuedAudio(o, false);
+    }
+
+    void QueueSilence(OutStream& o, int64_t count)
+    {
+        constexpr int kChunk = 4096;
+        FramePtr silence = AudioFrame(o, int(std::min<int64_t>(count, kChunk)));
+        av_samples_set_silence(silence->extended_data, 0, silence->nb_samples,
+                               o.enc->ch_layout.nb_channels, o.enc->sample_fmt);
+        while (count > 0) {
+            const int n = int(std::min<int64_t>(count, silence->nb_samples));
+            QueueSamples(o, silence->extended_data, n);
+            count -= n;
+        }
+    }
+
+    FramePtr AudioFrame(const OutStream& o, int samples)
+    {
+        FramePtr f = makeFrame();
+        if (!f)
+            throw std::bad_alloc();
+        f->format = o.enc->sample_fmt;
+        f->sample_rate = o.enc->sample_rate;
+        f->nb_samples = samples;
+        Check(av_channel_layout_copy(&f->ch_layout, &o.enc->ch_layout), "Audio frame");
+        Check(av_frame_get_buffer(f.get(), 0), "Audio frame");
+        return f;
+    }
+
+    // Hands the queued sound to the encoder in its frame size; with `last`, the rest too.
+    void SendQueuedAudio(OutStream& o, bool last)
+    {
+        if (!o.fifo)
+            return;
+        const AVCodecContext* enc = o.enc.get();
+        const bool fixed =
+            enc->frame_size > 0 && !(enc->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+        for (;;) {
+            const int queued = av_audio_fifo_size(o.fifo.get());
+            if (queued <= 0 || (fixed && queued < enc->frame_size && !last))
+                return;
+            const int n = fixed ? std::min(queued, enc->frame_size) : queued;
+            FramePtr f = AudioFrame(o, n);
+            if (av_audio_fifo_read(o.fifo.get(), reinterpret_cast<void**>(f->extended_data), n) < n)
+                throw JobError(QStringLiteral("Audio queue"));
+            f->pts = o.sentSample;
+            o.sentSample += n;
+            SendToEncoder(o, f.get());
+        }
     }
 
     void SendToEncoder(OutStream& o, const AVFrame* frame)
@@ -1344,6 +1423,9 @@ private:
         std::vector<OutStream*> encoded{&m_video, &m_audio};
         for (const auto& o : m_extraAudio)
             encoded.push_back(o.get());
+        for (OutStream* o : encoded)
+            if (o != &m_video && o->enc)
+                SendQueuedAudio(*o, true);
         for (OutStream* o : encoded) {
             if (!o->enc)
                 continue;

@@ -694,14 +694,21 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
         }
     }
     if (plan.join && plan.audioCopy) {
+        // Compressed sound carries its encoder's delay and padding in whole frames: copied, they
+        // would leave gaps at every seam. Such joins decode (dropping delay and padding) and
+        // encode the sound once; plain samples are copied.
+        const AVCodecDescriptor* desc = avcodec_descriptor_get(ain->audioCodec);
+        const bool framedLossy = desc && (desc->props & AV_CODEC_PROP_LOSSY) &&
+                                 ain->audioCodec >= AV_CODEC_ID_MP2 && inputs.size() > 1;
         for (const InputFacts& in : inputs) {
-            if (in.hasAudio && !in.lines.noAudio &&
-                (in.audioCodec != ain->audioCodec || in.sampleRate != ain->sampleRate ||
-                 in.channels != ain->channels)) {
+            if (framedLossy ||
+                (in.hasAudio && !in.lines.noAudio &&
+                 (in.audioCodec != ain->audioCodec || in.sampleRate != ain->sampleRate ||
+                  in.channels != ain->channels))) {
                 plan.audioCopy = false;
                 plan.audioEncoder = avcodec_find_encoder(ain->audioCodec);
                 if (!plan.audioEncoder) {
-                    *error = QStringLiteral("The joined files differ in their sound, and this "
+                    *error = QStringLiteral("The joined sound must be encoded again, and this "
                                             "machine has no \"%1\" encoder to join them")
                                  .arg(CodecName(ain->audioCodec));
                     return false;

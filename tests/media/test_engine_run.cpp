@@ -14,6 +14,27 @@ using namespace quillon::test;
 
 namespace {
 
+// The data of video packet `n` (from 0) of a file.
+QByteArray VideoPacket(const QString& path, int n)
+{
+    QByteArray data;
+    AVFormatContext* ctx = nullptr;
+    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return data;
+    const int video = avformat_find_stream_info(ctx, nullptr) < 0
+                          ? -1
+                          : av_find_best_stream(ctx, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    AVPacket* pkt = av_packet_alloc();
+    while (video >= 0 && data.isEmpty() && av_read_frame(ctx, pkt) >= 0) {
+        if (pkt->stream_index == video && n-- == 0)
+            data = QByteArray(reinterpret_cast<const char*>(pkt->data), pkt->size);
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    avformat_close_input(&ctx);
+    return data;
+}
+
 class TestEngineRun : public QObject {
     Q_OBJECT
 
@@ -201,9 +222,13 @@ private slots:
             for (int i = 1; i < stream.size(); ++i)
                 QVERIFY2(stream[i] > stream[i - 1], qPrintable(QString("packet %1").arg(i)));
         }
-        // Copied, not encoded again: the first piece's audio packets are in the output.
-        if (kind == "parts")
-            QVERIFY(fileBytes(Out(out)).contains(fileBytes(inputs[0]).right(2000).left(400)));
+        // Copied, not encoded again: a picture of the last piece is in the output as it was.
+        // (Compressed sound is decoded and encoded once more, so the seams have no gaps.)
+        if (kind == "clips") {
+            const QByteArray picture = VideoPacket(inputs.last(), 3);
+            QVERIFY(picture.size() > 16);
+            QVERIFY(fileBytes(Out(out)).contains(picture));
+        }
     }
 
     // Different inputs decoded one after another into one encoder.
