@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include <QFileInfo>
+
 namespace quillon {
 
 namespace {
@@ -8,9 +10,18 @@ const QString kProFiles = QStringLiteral("ProFiles");
 const QString kLastClick = QStringLiteral("LastClick");
 } // namespace
 
-Settings::Settings(QString exeFolder)
-    : m_exeFolder(std::move(exeFolder)), m_ini(m_exeFolder + QStringLiteral("Setup.ini"))
+Settings::Settings(QString exeFolder, std::optional<bool> programFolderWritable)
+    : m_exeFolder(std::move(exeFolder)), m_programFolderWritable(programFolderWritable),
+      m_ini(m_exeFolder + QStringLiteral("Setup.ini"))
 {
+}
+
+bool Settings::programFolderWritable() const
+{
+    if (m_programFolderWritable)
+        return *m_programFolderWritable;
+    const QFileInfo folder(m_exeFolder);
+    return folder.isDir() && folder.isWritable();
 }
 
 QString Settings::outputDir() const
@@ -19,6 +30,8 @@ QString Settings::outputDir() const
 }
 void Settings::setOutputDir(const QString& folder)
 {
+    if (outputDir() == folder)
+        return;
     m_ini.writeString(kSetup, QStringLiteral("OutputDir"), folder);
 }
 
@@ -28,6 +41,8 @@ QString Settings::snapshotDir() const
 }
 void Settings::setSnapshotDir(const QString& folder)
 {
+    if (snapshotDir() == folder)
+        return;
     m_ini.writeString(kSetup, QStringLiteral("Snapshot"), folder);
 }
 
@@ -37,6 +52,8 @@ QString Settings::soundFile() const
 }
 void Settings::setSoundFile(const QString& file)
 {
+    if (soundFile() == file)
+        return;
     m_ini.writeString(kSetup, QStringLiteral("SoundFile"), file);
 }
 
@@ -46,6 +63,8 @@ int Settings::snapshotCount() const
 }
 void Settings::setSnapshotCount(int count)
 {
+    if (snapshotCount() == count)
+        return;
     m_ini.writeInteger(kSetup, QStringLiteral("Snapshot_count"), count);
 }
 
@@ -55,6 +74,8 @@ int Settings::snapshotFormat() const
 }
 void Settings::setSnapshotFormat(int index)
 {
+    if (snapshotFormat() == index)
+        return;
     m_ini.writeInteger(kSetup, QStringLiteral("Snapshot_format"), index);
 }
 
@@ -64,6 +85,8 @@ int Settings::threadMode() const
 }
 void Settings::setThreadMode(int mode)
 {
+    if (threadMode() == mode)
+        return;
     m_ini.writeInteger(kSetup, QStringLiteral("ThreadMode"), mode);
 }
 
@@ -73,6 +96,8 @@ bool Settings::sound() const
 }
 void Settings::setSound(bool on)
 {
+    if (sound() == on)
+        return;
     m_ini.writeBool(kSetup, QStringLiteral("Sound"), on);
 }
 
@@ -82,15 +107,19 @@ bool Settings::clipModeAccuracy() const
 }
 void Settings::setClipModeAccuracy(bool accuracy)
 {
+    if (clipModeAccuracy() == accuracy)
+        return;
     m_ini.writeBool(kSetup, QStringLiteral("ClipMode"), accuracy);
 }
 
 bool Settings::update() const
 {
-    return m_ini.readBool(kSetup, QStringLiteral("Update"), true);
+    return m_ini.readBool(kSetup, QStringLiteral("Update"), programFolderWritable());
 }
 void Settings::setUpdate(bool on)
 {
+    if (update() == on)
+        return;
     m_ini.writeBool(kSetup, QStringLiteral("Update"), on);
 }
 
@@ -100,6 +129,8 @@ int Settings::autoupdate() const
 }
 void Settings::setAutoupdate(int interval)
 {
+    if (autoupdate() == interval)
+        return;
     m_ini.writeInteger(kSetup, QStringLiteral("Autoupdate"), interval);
 }
 
@@ -109,6 +140,8 @@ QString Settings::date() const
 }
 void Settings::setDate(const QString& date)
 {
+    if (this->date() == date)
+        return;
     m_ini.writeString(kSetup, QStringLiteral("Date"), date);
 }
 
@@ -118,7 +151,21 @@ int Settings::dateCount() const
 }
 void Settings::setDateCount(int count)
 {
+    if (dateCount() == count)
+        return;
     m_ini.writeInteger(kSetup, QStringLiteral("Date_count"), count);
+}
+
+QString Settings::updateHost() const
+{
+    return m_ini.readString(kSetup, QStringLiteral("UpdateHost"),
+                            QString::fromLatin1(kDefaultUpdateHost));
+}
+void Settings::setUpdateHost(const QString& host)
+{
+    if (updateHost() == host)
+        return;
+    m_ini.writeString(kSetup, QStringLiteral("UpdateHost"), host);
 }
 
 int Settings::defaultProfile() const
@@ -127,6 +174,8 @@ int Settings::defaultProfile() const
 }
 void Settings::setDefaultProfile(int index)
 {
+    if (defaultProfile() == index)
+        return;
     m_ini.writeInteger(kProFiles, QStringLiteral("Default"), index);
 }
 
@@ -136,6 +185,8 @@ int Settings::recent(int slot) const
 }
 void Settings::setRecent(int slot, int index)
 {
+    if (recent(slot) == index)
+        return;
     m_ini.writeInteger(kProFiles, QStringLiteral("Recent_%1").arg(slot), index);
 }
 
@@ -145,6 +196,8 @@ QString Settings::lastClickRoot() const
 }
 void Settings::setLastClickRoot(const QString& root)
 {
+    if (lastClickRoot() == root)
+        return;
     m_ini.writeString(kLastClick, QStringLiteral("Root"), root);
 }
 
@@ -154,6 +207,8 @@ int Settings::lastClickSubitem() const
 }
 void Settings::setLastClickSubitem(int item)
 {
+    if (lastClickSubitem() == item)
+        return;
     m_ini.writeInteger(kLastClick, QStringLiteral("Subitem"), item);
 }
 

@@ -2,22 +2,29 @@
 #include "ini_file.h"
 
 #include <QString>
+#include <optional>
 
 namespace quillon {
 
 // "Setup.ini" beside the executable: every key the program keeps, with its default. Each
-// accessor reads or writes the file at once (IniFile caches nothing).
+// accessor reads or writes the file at once (IniFile caches nothing); a setter writes only when
+// the value differs from the one the file gives (a missing key gives its default).
 class Settings {
 public:
     // exeFolder ends with a separator; "Setup.ini" lives there and the folder defaults below it.
-    explicit Settings(QString exeFolder);
+    // Whether the program's folder is writable is found out on the disk unless given here.
+    explicit Settings(QString exeFolder, std::optional<bool> programFolderWritable = std::nullopt);
 
     static constexpr int kDefaultThreadMode = 3; // Normal
     static constexpr int kDefaultAutoupdate = 1; // every week
     static constexpr const char* kDefaultDate = "2010-02-02";
+    static constexpr const char* kDefaultUpdateHost = "https://www.quillon.example";
     static constexpr int kRecentCount = 10;
 
     const QString& exeFolder() const { return m_exeFolder; }
+    // A program folder the user can write is a copy that updates itself; one installed by a
+    // package cannot replace its own files.
+    bool programFolderWritable() const;
     IniFile& Ini() { return m_ini; }
 
     // Section "Setup"
@@ -37,6 +44,7 @@ public:
     void setSound(bool on);
     bool clipModeAccuracy() const;
     void setClipModeAccuracy(bool accuracy);
+    // Default: on in a writable program folder, off in an installed one.
     bool update() const;
     void setUpdate(bool on);
     int autoupdate() const;
@@ -45,6 +53,9 @@ public:
     void setDate(const QString& date);
     int dateCount() const;
     void setDateCount(int count);
+    // The update server's address: scheme and host (and port), no path.
+    QString updateHost() const;
+    void setUpdateHost(const QString& host);
 
     // Section "ProFiles"
     int defaultProfile() const;
@@ -60,6 +71,7 @@ public:
 
 private:
     QString m_exeFolder;
+    std::optional<bool> m_programFolderWritable;
     mutable IniFile m_ini;
 };
 

@@ -103,6 +103,8 @@ private:
     void buildControls();
     void loadSettings();
     void connectHandlers();
+    void enableSoundFileControls();
+    void enableUpdateIntervalControl();
     // Each sets its control without raising the change signal, then runs the control's handler
     // once, so the key is written exactly once.
     void applyAfterDone(int index);
