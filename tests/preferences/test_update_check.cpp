@@ -395,9 +395,10 @@ private slots:
         m_checker->check(false);
 
         QVERIFY(clicked);
-        QCOMPARE(shownTexts(), completes  ? QStringList{kCancelQuestion, kFinished}
-                               : question ? QStringList{kCancelQuestion}
-                                          : QStringList{});
+        const QStringList expected = completes  ? QStringList{kCancelQuestion, kFinished}
+                                     : question ? QStringList{kCancelQuestion}
+                                                : QStringList{};
+        QCOMPARE(shownTexts(), expected);
         QCOMPARE(QFile::exists(m_exe + "Update.dat"), completes);
         QCOMPARE(m_started.size(), completes ? 1 : 0);
         QCOMPARE(ReadFile(m_exe + "big.bin"), completes ? body : body.left(firstBytes));
