@@ -335,6 +335,11 @@ void PreferencesDialog::setAfterDoneIndex(int index)
     m_afterDoneBox->setCurrentIndex(index);
 }
 
+void PreferencesDialog::setUpdateCheckRunning(bool running)
+{
+    Button_now->setEnabled(!running);
+}
+
 void PreferencesDialog::setSnapshotCount(int count)
 {
     m_snapshotCountEdit->setText(QString::number(count));

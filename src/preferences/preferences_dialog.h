@@ -45,6 +45,9 @@ public:
     bool updateCheck() const;        // check for updates automatically
     int updateIntervalIndex() const; // 0 every day, 1 every week, 2 every month
 
+    // "Update Now" is disabled while an update check runs.
+    void setUpdateCheckRunning(bool running);
+
     // Changes made by other windows; each goes through the control and its handler.
     void setAfterDoneIndex(int index);
     void setSnapshotCount(int count);

@@ -4,6 +4,7 @@
 #include "preferences/update_dialog.h"
 #include "preferences/update_download.h"
 #include "preferences/update_manifest.h"
+#include "preferences/update_schedule.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -57,6 +58,15 @@ UpdateChecker::UpdateChecker(const quillon::Settings& settings, UpdateDialog* di
 void UpdateChecker::setLinkOpener(LinkOpener opener)
 {
     m_linkOpener = opener ? std::move(opener) : LinkOpener(OpenInBrowser);
+}
+
+bool UpdateChecker::checkOnSchedule(const QDate& today, bool checkOn, int intervalIndex,
+                                    bool toldAlways)
+{
+    if (!quillon::advanceUpdateSchedule(m_settings, today, checkOn, intervalIndex))
+        return false;
+    check(toldAlways);
+    return true;
 }
 
 void UpdateChecker::check(bool toldAlways)

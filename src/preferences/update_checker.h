@@ -1,6 +1,7 @@
 #pragma once
 #include "app/settings.h"
 
+#include <QDate>
 #include <QObject>
 #include <QUrl>
 #include <functional>
@@ -27,6 +28,11 @@ public:
     // Runs the check. `toldAlways` is true while the preferences dialog is showing (the manual
     // check): a failed fetch and "no newer version" are told only then.
     void check(bool toldAlways);
+
+    // The automatic check when the main window is first shown on `today`: counts the day of use
+    // and runs check() when the schedule says so (see advanceUpdateSchedule()). `checkOn` and
+    // `intervalIndex` are the preferences' live values. Returns whether the check ran.
+    bool checkOnSchedule(const QDate& today, bool checkOn, int intervalIndex, bool toldAlways);
 
 signals:
     // True while a check runs; "Update Now" is disabled meanwhile.

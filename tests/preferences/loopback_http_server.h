@@ -58,6 +58,8 @@ public:
     }
 
 signals:
+    // A request for this path arrived (before it is answered).
+    void requested(const QByteArray& path);
     // A response stopped after its headers and first bytes, waiting for releaseHeld().
     void held(const QByteArray& path);
 
@@ -87,6 +89,7 @@ private:
         const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
         const QByteArray path = requestLine.value(1);
         m_requests.append(path);
+        emit requested(path);
         m_lastHeaders.clear();
         for (qsizetype i = 1; i < lines.size(); ++i)
             m_lastHeaders.append(lines[i].trimmed());

@@ -1,6 +1,7 @@
 #include "app/message_box.h"
 #include "app/settings.h"
 #include "loopback_http_server.h"
+#include "preferences/preferences_dialog.h"
 #include "preferences/update_checker.h"
 #include "preferences/update_dialog.h"
 
@@ -403,6 +404,60 @@ private slots:
         QCOMPARE(m_started.size(), completes ? 1 : 0);
         QCOMPARE(ReadFile(m_exe + "big.bin"), completes ? body : body.left(firstBytes));
         QVERIFY(!m_dialog->isVisible());
+    }
+
+    // The automatic check at the first show of the main window, over simulated days of use.
+    void scheduledCheck_data()
+    {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<bool>("checkOn");
+        QTest::addColumn<QList<int>>("days");
+        QTest::addColumn<int>("checksOn"); // the start (0-based) that checks; -1: none
+        QTest::newRow("every week") << 1 << true << QList<int>{0, 1, 2, 3, 4, 5, 6} << 6;
+        QTest::newRow("every week, a day twice")
+            << 1 << true << QList<int>{0, 1, 1, 2, 3, 4, 5, 6} << 7;
+        QTest::newRow("every day, first start") << 0 << true << QList<int>{0} << 0;
+        QTest::newRow("check off") << 0 << false << QList<int>{0, 1, 2} << -1;
+    }
+    void scheduledCheck()
+    {
+        QFETCH(int, interval);
+        QFETCH(bool, checkOn);
+        QFETCH(QList<int>, days);
+        QFETCH(int, checksOn);
+        m_server->setBody(kManifestPath,
+                          "2.3\nNews <link>https://www.quillon.example/n\n<download>\n");
+        const QDate first(2026, 5, 1);
+        for (int i = 0; i < days.size(); ++i) {
+            const qsizetype before = m_server->requests().size();
+            const bool ran =
+                m_checker->checkOnSchedule(first.addDays(days[i]), checkOn, interval, false);
+            QCOMPARE(ran, i == checksOn);
+            QCOMPARE(m_server->requests().size() > before, i == checksOn);
+        }
+        QCOMPARE(m_opened.size(), checksOn >= 0 ? 1 : 0);
+        QCOMPARE(Settings(m_exe).dateCount(), checksOn == days.size() - 1 || !checkOn ? 0 : 1);
+    }
+
+    // "Update Now" in the preferences runs the check as the manual one, disabled meanwhile.
+    void updateNowFromThePreferences()
+    {
+        m_server->setBody(kManifestPath, "2.0\n");
+        PreferencesDialog preferences{Settings(m_exe)};
+        connect(&preferences, &PreferencesDialog::updateNowRequested, m_checker,
+                [&] { m_checker->check(preferences.isVisible()); });
+        connect(m_checker, &UpdateChecker::busyChanged, &preferences,
+                &PreferencesDialog::setUpdateCheckRunning);
+        auto* button = preferences.findChild<QPushButton*>("Button_now");
+        QVERIFY(button);
+        QList<bool> enabledWhileAsked;
+        connect(m_server, &LoopbackHttpServer::requested, this,
+                [&] { enabledWhileAsked << button->isEnabled(); });
+        preferences.show();
+        button->click();
+        QCOMPARE(shownTexts(), QStringList{kNoUpdates});
+        QCOMPARE(enabledWhileAsked, (QList<bool>{false, false}));
+        QVERIFY(button->isEnabled());
     }
 
     void dialogShowsItsCountAndStartsByItself()
