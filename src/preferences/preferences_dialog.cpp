@@ -337,7 +337,7 @@ void PreferencesDialog::setAfterDoneIndex(int index)
 
 void PreferencesDialog::setUpdateCheckRunning(bool running)
 {
-    Button_now->setEnabled(!running);
+    m_updateNowButton->setEnabled(!running);
 }
 
 void PreferencesDialog::setSnapshotCount(int count)

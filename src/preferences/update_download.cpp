@@ -67,9 +67,9 @@ qint64 remoteSize(const QUrl& url)
     auto manager = NewManager();
     QNetworkReply* reply = manager->get(PlainGet(url));
     WaitForHeaders(reply);
+    // Only the headers count: a body that breaks off later is the download's concern.
     qint64 size = -1;
-    const bool failed = reply->isFinished() && reply->error() != QNetworkReply::NoError;
-    if (!failed && StatusIsSuccess(reply)) {
+    if (StatusIsSuccess(reply)) {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid())
             size = length.toLongLong();

@@ -314,7 +314,7 @@ private slots:
         {
             PreferencesDialog d{Settings(exe)};
             d.show();
-            Control<QPushButton>(d, "Button_OK")->click();
+            Control<QPushButton>(d, "okButton")->click();
         }
         QFile file(exe + "Setup.ini");
         if (content.isEmpty()) {

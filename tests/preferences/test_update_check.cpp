@@ -448,7 +448,7 @@ private slots:
                 [&] { m_checker->check(preferences.isVisible()); });
         connect(m_checker, &UpdateChecker::busyChanged, &preferences,
                 &PreferencesDialog::setUpdateCheckRunning);
-        auto* button = preferences.findChild<QPushButton*>("Button_now");
+        auto* button = preferences.findChild<QPushButton*>("updateNowButton");
         QVERIFY(button);
         QList<bool> enabledWhileAsked;
         connect(m_server, &LoopbackHttpServer::requested, this,
