@@ -24,8 +24,8 @@ enum class LineKind { Other, Section, Key };
 
 struct ParsedLine {
     LineKind kind = LineKind::Other;
-    QString name;      // section name or key, trimmed
-    QString value;     // key value, trimmed
+    QString name;          // section name or key, trimmed
+    QString value;         // key value, trimmed
     qsizetype valueAt = 0; // byte offset of the value part (just after "=") in the content
 };
 
