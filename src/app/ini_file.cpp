@@ -1,50 +1,197 @@
 #include "ini_file.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QSaveFile>
-// Values are kept as raw bytes (UTF-8 in practice): no conversion layer is wanted.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION // this translation unit holds the template definitions
-#include <SimpleIni.h>
+#include <QSet>
+#include <QStringDecoder>
+#include <optional>
 
 namespace quillon {
 
 namespace {
 
-// Loads the file into `ini`; a missing or unreadable file leaves it empty.
-void load(const QString& fileName, CSimpleIniA& ini)
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// One line of the file: its bytes without the line end, and the line end as it stands ("\n",
+// "\r\n" or nothing for a last line without one).
+struct Line {
+    QByteArray content;
+    QByteArray end;
+};
+
+enum class LineKind { Other, Section, Key };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    QString name;          // section name or key, trimmed
+    QString value;         // key value, trimmed
+    qsizetype valueAt = 0; // byte offset of the value part (just after "=") in the content
+};
+
+QList<Line> SplitLines(const QByteArray& text)
+{
+    QList<Line> lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype lf = text.indexOf('\n', start);
+        if (lf < 0) {
+            lines.append({text.mid(start), QByteArray()});
+            break;
+        }
+        qsizetype contentEnd = lf;
+        if (contentEnd > start && text.at(contentEnd - 1) == '\r')
+            --contentEnd;
+        lines.append(
+            {text.mid(start, contentEnd - start), text.mid(contentEnd, lf + 1 - contentEnd)});
+        start = lf + 1;
+    }
+    return lines;
+}
+
+QByteArray JoinLines(const QList<Line>& lines)
+{
+    QByteArray text;
+    for (const Line& line : lines)
+        text += line.content + line.end;
+    return text;
+}
+
+bool IsControlByte(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && u != '\t' && u != '\r' && u != '\n') || u == 0x7F;
+}
+
+bool IsReadableBytes(const QByteArray& bytes)
+{
+    for (const char c : bytes)
+        if (IsControlByte(c))
+            return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(bytes);
+    Q_UNUSED(decoded);
+    return !decoder.hasError();
+}
+
+// The line's meaning; a damaged line (control bytes, no UTF-8) counts as Other, so it is
+// neither read nor touched.
+ParsedLine Parse(const QByteArray& rawContent, bool first)
+{
+    ParsedLine parsed;
+    QByteArray content = rawContent;
+    qsizetype offset = 0;
+    if (first && content.startsWith(kUtf8Bom)) {
+        content = content.mid(kUtf8Bom.size());
+        offset = kUtf8Bom.size();
+    }
+    if (!IsReadableBytes(content))
+        return parsed;
+    const QByteArray trimmed = content.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(';') || trimmed.startsWith('#'))
+        return parsed;
+    if (trimmed.startsWith('[')) {
+        const qsizetype close = trimmed.indexOf(']');
+        if (close < 0)
+            return parsed;
+        parsed.kind = LineKind::Section;
+        parsed.name = QString::fromUtf8(trimmed.mid(1, close - 1).trimmed());
+        return parsed;
+    }
+    const qsizetype equals = content.indexOf('=');
+    if (equals < 0)
+        return parsed;
+    parsed.kind = LineKind::Key;
+    parsed.name = QString::fromUtf8(content.left(equals).trimmed());
+    parsed.value = QString::fromUtf8(content.mid(equals + 1).trimmed());
+    parsed.valueAt = offset + equals + 1;
+    return parsed;
+}
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The file's line end: that of its first line, LF for a file without any.
+QByteArray LineEndOf(const QList<Line>& lines)
+{
+    for (const Line& line : lines)
+        if (!line.end.isEmpty())
+            return line.end;
+    return QByteArrayLiteral("\n");
+}
+
+// A value is one line; line breaks in it would split it into foreign lines.
+QByteArray ValueBytes(const QString& value)
+{
+    QByteArray bytes = value.toUtf8();
+    bytes.replace('\r', ' ');
+    bytes.replace('\n', ' ');
+    return bytes;
+}
+
+// Reads the whole file; nullopt when it exists but cannot be read, empty when it is missing.
+std::optional<QByteArray> ReadAll(const QString& fileName)
 {
     QFile file(fileName);
+    if (!file.exists())
+        return QByteArray();
     if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray data = file.readAll();
-    ini.LoadData(data.constData(), static_cast<size_t>(data.size()));
+        return std::nullopt;
+    return file.readAll();
 }
 
-bool Store(const QString& fileName, const CSimpleIniA& ini)
+QByteArray ReadOrEmpty(const QString& fileName)
 {
-    std::string text;
-    if (ini.Save(text) < 0)
-        return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-        static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ReadAll(fileName).value_or(QByteArray());
 }
 
-// One key per name, single-line values, "key=value" as Windows writes it.
-class Ini : public CSimpleIniA {
-public:
-    Ini() : CSimpleIniA(/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false)
-    {
-        SetSpaces(false);
-    }
+struct NotifierState {
+    QMutex mutex;
+    IniFile::DamagedFileNotifier notifier;
+    QSet<QString> told;
 };
+
+NotifierState& Notifier()
+{
+    static NotifierState state;
+    return state;
+}
+
+void DefaultNotifier(const QString& file, const QString& backup)
+{
+    if (backup.isEmpty())
+        qWarning("\"%s\" is damaged and is not written to; no copy of it could be kept",
+                 qUtf8Printable(file));
+    else
+        qWarning("\"%s\" is damaged and is not written to; a copy of it is kept as \"%s\"",
+                 qUtf8Printable(file), qUtf8Printable(backup));
+}
+
+// Keeps a copy of the damaged file beside it, reusing an identical earlier copy.
+QString KeepBackup(const QString& fileName, const QByteArray& content)
+{
+    for (int n = 0; n < 100; ++n) {
+        const QString candidate =
+            fileName + (n == 0 ? QStringLiteral(".damaged") : QStringLiteral(".damaged.%1").arg(n));
+        QFile existing(candidate);
+        if (existing.exists()) {
+            if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
+                return candidate;
+            continue;
+        }
+        QFile copy(candidate);
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return QString();
+        if (copy.write(content) != content.size()) {
+            copy.remove();
+            return QString();
+        }
+        return candidate;
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -64,12 +211,105 @@ bool parseIniInteger(const QString& text, int* value)
     return ok;
 }
 
+bool IniFile::isDamagedText(const QByteArray& text)
+{
+    const QByteArray body = text.startsWith(kUtf8Bom) ? text.mid(kUtf8Bom.size()) : text;
+    return !IsReadableBytes(body);
+}
+
+bool IniFile::findValue(const QByteArray& text, const QString& section, const QString& key,
+                        QString* value)
+{
+    bool inSection = false;
+    bool first = true;
+    for (const Line& line : SplitLines(text)) {
+        const ParsedLine parsed = Parse(line.content, first);
+        first = false;
+        if (parsed.kind == LineKind::Section)
+            inSection = SameName(parsed.name, section);
+        else if (parsed.kind == LineKind::Key && inSection && SameName(parsed.name, key)) {
+            if (value)
+                *value = parsed.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray IniFile::withValues(const QByteArray& text, const QString& section,
+                               const QList<QPair<QString, QString>>& values)
+{
+    QList<Line> lines = SplitLines(text);
+    const QByteArray eol = LineEndOf(lines);
+    for (const auto& [key, value] : values) {
+        const QByteArray bytes = ValueBytes(value);
+        bool inSection = false;
+        qsizetype sectionAt = -1;     // header line of the first matching section
+        qsizetype lastInSection = -1; // last non-blank line of that section
+        bool done = false;
+        for (qsizetype i = 0; i < lines.size() && !done; ++i) {
+            const ParsedLine parsed = Parse(lines[i].content, i == 0);
+            if (parsed.kind == LineKind::Section) {
+                if (inSection && sectionAt >= 0)
+                    break; // the first matching section ended without the key
+                inSection = SameName(parsed.name, section);
+                if (inSection) {
+                    sectionAt = i;
+                    lastInSection = i;
+                }
+                continue;
+            }
+            if (!inSection)
+                continue;
+            if (!lines[i].content.trimmed().isEmpty())
+                lastInSection = i;
+            if (parsed.kind == LineKind::Key && SameName(parsed.name, key)) {
+                if (parsed.value.toUtf8() != bytes.trimmed())
+                    lines[i].content = lines[i].content.left(parsed.valueAt) + bytes;
+                done = true;
+            }
+        }
+        if (done)
+            continue;
+        const QByteArray keyLine = key.toUtf8() + '=' + bytes;
+        if (sectionAt >= 0) {
+            if (lines[lastInSection].end.isEmpty())
+                lines[lastInSection].end = eol;
+            lines.insert(lastInSection + 1, {keyLine, eol});
+        } else {
+            if (!lines.isEmpty()) {
+                if (lines.last().end.isEmpty())
+                    lines.last().end = eol;
+                if (!lines.last().content.trimmed().isEmpty())
+                    lines.append({QByteArray(), eol});
+            }
+            lines.append({'[' + section.toUtf8() + ']', eol});
+            lines.append({keyLine, eol});
+        }
+    }
+    const QByteArray result = JoinLines(lines);
+    return result;
+}
+
+QByteArray IniFile::withoutSection(const QByteArray& text, const QString& section)
+{
+    QList<Line> lines = SplitLines(text);
+    QList<Line> kept;
+    bool dropping = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const ParsedLine parsed = Parse(lines[i].content, i == 0);
+        if (parsed.kind == LineKind::Section)
+            dropping = SameName(parsed.name, section);
+        if (!dropping)
+            kept.append(lines[i]);
+    }
+    return JoinLines(kept);
+}
+
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
-    Ini ini;
-    load(m_fileName, ini);
-    const char* v = ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
-    return v ? QString::fromUtf8(v) : def;
+    QString value;
+    return findValue(ReadOrEmpty(m_fileName), section, key, &value) ? value : def;
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
@@ -87,9 +327,13 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 
 bool IniFile::valueExists(const QString& section, const QString& key) const
 {
-    Ini ini;
-    load(m_fileName, ini);
-    return ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr) != nullptr;
+    return findValue(ReadOrEmpty(m_fileName), section, key, nullptr);
+}
+
+bool IniFile::isDamaged() const
+{
+    const std::optional<QByteArray> text = ReadAll(m_fileName);
+    return text && isDamagedText(*text);
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
@@ -109,20 +353,54 @@ bool IniFile::writeBool(const QString& section, const QString& key, bool value)
 
 bool IniFile::writeSection(const QString& section, const QList<QPair<QString, QString>>& values)
 {
-    Ini ini;
-    load(m_fileName, ini);
-    const QByteArray s = section.toUtf8();
-    for (const auto& [key, value] : values)
-        ini.SetValue(s.constData(), key.toUtf8().constData(), value.toUtf8().constData());
-    return Store(m_fileName, ini);
+    const std::optional<QByteArray> before = ReadAll(m_fileName);
+    if (!before)
+        return false; // never replace a file that could not be read
+    return store(*before, withValues(*before, section, values));
 }
 
 bool IniFile::eraseSection(const QString& section)
 {
-    Ini ini;
-    load(m_fileName, ini);
-    ini.Delete(section.toUtf8().constData(), nullptr);
-    return Store(m_fileName, ini);
+    const std::optional<QByteArray> before = ReadAll(m_fileName);
+    if (!before)
+        return false;
+    return store(*before, withoutSection(*before, section));
+}
+
+void IniFile::setDamagedFileNotifier(DamagedFileNotifier notifier)
+{
+    NotifierState& state = Notifier();
+    const QMutexLocker lock(&state.mutex);
+    state.notifier = std::move(notifier);
+}
+
+bool IniFile::store(const QByteArray& before, const QByteArray& after)
+{
+    if (isDamagedText(before)) {
+        NotifierState& state = Notifier();
+        DamagedFileNotifier notify;
+        QString backup;
+        {
+            const QMutexLocker lock(&state.mutex);
+            if (state.told.contains(m_fileName))
+                return false;
+            state.told.insert(m_fileName);
+            notify = state.notifier ? state.notifier : DamagedFileNotifier(DefaultNotifier);
+        }
+        backup = KeepBackup(m_fileName, before);
+        notify(m_fileName, backup);
+        return false;
+    }
+    if (after == before)
+        return true;
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(after) != after.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace quillon

@@ -1,14 +1,26 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace quillon {
 
 // A Windows-style INI file ("Setup.ini", "User.ini"): sections and keys compared without regard
-// to letter case, values stored raw. Every call opens the file, reads or writes what it needs
-// and releases it; nothing is cached. A write replaces the file atomically (a temporary file in
-// the same folder, then a rename), so a crash never leaves a truncated file. Failed writes are
-// silent; missing files, sections and keys read as the default.
+// to letter case, values stored raw (UTF-8), whitespace around keys and values ignored, lines
+// starting with ";" or "#" are comments. The first occurrence of a key in a section wins.
+//
+// Every call opens the file, reads or writes what it needs and releases it; nothing is cached.
+// A write edits the file in place: it replaces only the lines of the keys it sets (or adds them
+// at the end of their section), keeps every other line byte for byte, keeps the file's line-end
+// style (LF or CR LF), and does nothing when the file already holds the values. The new content
+// replaces the file atomically (a temporary file in the same folder, then a rename).
+//
+// A file that cannot be taken apart completely (a NUL byte or another control character, text
+// that is not UTF-8) is damaged: its readable lines are still read, but it is never written
+// over. The first refused write keeps a copy of it beside it ("<name>.damaged") and tells the
+// damaged-file notifier once per file and run. Failed writes are otherwise silent; missing files,
+// sections and keys read as the default.
 class IniFile {
 public:
     explicit IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
@@ -26,11 +38,31 @@ public:
     bool writeInteger(const QString& section, const QString& key, int value);
     bool writeBool(const QString& section, const QString& key, bool value);
 
-    // Several keys of one section in one atomic write; keys in the order given.
+    // Several keys of one section in one atomic write; new keys are added in the order given.
     bool writeSection(const QString& section, const QList<QPair<QString, QString>>& values);
     bool eraseSection(const QString& section);
 
+    // Whether the file exists and cannot be taken apart completely (so it is never written).
+    bool isDamaged() const;
+
+    // Called (on the calling thread) the first time in a run that a write to a damaged file is
+    // refused, with the damaged file and the copy kept beside it (empty when no copy could be
+    // made). The default notifier writes a warning to the log; null restores it.
+    using DamagedFileNotifier = std::function<void(const QString& file, const QString& backup)>;
+    static void setDamagedFileNotifier(DamagedFileNotifier notifier);
+
+    // The pure text operations behind the class, on the file's bytes.
+    static bool isDamagedText(const QByteArray& text);
+    static bool findValue(const QByteArray& text, const QString& section, const QString& key,
+                          QString* value);
+    // The text with the keys set; unchanged text when every key already holds its value.
+    static QByteArray withValues(const QByteArray& text, const QString& section,
+                                 const QList<QPair<QString, QString>>& values);
+    static QByteArray withoutSection(const QByteArray& text, const QString& section);
+
 private:
+    bool store(const QByteArray& before, const QByteArray& after);
+
     QString m_fileName;
 };
 

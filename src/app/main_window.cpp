@@ -10,6 +10,7 @@
 #include "platform/shell.h"
 #include "player/preview_panel.h"
 #include "preferences/preferences_dialog.h"
+#include "preferences/update_checker.h"
 #include "profiles/profile_panel.h"
 #include "tasks/media_info_dialog.h"
 #include "tasks/task_list_panel.h"
@@ -19,6 +20,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -356,6 +358,25 @@ void MainWindow::setDialogs(const MainWindowDialogs& dialogs)
         auto* clip = new ClipCommand(m_taskList, m_preview, dialogs.clip, this);
         connect(m_taskList, &TaskListPanel::clipRequested, clip, &ClipCommand::run);
     }
+    if (dialogs.update) {
+        m_updateChecker = new UpdateChecker(m_settings, dialogs.update, this, this);
+        if (PreferencesDialog* prefs = dialogs.preferences) {
+            // Failures and "no newer version" are told only while the preferences are showing.
+            connect(prefs, &PreferencesDialog::updateNowRequested, m_updateChecker,
+                    [checker = m_updateChecker, prefs] { checker->check(prefs->isVisible()); });
+            connect(m_updateChecker, &UpdateChecker::busyChanged, prefs,
+                    &PreferencesDialog::setUpdateCheckRunning);
+        }
+    }
+}
+
+void MainWindow::runScheduledUpdateCheck()
+{
+    PreferencesDialog* prefs = m_dialogs.preferences;
+    if (!m_updateChecker || !prefs)
+        return;
+    m_updateChecker->checkOnSchedule(QDate::currentDate(), prefs->updateCheck(),
+                                     prefs->updateIntervalIndex(), prefs->isVisible());
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -364,6 +385,13 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         QCoreApplication::processEvents();
         quillon::centreOnScreen(this);
+        // The automatic update check, once per run, as soon as the window stands on the screen
+        // (its messages are modal and must not run inside the show event).
+        if (!m_updateScheduleDone && m_startupOk) {
+            m_updateScheduleDone = true;
+            QMetaObject::invokeMethod(this, &MainWindow::runScheduledUpdateCheck,
+                                      Qt::QueuedConnection);
+        }
     }
 }
 

@@ -33,6 +33,8 @@ class ProfileSettingsDialog;
 class ProgressDialog;
 class SaveProfileDialog;
 class TaskListPanel;
+class UpdateChecker;
+class UpdateDialog;
 
 namespace quillon::media {
 class MediaModuleLoader;
@@ -56,6 +58,7 @@ struct MainWindowDialogs {
     AboutBox* about = nullptr;
     ClipDialog* clip = nullptr;
     MergeDialog* merge = nullptr;
+    UpdateDialog* update = nullptr;
 };
 
 class MainWindow : public QMainWindow, private ConversionShell {
@@ -120,6 +123,8 @@ private:
     // checks the item of the same index.
     void selectAfterDone(int index);
     void showAfterDone(int index);
+    // Runs the update schedule (and the check when it is due) after the first show.
+    void runScheduledUpdateCheck();
     void setTrayProgress(int tenths, const QString& toolTip);
 
     QString m_exeFolder;
@@ -128,6 +133,9 @@ private:
     bool m_inTray = false;
     bool m_closing = false;
     MainWindowDialogs m_dialogs;
+    // The update check of "Update Now" and of the schedule at the first show.
+    UpdateChecker* m_updateChecker = nullptr;
+    bool m_updateScheduleDone = false;
 
     std::unique_ptr<quillon::media::MediaModuleLoader> m_loader;
     quillon::media::MediaModule* m_module = nullptr;

@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include <QFileInfo>
+
 namespace quillon {
 
 namespace {
@@ -8,9 +10,10 @@ const QString kProFiles = QStringLiteral("ProFiles");
 const QString kLastClick = QStringLiteral("LastClick");
 } // namespace
 
-Settings::Settings(QString exeFolder)
+Settings::Settings(QString exeFolder, std::optional<bool> programFolderWritable)
     : m_exeFolder(std::move(exeFolder)), m_outputDefault(m_exeFolder + "Output"),
-      m_snapshotDefault(m_exeFolder + "Snapshot"), m_ini(m_exeFolder + QStringLiteral("Setup.ini"))
+      m_snapshotDefault(m_exeFolder + "Snapshot"), m_programFolderWritable(programFolderWritable),
+      m_ini(m_exeFolder + QStringLiteral("Setup.ini"))
 {
 }
 
@@ -21,12 +24,22 @@ Settings::Settings(const Places& places)
 {
 }
 
+bool Settings::programFolderWritable() const
+{
+    if (m_programFolderWritable)
+        return *m_programFolderWritable;
+    const QFileInfo folder(m_exeFolder);
+    return folder.isDir() && folder.isWritable();
+}
+
 QString Settings::outputDir() const
 {
     return m_ini.readString(kSetup, QStringLiteral("OutputDir"), m_outputDefault);
 }
 void Settings::setOutputDir(const QString& folder)
 {
+    if (outputDir() == folder)
+        return;
     m_ini.writeString(kSetup, QStringLiteral("OutputDir"), folder);
 }
 
@@ -36,6 +49,8 @@ QString Settings::snapshotDir() const
 }
 void Settings::setSnapshotDir(const QString& folder)
 {
+    if (snapshotDir() == folder)
+        return;
     m_ini.writeString(kSetup, QStringLiteral("Snapshot"), folder);
 }
 
@@ -45,6 +60,8 @@ QString Settings::soundFile() const
 }
 void Settings::setSoundFile(const QString& file)
 {
+    if (soundFile() == file)
+        return;
     m_ini.writeString(kSetup, QStringLiteral("SoundFile"), file);
 }
 
@@ -54,6 +71,8 @@ int Settings::snapshotCount() const
 }
 void Settings::setSnapshotCount(int count)
 {
+    if (snapshotCount() == count)
+        return;
     m_ini.writeInteger(kSetup, QStringLiteral("Snapshot_count"), count);
 }
 
@@ -63,6 +82,8 @@ int Settings::snapshotFormat() const
 }
 void Settings::setSnapshotFormat(int index)
 {
+    if (snapshotFormat() == index)
+        return;
     m_ini.writeInteger(kSetup, QStringLiteral("Snapshot_format"), index);
 }
 
@@ -72,6 +93,8 @@ int Settings::threadMode() const
 }
 void Settings::setThreadMode(int mode)
 {
+    if (threadMode() == mode)
+        return;
     m_ini.writeInteger(kSetup, QStringLiteral("ThreadMode"), mode);
 }
 
@@ -81,6 +104,8 @@ bool Settings::sound() const
 }
 void Settings::setSound(bool on)
 {
+    if (sound() == on)
+        return;
     m_ini.writeBool(kSetup, QStringLiteral("Sound"), on);
 }
 
@@ -90,6 +115,8 @@ bool Settings::clipModeAccuracy() const
 }
 void Settings::setClipModeAccuracy(bool accuracy)
 {
+    if (clipModeAccuracy() == accuracy)
+        return;
     m_ini.writeBool(kSetup, QStringLiteral("ClipMode"), accuracy);
 }
 
@@ -104,10 +131,12 @@ void Settings::setLoudness(int index)
 
 bool Settings::update() const
 {
-    return m_ini.readBool(kSetup, QStringLiteral("Update"), true);
+    return m_ini.readBool(kSetup, QStringLiteral("Update"), programFolderWritable());
 }
 void Settings::setUpdate(bool on)
 {
+    if (update() == on)
+        return;
     m_ini.writeBool(kSetup, QStringLiteral("Update"), on);
 }
 
@@ -117,6 +146,8 @@ int Settings::autoupdate() const
 }
 void Settings::setAutoupdate(int interval)
 {
+    if (autoupdate() == interval)
+        return;
     m_ini.writeInteger(kSetup, QStringLiteral("Autoupdate"), interval);
 }
 
@@ -126,6 +157,8 @@ QString Settings::date() const
 }
 void Settings::setDate(const QString& date)
 {
+    if (this->date() == date)
+        return;
     m_ini.writeString(kSetup, QStringLiteral("Date"), date);
 }
 
@@ -135,7 +168,21 @@ int Settings::dateCount() const
 }
 void Settings::setDateCount(int count)
 {
+    if (dateCount() == count)
+        return;
     m_ini.writeInteger(kSetup, QStringLiteral("Date_count"), count);
+}
+
+QString Settings::updateHost() const
+{
+    return m_ini.readString(kSetup, QStringLiteral("UpdateHost"),
+                            QString::fromLatin1(kDefaultUpdateHost));
+}
+void Settings::setUpdateHost(const QString& host)
+{
+    if (updateHost() == host)
+        return;
+    m_ini.writeString(kSetup, QStringLiteral("UpdateHost"), host);
 }
 
 int Settings::defaultProfile() const
@@ -144,6 +191,8 @@ int Settings::defaultProfile() const
 }
 void Settings::setDefaultProfile(int index)
 {
+    if (defaultProfile() == index)
+        return;
     m_ini.writeInteger(kProFiles, QStringLiteral("Default"), index);
 }
 
@@ -153,6 +202,8 @@ int Settings::recent(int slot) const
 }
 void Settings::setRecent(int slot, int index)
 {
+    if (recent(slot) == index)
+        return;
     m_ini.writeInteger(kProFiles, QStringLiteral("Recent_%1").arg(slot), index);
 }
 
@@ -162,6 +213,8 @@ QString Settings::lastClickRoot() const
 }
 void Settings::setLastClickRoot(const QString& root)
 {
+    if (lastClickRoot() == root)
+        return;
     m_ini.writeString(kLastClick, QStringLiteral("Root"), root);
 }
 
@@ -171,6 +224,8 @@ int Settings::lastClickSubitem() const
 }
 void Settings::setLastClickSubitem(int item)
 {
+    if (lastClickSubitem() == item)
+        return;
     m_ini.writeInteger(kLastClick, QStringLiteral("Subitem"), item);
 }
 

@@ -2,15 +2,18 @@
 #include "ini_file.h"
 
 #include <QString>
+#include <optional>
 
 namespace quillon {
 
 // "Setup.ini" beside the executable: every key the program keeps, with its default. Each
-// accessor reads or writes the file at once (IniFile caches nothing).
+// accessor reads or writes the file at once (IniFile caches nothing); a setter writes only when
+// the value differs from the one the file gives (a missing key gives its default).
 class Settings {
 public:
     // exeFolder ends with a separator; "Setup.ini" lives there and the folder defaults below it.
-    explicit Settings(QString exeFolder);
+    // Whether the program's folder is writable is found out on the disk unless given here.
+    explicit Settings(QString exeFolder, std::optional<bool> programFolderWritable = std::nullopt);
 
     // Where the settings live and what the folder keys default to, when they are not all beside
     // the executable (an installed copy).
@@ -25,9 +28,13 @@ public:
     static constexpr int kDefaultThreadMode = 3; // Normal
     static constexpr int kDefaultAutoupdate = 1; // every week
     static constexpr const char* kDefaultDate = "2010-02-02";
+    static constexpr const char* kDefaultUpdateHost = "https://www.quillon.example";
     static constexpr int kRecentCount = 10;
 
     const QString& exeFolder() const { return m_exeFolder; }
+    // A program folder the user can write is a copy that updates itself; one installed by a
+    // package cannot replace its own files.
+    bool programFolderWritable() const;
     IniFile& Ini() { return m_ini; }
 
     // Section "Setup"
@@ -49,6 +56,7 @@ public:
     void setClipModeAccuracy(bool accuracy);
     int loudness() const; // "Normalize loudness" choice, 0 = off
     void setLoudness(int index);
+    // Default: on in a writable program folder, off in an installed one.
     bool update() const;
     void setUpdate(bool on);
     int autoupdate() const;
@@ -57,6 +65,9 @@ public:
     void setDate(const QString& date);
     int dateCount() const;
     void setDateCount(int count);
+    // The update server's address: scheme and host (and port), no path.
+    QString updateHost() const;
+    void setUpdateHost(const QString& host);
 
     // Section "ProFiles"
     int defaultProfile() const;
@@ -74,6 +85,7 @@ private:
     QString m_exeFolder;
     QString m_outputDefault;
     QString m_snapshotDefault;
+    std::optional<bool> m_programFolderWritable;
     mutable IniFile m_ini;
 };
 

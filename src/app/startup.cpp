@@ -1,6 +1,8 @@
 #include "startup.h"
 
 #include "app/about_box.h"
+#include "app/ini_file.h"
+#include "app/message_box.h"
 #include "app/pictures.h"
 #include "app/splash_screen.h"
 #include "conversion/progress_dialog.h"
@@ -13,11 +15,23 @@
 #include "tools/merge_dialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 
 std::unique_ptr<WindowSet> createAllWindows(const StartupOptions& options)
 {
+    // A "Setup.ini" or "User.ini" the program cannot read completely is kept as it is; the
+    // user hears of it once, at the first change that could not be stored.
+    quillon::IniFile::setDamagedFileNotifier([](const QString& file, const QString& backup) {
+        QString text = QStringLiteral("\"%1\" cannot be read completely, so settings are not "
+                                      "saved to it.")
+                           .arg(QDir::toNativeSeparators(file));
+        if (!backup.isEmpty())
+            text += QStringLiteral(" A copy of it is kept as \"%1\".")
+                        .arg(QDir::toNativeSeparators(backup));
+        quillon::showMessage(nullptr, quillon::MessageKind::Warning, text);
+    });
     auto set = std::make_unique<WindowSet>();
     set->mainWindow = std::make_unique<MainWindow>(options);
     if (!set->mainWindow->startupOk())
@@ -33,7 +47,8 @@ std::unique_ptr<WindowSet> createAllWindows(const StartupOptions& options)
     d.mediaInfo = new MediaInfoDialog(main);
     set->splash = new SplashScreen(main);
     d.about = new AboutBox(main);
-    set->update = new UpdateDialog(main);
+    set->update = new UpdateDialog(main->settings(), main);
+    d.update = set->update;
     main->setDialogs(d);
     return set;
 }

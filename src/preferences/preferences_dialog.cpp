@@ -103,9 +103,10 @@ PreferencesDialog::PreferencesDialog(const quillon::Settings& settings, QWidget*
     buildControls();
     loadSettings();
     connectHandlers();
-    // The check boxes' handlers set their dependent controls (and store the value again).
-    onPlaySoundClicked();
-    onUpdateCheckClicked();
+    // The check boxes' dependent controls follow them; nothing is stored at start, since the
+    // values shown are the ones the file gives.
+    enableSoundFileControls();
+    enableUpdateIntervalControl();
     onActivate();
 }
 
@@ -355,6 +356,11 @@ void PreferencesDialog::setAfterDoneIndex(int index)
     m_afterDoneBox->setCurrentIndex(index);
 }
 
+void PreferencesDialog::setUpdateCheckRunning(bool running)
+{
+    m_updateNowButton->setEnabled(!running);
+}
+
 void PreferencesDialog::setSnapshotCount(int count)
 {
     m_snapshotCountEdit->setText(QString::number(count));
@@ -402,12 +408,17 @@ void PreferencesDialog::onSoundFileChanged()
     m_settings.setSoundFile(m_soundFileEdit->text());
 }
 
-void PreferencesDialog::onPlaySoundClicked()
+void PreferencesDialog::enableSoundFileControls()
 {
     const bool on = m_playSoundCheck->isChecked();
     m_soundFileEdit->setEnabled(on);
     m_browseSoundFileButton->setEnabled(on);
-    m_settings.setSound(on);
+}
+
+void PreferencesDialog::onPlaySoundClicked()
+{
+    enableSoundFileControls();
+    m_settings.setSound(m_playSoundCheck->isChecked());
 }
 
 void PreferencesDialog::onClipModeClicked()
@@ -415,11 +426,15 @@ void PreferencesDialog::onClipModeClicked()
     m_settings.setClipModeAccuracy(m_clipAccuracyRadio->isChecked());
 }
 
+void PreferencesDialog::enableUpdateIntervalControl()
+{
+    m_updateIntervalBox->setEnabled(m_updateCheck->isChecked());
+}
+
 void PreferencesDialog::onUpdateCheckClicked()
 {
-    const bool on = m_updateCheck->isChecked();
-    m_updateIntervalBox->setEnabled(on);
-    m_settings.setUpdate(on);
+    enableUpdateIntervalControl();
+    m_settings.setUpdate(m_updateCheck->isChecked());
 }
 
 void PreferencesDialog::onUpdateIntervalChanged()

@@ -47,6 +47,9 @@ public:
     int updateIntervalIndex() const; // 0 every day, 1 every week, 2 every month
     int loudnessIndex() const;       // position in loudnessItems(), 0 = off
 
+    // "Update Now" is disabled while an update check runs.
+    void setUpdateCheckRunning(bool running);
+
     // Changes made by other windows; each goes through the control and its handler.
     void setAfterDoneIndex(int index);
     void setSnapshotCount(int count);
@@ -106,6 +109,8 @@ private:
     void buildControls();
     void loadSettings();
     void connectHandlers();
+    void enableSoundFileControls();
+    void enableUpdateIntervalControl();
     // Each sets its control without raising the change signal, then runs the control's handler
     // once, so the key is written exactly once.
     void applyAfterDone(int index);

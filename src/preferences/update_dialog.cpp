@@ -1,8 +1,308 @@
 #include "update_dialog.h"
 
-UpdateDialog::UpdateDialog(QWidget* parent) : QDialog(parent)
+#include "app/message_box.h"
+#include "platform/app_paths.h"
+#include "preferences/update_download.h"
+#include "preferences/update_manifest.h"
+#include "preferences/update_schedule.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShowEvent>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+constexpr int kWidth = 380;
+constexpr int kHeight = 180;
+constexpr int kGaugeSteps = 10000;
+
+const char* const kNetworkError = "Can not updating, please check your network connection!";
+const char* const kDownloadError = "Downloading error! Please try again later.";
+const char* const kFinished = "Downloading finished, the software will restart to complete update.";
+const char* const kCancelQuestion = "In updating process, are you sure to exit?";
+
+bool StartDetached(const QString& program)
+{
+    return QProcess::startDetached(program, {});
+}
+
+void EndApplication()
+{
+    QCoreApplication::exit(0);
+}
+
+} // namespace
+
+UpdateDialog::UpdateDialog(const quillon::Settings& settings, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_settings(settings), m_programStarter(StartDetached), m_applicationEnder(EndApplication)
 {
     setObjectName(QStringLiteral("Form_Update"));
     setWindowTitle(QStringLiteral("Updating"));
-    setFixedSize(380, 180);
+    setFixedSize(kWidth, kHeight);
+    setModal(true);
+
+    m_title = new QLabel(QStringLiteral("Updating ..."), this);
+    m_title->setObjectName(QStringLiteral("updatingLabel"));
+    QFont titleFont = m_title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    m_title->setFont(titleFont);
+    m_title->setGeometry(24, 28, 240, 28);
+
+    m_counter = new QLabel(QStringLiteral("[1/1]"), this);
+    m_counter->setObjectName(QStringLiteral("counterLabel"));
+    m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_counter->setGeometry(kWidth - 24 - 100, 28, 100, 28);
+
+    m_gauge = new QProgressBar(this);
+    m_gauge->setObjectName(QStringLiteral("progressGauge"));
+    m_gauge->setRange(0, kGaugeSteps);
+    m_gauge->setValue(0);
+    m_gauge->setFormat(QStringLiteral("0 %"));
+    m_gauge->setAlignment(Qt::AlignCenter);
+    m_gauge->setGeometry(24, 72, kWidth - 48, 26);
+
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->setGeometry(kWidth - 24 - 96, kHeight - 24 - 30, 96, 30);
+    connect(m_cancelButton, &QPushButton::clicked, this, &UpdateDialog::cancelClicked);
+
+    m_downloadButton = new QPushButton(QStringLiteral("Download Now"), this);
+    m_downloadButton->setObjectName(QStringLiteral("downloadButton"));
+    m_downloadButton->setGeometry(24, kHeight - 24 - 30, 110, 30);
+    m_downloadButton->hide();
+    connect(m_downloadButton, &QPushButton::clicked, this, &UpdateDialog::downloadNow);
+
+    m_startTimer = new QTimer(this);
+    m_startTimer->setObjectName(QStringLiteral("startTimer"));
+    m_startTimer->setSingleShot(true);
+    m_startTimer->setInterval(kStartDelayMs);
+    connect(m_startTimer, &QTimer::timeout, this, &UpdateDialog::downloadNow);
+}
+
+UpdateDialog::UpdateDialog(QWidget* parent)
+    : UpdateDialog(quillon::Settings(quillon::platform::exeFolder()), parent)
+{
+}
+
+UpdateDialog::~UpdateDialog() = default;
+
+void UpdateDialog::setDownloads(const QStringList& addresses, const QStringList& targets)
+{
+    m_addresses = addresses;
+    m_targets = targets;
+}
+
+void UpdateDialog::setProgramStarter(ProgramStarter starter)
+{
+    m_programStarter = starter ? std::move(starter) : ProgramStarter(StartDetached);
+}
+
+void UpdateDialog::setApplicationEnder(ApplicationEnder ender)
+{
+    m_applicationEnder = ender ? std::move(ender) : ApplicationEnder(EndApplication);
+}
+
+QString UpdateDialog::upgradeProgram() const
+{
+#ifdef Q_OS_WIN
+    return m_settings.exeFolder() + QStringLiteral("Upgrade.exe");
+#else
+    return m_settings.exeFolder() + QStringLiteral("Upgrade");
+#endif
+}
+
+QString UpdateDialog::counterText() const
+{
+    return m_counter->text();
+}
+
+QString UpdateDialog::gaugeText() const
+{
+    return m_gauge->format();
+}
+
+qint64 UpdateDialog::gaugeValue() const
+{
+    return m_gaugeValue;
+}
+
+void UpdateDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_counter->setText(QStringLiteral("[1/%1]").arg(m_addresses.size()));
+    m_gaugeMax = 0;
+    setGauge(0);
+    m_gauge->setFormat(QStringLiteral("0 %"));
+    QCoreApplication::processEvents();
+    m_startTimer->start();
+}
+
+void UpdateDialog::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    QLinearGradient page(0, 0, 0, height());
+    page.setColorAt(0, QColor(0xff, 0xff, 0xff));
+    page.setColorAt(1, QColor(0xe4, 0xec, 0xf6));
+    painter.fillRect(rect(), page);
+    QLinearGradient band(0, 0, width(), 0);
+    band.setColorAt(0, QColor(0x3c, 0x8f, 0xf0));
+    band.setColorAt(1, QColor(0x1b, 0x4f, 0x9c));
+    painter.fillRect(QRect(0, 0, width(), 8), band);
+}
+
+void UpdateDialog::setGauge(qint64 value)
+{
+    m_gaugeValue = value;
+    if (m_gaugeMax <= 0) {
+        m_gauge->setValue(0);
+        return;
+    }
+    const double fraction = static_cast<double>(value) / static_cast<double>(m_gaugeMax);
+    m_gauge->setValue(static_cast<int>(std::lround(qBound(0.0, fraction, 1.0) * kGaugeSteps)));
+    m_gauge->setFormat(QStringLiteral("%1 %").arg(std::lround(fraction * 100)));
+}
+
+void UpdateDialog::downloadNow()
+{
+    m_startTimer->stop();
+    m_downloadButton->setEnabled(false);
+    m_cancelled = false;
+    QStringList updateList{QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
+    const qsizetype count = m_addresses.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString& address = m_addresses.at(i);
+        const QUrl url(address, QUrl::StrictMode);
+        const qint64 size = quillon::isWebAddress(url) ? quillon::updatehttp::remoteSize(url) : -1;
+        if (m_cancelled)
+            return; // the dialog was closed meanwhile
+        if (size < 0) {
+            quillon::showMessage(this, quillon::MessageKind::Error,
+                                 QString::fromLatin1(kNetworkError));
+            done(QDialog::Rejected);
+            return;
+        }
+        m_gaugeMax = size;
+        m_gauge->setFormat(QStringLiteral("0 %"));
+        setGauge(0);
+        m_counter->setText(QStringLiteral("[%1/%2]").arg(i + 1).arg(count));
+        QCoreApplication::processEvents();
+
+        const std::optional<QString> target = quillon::downloadTargetPath(
+            m_settings.exeFolder(), address, i < m_targets.size() ? m_targets.at(i) : QString());
+        if (!target || !downloadToFile(address, *target, size)) {
+            quillon::showMessage(this, quillon::MessageKind::Error,
+                                 QString::fromLatin1(kDownloadError));
+            done(QDialog::Rejected);
+            return;
+        }
+        updateList.append(*target);
+        if (m_cancelled) {
+            done(QDialog::Rejected);
+            return;
+        }
+    }
+    finishUpdate(updateList);
+}
+
+bool UpdateDialog::downloadToFile(const QString& address, const QString& target, qint64 size)
+{
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    quillon::DownloadStream stream{QUrl(address, QUrl::StrictMode)};
+    m_stream = &stream;
+    qint64 received = 0;
+    bool written = true;
+    while (!m_cancelled) {
+        const QByteArray chunk = stream.read(kChunkBytes);
+        if (chunk.isEmpty())
+            break;
+        if (file.write(chunk) != chunk.size()) {
+            written = false;
+            break;
+        }
+        received += chunk.size();
+        setGauge(received);
+        QCoreApplication::processEvents();
+    }
+    m_stream = nullptr;
+    file.close();
+    if (m_cancelled)
+        return true;
+    return written && !stream.failed() && file.error() == QFileDevice::NoError &&
+           QFileInfo(target).size() == size;
+}
+
+void UpdateDialog::finishUpdate(const QStringList& updateList)
+{
+    m_gauge->setValue(kGaugeSteps);
+    m_gauge->setFormat(QStringLiteral("100 %"));
+    quillon::showMessage(this, quillon::MessageKind::Information, QString::fromLatin1(kFinished));
+
+    QSaveFile list(m_settings.exeFolder() + QStringLiteral("Update.dat"));
+    bool saved = list.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (saved) {
+        for (const QString& line : updateList)
+            list.write(line.toUtf8() + '\n');
+        saved = list.commit();
+    }
+    if (!saved) {
+        quillon::showMessage(this, quillon::MessageKind::Error,
+                             QString::fromLatin1(kDownloadError));
+        done(QDialog::Rejected);
+        return;
+    }
+    quillon::restartUpdateSchedule(m_settings, QDate::currentDate());
+    if (m_programStarter(upgradeProgram()))
+        m_applicationEnder();
+    else
+        quillon::showMessage(this, quillon::MessageKind::Error,
+                             QStringLiteral("Can not start \"%1\".")
+                                 .arg(QDir::toNativeSeparators(upgradeProgram())));
+    done(QDialog::Accepted);
+}
+
+void UpdateDialog::cancelClicked()
+{
+    if (m_gaugeValue != 0 &&
+        quillon::showMessage(this, quillon::MessageKind::Warning,
+                             QString::fromLatin1(kCancelQuestion),
+                             quillon::MessageButtons::OkCancel) == quillon::MessageResult::Cancel)
+        return;
+    m_cancelled = true;
+    if (m_stream)
+        m_stream->interrupt();
+    done(QDialog::Rejected);
+}
+
+void UpdateDialog::reject()
+{
+    cancelClicked();
+}
+
+void UpdateDialog::done(int result)
+{
+    m_startTimer->stop();
+    m_downloadButton->setEnabled(true);
+    if (isVisible())
+        QDialog::done(result);
 }

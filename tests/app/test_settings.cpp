@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using quillon::IniFile;
@@ -119,6 +120,129 @@ private slots:
         QCOMPARE(ini.readInteger("Save_2", "Index", 0), -1);
         QVERIFY(ini.eraseSection("Save_2"));
         QVERIFY(!ini.valueExists("Save_2", "Index"));
+    }
+
+    // A write edits the file in place: only the lines of the keys set change; comments, blank
+    // lines, unknown sections and keys, spacing and the line ends stay as they are.
+    void writeEditsOnlyItsKeys_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray crlf = "; made by hand\r\n[Setup]\r\nOutputDir = /music\r\n"
+                                "Sound=1\r\n\r\n[Plugins]\r\nFoo=bar baz\r\nloose line\r\n"
+                                "[ProFiles]\r\nDefault=3\r\n";
+        QTest::newRow("CR LF, replace")
+            << crlf
+            << QByteArray("; made by hand\r\n[Setup]\r\nOutputDir = /music\r\nSound=0\r\n\r\n"
+                          "[Plugins]\r\nFoo=bar baz\r\nloose line\r\n[ProFiles]\r\nDefault=3\r\n");
+        QTest::newRow("LF, add to section, no final line end")
+            << QByteArray("[setup]\nOutputDir=/music\n\n[x]\ny=1")
+            << QByteArray("[setup]\nOutputDir=/music\nSound=0\n\n[x]\ny=1");
+        QTest::newRow("CR LF, new section after a last line without end")
+            << QByteArray("[Other]\r\nk=v")
+            << QByteArray("[Other]\r\nk=v\r\n\r\n[Setup]\r\nSound=0\r\n");
+        QTest::newRow("UTF-8 mark and names") << QByteArray("\xEF\xBB\xBF[Setup]\nSound=1\n")
+                                              << QByteArray("\xEF\xBB\xBF[Setup]\nSound=0\n");
+    }
+    void writeEditsOnlyItsKeys()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        QFile file(exe + "Setup.ini");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+        file.close();
+        Settings s(exe);
+        s.setSound(false);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), after);
+        QVERIFY(!s.sound());
+    }
+
+    // Nothing is written when the value does not change, a missing key holding its default
+    // included: the file stays the very same file.
+    void unchangedValuesAreNotWritten()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        Settings s(exe);
+        s.setSound(true);
+        s.setThreadMode(3);
+        s.setDate(Settings::kDefaultDate);
+        s.setRecent(2, -1);
+        QVERIFY(!QFile::exists(exe + "Setup.ini"));
+
+        s.setThreadMode(1);
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(exe + "Setup.ini").constData(), &before), 0);
+        s.setThreadMode(1);
+        QVERIFY(s.Ini().writeString("setup", "threadmode", " 1"));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(exe + "Setup.ini").constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino); // a write would have replaced the file
+    }
+
+    // A file the reader cannot take apart completely is never written over: its readable keys
+    // still count, a copy is kept beside it and the notifier hears of it once.
+    void damagedFileIsNeverWritten_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("NUL byte") << QByteArray("[Setup]\r\nSound=0\r\nJunk=a") + '\0' +
+                                         QByteArray("b\r\n[ProFiles]\r\nDefault=7\r\n"
+                                                    "Recent_1=12\r\n");
+        QTest::newRow("binary line")
+            << QByteArray("[Setup]\nSound=0\n\x01\x02\xff\xfe\x10\n[ProFiles]\nDefault=7\n"
+                          "Recent_1=12\n");
+        QTest::newRow("not UTF-8") << QByteArray("[Setup]\nSound=0\nName=caf\xe9\n[ProFiles]\n"
+                                                 "Default=7\nRecent_1=12\n");
+    }
+    void damagedFileIsNeverWritten()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        const QString name = exe + "Setup.ini";
+        {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+        }
+        QStringList told;
+        IniFile::setDamagedFileNotifier(
+            [&told](const QString& file, const QString& backup) { told << file << backup; });
+        Settings s(exe);
+        QVERIFY(s.Ini().isDamaged());
+        QVERIFY(!s.sound());
+        QCOMPARE(s.defaultProfile(), 7);
+        QCOMPARE(s.recent(1), 12);
+
+        s.setSound(true);
+        s.setDefaultProfile(2);
+        s.setOutputDir("/x");
+        IniFile::setDamagedFileNotifier(nullptr);
+
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+        QCOMPARE(told, (QStringList{name, name + ".damaged"}));
+        QFile backup(name + ".damaged");
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), content);
+        QCOMPARE(s.defaultProfile(), 7);
+    }
+
+    void updateCheckDefaultsToTheFolderKind()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        QVERIFY(Settings(exe, true).update());
+        QVERIFY(!Settings(exe, false).update());
+        QVERIFY(Settings(exe).update()); // a temporary folder is writable
+        QCOMPARE(Settings(exe).updateHost(), QStringLiteral("https://www.quillon.example"));
+        Settings(exe, false).setUpdate(true);
+        QVERIFY(Settings(exe, false).update());
     }
 };
 

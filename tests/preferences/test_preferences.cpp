@@ -314,6 +314,41 @@ private slots:
         QCOMPARE(d.snapshotFormatIndex(), 0);
         QCOMPARE(d.updateIntervalIndex(), 1);
     }
+
+    // Creating the dialog (at every start of the program) leaves "Setup.ini" as it is: no
+    // "Sound" or "Update" added, no line rewritten, no file created.
+    void creatingTheDialogWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("keys missing") << QByteArray("[ProFiles]\r\nDefault=4\r\n");
+        QTest::newRow("every key set")
+            << QByteArray("[Setup]\r\nSound=0\r\nUpdate=1\r\nAutoupdate=2\r\nClipMode=0\r\n"
+                          "ThreadMode = 5\r\n");
+    }
+    void creatingTheDialogWritesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        if (!content.isEmpty()) {
+            QFile file(exe + "Setup.ini");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        {
+            PreferencesDialog d{Settings(exe)};
+            d.show();
+            Control<QPushButton>(d, "okButton")->click();
+        }
+        QFile file(exe + "Setup.ini");
+        if (content.isEmpty()) {
+            QVERIFY(!file.exists());
+        } else {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
+    }
 };
 
 QTEST_MAIN(TestPreferences)

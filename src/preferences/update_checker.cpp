@@ -1,0 +1,139 @@
+#include "update_checker.h"
+
+#include "app/message_box.h"
+#include "preferences/update_dialog.h"
+#include "preferences/update_download.h"
+#include "preferences/update_manifest.h"
+#include "preferences/update_schedule.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+
+namespace {
+
+const char* const kNetworkError = "Can not updating, please check your network connection!";
+const char* const kNoUpdates = "No updates available now!";
+const char* const kServerUnavailable = "Server is unavailable, please try again later!";
+const char* const kInstalledCopy =
+    "This copy of Quillon was installed by a package and cannot replace its own files; please "
+    "update it through the system's package manager.";
+
+void OpenInBrowser(const QUrl& page)
+{
+    QDesktopServices::openUrl(page);
+}
+
+// The hourglass and the disabled "Update Now" last exactly as long as the check.
+class BusyScope {
+public:
+    explicit BusyScope(UpdateChecker* checker) : m_checker(checker)
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        emit m_checker->busyChanged(true);
+    }
+    ~BusyScope() { release(); }
+    void release()
+    {
+        if (!m_busy)
+            return;
+        m_busy = false;
+        QGuiApplication::restoreOverrideCursor();
+        emit m_checker->busyChanged(false);
+    }
+
+private:
+    UpdateChecker* m_checker;
+    bool m_busy = true;
+};
+
+} // namespace
+
+UpdateChecker::UpdateChecker(const quillon::Settings& settings, UpdateDialog* dialog,
+                             QWidget* messageParent, QObject* parent)
+    : QObject(parent), m_settings(settings), m_dialog(dialog), m_messageParent(messageParent),
+      m_linkOpener(OpenInBrowser)
+{
+}
+
+void UpdateChecker::setLinkOpener(LinkOpener opener)
+{
+    m_linkOpener = opener ? std::move(opener) : LinkOpener(OpenInBrowser);
+}
+
+bool UpdateChecker::checkOnSchedule(const QDate& today, bool checkOn, int intervalIndex,
+                                    bool toldAlways)
+{
+    if (!quillon::advanceUpdateSchedule(m_settings, today, checkOn, intervalIndex))
+        return false;
+    check(toldAlways);
+    return true;
+}
+
+void UpdateChecker::check(bool toldAlways)
+{
+    using quillon::MessageKind;
+    BusyScope busy(this);
+    const auto tell = [this, &busy](MessageKind kind, const QString& text,
+                                    quillon::MessageButtons buttons) {
+        busy.release(); // a message box is answered with the normal cursor
+        return quillon::showMessage(m_messageParent, kind, text, buttons);
+    };
+
+    const QUrl manifestUrl = quillon::updateManifestUrl(m_settings.updateHost());
+    std::optional<QByteArray> text;
+    if (quillon::isWebAddress(manifestUrl))
+        text = quillon::updatehttp::fetchText(manifestUrl);
+    if (!text) {
+        if (toldAlways)
+            tell(MessageKind::Error, QString::fromLatin1(kNetworkError),
+                 quillon::MessageButtons::Ok);
+        return;
+    }
+
+    const quillon::UpdateManifest manifest = quillon::parseUpdateManifest(QString::fromUtf8(*text));
+    if (quillon::kProgramVersion >= manifest.version) {
+        if (toldAlways)
+            tell(MessageKind::Information, QString::fromLatin1(kNoUpdates),
+                 quillon::MessageButtons::Ok);
+        return;
+    }
+    if (!manifest.hasDownloadMarker)
+        return;
+
+    // Only web pages are opened, and no download may land outside the program's folder.
+    bool safe = true;
+    const QUrl page(manifest.link, QUrl::StrictMode);
+    if (manifest.hasLink) {
+        safe = quillon::isWebAddress(page);
+    } else {
+        for (qsizetype i = 0; i < manifest.addresses.size() && safe; ++i)
+            safe = quillon::isWebAddress(QUrl(manifest.addresses.at(i), QUrl::StrictMode)) &&
+                   quillon::downloadTargetPath(m_settings.exeFolder(), manifest.addresses.at(i),
+                                               manifest.targets.at(i));
+    }
+    if (!safe) {
+        tell(MessageKind::Warning, QString::fromLatin1(kServerUnavailable),
+             quillon::MessageButtons::Ok);
+        return;
+    }
+
+    // A copy installed by a package tells about the new version but downloads nothing.
+    if (!manifest.hasLink && !m_settings.programFolderWritable()) {
+        tell(MessageKind::Information,
+             manifest.message + QStringLiteral("\n") + QString::fromLatin1(kInstalledCopy),
+             quillon::MessageButtons::Ok);
+        return;
+    }
+    if (tell(MessageKind::Information, manifest.message, quillon::MessageButtons::OkCancel) ==
+        quillon::MessageResult::Cancel)
+        return;
+    if (manifest.hasLink) {
+        m_linkOpener(page);
+        return;
+    }
+    if (!m_dialog)
+        return;
+    m_dialog->setDownloads(manifest.addresses, manifest.targets);
+    busy.release();
+    m_dialog->exec();
+}
