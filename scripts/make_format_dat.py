@@ -272,12 +272,12 @@ PROFILES = [
          w=KEEP_SIZE, h=KEEP_SIZE, d_vbr=crf_value(31), d_fr=KEEP_RATE, d_sr=48000,
          d_abr=vbr_value(128), d_ch=2),
     dict(ext=".webm", icon="ICONWEBM", name="WEBM - AV1 Video (WebM)",
-         desc="AV1 video (SVT-AV1) with Opus sound in a WebM file: about a third smaller than "
+         desc="AV1 video (libaom) with Opus sound in a WebM file: about a third smaller than "
               "H.264 at equal quality. Plays in current browsers, Android and VLC.",
          size=sizes(ORIGINAL, *HD_SIZES), fr=joined(ORIGINAL, MODERN_FPS),
          vbr=joined(crf(30), crf(35), crf(40), kbps(500, 1000, 1500, 2500, 4000, 6000)),
          abr=joined(kbps(64, 96, 128, 160, 192, 256), OPUS_VBR), sr=hz(48000), ch=MONO_STEREO,
-         aenc="libopus", venc="libsvtav1, libaom-av1",
+         aenc="libopus", venc="libaom-av1",
          w=KEEP_SIZE, h=KEEP_SIZE, d_vbr=crf_value(35), d_fr=KEEP_RATE, d_sr=48000,
          d_abr=vbr_value(128), d_ch=2),
     dict(ext=".mkv", icon="ICONMKV", name="MKV - AV1 Video (Matroska)",
@@ -287,7 +287,7 @@ PROFILES = [
          vbr=joined(crf(28), crf(32), crf(38), kbps(1000, 2000, 3000, 4000, 6000, 8000)),
          abr=joined(kbps(64, 96, 128, 160, 192, 256), OPUS_VBR), sr=hz(48000),
          ch=MONO_STEREO + ", 6 Channels",
-         aenc="libopus", venc="libsvtav1, libaom-av1",
+         aenc="libopus", venc="libaom-av1",
          w=KEEP_SIZE, h=KEEP_SIZE, d_vbr=crf_value(32), d_fr=KEEP_RATE, d_sr=48000,
          d_abr=vbr_value(128), d_ch=2),
     dict(ext=".mp4", icon="ICONHDMP4", name="MP4 - HEVC Video (H.265)",

@@ -26,22 +26,8 @@ struct OutputContextDeleter {
         avformat_free_context(c);
     }
 };
-// SVT-AV1 (FFmpeg 5.1 with SVT-AV1 1.4) waits for the end of the stream before it lets an
-// encoder go: freeing one that was opened but never flushed (a trial open, a stopped or failed
-// conversion) would hang. Such an encoder is told the stream ended and drained first.
 struct CodecContextDeleter {
-    void operator()(AVCodecContext* c) const
-    {
-        if (c && c->codec && avcodec_is_open(c) && av_codec_is_encoder(c->codec) &&
-            QLatin1String(c->codec->name) == QLatin1String("libsvtav1")) {
-            avcodec_send_frame(c, nullptr); // refused once it was flushed already
-            AVPacket* p = av_packet_alloc();
-            while (p && avcodec_receive_packet(c, p) >= 0)
-                av_packet_unref(p);
-            av_packet_free(&p);
-        }
-        avcodec_free_context(&c);
-    }
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
 };
 struct FrameDeleter {
     void operator()(AVFrame* f) const { av_frame_free(&f); }

@@ -127,8 +127,8 @@ private slots:
         row("FLAC - Lossless Audio, 24-bit", ".flac", "flac", "");
         row("WAV - Waveform Audio, 24-bit", ".wav", "pcm_s24le", "");
         row("WEBM - VP9 Video (WebM)", ".webm", "libopus", "libvpx-vp9");
-        row("WEBM - AV1 Video (WebM)", ".webm", "libopus", "libsvtav1");
-        row("MKV - AV1 Video (Matroska)", ".mkv", "libopus", "libsvtav1");
+        row("WEBM - AV1 Video (WebM)", ".webm", "libopus", "libaom-av1");
+        row("MKV - AV1 Video (Matroska)", ".mkv", "libopus", "libaom-av1");
         row("MP4 - HEVC Video (H.265)", ".mp4", "aac", "libx265");
         row("MKV - HEVC Video (H.265)", ".mkv", "aac", "libx265");
         row("MOV - Apple ProRes 422 (editing)", ".mov", "pcm_s16le", "prores_ks");
