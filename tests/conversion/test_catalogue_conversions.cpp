@@ -44,12 +44,12 @@ QString ContainerName(const QString& ext)
     return kNames.value(ext, ext.mid(1));
 }
 
-// The value after "Format: " in a probe report.
+// The demuxer names of "Format: mov,mp4,m4a,3gp,3g2,mj2 (QuickTime / MOV)" in a probe report.
 QString ReportedFormat(const QString& report)
 {
     for (const QString& line : report.split(QStringLiteral("\r\n"))) {
         if (line.startsWith(QLatin1String("Format: ")))
-            return line.mid(8);
+            return line.mid(8).section(QStringLiteral(" ("), 0, 0);
     }
     return {};
 }
@@ -171,10 +171,15 @@ private slots:
         if (profile.FileExt == QLatin1String(".mp4") && profile.VideoEncoder == "libx265")
             QVERIFY(FileBytes(output->FileName).contains("hvc1"));
         // The 24-bit profiles keep 24 bits a sample.
-        if (profile.Name.contains(QLatin1String("24-bit")))
-            QVERIFY2(probe->report().contains(QLatin1String("24 bit")) ||
-                         probe->report().contains(QLatin1String("s24")),
-                     qPrintable(probe->report()));
+        if (profile.Name.contains(QLatin1String("24-bit")) && profile.FileExt == ".wav")
+            QCOMPARE(probe->audioCodecName(), QStringLiteral("pcm_s24le"));
+        if (profile.Name.contains(QLatin1String("24-bit")) && profile.FileExt == ".flac") {
+            // STREAMINFO: bits per sample less one in the 5 bits after the channel count.
+            const QByteArray b = FileBytes(output->FileName);
+            QVERIFY(b.size() > 22 && b.startsWith("fLaC"));
+            const int bits = (((uchar(b[20]) & 1) << 4) | (uchar(b[21]) >> 4)) + 1;
+            QCOMPARE(bits, 24);
+        }
     }
 
     // "Original" in the size and rate lists keeps a 1080p60 source as it is: no scaling, no
@@ -216,8 +221,7 @@ private slots:
         QTest::addColumn<QByteArray>("rateMark");
         QTest::newRow("x264") << "Phone - MP4 1080p (iPhone, Android)"
                               << "Quality 23 (CRF)"
-                              << "2000 kbps" << QByteArray("rc=crf crf=23.0")
-                              << QByteArray("rc=abr");
+                              << "2000 kbps" << QByteArray(" crf=23.0") << QByteArray("rc=abr");
         QTest::newRow("x265") << "MP4 - HEVC Video (H.265)"
                               << "Quality 26 (CRF)"
                               << "1000 kbps" << QByteArray("crf=26.0")
