@@ -2,7 +2,8 @@
 """Draws the profile menu's pictures as SVG into resources/profiles/.
 
 * one 32x32 icon per profile icon name used by resources/format.dat: a rounded tile in the
-  format's colour with a glyph (a note for audio, a film frame for video) and a short label;
+  format's colour with a glyph (a note for audio, a film frame for video, the device for
+  device profiles, a play button for the web, a microphone for speech) and a short label;
 * root_0..root_2: the 16x16 icons of the menu's groups Recent, Common Audio, User Defined;
 * category_1, category_2: the 16x16 icons drawn on the profile bar for categories 1 and 2.
 
@@ -35,6 +36,17 @@ ICONS = {
     "ICONMPEG2": ("MPG2", "video", "#4f5661"),
     "ICONMKV": ("MKV", "video", "#9b3f63"),
     "ICONMOV": ("MOV", "video", "#5b6fb8"),
+    "ICONWEBM": ("WEBM", "video", "#3b8f6a"),
+    "ICONGIF": ("GIF", "video", "#b5467d"),
+    "ICONHDMP4": ("HEVC", "video", "#16589c"),
+    "ICONHDMOV": ("EDIT", "video", "#3e4f8f"),
+    # Devices and the web
+    "ICONIPHONE": ("PHONE", "phone", "#2f6e8f"),
+    "ICONIPAD": ("TABLET", "tablet", "#4b6a9b"),
+    "ICONXBOX": ("GAME", "console", "#3a7d3a"),
+    "ICONWALKMAN": ("PLAYER", "player", "#8a5a2b"),
+    "ICONYTB": ("WEB", "web", "#c4302b"),
+    "ICONPODCAST": ("TALK", "mic", "#7a3fa0"),
 }
 
 
@@ -64,12 +76,64 @@ def film(x, y, colour):
             f'fill="#ffffff"/>')
 
 
+def phone(x, y, colour):
+    return (f'<rect x="{x + 3}" y="{y}" width="8" height="13" rx="1.6" fill="{colour}"/>'
+            f'<rect x="{x + 4}" y="{y + 1.5}" width="6" height="9" fill="#000000" '
+            f'fill-opacity="0.25"/><circle cx="{x + 7}" cy="{y + 11.8}" r="0.6" fill="#000000" '
+            f'fill-opacity="0.4"/>')
+
+
+def tablet(x, y, colour):
+    return (f'<rect x="{x}" y="{y}" width="14" height="12" rx="1.6" fill="{colour}"/>'
+            f'<rect x="{x + 1.3}" y="{y + 1.3}" width="11.4" height="9.4" fill="#000000" '
+            f'fill-opacity="0.25"/>')
+
+
+def console(x, y, colour):
+    return (f'<path d="M{x + 2} {y + 3} h10 q3 0 3.5 4 l0.5 3 q0.3 2.5 -1.8 2.5 '
+            f'q-1.2 0 -2.2 -2 h-7 q-1 2 -2.2 2 q-2.1 0 -1.8 -2.5 l0.5 -3 q0.5 -4 3.5 -4 z" '
+            f'fill="{colour}"/><rect x="{x + 3}" y="{y + 5.4}" width="3.4" height="1" '
+            f'fill="#000000" fill-opacity="0.4"/><rect x="{x + 4.2}" y="{y + 4.2}" width="1" '
+            f'height="3.4" fill="#000000" fill-opacity="0.4"/><circle cx="{x + 11}" '
+            f'cy="{y + 5.9}" r="0.9" fill="#000000" fill-opacity="0.4"/>')
+
+
+def player(x, y, colour):
+    return (f'<rect x="{x + 3}" y="{y}" width="9" height="13" rx="1.8" fill="{colour}"/>'
+            f'<rect x="{x + 4.2}" y="{y + 1.3}" width="6.6" height="4.6" fill="#000000" '
+            f'fill-opacity="0.25"/><circle cx="{x + 7.5}" cy="{y + 9.3}" r="2.4" fill="none" '
+            f'stroke="#000000" stroke-opacity="0.35" stroke-width="1"/>')
+
+
+def web(x, y, colour):
+    return (f'<rect x="{x}" y="{y + 1}" width="15" height="11" rx="3" fill="{colour}"/>'
+            f'<path d="M{x + 6} {y + 4} L{x + 10.5} {y + 6.5} L{x + 6} {y + 9} z" '
+            f'fill="#000000" fill-opacity="0.35"/>')
+
+
+def mic(x, y, colour):
+    return (f'<rect x="{x + 4.5}" y="{y}" width="5" height="8" rx="2.5" fill="{colour}"/>'
+            f'<path d="M{x + 2.5} {y + 6} q0 4 4.5 4 q4.5 0 4.5 -4" fill="none" '
+            f'stroke="{colour}" stroke-width="1.2"/><rect x="{x + 6.4}" y="{y + 10}" width="1.2" '
+            f'height="2.5" fill="{colour}"/><rect x="{x + 4}" y="{y + 12.2}" width="6" '
+            f'height="1.1" fill="{colour}"/>')
+
+
+GLYPHS = {"phone": phone, "tablet": tablet, "console": console, "player": player, "web": web,
+          "mic": mic}
+
+
 def profile_icon(name, label, kind, colour):
     defs = (f'<linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
             f'<stop offset="0" stop-color="{colour}" stop-opacity="0.85"/>'
             f'<stop offset="1" stop-color="{colour}"/></linearGradient>')
-    glyph = note(10, 3, "#ffffff") if kind == "audio" else film(9, 3, "#ffffff")
-    size = 9 if len(label) <= 3 else 7.5
+    if kind == "audio":
+        glyph = note(10, 3, "#ffffff")
+    elif kind == "video":
+        glyph = film(9, 3, "#ffffff")
+    else:
+        glyph = GLYPHS[kind](8.5, 3, "#ffffff")
+    size = 9 if len(label) <= 3 else 7.5 if len(label) <= 4 else 5.6
     body = (f'<rect x="1" y="1" width="30" height="30" rx="5" fill="url(#g)"/>'
             f'<rect x="1.5" y="1.5" width="29" height="29" rx="4.5" fill="none" '
             f'stroke="#ffffff" stroke-opacity="0.35"/>'

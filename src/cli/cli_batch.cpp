@@ -5,9 +5,11 @@
 #include "conversion/options_builder.h"
 #include "profiles/profile_apply.h"
 #include "profiles/profile_catalogue.h"
+#include "profiles/profile_menu_logic.h"
 #include "profiles/profile_text.h"
 #include "profiles/user_profiles.h"
 #include "tasks/probed_task.h"
+#include "tasks/rate_modes.h"
 #include "tools/clip_time.h"
 #include "tools/merge_join.h"
 
@@ -83,7 +85,7 @@ struct Overrides {
         };
         if (!o.audioBitrate.isEmpty()) {
             const int64_t v = readAudioBitrate(o.audioBitrate, -1);
-            if (v <= 0)
+            if (v <= 0 && !isVariableBitrate(v))
                 return fail(QStringLiteral("--audio-bitrate"), o.audioBitrate);
             audioBitrate = v;
         }
@@ -108,21 +110,25 @@ struct Overrides {
         if (!o.size.isEmpty()) {
             QString text = o.size;
             text.replace(QLatin1Char('x'), QLatin1Char('*')).replace(QLatin1Char('X'), '*');
-            int w = -1;
-            int h = -1;
-            if (!readSizeText(text, &w, &h) || w <= 0 || h <= 0)
+            if (text.compare(kOriginalText, Qt::CaseInsensitive) == 0)
+                text = kOriginalText; // the source's own size
+            int w = 0;
+            int h = 0;
+            if (!readSizeText(text, &w, &h) ||
+                ((w <= 0 || h <= 0) && (text != kOriginalText || !keepsSourceSize(w, h))))
                 return fail(QStringLiteral("--size"), o.size);
             size = std::make_pair(w, h);
         }
         if (!o.videoBitrate.isEmpty()) {
             const int64_t v = readVideoBitrate(o.videoBitrate, -1);
-            if (v <= 0)
+            if (v <= 0 && !isConstantQuality(v))
                 return fail(QStringLiteral("--video-bitrate"), o.videoBitrate);
             videoBitrate = v;
         }
         if (!o.frameRate.isEmpty()) {
-            const double v = readFrameRate(o.frameRate, -1);
-            if (v <= 0)
+            const bool original = o.frameRate.compare(kOriginalText, Qt::CaseInsensitive) == 0;
+            const double v = original ? 0 : readFrameRate(o.frameRate, -1);
+            if (v <= 0 && !original)
                 return fail(QStringLiteral("--frame-rate"), o.frameRate);
             frameRate = v;
         }
@@ -158,13 +164,14 @@ struct Overrides {
             task.Channels = *channels;
         if (volume)
             task.Volume = *volume;
-        if (task.Width > 0 && size) {
+        const bool videoProfile = task.Width != 0; // -1: a profile keeping the source's size
+        if (videoProfile && size) {
             task.Width = size->first;
             task.Height = size->second;
         }
-        if (task.Width > 0 && videoBitrate)
+        if (videoProfile && videoBitrate)
             task.Video_Bitrate = *videoBitrate;
-        if (task.Width > 0 && frameRate)
+        if (videoProfile && frameRate)
             task.Frame_Rate = *frameRate;
         if (clip) {
             task.ClipOn = true;
@@ -234,9 +241,12 @@ int Batch::listProfiles()
         return 1;
     }
     UserProfileStore(m_places.userIni).load(catalogue.profiles, catalogue.catalogueLast);
-    for (size_t i = 0; i < catalogue.profiles.size(); ++i) {
-        const Profile& p = catalogue.profiles[i];
-        print(m_out, QStringLiteral("%1\t%2\t%3\n").arg(i).arg(p.Name, p.FileExt));
+    // As the profile menu lists them: the catalogue's group, then the user's.
+    for (int category = 1; category <= 2; ++category) {
+        for (int i : pickerOrder(catalogue.profiles, category)) {
+            const Profile& p = catalogue.profiles[size_t(i)];
+            print(m_out, QStringLiteral("%1\t%2\t%3\n").arg(i).arg(p.Name, p.FileExt));
+        }
     }
     return 0;
 }

@@ -1,9 +1,12 @@
 #include "options_builder.h"
 
+#include "tasks/rate_modes.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace quillon {
@@ -48,9 +51,92 @@ QString MapAudioCodec(const QString& encoder)
     return encoder; // "ac3", "flac" and every other name pass unchanged
 }
 
+bool IsHevcEncoder(const QString& codec)
+{
+    return codec == QLatin1String("libx265");
+}
+
+bool IsModernVideoEncoder(const QString& codec)
+{
+    return IsHevcEncoder(codec) || codec == QLatin1String("libvpx-vp9") ||
+           codec == QLatin1String("libsvtav1") || codec == QLatin1String("libaom-av1");
+}
+
+// Encoders that take a constant-quality factor ("crf").
+bool TakesCrf(const QString& codec)
+{
+    return codec == QLatin1String("libx264") || codec == QLatin1String("libx265") ||
+           codec == QLatin1String("libvpx-vp9") || codec == QLatin1String("libvpx") ||
+           codec == QLatin1String("libsvtav1") || codec == QLatin1String("libaom-av1");
+}
+
+bool TakesQscale(const QString& codec)
+{
+    static const QStringList kNames{"mpeg4", "libxvid", "mpeg1video", "mpeg2video", "msmpeg4",
+                                    "h263",  "flv",     "wmv1",       "wmv2"};
+    return kNames.contains(codec);
+}
+
+// LAME's V levels 0..9 and the Vorbis q levels 0..10 with the bit rates they give on average
+// for stereo music; a VBR choice without a level takes the level nearest its aim.
+int NearestLevel(const QList<int>& kbpsByLevel, int kbps)
+{
+    int best = 0;
+    for (int i = 1; i < kbpsByLevel.size(); ++i)
+        if (std::abs(kbpsByLevel[i] - kbps) < std::abs(kbpsByLevel[best] - kbps))
+            best = i;
+    return best;
+}
+
+// Rate modes and encoder settings for the codecs chosen: constant quality, VBR, and a speed
+// setting for the encoders whose own defaults are far too slow for a desktop converter.
+void ApplyEncoderSettings(const TaskRecord& task, media::OutputOptions& o, QStringList& extra)
+{
+    const QString& v = o.VideoCodec;
+    if (isConstantQuality(task.Video_Bitrate) && TakesCrf(v)) {
+        // Quality alone decides: no target bit rate.
+        extra << QStringLiteral("crf:v=%1").arg(constantQualityOf(task.Video_Bitrate))
+              << QStringLiteral("b:v=0");
+    } else if (isConstantQuality(task.Video_Bitrate) && TakesQscale(v)) {
+        // The MPEG-style encoders have a fixed quantiser instead: CRF 18, 23, 28 give 3, 5, 8.
+        const int q = std::clamp((constantQualityOf(task.Video_Bitrate) - 12) / 2, 2, 31);
+        extra << QStringLiteral("q:v=%1").arg(q);
+    }
+    if (task.Width + task.Height != 0) {
+        if (v == QLatin1String("libvpx-vp9"))
+            extra << QStringLiteral("deadline:v=good") << QStringLiteral("cpu-used:v=4")
+                  << QStringLiteral("row-mt:v=1");
+        else if (v == QLatin1String("libsvtav1"))
+            extra << QStringLiteral("preset:v=8");
+        else if (v == QLatin1String("libaom-av1"))
+            extra << QStringLiteral("cpu-used:v=6") << QStringLiteral("row-mt:v=1");
+    }
+
+    const QString& a = o.AudioCodec;
+    if (isVariableBitrate(task.Audio_Bitrate)) {
+        const VbrChoice c = vbrChoiceOf(task.Audio_Bitrate);
+        static const QList<int> kLame{245, 225, 190, 175, 165, 130, 115, 100, 85, 65};
+        static const QList<int> kVorbis{64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 500};
+        if (a == QLatin1String("libmp3lame"))
+            extra << QStringLiteral("q:a=%1").arg(c.scale == 1 ? c.level
+                                                               : NearestLevel(kLame, c.kbps));
+        else if (a == QLatin1String("libvorbis"))
+            extra << QStringLiteral("q:a=%1").arg(c.scale == 2 ? c.level
+                                                               : NearestLevel(kVorbis, c.kbps));
+        else
+            o.AudioBitrate = int64_t(c.kbps) * 1000; // the aim as the rate
+        if (a == QLatin1String("libopus"))
+            extra << QStringLiteral("vbr:a=on");
+    } else if (a == QLatin1String("libopus") && o.AudioBitrate > 0) {
+        // A plain rate is held to (Opus would otherwise vary it freely, as a VBR choice does).
+        extra << QStringLiteral("vbr:a=constrained");
+    }
+}
+
 // Container rules: the first that matches the extension or the task applies. `ext` may be
 // replaced by the RealVideo file-name suffixes.
-void ApplyContainerRules(const TaskRecord& task, QString& ext, media::OutputOptions& o)
+void ApplyContainerRules(const TaskRecord& task, QString& ext, media::OutputOptions& o,
+                         QStringList& extra)
 {
     static const QStringList kH263Sizes{"128x96", "176x144", "352x288", "704x576", "1408x1152"};
     if (ext == QLatin1String(".flv") || ext == QLatin1String(".swf")) {
@@ -63,6 +149,13 @@ void ApplyContainerRules(const TaskRecord& task, QString& ext, media::OutputOpti
     } else if (ext == QLatin1String(".mp4") && task.VideoEncoder.isEmpty()) {
         if (task.FormatTag == QLatin1String("PS3 "))
             o.Format = QStringLiteral("psp");
+    } else if ((ext == QLatin1String(".mp4") || ext == QLatin1String(".mov")) &&
+               IsHevcEncoder(o.VideoCodec)) {
+        // HEVC tagged "hvc1" (parameter sets in the sample description), the form Apple's
+        // players and most browsers accept.
+        o.VideoTag = QStringLiteral("hvc1");
+        if (ext == QLatin1String(".mp4") && task.AudioEncoder.isEmpty())
+            o.AudioCodec = QStringLiteral("libfaac");
     } else if (ext == QLatin1String(".rm10")) {
         o.VideoCodec = QStringLiteral("rv10");
         ext = QStringLiteral("_rv10.rm");
@@ -74,6 +167,8 @@ void ApplyContainerRules(const TaskRecord& task, QString& ext, media::OutputOpti
     } else if (ext == QLatin1String(".wmv")) {
         o.VideoCodec = task.VideoEncoder.isEmpty() ? QStringLiteral("wmv2") : task.VideoEncoder;
         o.AudioCodec = task.AudioEncoder.isEmpty() ? QStringLiteral("wmav2") : task.AudioEncoder;
+    } else if (ext == QLatin1String(".mkv") && IsModernVideoEncoder(o.VideoCodec)) {
+        // HEVC, VP9 and AV1 stay as chosen; Matroska holds them all.
     } else if (ext == QLatin1String(".mkv")) {
         o.VideoCodec = QStringLiteral("libx264");
         o.VideoPreset = QStringLiteral("libx264-default");
@@ -99,6 +194,27 @@ void ApplyContainerRules(const TaskRecord& task, QString& ext, media::OutputOpti
             o.VideoCodec = QStringLiteral("mpeg1video");
         else if (task.FormatTag == QLatin1String("mpg2") || task.FormatTag == QLatin1String("MPG2"))
             o.VideoCodec = QStringLiteral("mpeg2video");
+    } else if (ext == QLatin1String(".webm")) {
+        // WebM holds VP8, VP9 or AV1 pictures and Opus or Vorbis sound only.
+        static const QStringList kWebmVideo{"libvpx-vp9", "libvpx", "libsvtav1", "libaom-av1"};
+        static const QStringList kWebmAudio{"libopus", "libvorbis"};
+        if (!kWebmVideo.contains(o.VideoCodec) && task.Width + task.Height != 0)
+            o.VideoCodec = QStringLiteral("libvpx-vp9");
+        if (!kWebmAudio.contains(o.AudioCodec))
+            o.AudioCodec = QStringLiteral("libopus");
+    } else if (ext == QLatin1String(".mov") && o.VideoCodec.startsWith(QLatin1String("prores"))) {
+        extra << QStringLiteral("pix_fmt:v=yuv422p10le");
+        if (o.VideoCodec == QLatin1String("prores_ks"))
+            extra << QStringLiteral("profile:v=standard"); // ProRes 422
+    } else if (ext == QLatin1String(".mov") && o.VideoCodec == QLatin1String("dnxhd")) {
+        // DNxHR takes any frame size, unlike the fixed DNxHD formats.
+        extra << QStringLiteral("profile:v=dnxhr_hq") << QStringLiteral("pix_fmt:v=yuv422p");
+    } else if (ext == QLatin1String(".gif")) {
+        // No sound; 256 colours from one palette made over the whole clip.
+        o.VideoCodec = QStringLiteral("gif");
+        extra << QStringLiteral("an=1") << QStringLiteral("pix_fmt:v=pal8");
+    } else if (ext == QLatin1String(".flac") && task.FormatTag == QLatin1String("24")) {
+        extra << QStringLiteral("sample_fmt:a=s32"); // FLAC stores 32-bit samples as 24 bits
     }
 }
 
@@ -221,7 +337,9 @@ std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
     if (!task.AudioEncoder.isEmpty())
         o.AudioCodec = MapAudioCodec(task.AudioEncoder);
 
-    ApplyContainerRules(task, ext, o);
+    QStringList extra; // encoder settings by stream, added to the extra options below
+    ApplyContainerRules(task, ext, o, extra);
+    ApplyEncoderSettings(task, o, extra);
 
     int sourceWidth = task.SourceWidth;
     int sourceHeight = task.SourceHeight;
@@ -238,8 +356,12 @@ std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
 
     if (task.Width + task.Height == 0)
         o.DisableVideo = true;
+    else if (keepsSourceSize(task.Width, task.Height))
+        ; // "Original": the source's size and shape, nothing scaled or padded
     else if (task.AspectRatio.isEmpty() || task.AspectRatio == QLatin1String("Auto"))
         ApplyLetterbox(task.Width, task.Height, sourceWidth, sourceHeight, o);
+    for (const QString& line : extra)
+        o.ExtraOptions += line + kCrLf;
 
     o.FileExt = ext;
     o.FileName = outputFileName(task, ext, context);

@@ -1137,8 +1137,12 @@ private:
                              .arg(m_plan.padLeft)
                              .arg(m_plan.padTop)
                              .arg(m_plan.padColor, 6, 16, QChar('0'));
-            chain += QStringLiteral(",format=pix_fmts=%1")
-                         .arg(QString::fromUtf8(av_get_pix_fmt_name(m_plan.pixFmt)));
+            if (m_plan.pixFmt == AV_PIX_FMT_PAL8) // one palette made from the whole file
+                chain += QStringLiteral(",split[all][each];[all]palettegen[palette];"
+                                        "[each][palette]paletteuse");
+            else
+                chain += QStringLiteral(",format=pix_fmts=%1")
+                             .arg(QString::fromUtf8(av_get_pix_fmt_name(m_plan.pixFmt)));
         } else {
             char layout[128] = {};
             if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {

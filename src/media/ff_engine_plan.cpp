@@ -267,6 +267,10 @@ bool parseOptionLines(const QString& text, bool forOutput, OptionLines* out, QSt
                          : name == "cropleft"   ? &r.cropLeft
                                                 : &r.cropRight;
             *field = v;
+        } else if (forOutput && (name.endsWith(":v") || name.endsWith(":a")) && name.size() > 2) {
+            auto& list = name.endsWith(":v") ? r.videoEncoderOptions : r.audioEncoderOptions;
+            list.append({name.left(name.size() - 2).toUtf8(), value.toUtf8()});
+            ok = !value.isEmpty();
         } else {
             *error = QStringLiteral("Unknown option \"%1\"").arg(name);
             return false;
@@ -505,13 +509,39 @@ CodecContextPtr makeAudioEncoder(const OutputPlan& plan, bool globalHeader)
 bool openEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error)
 {
     AVDictionary* opts = nullptr;
-    if (ctx->codec_type == AVMEDIA_TYPE_VIDEO && !plan.x264Preset.isEmpty())
+    const bool video = ctx->codec_type == AVMEDIA_TYPE_VIDEO;
+    if (video && !plan.x264Preset.isEmpty())
         av_dict_set(&opts, "preset", plan.x264Preset.toUtf8().constData(), 0);
+    for (const auto& [name, value] :
+         video ? plan.crop.videoEncoderOptions : plan.crop.audioEncoderOptions) {
+        if (name == "pix_fmt" || name == "sample_fmt")
+            continue; // chosen by the plan
+        if (name == "q") {
+            bool ok = false;
+            const double q = QString::fromUtf8(value).toDouble(&ok);
+            if (!ok || q < 0) {
+                *error = QStringLiteral("Invalid quality \"%1\"").arg(QString::fromUtf8(value));
+                return false;
+            }
+            ctx->flags |= AV_CODEC_FLAG_QSCALE;
+            ctx->global_quality = int(std::lround(q * FF_QP2LAMBDA));
+            continue;
+        }
+        av_dict_set(&opts, name.constData(), value.constData(), 0);
+    }
     // avcodec_open2 forgets the codec and may clear the size on failure: name what was asked.
     const AVCodec* codec = ctx->codec;
     const int width = ctx->width, height = ctx->height;
     const AVRational rate = ctx->framerate;
     const int err = avcodec_open2(ctx, codec, &opts);
+    if (err >= 0 && av_dict_count(opts) > 0) {
+        // An option the encoder does not have is left over in the dictionary.
+        const AVDictionaryEntry* left = av_dict_get(opts, "", nullptr, AV_DICT_IGNORE_SUFFIX);
+        *error = QStringLiteral("Encoder \"%1\" has no option \"%2\"")
+                     .arg(QString::fromUtf8(codec->name), QString::fromUtf8(left->key));
+        av_dict_free(&opts);
+        return false;
+    }
     av_dict_free(&opts);
     if (err < 0) {
         if (ctx->codec_type == AVMEDIA_TYPE_VIDEO)
@@ -844,6 +874,21 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
             plan.videoEncoder->pix_fmts
                 ? avcodec_find_best_pix_fmt_of_list(plan.videoEncoder->pix_fmts, src, 0, nullptr)
                 : src;
+        for (const auto& [name, value] : lines.videoEncoderOptions) {
+            if (name != "pix_fmt")
+                continue;
+            plan.pixFmt = av_get_pix_fmt(value.constData());
+            bool listed = !plan.videoEncoder->pix_fmts && plan.pixFmt != AV_PIX_FMT_NONE;
+            for (const AVPixelFormat* f = plan.videoEncoder->pix_fmts; f && *f != AV_PIX_FMT_NONE;
+                 ++f)
+                listed = listed || *f == plan.pixFmt;
+            if (!listed) {
+                *error =
+                    QStringLiteral("Video encoder \"%1\" does not take pictures in \"%2\"")
+                        .arg(QString::fromUtf8(plan.videoEncoder->name), QString::fromUtf8(value));
+                return false;
+            }
+        }
         plan.videoBitrate = options.VideoBitrate;
         if (!options.VideoPreset.trimmed().isEmpty()) {
             if (QLatin1String(plan.videoEncoder->name) != QLatin1String("libx264") ||
@@ -913,6 +958,19 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
                 plan.channels = ClosestChannels(enc->ch_layouts, plan.channels);
         }
         plan.sampleFmt = PickSampleFormat(enc, ain->sampleFmt);
+        for (const auto& [name, value] : lines.audioEncoderOptions) {
+            if (name != "sample_fmt")
+                continue;
+            plan.sampleFmt = av_get_sample_fmt(value.constData());
+            bool listed = !enc->sample_fmts && plan.sampleFmt != AV_SAMPLE_FMT_NONE;
+            for (const AVSampleFormat* f = enc->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f)
+                listed = listed || *f == plan.sampleFmt;
+            if (!listed) {
+                *error = QStringLiteral("Audio encoder \"%1\" does not take samples in \"%2\"")
+                             .arg(encName, QString::fromUtf8(value));
+                return false;
+            }
+        }
         plan.audioBitrate = options.AudioBitrate;
         plan.volume = options.Volume == -1 ? 1.0 : options.Volume / 256.0;
         plan.loudnessTarget = options.LoudnessTarget;

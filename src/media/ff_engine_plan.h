@@ -20,6 +20,12 @@ struct OptionLines {
     int cropLeft = 0;
     int cropRight = 0;
     bool hasCrop() const { return cropTop || cropBottom || cropLeft || cropRight; }
+    // Encoder settings for one stream, "name:v=value" or "name:a=value" ("crf:v=23",
+    // "vbr:a=on"): the encoder's own options, given to it when it opens. "q" is the fixed
+    // quality scale ("q:a=2" is LAME's V2), "pix_fmt:v" and "sample_fmt:a" choose the format
+    // the pictures and samples are converted to.
+    QList<QPair<QByteArray, QByteArray>> videoEncoderOptions;
+    QList<QPair<QByteArray, QByteArray>> audioEncoderOptions;
 };
 
 // Parses the lines; false with *error for an unknown name or a bad value.

@@ -162,10 +162,8 @@ void ProfileController::buildProfileMenu()
     for (int index : recentProfiles(*m_host.settings, list))
         addProfileItem(groupMenu(0), QLatin1Char('H'), index, list[index].Name);
     for (int position = 1; position <= 2; ++position) {
-        for (int i = 0; i < static_cast<int>(list.size()); ++i) {
-            if (list[i].Category == position)
-                addProfileItem(groupMenu(position), QLatin1Char('C'), i, list[i].Name);
-        }
+        for (int i : pickerOrder(list, position))
+            addProfileItem(groupMenu(position), QLatin1Char('C'), i, list[i].Name);
     }
 }
 

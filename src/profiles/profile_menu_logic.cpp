@@ -1,5 +1,8 @@
 #include "profile_menu_logic.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace quillon {
 
 int descriptionLines(const QString& description)
@@ -49,6 +52,38 @@ int profileIndexOfItem(const QString& itemName)
 bool isLastChosen(const QString& groupName, int position, const QString& lastRoot, int lastSubitem)
 {
     return !groupName.isEmpty() && groupName == lastRoot && position == lastSubitem;
+}
+
+ProfileKind profileKind(const Profile& profile)
+{
+    static const QSet<QString> kDeviceIcons{
+        "ICONANDROIDPHONE", "ICONAPPLETV",     "ICONARCHOS",      "ICONBLACKBERRY",
+        "ICONDELL",         "ICONDROID",       "ICONGPHONE",      "ICONHP",
+        "ICONHTCG2MAGIC",   "ICONHTCHERO",     "ICONHTCTATTOO",   "ICONI7500",
+        "ICONIPAD",         "ICONIPHONE",      "ICONIPODCLASSIC", "ICONIPODNANO",
+        "ICONIPODNANOD",    "ICONIPODTOUCH",   "ICONIPODTOUCHB",  "ICONIPODVIDEO",
+        "ICONIRIVER",       "ICONMOBILEPHONE", "ICONMOTOROLA",    "ICONMOTOROLACLIQ",
+        "ICONMYTOUCH3G",    "ICONNDS",         "ICONNEXUS",       "ICONNOKIA",
+        "ICONPALM",         "ICONPOCKETPC",    "ICONPS3",         "ICONPSP",
+        "ICONWALKMAN",      "ICONXBOX",        "ICONYTB",         "ICONZEN",
+        "ICONZUNE",         "ICONPODCAST"};
+    if (kDeviceIcons.contains(profile.IconName))
+        return ProfileKind::DeviceOrWeb;
+    return profile.Width == 0 ? ProfileKind::Audio : ProfileKind::Video;
+}
+
+std::vector<int> pickerOrder(const ProfileList& profiles, int category)
+{
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(profiles.size()); ++i)
+        if (profiles[size_t(i)].Category == category)
+            order.push_back(i);
+    if (category != 1)
+        return order; // "User Defined" keeps its newest-first order
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return profileKind(profiles[size_t(a)]) < profileKind(profiles[size_t(b)]);
+    });
+    return order;
 }
 
 QString withoutAmpersands(const QString& text)

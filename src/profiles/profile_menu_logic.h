@@ -1,6 +1,9 @@
 #pragma once
+#include "profile.h"
+
 #include <QSize>
 #include <QString>
+#include <vector>
 
 namespace quillon {
 
@@ -25,6 +28,15 @@ int profileIndexOfItem(const QString& itemName);
 // Whether a profile item is the one last chosen: its group's name equals "LastClick"/"Root" and
 // its position in the group equals "LastClick"/"Subitem".
 bool isLastChosen(const QString& groupName, int position, const QString& lastRoot, int lastSubitem);
+
+// The parts of a menu group, in the order the picker lists them: formats for sound, formats
+// for pictures, then profiles made for a device or a web site (told by their device icons,
+// whatever their output; a podcast profile is audio-only yet listed with the devices).
+enum class ProfileKind { Audio, Video, DeviceOrWeb };
+ProfileKind profileKind(const Profile& profile);
+// Indexes of the profiles of `category` in picker order: "Common Audio" (1) by kind, and in
+// list order within a kind; any other group in list order.
+std::vector<int> pickerOrder(const ProfileList& profiles, int category);
 
 // Menu captions are drawn with every "&" removed.
 QString withoutAmpersands(const QString& text);

@@ -1,9 +1,14 @@
 #include "profile_text.h"
 
+#include "tasks/rate_modes.h"
+
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace quillon {
+
+const QString kOriginalText = QStringLiteral("Original");
 
 QString shortestDecimal(double value)
 {
@@ -31,21 +36,34 @@ bool parseWholeNumber(const QString& text, int* value)
 
 QString sizeText(int width, int height)
 {
+    if (keepsSourceSize(width, height))
+        return kOriginalText;
     return QStringLiteral("%1*%2").arg(width).arg(height);
 }
 
 QString videoBitrateText(int64_t bitsPerSecond)
 {
+    if (isConstantQuality(bitsPerSecond))
+        return QStringLiteral("Quality %1 (CRF)").arg(constantQualityOf(bitsPerSecond));
     return QString::number(bitsPerSecond / 1000) + QStringLiteral(" kbps");
 }
 
 QString frameRateText(double framesPerSecond)
 {
+    if (framesPerSecond <= 0)
+        return kOriginalText;
     return shortestDecimal(framesPerSecond) + QStringLiteral(" fps");
 }
 
 QString audioBitrateText(int64_t bitsPerSecond)
 {
+    if (isVariableBitrate(bitsPerSecond)) {
+        const VbrChoice c = vbrChoiceOf(bitsPerSecond);
+        QString text = QStringLiteral("VBR ~%1 kbps").arg(c.kbps);
+        if (c.scale == 1 || c.scale == 2)
+            text += QStringLiteral(" (%1%2)").arg(c.scale == 1 ? 'V' : 'q').arg(c.level);
+        return text;
+    }
     return shortestDecimal(static_cast<double>(bitsPerSecond) / 1000.0) + QStringLiteral(" kbps");
 }
 
@@ -75,6 +93,10 @@ QString encoderText(const QString& encoder)
 
 bool readSizeText(const QString& text, int* width, int* height)
 {
+    if (text == kOriginalText) {
+        *width = *height = kKeepSourceSize;
+        return true;
+    }
     const qsizetype star = text.indexOf(QLatin1Char('*'));
     if (star < 0)
         return false;
@@ -95,6 +117,10 @@ int64_t readVideoBitrate(const QString& text, int64_t old)
 {
     if (text.isEmpty())
         return old;
+    static const QRegularExpression kQuality(QStringLiteral("^Quality (\\d{1,2}) \\(CRF\\)$"));
+    const QRegularExpressionMatch quality = kQuality.match(text);
+    if (quality.hasMatch())
+        return constantQualityValue(quality.captured(1).toInt());
     int kbps = 0;
     if (parseWholeNumber(FirstWord(text), &kbps))
         return int64_t(kbps) * 1000;
@@ -105,6 +131,19 @@ int64_t readAudioBitrate(const QString& text, int64_t old)
 {
     if (text.isEmpty())
         return old;
+    static const QRegularExpression kVbr(
+        QStringLiteral("^VBR ~(\\d{1,4}) kbps(?: \\(([Vq])(\\d{1,2})\\))?$"));
+    const QRegularExpressionMatch vbr = kVbr.match(text);
+    if (vbr.hasMatch()) {
+        VbrChoice c;
+        c.kbps = vbr.captured(1).toInt();
+        if (!vbr.captured(2).isEmpty()) {
+            c.scale = vbr.captured(2) == QLatin1String("V") ? 1 : 2;
+            c.level = vbr.captured(3).toInt();
+        }
+        if (c.kbps > 0)
+            return vbrValue(c);
+    }
     double kbps = 0;
     if (parseReal(FirstWord(text), &kbps))
         return std::llround(kbps * 1000.0);
@@ -121,6 +160,8 @@ QString leadingNumber(const QString& text)
 
 double readFrameRate(const QString& text, double old)
 {
+    if (text == kOriginalText)
+        return 0;
     double v = 0;
     const QString number = leadingNumber(text);
     if (number.isEmpty() || !parseReal(number, &v))

@@ -4,10 +4,18 @@
 
 namespace quillon {
 
+// The first choice of the size and frame-rate lists of video profiles: the source's own size or
+// rate (stored as Width = Height = -1 and Frame_Rate 0, see tasks/rate_modes.h).
+extern const QString kOriginalText;
+
 // Text forms under which a task's values are looked up among a profile's choices, and the
 // readers that turn a chosen or typed text back into a value. Numbers are always written and
 // read with "." as decimal separator, whatever the locale: the choice lists are written so.
 
+// Besides the plain forms, the choices of tasks/rate_modes.h have texts of their own: "Original"
+// for a kept size (a side below 0) and a kept rate (0 or less), "Quality 23 (CRF)" for constant
+// quality, "VBR ~190 kbps (V2)", "VBR ~160 kbps (q5)" or "VBR ~96 kbps" for VBR audio. The
+// readers below take these texts back to the same values.
 QString sizeText(int width, int height);         // "320*240"
 QString videoBitrateText(int64_t bitsPerSecond); // 1000-s dropped remainder: "768 kbps"
 QString frameRateText(double framesPerSecond);   // shortest form: "29.97 fps", "25 fps"

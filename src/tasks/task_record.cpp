@@ -1,5 +1,7 @@
 #include "task_record.h"
 
+#include "rate_modes.h"
+
 #include <QtGlobal>
 
 namespace quillon {
@@ -21,6 +23,10 @@ TaskRecord newTaskRecord(const QString& sourceFile, const QString& fileName, int
 
 QString estimateSizeText(double seconds, int64_t audioBitrate, int64_t videoBitrate)
 {
+    // Constant quality gives no rate to reckon with: the size is only known after encoding.
+    if (isConstantQuality(videoBitrate))
+        return QStringLiteral("Varies (CRF)");
+    audioBitrate = nominalAudioBitrate(audioBitrate);
     const double mb = seconds *
                       (static_cast<double>(audioBitrate) / 1000.0 / 8.0 +
                        static_cast<double>(videoBitrate) / 1000.0 / 8.0) /

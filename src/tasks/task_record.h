@@ -28,13 +28,13 @@ struct TaskRecord {
     // Profile values copied from the catalogue, then edited per task
     QString FormatTag;
     QString FileExt; // with its dot
-    int Width = 0;   // Width = Height = 0: audio-only output
+    int Width = 0;   // Width = Height = 0: audio-only output; -1: the source's size
     int Height = 0;
     QString AspectRatio;       // "Auto", "4:3", "16:9", "37:20", "47:20" or empty
-    int64_t Video_Bitrate = 0; // <= 0: engine default
+    int64_t Video_Bitrate = 0; // <= 0: engine default or constant quality (rate_modes.h)
     double Frame_Rate = 0;     // <= 0: keep the source rate
     int64_t Sample_Rate = 0;   // <= 0: keep
-    int64_t Audio_Bitrate = 0; // <= 0: engine default
+    int64_t Audio_Bitrate = 0; // <= 0: engine default or VBR (rate_modes.h)
     int Channels = 0;          // <= 0: keep
     int Interpolation = 0;
     int ResizeStyle = 0;
@@ -66,7 +66,8 @@ TaskRecord newTaskRecord(const QString& sourceFile, const QString& fileName, int
 
 // Estimated output size: seconds x (audio kbit/s / 8 + video kbit/s / 8) / 1000 megabytes with
 // exactly two decimals and " MB" ("." as decimal separator, like every number the program
-// shows). 180 s at 128000 bit/s gives "2.88 MB".
+// shows). 180 s at 128000 bit/s gives "2.88 MB". A VBR audio choice counts with the rate it
+// aims at; a constant-quality video choice gives "Varies (CRF)" (see rate_modes.h).
 QString estimateSizeText(double seconds, int64_t audioBitrate, int64_t videoBitrate);
 
 // Hands out task numbers: 0 first, never reused while the program runs.

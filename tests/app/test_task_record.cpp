@@ -20,6 +20,13 @@ private slots:
         QTest::newRow("audio and video") << 60.0 << qint64(128000) << qint64(1000000) << "8.46 MB";
         QTest::newRow("hour of video")
             << 3600.0 << qint64(192000) << qint64(2000000) << "986.40 MB";
+        // A VBR choice counts with the rate it aims at ("VBR ~190 kbps (V2)" as 190 kbps).
+        QTest::newRow("4 min VBR ~190 kbps") << 240.0 << qint64(-190102) << qint64(0) << "5.70 MB";
+        // Constant quality: no size is known before the file is made.
+        QTest::newRow("constant quality")
+            << 60.0 << qint64(128000) << qint64(-1023) << "Varies (CRF)";
+        // -1 (a value never set) is no quality choice.
+        QTest::newRow("video rate -1") << 60.0 << qint64(128000) << qint64(-1) << "0.96 MB";
     }
     void estimateSizeText()
     {

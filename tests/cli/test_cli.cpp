@@ -1,6 +1,8 @@
 #include "cli/cli_options.h"
 #include "media/media_impl.h"
 #include "media_fixtures.h"
+#include "profiles/profile_catalogue.h"
+#include "profiles/profile_menu_logic.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -109,18 +111,31 @@ private slots:
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
 
-    void listProfilesInIndexOrder()
+    // The profiles as the profile menu shows them: sound formats, picture formats, then
+    // devices and the web; each with its index for --profile.
+    void listProfilesInPickerOrder()
     {
         const Run run = RunCli({"--list-profiles"});
         QCOMPARE(run.status, 0);
         const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-        QVERIFY(lines.size() > 10);
+        const quillon::CatalogueResult catalogue =
+            quillon::loadCatalogue(m_install.filePath("format.dat"));
+        QVERIFY(catalogue.ok());
+        const std::vector<int> order = quillon::pickerOrder(catalogue.profiles, 1);
+        QCOMPARE(lines.size(), qsizetype(order.size()));
+        quillon::ProfileKind last = quillon::ProfileKind::Audio;
         for (int i = 0; i < lines.size(); ++i) {
             const QStringList cols = lines[i].split('\t');
             QCOMPARE(cols.size(), 3);
-            QCOMPARE(cols[0], QString::number(i));
-            QVERIFY(cols[2].startsWith('.'));
+            const int index = cols[0].toInt();
+            QCOMPARE(index, order[size_t(i)]);
+            const quillon::Profile& p = catalogue.profiles[size_t(index)];
+            QCOMPARE(cols[1], p.Name);
+            QCOMPARE(cols[2], p.FileExt);
+            QVERIFY(quillon::profileKind(p) >= last);
+            last = quillon::profileKind(p);
         }
+        QCOMPARE(last, quillon::ProfileKind::DeviceOrWeb);
     }
 
     void probeReportsAndFailures()
@@ -205,6 +220,43 @@ private slots:
         const Facts f = ProbeFile(QDir(out.path()).filePath("clip_(new).avi"));
         QCOMPARE(f.videoCodec, QStringLiteral("mpeg4"));
         QCOMPARE(f.width, 160);
+    }
+
+    // "Original" keeps the source's size and rate; a constant quality is taken as the boxes
+    // take it.
+    void originalSizeAndRate()
+    {
+        QTemporaryDir out;
+        const Run run = RunCli({"--profile", "Phone - MP4 1080p (iPhone, Android)", "--size",
+                                "original", "--frame-rate", "Original", "--video-bitrate",
+                                "Quality 28 (CRF)", "--output", out.path(), m_video});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        auto probe = quillon::media::createAvProbe();
+        QVERIFY(probe->open(QDir(out.path()).filePath("clip_(new).mp4")));
+        QCOMPARE(probe->videoWidth(), 320);
+        QCOMPARE(probe->videoHeight(), 240);
+        QCOMPARE(probe->videoFrameRateNum() / double(probe->videoFrameRateDen()), 25.0);
+    }
+
+    void badSizeAndRate_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("option");
+        QTest::newRow("size -1x-1") << QStringList{"--size", "-1x-1"} << "--size";
+        QTest::newRow("size word") << QStringList{"--size", "Source"} << "--size";
+        QTest::newRow("rate word") << QStringList{"--frame-rate", "Native"} << "--frame-rate";
+        QTest::newRow("quality out of range")
+            << QStringList{"--video-bitrate", "Quality 123 (CRF)"} << "--video-bitrate";
+    }
+    void badSizeAndRate()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, option);
+        QTemporaryDir out;
+        const Run run = RunCli(QStringList{"--profile", "Phone - MP4 1080p (iPhone, Android)"}
+                               << args << "--output" << out.path() << m_video);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(option), qPrintable(run.err));
     }
 
     void mergeOfTwoFiles()

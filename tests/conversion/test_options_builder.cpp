@@ -388,6 +388,249 @@ private slots:
         QVERIFY(o->FileName.endsWith(QStringLiteral("source_(new)") + o->FileExt));
     }
 
+    // Containers and codecs of today's profiles; the rules above stay as they were.
+    void modernContainerRules_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("venc");
+        QTest::addColumn<QString>("aenc");
+        QTest::addColumn<int>("width");
+        // expected
+        QTest::addColumn<QString>("vcodec");
+        QTest::addColumn<QString>("acodec");
+        QTest::addColumn<QString>("vtag");
+        QTest::addColumn<QString>("vpre");
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<bool>("vn");
+        const QStringList vp9Speed{"deadline:v=good", "cpu-used:v=4", "row-mt:v=1"};
+        QTest::newRow("webm vp9 opus") << ".webm"
+                                       << ""
+                                       << "libvpx-vp9"
+                                       << "libopus" << -1 << "libvpx-vp9"
+                                       << "libopus"
+                                       << ""
+                                       << "" << vp9Speed << false;
+        QTest::newRow("webm takes only its codecs") << ".webm"
+                                                    << ""
+                                                    << "libx264"
+                                                    << "aac" << 640 << "libvpx-vp9"
+                                                    << "libopus"
+                                                    << ""
+                                                    << "" << vp9Speed << false;
+        QTest::newRow("webm av1 vorbis") << ".webm"
+                                         << ""
+                                         << "libsvtav1"
+                                         << "libvorbis" << -1 << "libsvtav1"
+                                         << "libvorbis"
+                                         << ""
+                                         << "" << QStringList{"preset:v=8"} << false;
+        QTest::newRow("webm sound only") << ".webm"
+                                         << ""
+                                         << ""
+                                         << "" << 0 << ""
+                                         << "libopus"
+                                         << ""
+                                         << "" << QStringList{} << true;
+        QTest::newRow("mp4 hevc tagged hvc1") << ".mp4"
+                                              << ""
+                                              << "libx265"
+                                              << "aac" << -1 << "libx265"
+                                              << "libfaac"
+                                              << "hvc1"
+                                              << "" << QStringList{} << false;
+        QTest::newRow("mp4 hevc, default sound") << ".mp4"
+                                                 << ""
+                                                 << "libx265"
+                                                 << "" << 1280 << "libx265"
+                                                 << "libfaac"
+                                                 << "hvc1"
+                                                 << "" << QStringList{} << false;
+        QTest::newRow("mov hevc tagged hvc1") << ".mov"
+                                              << ""
+                                              << "libx265"
+                                              << "aac" << -1 << "libx265"
+                                              << "libfaac"
+                                              << "hvc1"
+                                              << "" << QStringList{} << false;
+        QTest::newRow("mkv hevc kept") << ".mkv"
+                                       << ""
+                                       << "libx265"
+                                       << "aac" << -1 << "libx265"
+                                       << "libfaac"
+                                       << ""
+                                       << "" << QStringList{} << false;
+        QTest::newRow("mkv av1 kept") << ".mkv"
+                                      << ""
+                                      << "libaom-av1"
+                                      << "libopus" << -1 << "libaom-av1"
+                                      << "libopus"
+                                      << ""
+                                      << "" << QStringList{"cpu-used:v=6", "row-mt:v=1"} << false;
+        QTest::newRow("mkv other encoders: x264 as before")
+            << ".mkv"
+            << ""
+            << "mpeg4"
+            << "" << 640 << "libx264"
+            << ""
+            << ""
+            << "libx264-default" << QStringList{} << false;
+        QTest::newRow("mov prores 422")
+            << ".mov"
+            << ""
+            << "prores_ks"
+            << "pcm_s16le" << -1 << "prores_ks"
+            << "pcm_s16le"
+            << ""
+            << "" << QStringList{"pix_fmt:v=yuv422p10le", "profile:v=standard"} << false;
+        QTest::newRow("mov dnxhr")
+            << ".mov"
+            << ""
+            << "dnxhd"
+            << "pcm_s24le" << -1 << "dnxhd"
+            << "pcm_s24le"
+            << ""
+            << "" << QStringList{"profile:v=dnxhr_hq", "pix_fmt:v=yuv422p"} << false;
+        QTest::newRow("gif silent, own palette")
+            << ".gif"
+            << ""
+            << ""
+            << "" << 480 << "gif"
+            << ""
+            << ""
+            << "" << QStringList{"an=1", "pix_fmt:v=pal8"} << false;
+        QTest::newRow("flac 24-bit") << ".flac"
+                                     << "24"
+                                     << ""
+                                     << "flac" << 0 << ""
+                                     << "flac"
+                                     << ""
+                                     << "" << QStringList{"sample_fmt:a=s32"} << true;
+        QTest::newRow("flac") << ".flac"
+                              << ""
+                              << ""
+                              << "flac" << 0 << ""
+                              << "flac"
+                              << ""
+                              << "" << QStringList{} << true;
+    }
+    void modernContainerRules()
+    {
+        QFETCH(QString, ext);
+        QFETCH(QString, tag);
+        QFETCH(QString, venc);
+        QFETCH(QString, aenc);
+        QFETCH(int, width);
+        TaskRecord t = ProfiledTask("/m/source.mkv", ext);
+        t.FormatTag = tag;
+        t.VideoEncoder = venc;
+        t.AudioEncoder = aenc;
+        t.Width = width;
+        t.Height = width < 0 ? -1 : width * 9 / 16;
+        t.SourceWidth = 1280;
+        t.SourceHeight = 720;
+        const auto o = buildOutputOptions(t, m_context);
+        QVERIFY(o);
+        QTEST(o->VideoCodec, "vcodec");
+        QTEST(o->AudioCodec, "acodec");
+        QTEST(o->VideoTag, "vtag");
+        QTEST(o->VideoPreset, "vpre");
+        QTEST(o->ExtraOptions.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), "extra");
+        QTEST(o->DisableVideo, "vn");
+        QCOMPARE(o->Format, QString());
+        QCOMPARE(o->FileExt, ext);
+    }
+
+    // "Original" (Width = Height = -1, Frame_Rate 0): the source's size, shape and rate.
+    void originalSizeAndRate_data()
+    {
+        QTest::addColumn<QString>("aspectRatio");
+        QTest::addColumn<bool>("finalPhase");
+        QTest::addColumn<QString>("aspect");
+        QTest::newRow("auto") << "Auto" << false << "";
+        QTest::newRow("no aspect") << "" << false << "";
+        QTest::newRow("aspect asked for") << "16:9" << false << "16:9";
+        QTest::newRow("merge joining pass") << "Auto" << true << "";
+    }
+    void originalSizeAndRate()
+    {
+        QFETCH(QString, aspectRatio);
+        QFETCH(bool, finalPhase);
+        TaskRecord t = ProfiledTask("/m/hd.mp4", ".mp4");
+        t.VideoEncoder = "libx264";
+        t.Width = t.Height = -1;
+        t.Frame_Rate = 0;
+        t.SourceWidth = 1920;
+        t.SourceHeight = 1080;
+        t.AspectRatio = aspectRatio;
+        m_context.finalPhase = finalPhase;
+        const auto o = buildOutputOptions(t, m_context);
+        QVERIFY(o);
+        QVERIFY(!o->DisableVideo);
+        QCOMPARE(o->FrameSize, QString());
+        QCOMPARE(o->FrameRate, QString());
+        QTEST(o->Aspect, "aspect");
+        QCOMPARE(o->PadTop + o->PadBottom + o->PadLeft + o->PadRight, 0);
+    }
+
+    // Constant quality and VBR choices become the encoders' own settings.
+    void rateModes_data()
+    {
+        QTest::addColumn<QString>("venc");
+        QTest::addColumn<qint64>("videoBitrate");
+        QTest::addColumn<QString>("aenc");
+        QTest::addColumn<qint64>("audioBitrate");
+        QTest::addColumn<qint64>("vb");
+        QTest::addColumn<qint64>("ab");
+        QTest::addColumn<QStringList>("extra");
+        const qint64 crf23 = -1023; // "Quality 23 (CRF)"
+        QTest::newRow("x264 crf") << "libx264" << crf23 << "" << qint64(0) << qint64(-1)
+                                  << qint64(-1) << QStringList{"crf:v=23", "b:v=0"};
+        QTest::newRow("x265 crf 0") << "libx265" << qint64(-1000) << "" << qint64(0) << qint64(-1)
+                                    << qint64(-1) << QStringList{"crf:v=0", "b:v=0"};
+        QTest::newRow("mpeg4: fixed quantiser") << "mpeg4" << crf23 << "" << qint64(0) << qint64(-1)
+                                                << qint64(-1) << QStringList{"q:v=5"};
+        QTest::newRow("x264 plain rate") << "libx264" << qint64(2000000) << "" << qint64(0)
+                                         << qint64(2000000) << qint64(-1) << QStringList{};
+        QTest::newRow("-1 (a missing key): no rate, as before")
+            << "libx264" << qint64(-1) << "" << qint64(0) << qint64(-1) << qint64(-1)
+            << QStringList{};
+        QTest::newRow("mp3 V2") << "" << qint64(0) << "libmp3lame" << qint64(-190102) << qint64(-1)
+                                << qint64(-1) << QStringList{"q:a=2"};
+        QTest::newRow("mp3 VBR without level: nearest")
+            << "" << qint64(0) << "libmp3lame" << qint64(-100000) << qint64(-1) << qint64(-1)
+            << QStringList{"q:a=7"};
+        QTest::newRow("vorbis q6") << "" << qint64(0) << "libvorbis" << qint64(-192206)
+                                   << qint64(-1) << qint64(-1) << QStringList{"q:a=6"};
+        QTest::newRow("opus VBR") << "" << qint64(0) << "libopus" << qint64(-96000) << qint64(-1)
+                                  << qint64(96000) << QStringList{"vbr:a=on"};
+        QTest::newRow("opus plain rate held")
+            << "" << qint64(0) << "libopus" << qint64(96000) << qint64(-1) << qint64(96000)
+            << QStringList{"vbr:a=constrained"};
+        QTest::newRow("aac VBR: its aim as rate") << "" << qint64(0) << "aac" << qint64(-128000)
+                                                  << qint64(-1) << qint64(128000) << QStringList{};
+    }
+    void rateModes()
+    {
+        QFETCH(QString, venc);
+        QFETCH(qint64, videoBitrate);
+        QFETCH(QString, aenc);
+        QFETCH(qint64, audioBitrate);
+        const bool video = !venc.isEmpty();
+        TaskRecord t = ProfiledTask(video ? "/m/v.mkv" : "/m/a.wav", video ? ".avi" : ".mka");
+        t.VideoEncoder = venc;
+        t.AudioEncoder = aenc;
+        t.Width = video ? 640 : 0;
+        t.Height = video ? 480 : 0;
+        t.Video_Bitrate = videoBitrate;
+        t.Audio_Bitrate = audioBitrate;
+        const auto o = buildOutputOptions(t, m_context);
+        QVERIFY(o);
+        QTEST(static_cast<qint64>(o->VideoBitrate), "vb");
+        QTEST(static_cast<qint64>(o->AudioBitrate), "ab");
+        QTEST(o->ExtraOptions.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), "extra");
+    }
+
     void letterbox_data()
     {
         QTest::addColumn<int>("width");

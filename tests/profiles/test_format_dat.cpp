@@ -1,11 +1,17 @@
 // The shipped catalogue: it loads, its defaults are among its own choices, and every choice of
-// every list is accepted by the profile's encoders and container on this machine's FFmpeg.
+// every list is accepted, through the options builder, by the profile's encoders and container
+// on this machine's FFmpeg.
+#include "conversion/options_builder.h"
+#include "media/ff_engine_plan.h"
 #include "profiles/comma_list.h"
+#include "profiles/profile_apply.h"
 #include "profiles/profile_catalogue.h"
+#include "profiles/profile_menu_logic.h"
 #include "profiles/profile_text.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,102 +23,27 @@ using namespace quillon;
 
 namespace {
 
-QString AvError(int code)
+// What the engine learns of a 1280x720, 30 fps H.264 source with 48 kHz stereo sound; a sound
+// file without the picture.
+media::InputFacts SourceFacts(bool withVideo)
 {
-    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buf, sizeof buf);
-    return QString::fromUtf8(buf);
-}
-
-struct CodecCtxDeleter {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-using CodecCtx = std::unique_ptr<AVCodecContext, CodecCtxDeleter>;
-
-struct AudioConfig {
-    int sampleRate;
-    int channels;
-    int64_t bitrate;
-};
-struct VideoConfig {
-    int width;
-    int height;
-    double fps;
-    int64_t bitrate;
-};
-
-// Opens the encoder with the configuration; empty text on success, the reason otherwise.
-QString OpenAudio(const AVCodec* codec, const AudioConfig& a, CodecCtx* keep = nullptr)
-{
-    CodecCtx ctx(avcodec_alloc_context3(codec));
-    ctx->sample_rate = a.sampleRate;
-    av_channel_layout_default(&ctx->ch_layout, a.channels);
-    ctx->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
-    ctx->bit_rate = a.bitrate;
-    ctx->time_base = AVRational{1, a.sampleRate};
-    ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const int err = avcodec_open2(ctx.get(), codec, nullptr);
-    if (err < 0)
-        return AvError(err);
-    if (keep)
-        *keep = std::move(ctx);
-    return {};
-}
-
-QString OpenVideo(const AVCodec* codec, const VideoConfig& v, CodecCtx* keep = nullptr)
-{
-    CodecCtx ctx(avcodec_alloc_context3(codec));
-    ctx->width = v.width;
-    ctx->height = v.height;
-    AVRational rate = av_d2q(v.fps, 1001000);
-    // Encoders with a fixed set of rates (MPEG-1/2) get the nearest one, as the ffmpeg tool
-    // does with "-r"; the catalogue's rate must then be that rate to within 0.01 %.
-    if (codec->supported_framerates) {
-        const AVRational nearest =
-            codec->supported_framerates[av_find_nearest_q_idx(rate, codec->supported_framerates)];
-        if (std::abs(av_q2d(nearest) - v.fps) > v.fps * 1e-4)
-            return QStringLiteral("no supported frame rate near %1").arg(v.fps);
-        rate = nearest;
+    media::InputFacts in;
+    in.fileName = QStringLiteral("/in/clip.mkv");
+    in.durationUs = 1000000;
+    in.hasVideo = withVideo;
+    if (withVideo) {
+        in.videoCodec = AV_CODEC_ID_H264;
+        in.width = 1280;
+        in.height = 720;
+        in.pixFmt = AV_PIX_FMT_YUV420P;
+        in.frameRate = AVRational{30, 1};
     }
-    ctx->framerate = rate;
-    ctx->time_base = av_inv_q(rate);
-    ctx->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
-    ctx->bit_rate = v.bitrate;
-    ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const int err = avcodec_open2(ctx.get(), codec, nullptr);
-    if (err < 0)
-        return AvError(err);
-    if (keep)
-        *keep = std::move(ctx);
-    return {};
-}
-
-// Writes a container header with the opened encoders' streams: proves the muxer takes them.
-QString WriteHeader(const QString& path, AVCodecContext* audio, AVCodecContext* video)
-{
-    AVFormatContext* raw = nullptr;
-    const QByteArray name = path.toUtf8();
-    int err = avformat_alloc_output_context2(&raw, nullptr, nullptr, name.constData());
-    if (err < 0 || !raw)
-        return QStringLiteral("no muxer: ") + AvError(err);
-    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> oc(raw, [](AVFormatContext* c) {
-        if (c->pb)
-            avio_closep(&c->pb);
-        avformat_free_context(c);
-    });
-    for (AVCodecContext* ctx : {video, audio}) {
-        if (!ctx)
-            continue;
-        AVStream* st = avformat_new_stream(oc.get(), nullptr);
-        avcodec_parameters_from_context(st->codecpar, ctx);
-        st->time_base = ctx->time_base;
-    }
-    if ((err = avio_open(&oc->pb, name.constData(), AVIO_FLAG_WRITE)) < 0)
-        return AvError(err);
-    if ((err = avformat_write_header(oc.get(), nullptr)) < 0)
-        return AvError(err);
-    av_write_trailer(oc.get());
-    return {};
+    in.hasAudio = true;
+    in.audioCodec = AV_CODEC_ID_PCM_S16LE;
+    in.sampleRate = 48000;
+    in.channels = 2;
+    in.sampleFmt = AV_SAMPLE_FMT_S16;
+    return in;
 }
 
 QString CataloguePath()
@@ -120,8 +51,11 @@ QString CataloguePath()
     return QStringLiteral(QUILLON_SOURCE_DIR "/resources/format.dat");
 }
 
+// The encoder names of a list; an empty list is the single choice "Default" (empty name).
 QStringList Encoders(const QString& list)
 {
+    if (list.trimmed().isEmpty())
+        return {QString()};
     QStringList names;
     for (const QString& n : splitCommaList(list))
         names << n.trimmed();
@@ -154,18 +88,95 @@ private slots:
         const ProfileList& list = m_catalogue.profiles;
         QVERIFY(list.size() >= 20);
         QCOMPARE(m_catalogue.catalogueLast, int(list.size()) - 1);
-        bool videoSeen = false;
+        ProfileKind last = ProfileKind::Audio;
+        QSet<QString> names;
         for (const Profile& f : list) {
             QCOMPARE(f.Category, 1);
             QVERIFY2(!f.Name.isEmpty() && !f.Description.isEmpty(), qPrintable(f.Name));
+            QVERIFY2(!names.contains(f.Name), qPrintable(f.Name + " twice"));
+            names << f.Name;
             QVERIFY2(f.IconName.startsWith(QLatin1String("ICON")), qPrintable(f.Name));
+            QVERIFY2(QFile::exists(QStringLiteral(QUILLON_SOURCE_DIR "/resources/profiles/") +
+                                   f.IconName.toLower() + QStringLiteral(".svg")),
+                     qPrintable(f.IconName));
             QVERIFY2(f.FileExt.startsWith(QLatin1Char('.')), qPrintable(f.Name));
-            // Audio profiles come first.
-            if (f.Width > 0)
-                videoSeen = true;
-            else
-                QVERIFY2(!videoSeen, qPrintable(f.Name + " follows a video profile"));
+            // Audio profiles first, then video, then devices and the web: the file is already
+            // in the picker's order.
+            const ProfileKind kind = profileKind(f);
+            QVERIFY2(kind >= last, qPrintable(f.Name + " is out of the picker's order"));
+            last = kind;
+            // Neither a kept size nor any other choice makes a video profile look audio-only.
+            if (!f.VideoEnclist.isEmpty())
+                QVERIFY2(f.Width != 0 && f.Height != 0, qPrintable(f.Name));
         }
+        QCOMPARE(last, ProfileKind::DeviceOrWeb);
+    }
+
+    // The profiles users look for today, each with its container and encoders.
+    void modernProfiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("audio");
+        QTest::addColumn<QString>("video");
+        const auto row = [](const char* name, const char* ext, const char* a, const char* v) {
+            QTest::newRow(name) << name << ext << a << v;
+        };
+        row("M4A - Apple Lossless (ALAC)", ".m4a", "alac", "");
+        row("WEBM - Opus Audio (WebM)", ".webm", "libopus", "");
+        row("FLAC - Lossless Audio, 24-bit", ".flac", "flac", "");
+        row("WAV - Waveform Audio, 24-bit", ".wav", "pcm_s24le", "");
+        row("WEBM - VP9 Video (WebM)", ".webm", "libopus", "libvpx-vp9");
+        row("WEBM - AV1 Video (WebM)", ".webm", "libopus", "libaom-av1");
+        row("MKV - AV1 Video (Matroska)", ".mkv", "libopus", "libaom-av1");
+        row("MP4 - HEVC Video (H.265)", ".mp4", "aac", "libx265");
+        row("MKV - HEVC Video (H.265)", ".mkv", "aac", "libx265");
+        row("MOV - Apple ProRes 422 (editing)", ".mov", "pcm_s16le", "prores_ks");
+        row("MOV - Avid DNxHR HQ (editing)", ".mov", "pcm_s16le", "dnxhd");
+        row("GIF - Animated GIF", ".gif", "", "gif");
+        row("Phone - MP4 1080p (iPhone, Android)", ".mp4", "aac", "libx264");
+        row("Tablet - MP4 1080p (iPad, Android tablets)", ".mp4", "aac", "libx264");
+        row("Game console - MP4 1080p (PlayStation, Xbox)", ".mp4", "aac", "libx264");
+        row("Portable player - MP4 480p", ".mp4", "aac", "libx264");
+        row("Web video 1080p", ".mp4", "aac", "libx264");
+        row("Web video 720p", ".mp4", "aac", "libx264");
+        row("Podcast (mono speech MP3)", ".mp3", "libmp3lame", "");
+        row("Podcast (mono speech Opus)", ".opus", "libopus", "");
+    }
+    void modernProfiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, ext);
+        QFETCH(QString, audio);
+        QFETCH(QString, video);
+        const auto it = std::find_if(m_catalogue.profiles.begin(), m_catalogue.profiles.end(),
+                                     [&](const Profile& p) { return p.Name == name; });
+        QVERIFY2(it != m_catalogue.profiles.end(), qPrintable(name));
+        QCOMPARE(it->FileExt, ext);
+        QCOMPARE(it->AudioEncoder, audio);
+        QCOMPARE(it->VideoEncoder, video);
+        if (video.isEmpty()) {
+            QCOMPARE(it->Width, 0);
+            return;
+        }
+        // Sizes and rates begin with "Original" unless a device or site sets them.
+        const QStringList sizes = splitCommaList(it->SizeList);
+        const QStringList rates = splitCommaList(it->FrameRateList);
+        const bool device = profileKind(*it) == ProfileKind::DeviceOrWeb;
+        const bool gif = ext == QLatin1String(".gif");
+        if (!device) {
+            QCOMPARE(sizes.first(), QStringLiteral("Original"));
+            if (!gif)
+                QCOMPARE(rates.first(), QStringLiteral("Original"));
+        }
+        if (!device && !gif) {
+            QCOMPARE(it->Width, -1); // read back as the kept size, not as audio-only
+            QCOMPARE(it->Height, -1);
+            QCOMPARE(it->Frame_Rate, 0.0);
+        }
+        // x264, x265, VP9 and AV1 offer a constant quality.
+        if (video.startsWith(QLatin1String("lib")))
+            QVERIFY2(it->VideoBitrateList.contains(QLatin1String("(CRF)")), qPrintable(name));
     }
 
     void defaultsAreAmongTheChoices_data()
@@ -183,12 +194,19 @@ private slots:
         };
         if (!f.AudioBitrateList.isEmpty())
             QVERIFY(among(f.AudioBitrateList, audioBitrateText(f.Audio_Bitrate)));
-        QVERIFY(among(f.SampleRateList, sampleRateText(f.Sample_Rate)));
-        QVERIFY(among(f.ChannelsList, channelsText(f.Channels)));
-        QVERIFY(Encoders(f.AudioEnclist).contains(f.AudioEncoder));
-        if (f.Width > 0) {
+        if (f.SampleRateList.isEmpty()) {
+            // A silent format (GIF): no sound choices and no sound defaults.
+            QVERIFY(f.ChannelsList.isEmpty() && f.AudioEnclist.isEmpty());
+            QVERIFY(f.Sample_Rate == 0 && f.Channels == 0 && f.Audio_Bitrate == 0);
+        } else {
+            QVERIFY(among(f.SampleRateList, sampleRateText(f.Sample_Rate)));
+            QVERIFY(among(f.ChannelsList, channelsText(f.Channels)));
+            QVERIFY(Encoders(f.AudioEnclist).contains(f.AudioEncoder));
+        }
+        if (f.Width != 0) {
             QVERIFY(among(f.SizeList, sizeText(f.Width, f.Height)));
-            QVERIFY(among(f.VideoBitrateList, videoBitrateText(f.Video_Bitrate)));
+            if (!f.VideoBitrateList.isEmpty())
+                QVERIFY(among(f.VideoBitrateList, videoBitrateText(f.Video_Bitrate)));
             QVERIFY(among(f.FrameRateList, frameRateText(f.Frame_Rate)));
             QVERIFY(Encoders(f.VideoEnclist).contains(f.VideoEncoder));
         } else {
@@ -196,107 +214,96 @@ private slots:
         }
     }
 
-    // Every choice, with the profile's defaults for everything else, opens every encoder the
-    // profile offers; the defaults of each encoder pair write a header of the container.
+    // Every choice, with the profile's defaults for everything else, goes through the options
+    // builder and is accepted by the engine's plan on this machine's FFmpeg: each encoder the
+    // profile offers opens with it, and the container takes the streams (a header is written).
     void everyChoiceIsAcceptedByItsEncoder_data() { defaultsAreAmongTheChoices_data(); }
     void everyChoiceIsAcceptedByItsEncoder()
     {
         QFETCH(int, index);
         const Profile& f = m_catalogue.profiles[index];
-        const AudioConfig audioDefault{int(f.Sample_Rate), f.Channels, f.Audio_Bitrate};
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         QStringList failures;
-
-        QList<AudioConfig> audioConfigs{audioDefault};
+        const bool video = f.Width != 0;
+        const QStringList audioEncoders = Encoders(f.AudioEnclist);
+        const QStringList videoEncoders = video ? Encoders(f.VideoEnclist) : QStringList{""};
+        // An edit of the default task, a description of it, and whether it needs a picture.
+        struct Choice {
+            QString what;
+            std::function<void(TaskRecord&)> edit;
+            bool videoSide;
+        };
+        QList<Choice> choices{{QStringLiteral("defaults"), [](TaskRecord&) {}, video}};
         for (const QString& t : splitCommaList(f.SampleRateList)) {
             const int64_t rate = readSampleRate(t, -1);
             QVERIFY2(rate > 0, qPrintable(t));
-            audioConfigs << AudioConfig{int(rate), f.Channels, f.Audio_Bitrate};
+            choices << Choice{t, [rate](TaskRecord& k) { k.Sample_Rate = rate; }, false};
         }
         for (const QString& t : splitCommaList(f.ChannelsList)) {
             const int channels = readChannels(t, -1);
             QVERIFY2(channels > 0 && channelsText(channels) == t, qPrintable(t));
-            audioConfigs << AudioConfig{int(f.Sample_Rate), channels, f.Audio_Bitrate};
+            choices << Choice{t, [channels](TaskRecord& k) { k.Channels = channels; }, false};
         }
         for (const QString& t : splitCommaList(f.AudioBitrateList)) {
-            const int64_t rate = readAudioBitrate(t, -1);
-            QVERIFY2(rate > 0 && audioBitrateText(rate) == t, qPrintable(t));
-            audioConfigs << AudioConfig{int(f.Sample_Rate), f.Channels, rate};
+            const int64_t rate = readAudioBitrate(t, 0);
+            QVERIFY2(rate != 0 && audioBitrateText(rate) == t, qPrintable(t));
+            choices << Choice{t, [rate](TaskRecord& k) { k.Audio_Bitrate = rate; }, false};
         }
-        const QStringList audioEncoders = Encoders(f.AudioEnclist);
-        QVERIFY(!audioEncoders.isEmpty());
-        for (const QString& name : audioEncoders) {
-            const AVCodec* codec = avcodec_find_encoder_by_name(name.toUtf8().constData());
-            QVERIFY2(codec && codec->type == AVMEDIA_TYPE_AUDIO, qPrintable(name));
-            for (const AudioConfig& a : audioConfigs) {
-                const QString err = OpenAudio(codec, a);
-                if (!err.isEmpty())
-                    failures << QStringLiteral("%1 %2 Hz %3 ch %4 bit/s: %5")
-                                    .arg(name)
-                                    .arg(a.sampleRate)
-                                    .arg(a.channels)
-                                    .arg(a.bitrate)
-                                    .arg(err);
-            }
-        }
-
-        QStringList videoEncoders;
-        QList<VideoConfig> videoConfigs;
-        if (f.Width > 0) {
-            const VideoConfig v{f.Width, f.Height, f.Frame_Rate, f.Video_Bitrate};
-            videoConfigs << v;
+        if (video) {
             for (const QString& t : splitCommaList(f.SizeList)) {
-                int w = -1, h = -1;
-                QVERIFY2(readSizeText(t, &w, &h) && w > 0 && h > 0, qPrintable(t));
-                videoConfigs << VideoConfig{w, h, v.fps, v.bitrate};
+                int w = 0, h = 0;
+                QVERIFY2(readSizeText(t, &w, &h) && w != 0 && h != 0 && sizeText(w, h) == t,
+                         qPrintable(t));
+                choices << Choice{t,
+                                  [w, h](TaskRecord& k) {
+                                      k.Width = w;
+                                      k.Height = h;
+                                  },
+                                  true};
             }
             for (const QString& t : splitCommaList(f.FrameRateList)) {
                 const double rate = readFrameRate(t, -1);
-                QVERIFY2(rate > 0 && frameRateText(rate) == t, qPrintable(t));
-                videoConfigs << VideoConfig{v.width, v.height, rate, v.bitrate};
+                QVERIFY2(rate >= 0 && frameRateText(rate) == t, qPrintable(t));
+                choices << Choice{t, [rate](TaskRecord& k) { k.Frame_Rate = rate; }, true};
             }
             for (const QString& t : splitCommaList(f.VideoBitrateList)) {
-                const int64_t rate = readVideoBitrate(t, -1);
-                QVERIFY2(rate > 0 && videoBitrateText(rate) == t, qPrintable(t));
-                videoConfigs << VideoConfig{v.width, v.height, v.fps, rate};
+                const int64_t rate = readVideoBitrate(t, 0);
+                QVERIFY2(rate != 0 && videoBitrateText(rate) == t, qPrintable(t));
+                choices << Choice{t, [rate](TaskRecord& k) { k.Video_Bitrate = rate; }, true};
             }
-            videoEncoders = Encoders(f.VideoEnclist);
-            QVERIFY(!videoEncoders.isEmpty());
-            for (const QString& name : videoEncoders) {
-                const AVCodec* codec = avcodec_find_encoder_by_name(name.toUtf8().constData());
-                QVERIFY2(codec && codec->type == AVMEDIA_TYPE_VIDEO, qPrintable(name));
-                for (const VideoConfig& c : videoConfigs) {
-                    const QString err = OpenVideo(codec, c);
-                    if (!err.isEmpty())
-                        failures << QStringLiteral("%1 %2x%3 %4 fps %5 bit/s: %6")
-                                        .arg(name)
-                                        .arg(c.width)
-                                        .arg(c.height)
-                                        .arg(c.fps)
-                                        .arg(c.bitrate)
-                                        .arg(err);
-                }
-            }
-        } else {
-            videoEncoders << QString();
         }
+        QVERIFY(!audioEncoders.isEmpty() && !videoEncoders.isEmpty());
 
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
         for (const QString& an : audioEncoders) {
             for (const QString& vn : videoEncoders) {
-                CodecCtx audio, video;
-                QCOMPARE(OpenAudio(avcodec_find_encoder_by_name(an.toUtf8().constData()),
-                                   audioDefault, &audio),
-                         QString());
-                if (!vn.isEmpty())
-                    QCOMPARE(OpenVideo(avcodec_find_encoder_by_name(vn.toUtf8().constData()),
-                                       videoConfigs.first(), &video),
-                             QString());
-                const QString err = WriteHeader(dir.filePath(QStringLiteral("out") + f.FileExt),
-                                                audio.get(), video.get());
-                if (!err.isEmpty())
-                    failures << QStringLiteral("container %1 with %2/%3: %4")
-                                    .arg(f.FileExt, an, vn, err);
+                for (const Choice& c : choices) {
+                    // Sound choices are tried with each audio encoder and the first video
+                    // encoder, picture choices with each video encoder and the first audio one.
+                    if ((c.videoSide && an != audioEncoders.first()) ||
+                        (!c.videoSide && vn != videoEncoders.first() && c.what != "defaults"))
+                        continue;
+                    TaskRecord task = newTaskRecord("/in/clip.mkv", "clip.mkv", 1);
+                    task.HasVideo = task.HasAudio = true;
+                    task.SourceWidth = 1280;
+                    task.SourceHeight = 720;
+                    task.Duration = 1000000;
+                    task.OutputName = dir.filePath("out");
+                    copyProfileIntoTask(f, index, task);
+                    task.AudioEncoder = an;
+                    task.VideoEncoder = vn;
+                    c.edit(task);
+                    BuildContext context;
+                    context.outputFolder = dir.path();
+                    const auto options = buildOutputOptions(task, context);
+                    QVERIFY(options);
+                    // Sound choices are planned for a sound file: only the audio encoder opens.
+                    std::vector<media::InputFacts> inputs{SourceFacts(c.videoSide)};
+                    media::OutputPlan plan;
+                    QString error;
+                    if (!media::planOutput(inputs, options->FileName, *options, &plan, &error))
+                        failures << QStringLiteral("%1/%2, %3: %4").arg(an, vn, c.what, error);
+                }
             }
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));

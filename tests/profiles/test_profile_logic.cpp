@@ -52,6 +52,14 @@ private slots:
         QCOMPARE(channelsText(4), QString("4"));
         QCOMPARE(encoderText(QString()), QString("Default"));
         QCOMPARE(encoderText("aac"), QString("aac"));
+        // Choices that are no plain number.
+        QCOMPARE(sizeText(-1, -1), QString("Original"));
+        QCOMPARE(frameRateText(0), QString("Original"));
+        QCOMPARE(videoBitrateText(-1023), QString("Quality 23 (CRF)"));
+        QCOMPARE(videoBitrateText(-1), QString("0 kbps")); // no quality: a missing value
+        QCOMPARE(audioBitrateText(-190102), QString("VBR ~190 kbps (V2)"));
+        QCOMPARE(audioBitrateText(-160205), QString("VBR ~160 kbps (q5)"));
+        QCOMPARE(audioBitrateText(-96000), QString("VBR ~96 kbps"));
         QLocale::setDefault(QLocale::c());
     }
 
@@ -67,6 +75,14 @@ private slots:
         QTest::newRow("comma decimal is no number")
             << "96,5 kbps" << qint64(64000) << qint64(64000);
         QTest::newRow("empty") << "" << qint64(128000) << qint64(128000);
+        // VBR choices: -(kbps x 1000 + scale x 100 + level), scale 1 "V", 2 "q", 0 none.
+        QTest::newRow("LAME V2") << "VBR ~190 kbps (V2)" << qint64(128000) << qint64(-190102);
+        QTest::newRow("Vorbis q6") << "VBR ~192 kbps (q6)" << qint64(0) << qint64(-192206);
+        QTest::newRow("Vorbis q10") << "VBR ~500 kbps (q10)" << qint64(0) << qint64(-500210);
+        QTest::newRow("Opus aim") << "VBR ~96 kbps" << qint64(0) << qint64(-96000);
+        QTest::newRow("unknown level letter")
+            << "VBR ~96 kbps (x2)" << qint64(64000) << qint64(64000);
+        QTest::newRow("VBR without rate") << "VBR" << qint64(64000) << qint64(64000);
     }
     void audioBitrateReader()
     {
@@ -85,6 +101,10 @@ private slots:
         QTest::newRow("word drops the remainder") << "fast" << qint64(768999) << qint64(768000);
         QTest::newRow("real is no whole number") << "7.5 kbps" << qint64(2000) << qint64(2000);
         QTest::newRow("empty keeps") << "" << qint64(768999) << qint64(768999);
+        QTest::newRow("constant quality") << "Quality 23 (CRF)" << qint64(1000) << qint64(-1023);
+        QTest::newRow("constant quality 0") << "Quality 0 (CRF)" << qint64(1000) << qint64(-1000);
+        QTest::newRow("quality without CRF is a word")
+            << "Quality 23" << qint64(768999) << qint64(768000);
     }
     void videoBitrateReader()
     {
@@ -106,6 +126,12 @@ private slots:
         QVERIFY(!readSizeText("640x480", &w, &h));
         QCOMPARE(w, 640);
 
+        QVERIFY(readSizeText("Original", &w, &h)); // the source's size
+        QCOMPARE(w, -1);
+        QCOMPARE(h, -1);
+        QVERIFY(!readSizeText("original", &w, &h));
+
+        QCOMPARE(readFrameRate("Original", 25), 0.0); // the source's rate
         QCOMPARE(readFrameRate("29.97 fps", 1), 29.97);
         QCOMPARE(readFrameRate("fps", 25), 25.0);
         QCOMPARE(readFrameRate("", 25), 25.0);
@@ -154,6 +180,34 @@ private slots:
         QVERIFY(!isLastChosen("R0", 3, "R1", 3));
         QVERIFY(!isLastChosen("R1", 2, "R1", 3));
         QCOMPARE(withoutAmpersands("R&&B & Soul"), QString("RB  Soul"));
+    }
+
+    // "Common Audio" lists sound formats, then picture formats, then devices and the web, each
+    // part in list order; "User Defined" keeps its own order.
+    void pickerOrder()
+    {
+        const auto make = [](const char* icon, int width, int category) {
+            Profile p;
+            p.IconName = icon;
+            p.Width = width;
+            p.Category = category;
+            return p;
+        };
+        const ProfileList list{
+            make("ICONIPHONE", 1920, 1), // 0 device
+            make("ICONMP4", 1280, 1),    // 1 video
+            make("ICONMP3", 0, 1),       // 2 audio
+            make("ICONPODCAST", 0, 1),   // 3 device/web, though audio-only
+            make("ICONMKV", -1, 1),      // 4 video keeping the source's size
+            make("ICONWAV", 0, 1),       // 5 audio
+            make("ICONIPHONE", 1920, 2), // 6 user
+            make("ICONMP3", 0, 2),       // 7 user
+        };
+        QCOMPARE(profileKind(list[3]), ProfileKind::DeviceOrWeb);
+        QCOMPARE(profileKind(list[4]), ProfileKind::Video);
+        QCOMPARE(quillon::pickerOrder(list, 1), (std::vector<int>{2, 5, 1, 4, 0, 3}));
+        QCOMPARE(quillon::pickerOrder(list, 2), (std::vector<int>{6, 7}));
+        QCOMPARE(quillon::pickerOrder(list, 3), std::vector<int>{});
     }
 };
 

@@ -419,7 +419,8 @@ private slots:
         QCOMPARE(p.category, 1);
         QCOMPARE(p.current, 2);
         QCOMPARE(p.settings.lastClickRoot(), QString("R1"));
-        QCOMPARE(p.settings.lastClickSubitem(), 2);
+        // Sound profiles are listed before video ones: profile 2 is the group's second item.
+        QCOMPARE(p.settings.lastClickSubitem(), 1);
         QCOMPARE(p.settings.defaultProfile(), 2);
         QCOMPARE(p.settings.recent(1), 2);
         QCOMPARE(p.settings.recent(2), -1); // 2 was already first: its old place emptied
