@@ -371,11 +371,10 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         err += p.readAllStandardError();
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(p.exitCode(), 130); // 128 + SIGINT
         QVERIFY2(err.contains("interrupted"), err.constData());
-        const QFileInfoList left = QDir(out.path()).entryInfoList(QDir::Files);
-        QCOMPARE(left.size(), 1); // the started one keeps its partial file
-        QVERIFY(left[0].size() > 0);
+        // Ctrl+C takes back every output of the run: the unfinished one and the empty ones.
+        QCOMPARE(QDir(out.path()).entryInfoList(QDir::Files), QFileInfoList{});
     }
 
     void parallelJobsGiveTheSameFiles()
