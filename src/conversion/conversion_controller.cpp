@@ -387,8 +387,8 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
         QString text = TaskFailedText();
         if (!info.ErrorText.isEmpty())
             text += QLatin1Char('\n') + info.ErrorText;
-        quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, text,
-                             MessageButtons::Ok, QApplication::applicationDisplayName());
+        quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, text, MessageButtons::Ok,
+                             QApplication::applicationDisplayName());
     }
 }
 
