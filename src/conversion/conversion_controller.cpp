@@ -27,6 +27,7 @@ const QString kReady = QStringLiteral("Ready");
 const QString kConverting = QStringLiteral("Converting");
 const QString kWaiting = QStringLiteral("Waiting");
 const QString kDone = QStringLiteral("Done");
+const QString kFailed = QStringLiteral("Failed");
 const QString kGroupEnd = QStringLiteral(" ");
 
 QString RefusalText()
@@ -362,6 +363,7 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
                 m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[info.TaskIndex].toInt());
             if (quillon::TaskRecord* record = m_tasks.record(node)) {
                 record->State = !record->IsMerge || m_run.FinalPhase ? kDone : kWaiting;
+                record->StatusNote.clear();
                 m_tasks.recordChanged(node);
                 emit listRefreshNeeded();
             }
@@ -370,9 +372,24 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
         if (preferences && preferences->soundOn() && m_media.soundPlayer)
             m_media.soundPlayer->playAsync(preferences->soundFile());
     }
-    if (info.Exception)
-        quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, TaskFailedText(),
-                             MessageButtons::Ok, QApplication::applicationDisplayName());
+    if (info.Exception) {
+        // The list marks the task, its tooltip keeps the reason, and the warning names it.
+        if (info.TaskIndex >= 0 && info.TaskIndex < m_run.EngineTaskIDs.size()) {
+            const QModelIndex node =
+                m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[info.TaskIndex].toInt());
+            if (quillon::TaskRecord* record = m_tasks.record(node)) {
+                record->State = kFailed;
+                record->StatusNote = info.ErrorText;
+                m_tasks.recordChanged(node);
+                emit listRefreshNeeded();
+            }
+        }
+        QString text = TaskFailedText();
+        if (!info.ErrorText.isEmpty())
+            text += QLatin1Char('\n') + info.ErrorText;
+        quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, text, MessageButtons::Ok,
+                             QApplication::applicationDisplayName());
+    }
 }
 
 void ConversionController::finishRun(bool afterDone)

@@ -49,7 +49,10 @@ bool runEnabled(const TaskModel& model)
 {
     for (int r = 0; r < model.rowCount(); ++r) {
         const QModelIndex i = model.index(r, 0);
-        if (model.checkState(i) == Qt::Checked && model.record(i)->State == QLatin1String("Ready"))
+        // A failed task may be tried again as it stands.
+        const QString& state = model.record(i)->State;
+        if (model.checkState(i) == Qt::Checked &&
+            (state == QLatin1String("Ready") || state == QLatin1String("Failed")))
             return true;
     }
     return false;

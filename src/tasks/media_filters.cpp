@@ -1,5 +1,9 @@
 #include "media_filters.h"
 
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSet>
+
 namespace quillon {
 
 const char* const kFolderScanExtensions =
@@ -70,12 +74,51 @@ QString fileExtensionOf(const QString& fileName)
     return dot < 0 ? QString() : fileName.mid(dot);
 }
 
+namespace {
+
+bool IsMediaType(const QMimeType& type)
+{
+    const QString name = type.name();
+    return name.startsWith(QLatin1String("audio/")) || name.startsWith(QLatin1String("video/"));
+}
+
+// The open dialog's "All Media" patterns as lower-case extensions with their dot.
+bool InDialogExtensions(const QString& fileName)
+{
+    static const QSet<QString> extensions = [] {
+        QSet<QString> set;
+        for (const OpenFilterEntry& entry : openDialogFilterEntries())
+            for (const QString& pattern : entry.patterns)
+                set.insert(pattern.mid(1).toLower()); // "*.mp3" -> ".mp3"
+        return set;
+    }();
+    const QString ext = fileExtensionOf(fileName).toLower();
+    return !ext.isEmpty() && extensions.contains(ext);
+}
+
+bool NameAllowed(const QString& fileName, bool isFolder)
+{
+    return !isFolder && !fileName.isEmpty() && !fileName.startsWith(u'.');
+}
+
+} // namespace
+
 bool folderScanAccepts(const QString& fileName, bool isFolder)
 {
-    if (isFolder || fileName.isEmpty() || fileName.startsWith(u'.'))
+    if (!NameAllowed(fileName, isFolder))
         return false;
-    const QString ext = fileExtensionOf(fileName).toLower();
-    return !ext.isEmpty() && QString::fromLatin1(kFolderScanExtensions).contains(ext);
+    const QMimeDatabase types;
+    return IsMediaType(types.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension)) ||
+           InDialogExtensions(fileName);
+}
+
+bool folderScanAcceptsFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!NameAllowed(info.fileName(), info.isDir()))
+        return false;
+    const QMimeDatabase types;
+    return IsMediaType(types.mimeTypeForFile(info)) || InDialogExtensions(info.fileName());
 }
 
 } // namespace quillon

@@ -25,9 +25,13 @@ extern const char* const kFolderScanExtensions;
 // The extension of a file name with its dot ("" when the name has no "."), as the scan takes it.
 QString fileExtensionOf(const QString& fileName);
 
-// Whether the folder scan probes an entry: not a folder, not a name beginning with ".", and its
-// lower-case extension occurs anywhere in kFolderScanExtensions (a plain substring test, so
-// ".mp" passes; an empty extension never does).
+// Whether a name alone marks a media file for the folder scan: not a folder, not a name
+// beginning with ".", and either the content type its extension stands for is audio/* or
+// video/*, or its extension (case aside) is one of the open dialog's patterns.
 bool folderScanAccepts(const QString& fileName, bool isFolder);
+
+// Whether the folder scan takes a file on disk: as folderScanAccepts, where the content type is
+// read from the file's own bytes as well as its name.
+bool folderScanAcceptsFile(const QString& path);
 
 } // namespace quillon

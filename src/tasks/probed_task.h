@@ -10,8 +10,10 @@ namespace quillon {
 // duration and size texts from the report, duration and stream facts, no profile yet.
 TaskRecord taskFromProbe(const media::MediaProbe& probe, const QString& path, int taskId);
 
-// The files of `folder` (not its subfolders) that adding a folder takes, in the order the file
-// system gives them: names with a media extension, never hidden ("." first) ones.
-QStringList scanFolderForMedia(const QString& folder);
+// The files of `folder` that adding a folder takes: those folderScanAcceptsFile takes, never
+// hidden ("." first) ones. Within a folder the files come in natural name order ("f_7" before
+// "f_10"), then each sub-folder in the same order with its own files, when `subFolders` is on.
+// A folder reached twice (through a link) is read once.
+QStringList scanFolderForMedia(const QString& folder, bool subFolders = true);
 
 } // namespace quillon

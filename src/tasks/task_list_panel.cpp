@@ -1,6 +1,7 @@
 #include "task_list_panel.h"
 
 #include "app/fading_image_button.h"
+#include "app/message_box.h"
 #include "app/pictures.h"
 #include "app/window_util.h"
 #include "tasks/list_rules.h"
@@ -13,14 +14,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTreeView>
+#include <QUrl>
 
 using quillon::TaskModel;
 using quillon::TaskRecord;
@@ -115,7 +119,7 @@ void TaskListPanel::createControls()
     m_taskView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_taskView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_taskView->setDragEnabled(false);
-    m_taskView->setAcceptDrops(false);
+    m_taskView->setAcceptDrops(true); // files and folders dropped here are added
     m_taskView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_taskView->header()->setSectionsMovable(true);
     m_taskView->header()->setSectionsClickable(false);
@@ -128,6 +132,9 @@ void TaskListPanel::createControls()
     picture->setObjectName(QStringLiteral("emptyListPictureImage"));
     picture->setGeometry(0, 0, 518, 368);
     picture->setPixmap(quillon::loadPicture(QStringLiteral("main_logo"), QSize(518, 368)));
+    m_emptyListPicture->setAcceptDrops(true);
+    m_emptyListPicture->installEventFilter(this);
+    m_taskView->viewport()->installEventFilter(this);
     m_bigAddButton = MakeButton(m_emptyListPicture, QStringLiteral("addFilesBigButton"),
                                 QStringLiteral("add_big"), true);
     m_bigAddButton->move((518 - m_bigAddButton->width()) / 2,
@@ -331,6 +338,7 @@ void TaskListPanel::onAddFiles()
         return;
 
     BusyCursor busy;
+    const qsizetype skippedBefore = m_skippedFiles.size();
     m_programUpdating = true;
     m_bigAddButton->setEnabled(false);
     m_addButton->setEnabled(false);
@@ -346,6 +354,7 @@ void TaskListPanel::onAddFiles()
     m_addButton->setEnabled(true);
     busy.restore();
     m_taskView->setFocus();
+    reportSkipped(skippedBefore);
 }
 
 void TaskListPanel::onAddFolder()
@@ -356,8 +365,19 @@ void TaskListPanel::onAddFolder()
     const QString folder = WithSeparator(QDir::toNativeSeparators(chosen));
     QCoreApplication::processEvents();
     BusyCursor busy;
+    const qsizetype skippedBefore = m_skippedFiles.size();
     m_programUpdating = true;
+    const QPersistentModelIndex lastAdded(addFolderFiles(folder));
+    m_programUpdating = false;
+    busy.restore();
+    m_taskView->setFocus();
+    onSelectionChanged(lastAdded);
+    QCoreApplication::processEvents();
+    reportSkipped(skippedBefore);
+}
 
+QModelIndex TaskListPanel::addFolderFiles(const QString& folder)
+{
     QPersistentModelIndex lastAdded;
     for (const QString& file : quillon::scanFolderForMedia(folder)) {
         QCoreApplication::processEvents();
@@ -371,12 +391,81 @@ void TaskListPanel::onAddFolder()
                 m_media.probe->close();
         }
     }
+    return lastAdded;
+}
 
+void TaskListPanel::addPaths(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    BusyCursor busy;
+    const qsizetype skippedBefore = m_skippedFiles.size();
+    m_programUpdating = true;
+    QPersistentModelIndex lastAdded;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        const int before = m_taskModel->rowCount();
+        if (info.isDir()) {
+            addFolderFiles(WithSeparator(QDir::toNativeSeparators(path)));
+        } else {
+            QCoreApplication::processEvents();
+            addFile(QDir::toNativeSeparators(path));
+        }
+        if (m_taskModel->rowCount() > before)
+            lastAdded = m_taskModel->index(m_taskModel->rowCount() - 1, 0);
+    }
     m_programUpdating = false;
     busy.restore();
     m_taskView->setFocus();
     onSelectionChanged(lastAdded);
-    QCoreApplication::processEvents();
+    reportSkipped(skippedBefore);
+}
+
+void TaskListPanel::reportSkipped(qsizetype from)
+{
+    if (m_skippedFiles.size() <= from)
+        return;
+    const QStringList lines = m_skippedFiles.mid(from);
+    quillon::showMessage(window(), quillon::MessageKind::Warning,
+                         QStringLiteral("These files could not be read and were not added:\n") +
+                             lines.join(QLatin1Char('\n')));
+}
+
+bool TaskListPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_emptyListPicture && watched != m_taskView->viewport())
+        return QWidget::eventFilter(watched, event);
+    auto localPaths = [](const QMimeData* data) {
+        QStringList paths;
+        if (data && data->hasUrls())
+            for (const QUrl& url : data->urls())
+                if (url.isLocalFile())
+                    paths << url.toLocalFile();
+        return paths;
+    };
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (m_runActive || localPaths(drag->mimeData()).isEmpty())
+            return false;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList paths = localPaths(drop->mimeData());
+        if (m_runActive || paths.isEmpty())
+            return false;
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        addPaths(paths);
+        return true;
+    }
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }
 
 void TaskListPanel::addFile(const QString& path)
@@ -386,6 +475,8 @@ void TaskListPanel::addFile(const QString& path)
         return;
     if (!probe->open(path)) {
         m_probeErrors << probe->lastError();
+        m_skippedFiles << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                                       probe->lastError());
         probe->close();
         return;
     }

@@ -71,6 +71,12 @@ public:
     // Probes the file and appends it as a checked task, selected; files the probe cannot open
     // are left out (their error goes to probeErrors()).
     void addFile(const QString& path);
+    // Adds files as Add Files does and folders as Add Folder does, in the given order (a drop
+    // on the list or on the empty-list picture), then names the skipped files in one message.
+    void addPaths(const QStringList& paths);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
     void onAddFiles();
@@ -120,12 +126,17 @@ private:
     void applyEnablingRules();
     // An entry deeper than level 1 never takes the focus: false refuses the change.
     bool acceptsFocus(const QModelIndex& node) const;
+    // Adds the media files of a folder (and its sub-folders); returns the last new entry.
+    QModelIndex addFolderFiles(const QString& folder);
+    // One warning naming the files skipped since `from` entries of skippedFiles, if any.
+    void reportSkipped(qsizetype from);
 
     quillon::media::MediaSet& m_media;
     MediaInfoDialog* m_infoDialog = nullptr;
     quillon::TaskModel* m_taskModel = nullptr;
     quillon::TaskIdCounter m_nextTaskId;
     QStringList m_probeErrors;
+    QStringList m_skippedFiles; // "file: reason" of every file the probe refused
     bool m_programUpdating = false;
     bool m_runActive = false;
 

@@ -113,6 +113,8 @@ QVariant TaskModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::CheckStateRole && index.column() == ColFileName && n->hasCheckBox)
         return n->check;
+    if (role == Qt::ToolTipRole && !t.StatusNote.isEmpty())
+        return t.StatusNote;
     if (role == Qt::TextAlignmentRole)
         return index.column() == ColFileName ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                              : QVariant(Qt::AlignHCenter | Qt::AlignVCenter);

@@ -17,9 +17,10 @@ struct TaskRecord {
     QString ProfileName;   // column 3, "---" = no profile
     QString EstimatedSize; // column 4
     QString State;         // column 5: "---", "Ready", "Waiting", "Converting", "Done"
-    QString OutputName;    // its file name without extension names the output
-    int64_t Duration = 0;  // -1 when unknown
-    int ProfileIndex = 0;  // -1 = none
+    QString StatusNote;
+    QString OutputName;   // its file name without extension names the output
+    int64_t Duration = 0; // -1 when unknown
+    int ProfileIndex = 0; // -1 = none
     bool HasAudio = false;
     bool HasVideo = false;
     int SourceWidth = 0;

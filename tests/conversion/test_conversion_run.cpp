@@ -226,7 +226,15 @@ private slots:
         QCOMPARE(m_messages[0].kind, MessageKind::Warning);
         QVERIFY(m_messages[0].text.startsWith("Current file can not be conversion!"));
         QCOMPARE(State(a), "Done");
-        QCOMPARE(State(b), "Ready");
+        QCOMPARE(State(b), "Failed");
+        // The engine's reason is kept on the task and added to the warning on a line of its own.
+        TaskModel& model = m_form1->taskList()->model();
+        const QModelIndex failed = model.findTaskNodeByID(b);
+        const QString reason = model.record(failed)->StatusNote;
+        QVERIFY(!reason.isEmpty());
+        QVERIFY(m_messages[0].text.endsWith(QLatin1Char('\n') + reason));
+        QCOMPARE(model.data(failed, Qt::ToolTipRole).toString(), reason);
+        QVERIFY(model.data(model.findTaskNodeByID(a), Qt::ToolTipRole).isNull());
         QCOMPARE(State(c), "Done");
         QVERIFY(QFile::exists(m_output + "/c_(new).mp3"));
         QVERIFY(!QFile::exists(m_output + "/doomed_(new).mp3")); // a failed output is removed

@@ -16,8 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTreeView>
+#include <QUrl>
 
 using namespace quillon;
 using quillon::test::MainWindowFixture;
@@ -200,47 +202,131 @@ private slots:
         QCOMPARE(v->State, QStringLiteral("Ready"));
     }
 
-    void addFolderScansOneLevel()
+    // A folder tree: media found by content type or by the open dialog's extensions on every
+    // level, nothing else; files in natural name order, then the sub-folders.
+    QString makeScanTree()
+    {
+        QDir dir(m->media.path());
+        if (!dir.mkpath(QStringLiteral("scan/d.avi")) || !dir.mkpath(QStringLiteral("scan/.cache")))
+            return {};
+        const QString scan = dir.filePath(QStringLiteral("scan"));
+        for (const char* name : {"a.MP3", "c", "e.swf", "f_7.mp3", "f_10.mp3", "d.avi/inner.mp3",
+                                 ".hidden.mp3", ".cache/cached.mp3"})
+            if (!QFile::copy(tone, scan + u'/' + QLatin1String(name)))
+                return {};
+        test::writeFile(scan, QStringLiteral("b.mp"), "not media at all");
+        test::writeFile(scan, QStringLiteral("notes.m"), "% not media either");
+        test::writeFile(scan, QStringLiteral("trace.t"), "nor this");
+        test::writeFile(scan, QStringLiteral("broken.mp3"), "an mp3 name but no sound");
+        return scan;
+    }
+    static QStringList FileNames(MainWindowView& f)
+    {
+        QStringList names;
+        for (int r = 0; r < f.model->rowCount(); ++r)
+            names << f.model->record(f.model->index(r, 0))->FileName;
+        return names;
+    }
+    static const QStringList& TreeNames()
+    {
+        static const QStringList names{"a.MP3", "c", "e.swf", "f_7.mp3", "f_10.mp3", "inner.mp3"};
+        return names;
+    }
+
+    void addFolderScansTheTree()
     {
         MainWindowView f(*m->form);
-        QDir dir(m->media.path());
-        QVERIFY(dir.mkpath(QStringLiteral("scan/d.avi")));
-        const QString scan = dir.filePath(QStringLiteral("scan"));
-        QVERIFY(QFile::copy(tone, scan + QStringLiteral("/a.MP3")));
-        test::writeFile(scan, QStringLiteral("b.mp"), "not media at all");
-        QVERIFY(QFile::copy(tone, scan + QStringLiteral("/c")));
-        QVERIFY(QFile::copy(tone, scan + QStringLiteral("/d.avi/inner.mp3")));
-        QVERIFY(QFile::copy(tone, scan + QStringLiteral("/e.swf")));
-        QVERIFY(QFile::copy(tone, scan + QStringLiteral("/.hidden.mp3")));
-
+        const QString scan = makeScanTree();
+        QVERIFY(!scan.isEmpty());
         QString title;
         f.tasks.setFolderBrowser([&](QWidget*, const QString& t) {
             title = t;
             return scan;
         });
-        const qsizetype logLines = f.tasks.probeErrors().size();
+        m->warnings.clear();
         f.tasks.onAddFolder();
         QCOMPARE(title, QStringLiteral("Please Select Folder..."));
-        QCOMPARE(f.model->rowCount(), 1);
-        QCOMPARE(f.model->record(f.model->index(0, 0))->FileName, QStringLiteral("a.MP3"));
-        QCOMPARE(f.tasks.probeErrors().size(), logLines + 1); // b.mp was probed and refused
-        QCOMPARE(Selected(f), QModelIndexList{f.model->index(0, 0)});
+        QCOMPARE(FileNames(f), TreeNames());
+        // The unreadable file is named in one message after adding.
+        QCOMPARE(m->warnings.size(), 1);
+        QVERIFY2(m->warnings[0].contains(QDir::toNativeSeparators(scan + "/broken.mp3")),
+                 qPrintable(m->warnings[0]));
+        QVERIFY(!m->warnings[0].contains(QLatin1String("b.mp:")));
+        const QModelIndex last = f.model->index(f.model->rowCount() - 1, 0);
+        QCOMPARE(Selected(f), QModelIndexList{last});
         QCOMPARE(f.preview.currentFile(),
-                 QDir::toNativeSeparators(scan + QStringLiteral("/a.MP3")));
+                 QDir::toNativeSeparators(scan + QStringLiteral("/d.avi/inner.mp3")));
         QVERIFY(!f.tasks.programUpdating());
 
-        // The open dialog takes the Flash movie the scan left out.
-        m->addFiles({scan + QStringLiteral("/e.swf")});
-        QCOMPARE(f.model->rowCount(), 2);
-
-        // A folder without media adds nothing; a cancelled browser changes nothing.
+        // A folder without media adds nothing and says nothing; a cancelled browser changes
+        // nothing.
+        QDir dir(m->media.path());
         QVERIFY(dir.mkpath(QStringLiteral("empty")));
         f.tasks.setFolderBrowser(
             [&](QWidget*, const QString&) { return dir.filePath(QStringLiteral("empty")); });
         f.tasks.onAddFolder();
         f.tasks.setFolderBrowser([](QWidget*, const QString&) { return QString(); });
         f.tasks.onAddFolder();
-        QCOMPARE(f.model->rowCount(), 2);
+        QCOMPARE(FileNames(f), TreeNames());
+        QCOMPARE(m->warnings.size(), 1);
+    }
+
+    void brokenFilesGetOneMessage()
+    {
+        MainWindowView f(*m->form);
+        const QString broken1 = test::writeFile(fixtures.path(), "one.mp3", "no sound here");
+        const QString broken2 = test::writeFile(fixtures.path(), "two.avi", "no picture here");
+        m->warnings.clear();
+        m->addFiles({tone, broken1, movie, broken2});
+        QCOMPARE(FileNames(f), (QStringList{"tone.mp3", "movie.avi"}));
+        QCOMPARE(m->warnings.size(), 1);
+        QVERIFY(m->warnings[0].contains(QDir::toNativeSeparators(broken1)));
+        QVERIFY(m->warnings[0].contains(QDir::toNativeSeparators(broken2)));
+        // Good files alone say nothing.
+        m->addFiles({tone});
+        QCOMPARE(m->warnings.size(), 1);
+    }
+
+    void dropAddsFilesAndFolders_data()
+    {
+        QTest::addColumn<bool>("onEmptyPicture");
+        QTest::newRow("on the list") << false;
+        QTest::newRow("on the empty-list picture") << true;
+    }
+    void dropAddsFilesAndFolders()
+    {
+        QFETCH(bool, onEmptyPicture);
+        MainWindowView f(*m->form);
+        const QString scan = makeScanTree();
+        QVERIFY(!scan.isEmpty());
+        QWidget* target =
+            onEmptyPicture ? static_cast<QWidget*>(f.emptyListPicture) : f.tasks.view()->viewport();
+        QVERIFY(target->isVisible() || !onEmptyPicture);
+
+        QMimeData data;
+        data.setUrls(
+            {QUrl::fromLocalFile(movie), QUrl::fromLocalFile(scan), QUrl::fromLocalFile(tone)});
+        const QPoint at(20, 20);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        m->warnings.clear();
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+
+        QCOMPARE(FileNames(f), QStringList{"movie.avi"} + TreeNames() + QStringList{"tone.mp3"});
+        QCOMPARE(m->warnings.size(), 1);
+        QVERIFY(m->warnings[0].contains(QLatin1String("broken.mp3")));
+        QVERIFY(f.emptyListPicture->isHidden());
+
+        // Something that is not a local file is refused.
+        QMimeData text;
+        text.setText(QStringLiteral("hello"));
+        QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        refused.ignore();
+        QApplication::sendEvent(f.tasks.view()->viewport(), &refused);
+        QVERIFY(!refused.isAccepted());
     }
 
     void selectionLoadsThePreviewOnce()
