@@ -5,8 +5,8 @@
 #include "app/pictures.h"
 #include "app/window_util.h"
 #include "player/preview_logic.h"
+#include "player/video_surface.h"
 #include "tasks/task_record.h"
-#include "tools/clip_display.h"
 #include "tools/clip_time.h"
 
 #include <QApplication>
@@ -152,7 +152,8 @@ void ClipDialog::createControls()
     QPalette black = m_displayPanel->palette();
     black.setColor(QPalette::Window, Qt::black);
     m_displayPanel->setPalette(black);
-    m_display = new ClipDisplay(m_displayPanel);
+    m_display = new VideoSurface(m_displayPanel);
+    m_display->setObjectName(QStringLiteral("clipDisplay"));
     m_display->setGeometry(m_displayPanel->rect());
 
     // Position and duration, sound.

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-class ClipDisplay;
+class VideoSurface;
 class ClipMarker;
 class FadingImageButton;
 class HoverImage;
@@ -112,7 +112,7 @@ private:
     bool m_activatedSinceShow = false;
 
     QFrame* m_displayPanel = nullptr;
-    ClipDisplay* m_display = nullptr;
+    VideoSurface* m_display = nullptr;
     QSlider* m_positionSlider = nullptr;
     QLabel* m_positionBar = nullptr;
     QLabel* m_positionLabel = nullptr;
