@@ -7,6 +7,7 @@
 #include "app/window_util.h"
 #include "platform/shell.h"
 #include "player/preview_logic.h"
+#include "player/seek_bar.h"
 #include "player/video_surface.h"
 #include "preferences/preferences_dialog.h"
 #include "tasks/probe_report.h"
@@ -35,19 +36,6 @@ QRect InClient(int x, int y, int w, int h)
 {
     return QRect(x, y, w, h).translated(-kOrigin);
 }
-
-// A press on the position slider's track moves the handle right there, as on a seek bar.
-class SeekBarStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
-            return Qt::LeftButton;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 FadingImageButton* MakeButton(QWidget* parent, const QString& name, const QString& picture, int x,
                               int y, bool fading = false)
@@ -171,18 +159,8 @@ void PreviewPanel::createControls()
     m_positionSlider->setRange(0, 270);
     m_positionSlider->setSingleStep(1);
     m_positionSlider->setEnabled(false);
-    auto* style = new SeekBarStyle(m_positionSlider->style()->name());
-    style->setParent(m_positionSlider);
-    m_positionSlider->setStyle(style);
     m_positionSlider->setTracking(true);
-    m_positionBar = new QLabel(m_positionSlider);
-    m_positionBar->setObjectName(QStringLiteral("positionBar"));
-    m_positionBar->setGeometry(6, 9, 1, 5);
-    m_positionBar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_positionBar->setAutoFillBackground(true);
-    QPalette bar = m_positionBar->palette();
-    bar.setColor(QPalette::Window, QColor(52, 120, 198));
-    m_positionBar->setPalette(bar);
+    m_positionBar = quillon::attachSeekBar(m_positionSlider);
 
     m_positionLabel = MakeLabel(this, QStringLiteral("positionLabel"),
                                 QString::fromLatin1(kZeroTime), 70, 286, 80);

@@ -5,6 +5,7 @@
 #include "app/pictures.h"
 #include "app/window_util.h"
 #include "player/preview_logic.h"
+#include "player/seek_bar.h"
 #include "player/video_surface.h"
 #include "tasks/task_record.h"
 #include "tools/clip_time.h"
@@ -70,19 +71,6 @@ namespace {
 const char* const kZeroTime = "00:00:00.000";
 constexpr int kSeekWaitPasses = 100;
 constexpr int kSeekWaitStepMs = 10;
-
-// A press on the position slider's track moves the handle right there, as on a seek bar.
-class SeekBarStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
-            return Qt::LeftButton;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
 {
@@ -193,17 +181,7 @@ void ClipDialog::createControls()
     m_positionSlider->setSingleStep(1);
     m_positionSlider->setTracking(true);
     m_positionSlider->setEnabled(false);
-    auto* style = new SeekBarStyle(m_positionSlider->style()->name());
-    style->setParent(m_positionSlider);
-    m_positionSlider->setStyle(style);
-    m_positionBar = new QLabel(m_positionSlider);
-    m_positionBar->setObjectName(QStringLiteral("positionBar"));
-    m_positionBar->setGeometry(6, 9, 1, 5);
-    m_positionBar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_positionBar->setAutoFillBackground(true);
-    QPalette bar = m_positionBar->palette();
-    bar.setColor(QPalette::Window, QColor(52, 120, 198));
-    m_positionBar->setPalette(bar);
+    m_positionBar = quillon::attachSeekBar(m_positionSlider);
 
     m_rangeBar = new QLabel(this);
     m_rangeBar->setObjectName(QStringLiteral("rangeBar"));
