@@ -5,6 +5,7 @@
 #include "app/message_box.h"
 #include "app/pictures.h"
 #include "app/splash_screen.h"
+#include "app/window_util.h"
 #include "conversion/progress_dialog.h"
 #include "preferences/preferences_dialog.h"
 #include "preferences/update_dialog.h"
@@ -49,6 +50,10 @@ std::unique_ptr<WindowSet> createAllWindows(const StartupOptions& options)
     d.about = new AboutBox(main);
     set->update = new UpdateDialog(main->settings(), main);
     d.update = set->update;
+    for (QWidget* dialog :
+         std::initializer_list<QWidget*>{d.profileSettings, d.merge, d.saveProfile, d.clip,
+                                         d.preferences, d.mediaInfo, d.about, set->update})
+        quillon::useDialogFrame(dialog);
     main->setDialogs(d);
     return set;
 }

@@ -11,6 +11,9 @@ namespace quillon {
 // width div 2 - window width div 2, top likewise, with the frame counted in.
 void centreOnScreen(QWidget* window);
 
+// Gives a dialog a title bar with a close button only: no minimise or maximise.
+void useDialogFrame(QWidget* dialog);
+
 // Runs a function for every event of a watched object before the object handles it; lives as
 // long as the watched object.
 class EventHook : public QObject {

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -197,7 +198,7 @@ void ConversionController::startRun()
 
     // The engine creates each output file as it accepts it; a refused run takes back the
     // empty files it made, so the next run finds the same names free.
-    const auto refuse = [&] {
+    const auto refuse = [&](const QString& reasons = QString()) {
         for (int i = 0; i < engine->tasksCount(); ++i) {
             const QString output = engine->outputOptions(i).FileName;
             if (!output.isEmpty() && QFileInfo(output).size() == 0)
@@ -207,8 +208,30 @@ void ConversionController::startRun()
         m_run.EngineTaskIDs.clear();
         m_mergeTemp.clear();
         m_mergeIdList.clear();
-        quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, RefusalText());
+        quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
+                             reasons.isEmpty() ? RefusalText()
+                                               : RefusalText() + QLatin1Char('\n') + reasons);
         emit listRefreshNeeded();
+    };
+
+    // A missing output folder is made before any task is queued; one that cannot be made
+    // ends the command with its path named.
+    if (!m_outputFolder.isEmpty() && !QDir(m_outputFolder).exists() &&
+        !QDir().mkpath(m_outputFolder)) {
+        quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
+                             QStringLiteral("The output folder cannot be created:\n%1")
+                                 .arg(QDir::toNativeSeparators(m_outputFolder)));
+        return;
+    }
+
+    // Tasks the engine refuses stay out of the run with their reason; the others go on.
+    int considered = 0;
+    QStringList refusals;
+    const auto leaveOut = [&](const QModelIndex& node, quillon::TaskRecord& task,
+                              const QString& reason) {
+        task.StatusNote = reason;
+        m_tasks.recordChanged(node);
+        refusals << QStringLiteral("%1: %2").arg(task.FileName, reason);
     };
 
     const quillon::BuildContext context = buildContext();
@@ -219,14 +242,27 @@ void ConversionController::startRun()
             task->ProfileName == QLatin1String("---") || task->State == kDone)
             continue;
         if (!task->IsMerge) {
+            ++considered;
             const int index = quillon::addTaskInput(
                 *engine, -1, quillon::buildInputOptions(*task, context.clipMode), true);
-            if (index < 0)
-                return refuse();
+            if (index < 0) {
+                leaveOut(node, *task, engine->lastError());
+                continue;
+            }
             const auto output = quillon::buildOutputOptions(*task, context);
-            if (!output ||
-                !quillon::setTaskOutput(*engine, m_run, m_mergeTemp, *task, index, *output))
-                return refuse();
+            if (!output) {
+                engine->removeTask(index);
+                leaveOut(node, *task, QStringLiteral("the task has no output format"));
+                continue;
+            }
+            if (!quillon::setTaskOutput(*engine, m_run, m_mergeTemp, *task, index, *output)) {
+                leaveOut(node, *task, engine->lastError());
+                continue;
+            }
+            if (!task->StatusNote.isEmpty()) {
+                task->StatusNote.clear();
+                m_tasks.recordChanged(node);
+            }
             continue;
         }
         // A merge task: every member becomes an engine task of its own, converted with the
@@ -248,6 +284,17 @@ void ConversionController::startRun()
                 return refuse();
         }
         m_mergeTemp.append(kGroupEnd);
+    }
+    if (!refusals.isEmpty()) {
+        const QString reasons = refusals.join(QLatin1Char('\n'));
+        if (engine->tasksCount() < 1)
+            return refuse(reasons);
+        quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
+                             QStringLiteral("%1 of %2 files cannot be converted:\n%3")
+                                 .arg(refusals.size())
+                                 .arg(considered)
+                                 .arg(reasons));
+        emit listRefreshNeeded();
     }
 
     emit runStarted();

@@ -305,9 +305,16 @@ void PreviewPanel::play()
             player->setScreenWidth(0);
             player->setScreenHeight(0);
             player->setVideoFilter(QString());
-            (void)player->open(m_currentFile, m_surface, false);
+            if (!player->open(m_currentFile, m_surface, false)) {
+                // Nothing opened, so no stop will be reported: go back to the stopped state
+                // here, with Play ready for another try.
+                onPlayerState(PlayState::psStop);
+                return;
+            }
         } catch (...) {
             QApplication::beep();
+            onPlayerState(PlayState::psStop);
+            return;
         }
     } else {
         player->resume();

@@ -129,9 +129,15 @@ void ProfileSettingsDialog::onDefaultClicked()
 
 void ProfileSettingsDialog::onCancelClicked()
 {
+    reject();
+}
+
+// Cancel, Escape and closing from the title bar all end here: the task gets its values back.
+void ProfileSettingsDialog::reject()
+{
     if (m_controller)
         m_controller->settingsCancel(m_snapshot);
-    reject();
+    QDialog::reject();
 }
 
 void ProfileSettingsDialog::onSaveAsClicked()

@@ -52,6 +52,9 @@ public:
     void onCancelClicked();
     void onSaveAsClicked();
 
+public slots:
+    void reject() override;
+
 signals:
     // A box's text changed (by the user or by the program).
     void valueChanged(QComboBox* box);

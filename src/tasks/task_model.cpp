@@ -83,6 +83,8 @@ QVariant TaskModel::data(const QModelIndex& index, int role) const
     if (!n)
         return {};
     const TaskRecord& t = n->data;
+    if (role == Qt::ToolTipRole && !t.StatusNote.isEmpty())
+        return t.StatusNote;
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case ColFileName:

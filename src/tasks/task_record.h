@@ -17,10 +17,11 @@ struct TaskRecord {
     QString ProfileName;   // column 3, "---" = no profile
     QString EstimatedSize; // column 4
     QString State;         // column 5: "---", "Ready", "Waiting", "Converting", "Done"
-    QString StatusNote;
-    QString OutputName;   // its file name without extension names the output
-    int64_t Duration = 0; // -1 when unknown
-    int ProfileIndex = 0; // -1 = none
+    QString StatusNote;    // why the task is in its state (a refusal, a failure's reason);
+                           // shown as the row's tooltip, empty when there is nothing to say
+    QString OutputName;    // its file name without extension names the output
+    int64_t Duration = 0;  // -1 when unknown
+    int ProfileIndex = 0;  // -1 = none
     bool HasAudio = false;
     bool HasVideo = false;
     int SourceWidth = 0;

@@ -1,8 +1,15 @@
+#include "app/about_box.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "app/startup.h"
 #include "conversion/conversion_controller.h"
 #include "preferences/preferences_dialog.h"
+#include "preferences/update_dialog.h"
+#include "profiles/profile_settings_dialog.h"
+#include "profiles/save_profile_dialog.h"
+#include "tasks/media_info_dialog.h"
+#include "tools/clip_dialog.h"
+#include "tools/merge_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,6 +85,22 @@ private slots:
         const MainWindowDialogs& d = m_windows->dialogs;
         QVERIFY(d.progress && d.profileSettings && d.merge && d.saveProfile && d.clip &&
                 d.preferences && d.mediaInfo && m_windows->splash && d.about && m_windows->update);
+    }
+
+    // Dialogs have a title bar with a close button and nothing to minimise or maximise.
+    void dialogsHaveNoMinimiseOrMaximise()
+    {
+        const MainWindowDialogs& d = m_windows->dialogs;
+        QWidget* const dialogList[] = {
+            d.profileSettings, d.merge,     d.saveProfile, d.clip,
+            d.preferences,     d.mediaInfo, d.about,       m_windows->update};
+        for (QWidget* dialog : dialogList) {
+            const Qt::WindowFlags flags = dialog->windowFlags();
+            QVERIFY2(flags.testFlag(Qt::CustomizeWindowHint), dialog->metaObject()->className());
+            QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+            QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        }
     }
 
     void menuStartState_data()

@@ -304,33 +304,81 @@ private slots:
         QCOMPARE(State(a), "Done");
     }
 
+    // A batch survives files the engine refuses: they stay out of the run with their reason on
+    // the task and in one message; when none is left the run does not start.
     void refusal_data()
     {
-        QTest::addColumn<bool>("missingOutputFolder");
-        QTest::newRow("output folder missing") << true;
-        QTest::newRow("input cannot be read") << false;
+        QTest::addColumn<bool>("firstReadable");
+        QTest::addColumn<bool>("secondReadable");
+        QTest::newRow("one of two unreadable") << true << false;
+        QTest::newRow("both unreadable") << false << false;
     }
     void refusal()
     {
-        QFETCH(bool, missingOutputFolder);
-        const int a = addTask(Copy(m_tone, "a.wav"));
+        QFETCH(bool, firstReadable);
+        QFETCH(bool, secondReadable);
+        const QString first = Copy(m_tone, "a.wav");
         const QString second = Copy(m_tone, "b.wav");
+        const int a = addTask(first);
         const int b = addTask(second);
-        if (missingOutputFolder)
-            m_form1->findChild<QLineEdit*>("outputFolderEdit")
-                ->setText(m_exe->filePath("no such folder"));
-        else
+        if (!firstReadable)
+            QFile::remove(first);
+        if (!secondReadable)
             QFile::remove(second);
-        m_form1->conversion()->startRun(); // returns at once: no dialog
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages[0].kind, MessageKind::Warning);
-        QCOMPARE(m_messages[0].text, "                    Error ID=01                    ");
-        QVERIFY(!Form()->isVisible());
-        QCOMPARE(State(a), "Ready");
+        const int refused = int(!firstReadable) + int(!secondReadable);
+        if (refused == 2) {
+            m_form1->conversion()->startRun(); // returns at once: no dialog
+            QCOMPARE(m_messages.size(), 1);
+            QVERIFY(m_messages[0].text.startsWith(
+                "                    Error ID=01                    \n"));
+            QVERIFY(m_messages[0].text.contains("a.wav: "));
+            QVERIFY(m_messages[0].text.contains("b.wav: "));
+            QVERIFY(!Form()->isVisible());
+            QCOMPARE(m_form1->media().engine->tasksCount(), 0);
+            QCOMPARE(m_form1->media().engine->Tag, -1);
+        } else {
+            RunToFinish();
+            QVERIFY(!m_messages.isEmpty());
+            QVERIFY2(m_messages[0].text.startsWith("1 of 2 files cannot be converted:\nb.wav: "),
+                     qPrintable(m_messages[0].text));
+            QCOMPARE(State(a), "Done");
+            QVERIFY(QFile::exists(m_output + "/a_(new).mp3"));
+        }
         QCOMPARE(State(b), "Ready");
-        QCOMPARE(m_form1->media().engine->tasksCount(), 0);
-        QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList{});
-        QCOMPARE(m_form1->media().engine->Tag, -1);
+        QVERIFY(!Note(b).isEmpty());
+        QVERIFY(!QFile::exists(m_output + "/b_(new).mp3"));
+        QCOMPARE(QDir(m_output).entryList(QDir::Files).filter("b_"), QStringList{});
+    }
+
+    void missingOutputFolder_data()
+    {
+        QTest::addColumn<bool>("creatable");
+        QTest::newRow("made before the run") << true;
+        QTest::newRow("cannot be made") << false;
+    }
+    void missingOutputFolder()
+    {
+        QFETCH(bool, creatable);
+        const int a = addTask(Copy(m_tone, "a.wav"));
+        QString folder = m_exe->filePath("new folder/inside");
+        if (!creatable) {
+            QFile blocker(m_exe->filePath("blocker"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            folder = m_exe->filePath("blocker/inside");
+        }
+        m_form1->findChild<QLineEdit*>("outputFolderEdit")->setText(folder);
+        if (creatable) {
+            RunToFinish();
+            QVERIFY(m_messages.isEmpty());
+            QCOMPARE(State(a), "Done");
+            QVERIFY(QFile::exists(folder + "/a_(new).mp3"));
+        } else {
+            m_form1->conversion()->startRun();
+            QCOMPARE(m_messages.size(), 1);
+            QVERIFY(m_messages[0].text.contains(QDir::toNativeSeparators(folder)));
+            QCOMPARE(State(a), "Ready");
+            QCOMPARE(m_form1->media().engine->tasksCount(), 0);
+        }
     }
 
     void installationCheck()
@@ -477,6 +525,13 @@ private:
         t.Duration = 2000000;
         m_form1->taskList()->model().appendNode(QModelIndex(), t, true, check);
         return t.TaskID;
+    }
+
+    QString Note(int taskId) const
+    {
+        const TaskRecord* t = m_form1->taskList()->model().record(
+            m_form1->taskList()->model().findTaskNodeByID(taskId));
+        return t ? t->StatusNote : QString();
     }
 
     QString State(int taskId) const

@@ -90,6 +90,18 @@ private slots:
         QTRY_VERIFY(!f.preview.surface()->picture().isNull());
     }
 
+    // A file that can no longer be opened leaves the preview stopped, with Play ready again.
+    void failedOpenLeavesThePreviewStopped()
+    {
+        MainWindowView f(*m->form);
+        m->addFiles({movie});
+        QCOMPARE(Buttons(f), QStringLiteral("+---"));
+        QVERIFY(QFile::remove(movie));
+        f.preview.play();
+        QCOMPARE(Buttons(f), QStringLiteral("+---"));
+        QVERIFY(!f.positionSlider->isEnabled());
+    }
+
     void sliderSeeksWhilePlaying()
     {
         MainWindowView f(*m->form);

@@ -91,6 +91,45 @@ private slots:
                  qPrintable(program.messages[0]));
     }
 
+    // Escape and the title bar's close act as Cancel: the task gets its values back.
+    void settingsDialogEscapeAndCloseCancel_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close") << false;
+    }
+    void settingsDialogEscapeAndCloseCancel()
+    {
+        QFETCH(bool, escape);
+        Program program;
+        MainWindow* form = program.start();
+        QVERIFY(form->startupOk());
+        const QString tone = quillon::test::makeTone(program.dir.path(), "tone.wav", 1.0);
+        form->taskList()->addFile(tone);
+        form->taskList()->setProgramUpdating(false);
+        const QModelIndex row = form->taskList()->model().index(0, 0);
+        form->taskList()->view()->selectionModel()->select(
+            row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        form->taskList()->view()->setCurrentIndex(row);
+        const quillon::TaskRecord before = *form->taskList()->model().record(row);
+
+        ProfileSettingsDialog* settings = program.windows->dialogs.profileSettings;
+        settings->show();
+        QComboBox* box = settings->audioBitRateBox;
+        const int other = box->currentIndex() == 0 ? 1 : 0;
+        QVERIFY(box->count() > 1);
+        box->setCurrentIndex(other);
+        QVERIFY(form->taskList()->model().record(row)->Audio_Bitrate != before.Audio_Bitrate);
+        if (escape)
+            QTest::keyClick(settings, Qt::Key_Escape);
+        else
+            settings->close();
+        QVERIFY(!settings->isVisible());
+        const quillon::TaskRecord* after = form->taskList()->model().record(row);
+        QCOMPARE(after->Audio_Bitrate, before.Audio_Bitrate);
+        QCOMPARE(after->EstimatedSize, before.EstimatedSize);
+    }
+
     void choicesAndSavedProfilesSurviveARestart()
     {
         Program program;
