@@ -13,7 +13,7 @@ namespace {
 
 // Wide enough for the longest choices ("Keep original volume", encoder names such as
 // "libmp3lame") in the skin's font.
-constexpr int kBoxWidth = 172;
+constexpr int kBoxWidth = 190;
 constexpr int kGroupWidth = 94 + kBoxWidth + 12;
 constexpr int kWidth = 10 + kGroupWidth + 10 + kGroupWidth + 10;
 

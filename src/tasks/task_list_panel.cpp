@@ -48,7 +48,7 @@ void FitColumns(QTreeView& view)
     view.header()->ensurePolished();
     const QFontMetrics cells(view.font());
     const QFontMetrics headers(view.header()->font());
-    constexpr int kPadding = 14;
+    constexpr int kPadding = 8;
     int widths[TaskModel::ColumnCount];
     int total = 0;
     for (int c = 0; c < TaskModel::ColumnCount; ++c) {

@@ -173,11 +173,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&settings));
         for (QComboBox* box :
              {settings.volumeBox, settings.audioEncoderBox, settings.channelsBox}) {
-            // The text area of the box: its width less the frame and the arrow button.
-            const int arrow = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-            for (int i = 0; i < box->count(); ++i)
-                QVERIFY2(TextWidth(box, box->itemText(i)) + arrow + 8 <= box->width(),
-                         qPrintable(box->itemText(i)));
+            // The skin's combo box asks for the room of its longest choice, arrow and padding.
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->objectName()));
         }
     }
 
