@@ -12,7 +12,10 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
 using namespace quillon;
 using quillon::test::MainWindowFixture;
@@ -57,6 +60,38 @@ private slots:
             QFAIL(qPrintable(why));
     }
     void cleanup() { m.reset(); }
+
+    // The window stays within the screen's free area; where the fixed client area does not fit
+    // (a small screen or a high scale factor), it scrolls, and the Convert button can be
+    // brought into view.
+    void windowFitsTheScreen()
+    {
+        MainWindow* w = m->form.get();
+        const QRect area = w->screen()->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        const QString where = QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height())
+                                  .arg(area.x())
+                                  .arg(area.y())
+                                  .arg(area.width())
+                                  .arg(area.height());
+        QVERIFY2(area.contains(frame), qPrintable(where));
+        auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("clientScroll"));
+        auto* client = w->findChild<QWidget*>(QStringLiteral("clientArea"));
+        QVERIFY(client);
+        QCOMPARE(client->size(), QSize(824, 528));
+        const bool fits = w->menuBar()->height() + 528 <= area.height() && 824 <= area.width();
+        QCOMPARE(scroll == nullptr, fits);
+        if (scroll) {
+            auto* convert = w->findChild<QWidget*>(QStringLiteral("convertButton"));
+            QVERIFY(convert);
+            scroll->ensureWidgetVisible(convert);
+            QVERIFY(!convert->visibleRegion().isEmpty());
+        }
+    }
 
     void listColumnsHoldTheirTexts()
     {
