@@ -383,8 +383,10 @@ def arrows():
 
 def indicators():
     """Check box tick and radio dot, drawn over the skin's indicator boxes."""
-    write("check", svg(14, 14, '<path d="M3.2 7.3 L6 10 L10.8 4.2" fill="none" stroke="#ffffff" '
-                               'stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>'))
+    # White on the blue box; blue on the white box a selected list row shows.
+    for name, colour in (("check", "#ffffff"), ("check_on_light", "#1d5aa8")):
+        write(name, svg(14, 14, f'<path d="M3.2 7.3 L6 10 L10.8 4.2" fill="none" stroke="{colour}" '
+                                f'stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>'))
     write("radio_dot", svg(14, 14, '<circle cx="7" cy="7" r="3" fill="#ffffff"/>'))
 
 

@@ -23,11 +23,14 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 
@@ -85,7 +88,37 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     adjustSize();
+    fitOnScreen();
     quillon::centreOnScreen(this);
+}
+
+void MainWindow::fitOnScreen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame is known once the window manager has framed the window; until then count a
+    // usual title bar and border.
+    QMargins frame(geometry().left() - frameGeometry().left(),
+                   geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(),
+                   frameGeometry().bottom() - geometry().bottom());
+    if (frame.isNull())
+        frame = QMargins(4, 30, 4, 4);
+    const QSize room = screen->availableGeometry().size().shrunkBy(frame);
+    const int menuHeight = menuBar() ? menuBar()->sizeHint().height() : 0;
+    const QSize whole(kClientWidth, kClientHeight + menuHeight);
+    if (!m_clientScroll) {
+        if (whole.width() <= room.width() && whole.height() <= room.height())
+            return;
+        m_clientScroll = new QScrollArea(this);
+        m_clientScroll->setObjectName(QStringLiteral("clientScroll"));
+        m_clientScroll->setFrameShape(QFrame::NoFrame);
+        m_clientScroll->setWidget(takeCentralWidget());
+        setCentralWidget(m_clientScroll);
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    }
+    setFixedSize(whole.boundedTo(room));
 }
 
 MainWindow::~MainWindow()
@@ -384,6 +417,7 @@ void MainWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!event->spontaneous()) {
         QCoreApplication::processEvents();
+        fitOnScreen();
         quillon::centreOnScreen(this);
         // The automatic update check, once per run, as soon as the window stands on the screen
         // (its messages are modal and must not run inside the show event).

@@ -61,6 +61,8 @@ struct MainWindowDialogs {
     UpdateDialog* update = nullptr;
 };
 
+class QScrollArea;
+
 class MainWindow : public QMainWindow, private ConversionShell {
     Q_OBJECT
 public:
@@ -111,6 +113,10 @@ private:
     void createTray();
     void wirePanels();
     void releaseMedia();
+    // A free screen area smaller than the fixed window (a high scale factor on a small screen)
+    // puts the client area into a scroll area and the window within the free area, so the title
+    // bar and every control stay reachable.
+    void fitOnScreen();
 
     void onBrowseOutputFolder();
     void onOpenOutputFolder();
@@ -131,6 +137,7 @@ private:
     quillon::Settings m_settings;
     bool m_startupOk = true;
     bool m_inTray = false;
+    QScrollArea* m_clientScroll = nullptr;
     bool m_closing = false;
     MainWindowDialogs m_dialogs;
     // The update check of "Update Now" and of the schedule at the first show.

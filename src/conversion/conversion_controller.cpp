@@ -255,6 +255,12 @@ void ConversionController::startRun()
                 leaveOut(node, *task, QStringLiteral("the task has no output format"));
                 continue;
             }
+            if (const QString problem = quillon::videoSettingsProblem(*output);
+                !problem.isEmpty()) {
+                engine->removeTask(index);
+                leaveOut(node, *task, problem);
+                continue;
+            }
             if (!quillon::setTaskOutput(*engine, m_run, m_mergeTemp, *task, index, *output)) {
                 leaveOut(node, *task, engine->lastError());
                 continue;
@@ -410,7 +416,8 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
                 m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[info.TaskIndex].toInt());
             if (quillon::TaskRecord* record = m_tasks.record(node)) {
                 record->State = !record->IsMerge || m_run.FinalPhase ? kDone : kWaiting;
-                record->StatusNote.clear();
+                // A task that converted with a loss (the input broke off) says so.
+                record->StatusNote = info.WarningText;
                 m_tasks.recordChanged(node);
                 emit listRefreshNeeded();
             }

@@ -110,20 +110,35 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     showPreviewCheck = new QCheckBox(QStringLiteral("Show Preview"), this);
     showPreviewCheck->setObjectName(QStringLiteral("showPreviewCheck"));
     showPreviewCheck->setGeometry(37, 220, 160, 20);
-    currentFileLabel =
-        label("currentFileLabel", QStringLiteral("Current Clip [1/1]:"), {12, 246, 329, 18});
+    currentFileLabel = new ElidedLabel(QStringLiteral("Current Clip [1/1]:"), this);
+    currentFileLabel->setObjectName(QStringLiteral("currentFileLabel"));
+    currentFileLabel->setGeometry(12, 246, 329, 18);
     currentProgressCaption =
         label("currentProgressCaption", QStringLiteral("Current Progress:"), {12, 270, 200, 18});
     currentGauge = gauge("currentGauge", {12, 290, 329, 20});
     totalProgressCaption =
         label("totalProgressCaption", QStringLiteral("Total Progress:"), {12, 318, 200, 18});
     totalGauge = gauge("totalGauge", {12, 338, 329, 20});
-    elapsedCaption = label("elapsedCaption", QStringLiteral("Elapsed time:"), {12, 372, 78, 18});
-    elapsedLabel = label("elapsedLabel", QStringLiteral("00:00:00"), {92, 372, 62, 18});
-    timeSeparatorLabel = label("timeSeparatorLabel", QStringLiteral("/"), {156, 372, 10, 18});
-    remainingCaption =
-        label("remainingCaption", QStringLiteral("Remaining time:"), {170, 372, 96, 18});
-    remainingLabel = label("remainingLabel", QStringLiteral("00:00:00"), {268, 372, 73, 18});
+    elapsedCaption = label("elapsedCaption", QStringLiteral("Elapsed time:"), {});
+    elapsedLabel = label("elapsedLabel", QStringLiteral("00:00:00"), {});
+    timeSeparatorLabel = label("timeSeparatorLabel", QStringLiteral("/"), {});
+    remainingCaption = label("remainingCaption", QStringLiteral("Remaining time:"), {});
+    remainingLabel = label("remainingLabel", QStringLiteral("00:00:00"), {});
+    // The time line is as wide as its texts in the font in use, so no caption loses its colon;
+    // the clock labels leave a little room for hours past 99.
+    {
+        ensurePolished();
+        const QFontMetrics metrics(elapsedCaption->font());
+        const int clock = metrics.horizontalAdvance(QStringLiteral("00:00:00")) + 6;
+        int x = 12;
+        for (QLabel* l :
+             {elapsedCaption, elapsedLabel, timeSeparatorLabel, remainingCaption, remainingLabel}) {
+            const bool isClock = l == elapsedLabel || l == remainingLabel;
+            const int width = isClock ? clock : metrics.horizontalAdvance(l->text()) + 2;
+            l->setGeometry(x, 372, width, 18);
+            x += width + 4;
+        }
+    }
     backgroundButton = button("backgroundButton", QStringLiteral("Background"), {12, 428, 100, 30});
     startPauseButton = button("startPauseButton", kStart, {126, 428, 100, 30});
     cancelButton = button("cancelButton", QStringLiteral("Cancel"), {241, 428, 100, 30});

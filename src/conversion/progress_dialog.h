@@ -1,4 +1,5 @@
 #pragma once
+#include "app/elided_label.h"
 // ProgressDialog: the modal "Converting" dialog that frames every run. It starts the engine,
 // shows the preview picture, both gauges and the clock, and lets the user pause, resume, stop
 // or send the program to the notification area. The run's event handlers (on the main window)
@@ -97,7 +98,7 @@ public:
     // Controls
     PreviewPictureBox* previewPicture = nullptr;
     QCheckBox* showPreviewCheck = nullptr;
-    QLabel* currentFileLabel = nullptr; // "Current Clip [i/n]: " + output file
+    ElidedLabel* currentFileLabel = nullptr; // "Current Clip [i/n]: " + output file
     QLabel* currentProgressCaption = nullptr;
     QProgressBar* currentGauge = nullptr;
     QLabel* totalProgressCaption = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/hover_image.h"
 #include "comma_list.h"
+#include "conversion/options_builder.h"
 #include "profile_menu.h"
 #include "profile_menu_logic.h"
 #include "profile_pictures.h"
@@ -16,12 +17,25 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 
 namespace quillon {
 
 namespace {
+
+const QString kAudioOnlyNote = QStringLiteral("audio only: choose an audio profile");
+
+// What the task's video encoder refuses in its frame size or rate, named; empty when it takes
+// them or the task makes no video.
+QString VideoProblem(const TaskRecord& task)
+{
+    if (task.Width == 0 && task.Height == 0)
+        return {};
+    return videoSettingsProblem(task.VideoEncoder, task.FileExt, task.Width, task.Height,
+                                task.Frame_Rate);
+}
 
 const QColor kMenuBack(248, 248, 248);
 const QColor kMenuHighlight(199, 211, 216);
@@ -426,8 +440,18 @@ int ProfileController::applyProfile(int profileIndex)
             if (m_host.taskModel->level(row) != 0)
                 continue;
             TaskRecord* task = m_host.taskModel->record(row);
-            if (!task || !profileFitsTask(profile, *task))
+            if (!task)
                 continue;
+            if (!profileFitsTask(profile, *task)) {
+                // The rule stands, but the list says why the task keeps no profile.
+                if (task->StatusNote.isEmpty()) {
+                    task->StatusNote = kAudioOnlyNote;
+                    m_host.taskModel->recordChanged(row);
+                }
+                continue;
+            }
+            if (task->StatusNote == kAudioOnlyNote)
+                task->StatusNote.clear();
             copyProfileIntoTask(profile, profileIndex, *task);
             showTaskSettings(*task);
             m_host.taskModel->recordChanged(row);
@@ -511,6 +535,7 @@ void ProfileController::onQualityBoxChanged(QComboBox* changed)
     TaskRecord* task = top.isValid() ? m_host.taskModel->record(top) : nullptr;
     if (!task)
         return;
+    const QString problemBefore = VideoProblem(*task);
     ProfileSettingsDialog* d = dialog();
     auto follow = [](QComboBox* from, QComboBox* to) {
         if (from && to)
@@ -554,8 +579,28 @@ void ProfileController::onQualityBoxChanged(QComboBox* changed)
         applyDialogTexts(texts, *task);
     }
     markEdited(*task);
+    showVideoProblem(*task, problemBefore);
     m_host.taskModel->recordChanged(top);
     repaintList();
+}
+
+void ProfileController::showVideoProblem(TaskRecord& task, const QString& before)
+{
+    const QString problem = VideoProblem(task);
+    if (!problem.isEmpty())
+        task.StatusNote = problem;
+    else if (!before.isEmpty() && task.StatusNote == before)
+        task.StatusNote.clear();
+    ProfileSettingsDialog* d = dialog();
+    for (QComboBox* box :
+         {m_host.frameSizeBox, d ? d->frameSizeBox : nullptr, d ? d->frameRateBox : nullptr}) {
+        if (!box || box->property("problem").toBool() == !problem.isEmpty())
+            continue;
+        box->setProperty("problem", !problem.isEmpty());
+        box->setToolTip(problem);
+        box->style()->unpolish(box); // the skin draws the frame from the property
+        box->style()->polish(box);
+    }
 }
 
 // ---------------------------------------------------------------- settings dialog

@@ -124,6 +124,9 @@ private:
     QMenu* groupMenu(int position) const;
     void repaintList();
     void enableSettings(bool on);
+    // Marks the size and rate boxes (red frame, the reason as tooltip) while the task's frame
+    // size or rate is one its video encoder refuses; the task's note carries the reason too.
+    void showVideoProblem(TaskRecord& task, const QString& before);
 
     ProfileHost m_host;
     ProfileMenu* m_menu = nullptr;

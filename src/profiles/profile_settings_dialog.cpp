@@ -11,6 +11,12 @@
 
 namespace {
 
+// Wide enough for the longest choices ("Keep original volume", encoder names such as
+// "libmp3lame") in the skin's font.
+constexpr int kBoxWidth = 190;
+constexpr int kGroupWidth = 94 + kBoxWidth + 12;
+constexpr int kWidth = 10 + kGroupWidth + 10 + kGroupWidth + 10;
+
 QComboBox* row(QWidget* group, int row, const QString& label, const QString& name,
                QLabel** labelOut = nullptr)
 {
@@ -19,7 +25,7 @@ QComboBox* row(QWidget* group, int row, const QString& label, const QString& nam
     l->setGeometry(12, y + 3, 82, 20);
     auto* box = new QComboBox(group);
     box->setObjectName(name);
-    box->setGeometry(94, y, 120, 24);
+    box->setGeometry(94, y, kBoxWidth, 24);
     if (labelOut)
         *labelOut = l;
     return box;
@@ -47,10 +53,10 @@ void ProfileSettingsDialog::createControls()
     setObjectName(QStringLiteral("profileSettingsDialog"));
     setWindowTitle(QStringLiteral("Profile settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(482, 332);
+    setFixedSize(kWidth, 332);
 
     auto* video = new QGroupBox(QStringLiteral("Video"), this);
-    video->setGeometry(10, 8, 226, 270);
+    video->setGeometry(10, 8, kGroupWidth, 270);
     frameSizeBox =
         row(video, 0, QStringLiteral("Resolution:"), QStringLiteral("advancedFrameSizeBox"));
     videoBitRateBox =
@@ -64,7 +70,7 @@ void ProfileSettingsDialog::createControls()
     normCaption->hide();
 
     auto* audio = new QGroupBox(QStringLiteral("Audio"), this);
-    audio->setGeometry(246, 8, 226, 270);
+    audio->setGeometry(20 + kGroupWidth, 8, kGroupWidth, 270);
     channelsBox = row(audio, 0, QStringLiteral("Channels:"), QStringLiteral("channelsBox"));
     audioBitRateBox =
         row(audio, 1, QStringLiteral("Bit Rate:"), QStringLiteral("advancedAudioBitRateBox"));
@@ -83,8 +89,9 @@ void ProfileSettingsDialog::createControls()
 
     saveAsButton = Button(this, QStringLiteral("Save as"), QStringLiteral("saveAsButton"), 10);
     defaultButton = Button(this, QStringLiteral("Default"), QStringLiteral("defaultButton"), 100);
-    okButton = Button(this, QStringLiteral("OK"), QStringLiteral("okButton"), 300);
-    cancelButton = Button(this, QStringLiteral("Cancel"), QStringLiteral("cancelButton"), 390);
+    okButton = Button(this, QStringLiteral("OK"), QStringLiteral("okButton"), kWidth - 182);
+    cancelButton =
+        Button(this, QStringLiteral("Cancel"), QStringLiteral("cancelButton"), kWidth - 92);
     okButton->setDefault(true);
     connect(saveAsButton, &QPushButton::clicked, this, &ProfileSettingsDialog::onSaveAsClicked);
     connect(defaultButton, &QPushButton::clicked, this, &ProfileSettingsDialog::onDefaultClicked);

@@ -8,11 +8,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
 constexpr int kWidth = 400;
-constexpr int kHeight = 420;
+constexpr int kHeight = 446; // the groups, then the OK / Cancel row below the last one
 constexpr int kCaptionX = 20;
 constexpr int kEditX = 130;
 constexpr int kEditW = 250;
@@ -93,13 +94,15 @@ MediaInfoDialog::MediaInfoDialog(QWidget* parent) : QDialog(parent)
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(names[f]));
         e->setReadOnly(true);
-        const int w = f == 3 ? kEditW - 60 : kEditW;
-        e->setGeometry(kEditX, RowY(f), w, 20);
+        e->setGeometry(kEditX, RowY(f), kEditW, 20);
         *edits[f] = e;
     }
     openFolderButton = new QPushButton(QStringLiteral("Open"), this);
     openFolderButton->setObjectName(QStringLiteral("openFolderButton"));
-    openFolderButton->setGeometry(kEditX + kEditW - 54, RowY(3) - 1, 54, 22);
+    openFolderButton->ensurePolished(); // the skin's padding and font decide its width
+    const int openWidth = std::max(54, openFolderButton->sizeHint().width());
+    openFolderButton->setGeometry(kEditX + kEditW - openWidth, RowY(3) - 1, openWidth, 22);
+    folderEdit->resize(kEditW - openWidth - 6, 20);
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(kWidth - 180, kHeight - 34, 80, 25);

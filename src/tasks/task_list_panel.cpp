@@ -18,18 +18,54 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 
 using quillon::TaskModel;
 using quillon::TaskRecord;
 
 namespace {
+
+// The list's columns start at their designed widths (File Name 180, Duration 60, Size 60,
+// Profile 50, Estimated Size 86, States 50). A column whose header or usual text is wider in
+// the font in use grows to hold it, and File Name gives the room back so the six columns still
+// fit beside the scroll bar. Longer texts (profile names) are elided; their tooltip shows them.
+void FitColumns(QTreeView& view)
+{
+    static const int kDesigned[TaskModel::ColumnCount] = {180, 60, 60, 50, 86, 50};
+    static const char* const kWidest[TaskModel::ColumnCount] = {"", "00:00:00",  "999.99 MB",
+                                                                "", "999.99 MB", "Converting"};
+    view.ensurePolished(); // the skin's fonts count
+    view.header()->ensurePolished();
+    const QFontMetrics cells(view.font());
+    const QFontMetrics headers(view.header()->font());
+    constexpr int kPadding = 8;
+    int widths[TaskModel::ColumnCount];
+    int total = 0;
+    for (int c = 0; c < TaskModel::ColumnCount; ++c) {
+        const QString header =
+            view.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        widths[c] = std::max({kDesigned[c], headers.horizontalAdvance(header) + kPadding,
+                              cells.horizontalAdvance(QLatin1String(kWidest[c])) + kPadding});
+        total += widths[c];
+    }
+    const int room = view.width() - 2 * view.frameWidth() -
+                     view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+    if (total > room)
+        widths[TaskModel::ColFileName] =
+            std::max(120, widths[TaskModel::ColFileName] - (total - room));
+    for (int c = 0; c < TaskModel::ColumnCount; ++c)
+        view.header()->resizeSection(c, widths[c]);
+}
 
 const char* const kFolderTitle = "Please Select Folder...";
 
@@ -107,9 +143,7 @@ void TaskListPanel::createControls()
     m_taskView->setAllColumnsShowFocus(true);
     m_taskView->setUniformRowHeights(true);
     m_taskView->header()->setStretchLastSection(false);
-    static const int kWidths[TaskModel::ColumnCount] = {180, 60, 60, 50, 86, 50};
-    for (int c = 0; c < TaskModel::ColumnCount; ++c)
-        m_taskView->header()->resizeSection(c, kWidths[c]);
+    FitColumns(*m_taskView);
     QPalette palette = m_taskView->palette();
     palette.setColor(QPalette::Base, QColor(242, 242, 242));
     palette.setColor(QPalette::AlternateBase, QColor(242, 242, 242));
@@ -444,6 +478,22 @@ bool TaskListPanel::eventFilter(QObject* watched, QEvent* event)
         return paths;
     };
     switch (event->type()) {
+    case QEvent::ToolTip: {
+        // A cell whose text the column cuts shows the whole text; a task with a note (why it
+        // was refused, failed or cannot take the profile) shows the note instead.
+        if (watched != m_taskView->viewport())
+            return false;
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = m_taskView->indexAt(help->pos());
+        if (!index.isValid() || !index.data(Qt::ToolTipRole).toString().isEmpty())
+            return false;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect cell = m_taskView->visualRect(index);
+        if (m_taskView->fontMetrics().horizontalAdvance(text) + 6 <= cell.width())
+            return false;
+        QToolTip::showText(help->globalPos(), text, m_taskView->viewport(), cell);
+        return true;
+    }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);

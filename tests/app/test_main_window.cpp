@@ -60,9 +60,11 @@ private slots:
     void windowShape()
     {
         QCOMPARE(window()->windowTitle(), QStringLiteral("Quillon"));
-        QCOMPARE(window()->centralWidget()->size(), QSize(824, 528));
+        // The client area (inside a scroll area on a screen too small for it).
+        QWidget* client = window()->findChild<QWidget*>(QStringLiteral("clientArea"));
+        QVERIFY(client);
+        QCOMPARE(client->size(), QSize(824, 528));
         // Positions in the client area, whichever panel holds the control.
-        QWidget* client = window()->centralWidget();
         const auto placed = [client, this](const char* name) {
             const QWidget* w = window()->findChild<QWidget*>(QString::fromLatin1(name));
             return w ? QRect(w->mapTo(client, QPoint(0, 0)), w->size()) : QRect();

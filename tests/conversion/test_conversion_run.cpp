@@ -350,6 +350,30 @@ private slots:
         QCOMPARE(QDir(m_output).entryList(QDir::Files).filter("b_"), QStringList{});
     }
 
+    // A frame size the video encoder cannot take keeps its task out of the run, with the size
+    // named; the other task converts.
+    void impossibleFrameSizeIsNamed()
+    {
+        const QString movie = test::makeVideo(m_media.path(), "movie.mp4", 1, 160, 120);
+        QVERIFY(!movie.isEmpty());
+        const int a = addTask(Copy(m_tone, "a.wav"));
+        const int v = addTask(movie);
+        TaskModel& model = m_form1->taskList()->model();
+        TaskRecord* t = model.record(model.findTaskNodeByID(v));
+        t->FileExt = ".mp4";
+        t->HasVideo = true;
+        t->Width = 100000;
+        t->Height = 100000;
+        RunToFinish();
+        QVERIFY(!m_messages.isEmpty());
+        QVERIFY2(m_messages[0].text.startsWith("1 of 2 files cannot be converted:\nmovie.mp4: "),
+                 qPrintable(m_messages[0].text));
+        QVERIFY2(m_messages[0].text.contains("100000x100000"), qPrintable(m_messages[0].text));
+        QVERIFY(Note(v).contains("100000x100000"));
+        QCOMPARE(State(a), "Done");
+        QCOMPARE(State(v), "Ready");
+    }
+
     void missingOutputFolder_data()
     {
         QTest::addColumn<bool>("creatable");

@@ -198,8 +198,18 @@ private slots:
         QCOMPARE(a->EstimatedSize, QStringLiteral("---"));
         QCOMPARE(a->State, QStringLiteral("---"));
         QCOMPARE(a->ProfileIndex, -1);
+        QCOMPARE(a->StatusNote, QStringLiteral("audio only: choose an audio profile"));
         QCOMPARE(v->ProfileIndex, video);
         QCOMPARE(v->State, QStringLiteral("Ready"));
+        QVERIFY(v->StatusNote.isEmpty());
+        // The note is the row's tooltip, and goes once an audio profile is applied.
+        const QModelIndex first = m->view().model->index(0, 0);
+        QCOMPARE(first.data(Qt::ToolTipRole).toString(), a->StatusNote);
+        MainWindowView f(*m->form);
+        Select(f, first);
+        f.profiles.applyProfile(0); // the catalogue lists sound profiles first
+        QCOMPARE(a->ProfileIndex, 0);
+        QVERIFY(a->StatusNote.isEmpty());
     }
 
     // A folder tree: media found by content type or by the open dialog's extensions on every

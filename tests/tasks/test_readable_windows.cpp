@@ -1,0 +1,242 @@
+// Texts of the windows are readable in the skin's font: nothing a window shows is cut off, long
+// texts are shortened with "…" and show in full as a tooltip, check boxes on selected rows stand
+// out, and a value the encoder refuses is marked where it was typed.
+#include "main_window_fixture.h"
+#include "media_fixtures.h"
+
+#include "app/elided_label.h"
+#include "conversion/progress_dialog.h"
+#include "profiles/profile_settings_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+
+using namespace quillon;
+using quillon::test::MainWindowFixture;
+using quillon::test::MainWindowView;
+
+namespace {
+
+int TextWidth(const QWidget* w, const QString& text)
+{
+    return w->fontMetrics().horizontalAdvance(text);
+}
+
+// Lightness distance of two colours, 0..255.
+int Contrast(QColor a, QColor b)
+{
+    return std::abs(a.lightness() - b.lightness());
+}
+
+} // namespace
+
+class TestReadableWindows : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainWindowFixture> m;
+    QTemporaryDir fixtures;
+    QString tone, movie;
+
+private slots:
+    void initTestCase()
+    {
+        QFile skin(QStringLiteral(":/skin/skin.qss"));
+        QVERIFY(skin.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
+        tone = test::makeTone(fixtures.path(), QStringLiteral("tone.wav"), 2);
+        movie = test::makeVideo(fixtures.path(), QStringLiteral("movie.mp4"), 1, 160, 120);
+        QVERIFY(!tone.isEmpty() && !movie.isEmpty());
+    }
+    void init()
+    {
+        m = std::make_unique<MainWindowFixture>();
+        QString why;
+        if (!m->start(&why))
+            QFAIL(qPrintable(why));
+    }
+    void cleanup() { m.reset(); }
+
+    // The window stays within the screen's free area; where the fixed client area does not fit
+    // (a small screen or a high scale factor), it scrolls, and the Convert button can be
+    // brought into view.
+    void windowFitsTheScreen()
+    {
+        MainWindow* w = m->form.get();
+        const QRect area = w->screen()->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        const QString where = QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height())
+                                  .arg(area.x())
+                                  .arg(area.y())
+                                  .arg(area.width())
+                                  .arg(area.height());
+        QVERIFY2(area.contains(frame), qPrintable(where));
+        auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("clientScroll"));
+        auto* client = w->findChild<QWidget*>(QStringLiteral("clientArea"));
+        QVERIFY(client);
+        QCOMPARE(client->size(), QSize(824, 528));
+        const bool fits = w->menuBar()->height() + 528 <= area.height() && 824 <= area.width();
+        QCOMPARE(scroll == nullptr, fits);
+        if (scroll) {
+            auto* convert = w->findChild<QWidget*>(QStringLiteral("convertButton"));
+            QVERIFY(convert);
+            scroll->ensureWidgetVisible(convert);
+            QVERIFY(!convert->visibleRegion().isEmpty());
+        }
+    }
+
+    void listColumnsHoldTheirTexts()
+    {
+        MainWindowView f(*m->form);
+        m->addFiles({tone});
+        QHeaderView* header = f.taskView->header();
+        int total = 0;
+        for (int c = 0; c < f.model->columnCount(); ++c) {
+            const QString title = f.model->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(TextWidth(header, title) + 8 <= header->sectionSize(c), qPrintable(title));
+            total += header->sectionSize(c);
+        }
+        QVERIFY(total <= f.taskView->viewport()->width());
+        for (const char* text : {"999.99 MB", "146.00 KB"})
+            QVERIFY(TextWidth(f.taskView, QLatin1String(text)) + 6 <=
+                    header->sectionSize(TaskModel::ColSize));
+        QVERIFY(TextWidth(f.taskView, QStringLiteral("Converting")) + 6 <=
+                header->sectionSize(TaskModel::ColState));
+        // The designed widths stay the smallest ones.
+        QVERIFY(header->sectionSize(TaskModel::ColProfile) >= 50);
+        QVERIFY(header->sectionSize(TaskModel::ColEstimatedSize) >= 86);
+    }
+
+    // The check box of a row, selected or not, stands out from the row (a lightness distance of
+    // at least 80 of 255), and its tick from the box (70; a pale tick on a light box gives 30).
+    void checkBoxesStandOutOnSelectedRows()
+    {
+        MainWindowView f(*m->form);
+        m->addFiles({tone, tone});
+        f.taskView->selectionModel()->select(
+            f.model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        for (int row : {0, 1}) {
+            for (bool checked : {true, false}) {
+                const QModelIndex node = f.model->index(row, 0);
+                f.model->setData(node, checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+                const QImage shot = f.taskView->viewport()->grab().toImage();
+                const QRect cell = f.taskView->visualRect(node);
+                // The row behind the box, right of the texts; the box is the first thing drawn
+                // in the cell, before the file's icon.
+                const QColor behind = shot.pixelColor(cell.right() - 2, cell.center().y());
+                int boxLight = 0;
+                int darkest = 255;
+                for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+                    for (int x = cell.left(); x < cell.left() + 20; ++x) {
+                        const QColor c = shot.pixelColor(x, y);
+                        if (Contrast(c, behind) < 40)
+                            continue; // the row itself
+                        boxLight = std::max(boxLight, Contrast(c, behind));
+                        darkest = std::min(darkest, c.lightness());
+                    }
+                int lightest = 0;
+                for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+                    for (int x = cell.left(); x < cell.left() + 20; ++x)
+                        if (Contrast(shot.pixelColor(x, y), behind) >= 40)
+                            lightest = std::max(lightest, shot.pixelColor(x, y).lightness());
+                const QString what = QStringLiteral("row %1 %2: box %3, tick %4")
+                                         .arg(row)
+                                         .arg(checked ? "checked" : "unchecked")
+                                         .arg(boxLight)
+                                         .arg(lightest - darkest);
+                QVERIFY2(boxLight >= 80, qPrintable(what));
+                if (checked)
+                    QVERIFY2(lightest - darkest >= 70, qPrintable(what));
+            }
+        }
+    }
+
+    void progressTextsFit()
+    {
+        ProgressDialog dialog;
+        const QString caption =
+            QStringLiteral("Current Clip [1/3]: /home/someone/Music/Collections/Live Recordings/"
+                           "2009/concert_part_one_(new).mp3");
+        dialog.currentFileLabel->setText(caption);
+        const QString shown = dialog.currentFileLabel->shownText();
+        QCOMPARE(dialog.currentFileLabel->text(), caption);
+        QVERIFY2(shown.startsWith(QLatin1String("Current Clip [1/3]: ")), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QLatin1String("_(new).mp3")), qPrintable(shown));
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY(TextWidth(dialog.currentFileLabel, shown) <= dialog.currentFileLabel->width());
+
+        int right = 0;
+        for (QLabel* l : {dialog.elapsedCaption, dialog.elapsedLabel, dialog.timeSeparatorLabel,
+                          dialog.remainingCaption, dialog.remainingLabel}) {
+            QVERIFY2(TextWidth(l, l->text()) <= l->width(), qPrintable(l->text()));
+            QVERIFY(l->x() >= right);
+            right = l->geometry().right();
+        }
+        QVERIFY(right < dialog.width());
+    }
+
+    void informationButtonsStayClear()
+    {
+        MediaInfoDialog info;
+        QVERIFY(TextWidth(info.openFolderButton, QStringLiteral("Open")) + 8 <=
+                info.openFolderButton->width());
+        QVERIFY(!info.folderEdit->geometry().intersects(info.openFolderButton->geometry()));
+        for (QLineEdit* e : info.findChildren<QLineEdit*>())
+            for (QPushButton* b : {info.okButton, info.cancelButton}) {
+                QVERIFY2(!e->geometry().intersects(b->geometry()), qPrintable(e->objectName()));
+                QVERIFY(info.rect().contains(b->geometry()));
+            }
+    }
+
+    void settingsBoxesHoldTheirChoices()
+    {
+        MainWindowView f(*m->form);
+        m->addFiles({tone});
+        ProfileSettingsDialog settings;
+        settings.volumeBox->setCurrentIndex(0);
+        settings.audioEncoderBox->addItem(QStringLiteral("libmp3lame"));
+        settings.channelsBox->addItem(QStringLiteral("2 Channels"));
+        settings.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settings));
+        for (QComboBox* box :
+             {settings.volumeBox, settings.audioEncoderBox, settings.channelsBox}) {
+            // The skin's combo box asks for the room of its longest choice, arrow and padding.
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->objectName()));
+        }
+    }
+
+    // A size or rate the video encoder refuses is marked in the box and named on the task; a
+    // good value takes the mark away.
+    void refusedVideoValueIsMarked()
+    {
+        MainWindowView f(*m->form);
+        const int video = MainWindowFixture::firstVideoProfile();
+        QVERIFY(video >= 0);
+        f.profiles.setCurrentProfile(video);
+        m->addFiles({movie});
+        f.tasks.setProgramUpdating(false);
+        const QModelIndex row = f.model->index(0, 0);
+        f.taskView->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+        f.frameSizeBox->setEditText(QStringLiteral("100000*100000"));
+        QVERIFY(f.frameSizeBox->property("problem").toBool());
+        QVERIFY2(f.frameSizeBox->toolTip().contains(QLatin1String("100000x100000")),
+                 qPrintable(f.frameSizeBox->toolTip()));
+        QCOMPARE(f.model->record(row)->StatusNote, f.frameSizeBox->toolTip());
+        f.frameSizeBox->setEditText(QStringLiteral("320*240"));
+        QVERIFY(!f.frameSizeBox->property("problem").toBool());
+        QVERIFY(f.model->record(row)->StatusNote.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestReadableWindows)
+#include "test_readable_windows.moc"
