@@ -87,7 +87,7 @@ private slots:
         QVERIFY(m_media.isValid());
         m_tone = test::makeTone(m_media.path(), "tone.wav", 2);
         QVERIFY2(!m_tone.isEmpty(), "the ffmpeg tool makes the fixtures");
-        m_longTone = test::makeTone(m_media.path(), "long.wav", 30);
+        m_longTone = test::makeTone(m_media.path(), "long.wav", 300);
         QVERIFY(!m_longTone.isEmpty());
     }
     void cleanupTestCase()
