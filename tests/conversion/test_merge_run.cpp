@@ -479,12 +479,20 @@ private slots:
         QVERIFY(QDir(m_mergeFolder).isEmpty());
     }
 
-    // A stop during the first pass: no joining pass follows, no output of the group is made,
-    // the temporaries are deleted and the merge task is Ready again.
-    void stopDuringTheFirstPass()
+    // A stop during the first pass, or after it while the joining pass waits for its timer: no
+    // joining pass follows, no output of the group is made, the temporaries are deleted and the
+    // merge task is Ready again.
+    void stop_data()
     {
+        QTest::addColumn<bool>("betweenPasses");
+        QTest::newRow("while a member converts") << false;
+        QTest::newRow("before the joining pass") << true;
+    }
+    void stop()
+    {
+        QFETCH(bool, betweenPasses);
         addFile(m_b);
-        addFile(m_long);
+        addFile(betweenPasses ? m_a : m_long);
         QVERIFY(WithMergeDialog([&] {
             script("click avail 0; ctrl avail 1; merge");
             press("okButton");
@@ -495,26 +503,38 @@ private slots:
         QStringList temps;
         bool tempsWereThere = false;
         bool asked = false;
-        Observe([&](int index, int64_t, int64_t) {
-            if (index == 1 && !asked) {
-                asked = true;
-                temps = conversion()->mergeTemporaries();
-                tempsWereThere = QFile::exists(temps.value(0)) && QFile::exists(temps.value(1));
-                QMetaObject::invokeMethod(
-                    m_progress, [this] { m_progress->onCancelClicked(); }, Qt::QueuedConnection);
-            }
-        });
+        bool timerWasActive = false;
+        const auto stopNow = [&] {
+            asked = true;
+            timerWasActive = conversion()->mergeTimer().isActive();
+            temps = conversion()->mergeTemporaries();
+            tempsWereThere = QFile::exists(temps.value(0)) && QFile::exists(temps.value(1));
+            m_progress->onCancelClicked();
+        };
+        bool queued = false;
+        if (!betweenPasses) {
+            Observe([&](int index, int64_t, int64_t) {
+                if (index == 1 && !queued) {
+                    queued = true;
+                    m_form1->media().engine->pause(); // the member cannot end before the stop
+                    QMetaObject::invokeMethod(m_progress, stopNow, Qt::QueuedConnection);
+                }
+            });
+        }
         QVERIFY(test::runUntil(
             m_progress, [this] { conversion()->startRun(); },
-            [this] {
-                if (m_progress->startPauseButton->text() == "Finish")
+            [&] {
+                if (betweenPasses && !asked && conversion()->mergeTimer().isActive())
+                    stopNow();
+                else if (m_progress->startPauseButton->text() == "Finish")
                     m_progress->onStartPauseClicked();
                 return false;
             }));
         QVERIFY(asked);
+        QCOMPARE(timerWasActive, betweenPasses);
+        QTRY_VERIFY(!conversion()->mergeTimer().isActive());
         QCOMPARE(temps.size(), 3);
         QVERIFY(tempsWereThere);
-        QVERIFY(!conversion()->mergeTimer().isActive());
         QCOMPARE(m_messages.size(), 1); // the stop question
         QCOMPARE(State(id), "Ready");
         for (const QString& temp : temps)
@@ -525,6 +545,8 @@ private slots:
         QVERIFY(conversion()->mergeTemporaries().isEmpty());
         QVERIFY(conversion()->mergeTaskIds().isEmpty());
         QVERIFY(!conversion()->runState().FinalPhase);
+        QCOMPARE(m_form1->media().engine->Tag, 0);
+        QVERIFY(m_progress->showPreviewCheck->isEnabled());
     }
 
     // The joining pass cannot make its output: "Merge Error!", the dialog finishes and closes
