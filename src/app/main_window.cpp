@@ -15,6 +15,7 @@
 #include "tasks/media_info_dialog.h"
 #include "tasks/task_list_panel.h"
 #include "tools/clip_command.h"
+#include "tools/merge_command.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -368,8 +369,7 @@ void MainWindow::wirePanels()
             &ConversionController::setOutputFolder);
     m_outputFolderEdit->setText(m_settings.outputDir());
 
-    // The merge command: TaskListPanel::mergeRequested, for the merge dialog
-    // (MainWindowDialogs::merge). The clip command is wired in setDialogs().
+    // The clip and merge commands are wired in setDialogs(), with their dialogs.
 }
 
 void MainWindow::setDialogs(const MainWindowDialogs& dialogs)
@@ -390,6 +390,11 @@ void MainWindow::setDialogs(const MainWindowDialogs& dialogs)
     if (dialogs.clip) {
         auto* clip = new ClipCommand(m_taskList, m_preview, dialogs.clip, this);
         connect(m_taskList, &TaskListPanel::clipRequested, clip, &ClipCommand::run);
+    }
+    if (dialogs.merge) {
+        m_conversion->setTaskIds(&m_taskList->taskIds());
+        auto* merge = new MergeCommand(m_media, m_taskList, m_profiles, dialogs.merge, this);
+        connect(m_taskList, &TaskListPanel::mergeRequested, merge, &MergeCommand::run);
     }
     if (dialogs.update) {
         m_updateChecker = new UpdateChecker(m_settings, dialogs.update, this, this);

@@ -8,9 +8,11 @@
 #include "platform/shell.h"
 #include "platform/system_shutdown.h"
 #include "preferences/preferences_dialog.h"
+#include "tools/merge_pass.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,6 +104,7 @@ ConversionController::ConversionController(quillon::media::MediaSet& media,
     m_closeTimer.setInterval(kCloseTimerMs);
     m_mergeTimer.setObjectName(QStringLiteral("mergeTimer"));
     m_mergeTimer.setInterval(kMergeTimerMs);
+    connect(&m_mergeTimer, &QTimer::timeout, this, &ConversionController::onMergeTimer);
     connect(&m_closeTimer, &QTimer::timeout, this, [this] {
         m_closeTimer.stop();
         m_shell.closeShell();
@@ -177,6 +180,7 @@ quillon::BuildContext ConversionController::buildContext() const
         preferences ? quillon::loudnessTargetAt(preferences->loudnessIndex()) : 0;
     context.outputFolder = m_outputFolder;
     context.exeFolder = m_exeFolder;
+    context.mergeFolder = m_mergeFolder;
     context.finalPhase = m_run.FinalPhase;
     context.joinInputs = m_run.JoinInputs;
     return context;
@@ -536,4 +540,43 @@ void ConversionController::performAfterDone()
         m_closeTimer.start();
     if (plan.shutdown)
         quillon::platform::systemShutdownService().shutdown(plan.reboot);
+}
+
+void ConversionController::onMergeTimer()
+{
+    quillon::media::ConversionEngine* engine = m_media.engine.get();
+    ProgressDialog* form = m_progress;
+    // The dialog closed (a stop) while the timer waited: its temporaries are gone already.
+    if (!engine || !form || !form->runActive() || engine->Tag != 1 || m_mergeTemp.isEmpty() ||
+        m_run.FinalPhase) {
+        m_mergeTimer.stop();
+        return;
+    }
+    quillon::TaskIdCounter spare;
+    const quillon::JoinSetup setup =
+        quillon::setUpJoiningPass(*engine, m_run, m_mergeTemp, m_mergeIdList, m_tasks,
+                                  m_taskIds ? *m_taskIds : spare, buildContext());
+    if (setup == quillon::JoinSetup::Busy)
+        return; // still converting: the next tick tries again
+    m_mergeTimer.stop();
+    if (setup == quillon::JoinSetup::Failed) {
+        // Nothing of the pass is converted: the outputs it already made go, empty as they are.
+        for (int i = 0; i < engine->tasksCount(); ++i) {
+            const QString output = engine->outputOptions(i).FileName;
+            if (!output.isEmpty() && QFileInfo(output).size() == 0)
+                QFile::remove(output);
+        }
+        engine->clearTasks();
+        quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
+                             QStringLiteral("          Merge Error!          "));
+        finishRun(false);
+        m_mergeIdList.clear();
+        form->onStartPauseClicked(); // "Finish": the dialog closes and the temporaries go
+        return;
+    }
+    // The joining pass copies what the first pass made: no pictures to show.
+    engine->setPreviewBitmap(false);
+    form->showPreviewCheck->setEnabled(false);
+    form->startPauseButton->setText(QStringLiteral("Start")); // started as the dialog starts a run
+    form->onStartPauseClicked();
 }

@@ -50,6 +50,12 @@ public:
     // thread priority, completion sound and after-done choice (not owned). Call once, before
     // the first run.
     void setDialogs(ProgressDialog* progress, PreferencesDialog* preferences);
+    // The list's task-number counter; the joining pass numbers its pieces from it (not owned).
+    void setTaskIds(quillon::TaskIdCounter* ids) { m_taskIds = ids; }
+    // The writable working folder of the merge temporaries; empty: "Merge" in the executable's
+    // folder.
+    void setMergeFolder(const QString& folder) { m_mergeFolder = folder; }
+    const QString& mergeFolder() const { return m_mergeFolder; }
 
     // The tray menu's "Pause"/"Resume" and "Exit" items, for the shell's tray menu.
     QAction* trayPauseAction() const { return m_trayPauseAction; }
@@ -98,6 +104,9 @@ private:
     // follows (a failed merge pass finishes without it).
     void finishRun(bool afterDone);
     void performAfterDone();
+    // A tick of the merge timer: sets the joining pass up once the engine is idle and starts
+    // it; an output the engine refuses ends the run with "Merge Error!".
+    void onMergeTimer();
 
     quillon::media::MediaSet& m_media;
     quillon::TaskModel& m_tasks;
@@ -106,6 +115,8 @@ private:
     QString m_outputFolder;
     ProgressDialog* m_progress = nullptr;
     PreferencesDialog* m_preferences = nullptr;
+    quillon::TaskIdCounter* m_taskIds = nullptr;
+    QString m_mergeFolder;
     QAction* m_trayPauseAction = nullptr;
     QAction* m_trayExitAction = nullptr;
 

@@ -10,6 +10,7 @@
 #include "media_fixtures.h"
 #include "platform/system_shutdown.h"
 #include "preferences/preferences_dialog.h"
+#include "run_fixture.h"
 #include "tasks/task_list_panel.h"
 
 #include <QAction>
@@ -47,18 +48,8 @@ public:
 };
 
 // The real engine, probe and player; the completion sound is counted instead of played.
-class TestModule : public media::MediaModule {
+class TestModule : public test::RealMediaModule {
 public:
-    std::unique_ptr<media::MediaProbe> createProbe() override { return media::createAvProbe(); }
-    std::unique_ptr<media::ConversionEngine> createEngine() override
-    {
-        return media::createFfmpegEngine();
-    }
-    std::unique_ptr<media::MediaPlayer> createPlayer() override { return media::createFfPlayer(); }
-    std::unique_ptr<media::SnapshotWriter> createSnapshotWriter() override
-    {
-        return media::createSnapshotWriterImpl();
-    }
     std::unique_ptr<media::SoundPlayer> createSoundPlayer() override
     {
         return std::make_unique<CountingSound>();
@@ -96,7 +87,7 @@ private slots:
         QVERIFY(m_media.isValid());
         m_tone = test::makeTone(m_media.path(), "tone.wav", 2);
         QVERIFY2(!m_tone.isEmpty(), "the ffmpeg tool makes the fixtures");
-        m_longTone = test::makeTone(m_media.path(), "long.wav", 30);
+        m_longTone = test::makeTone(m_media.path(), "long.wav", 300);
         QVERIFY(!m_longTone.isEmpty());
     }
     void cleanupTestCase()
@@ -118,19 +109,8 @@ private slots:
 
         m_exe = std::make_unique<QTemporaryDir>();
         QVERIFY(m_exe->isValid());
-        QDir exe(m_exe->path());
-        for (const char* folder : {"data", "Output", "Merge", "Snapshot"})
-            QVERIFY(exe.mkpath(folder));
-        QVERIFY(QFile::copy(m_tone, exe.filePath("data/oldfilm.dat")));
-        QVERIFY(QFile::copy(m_tone, exe.filePath("Complete.wav")));
-        for (const QString& source : {QStringLiteral(QUILLON_LAYOUT_DIR "/format.dat"),
-                                      QStringLiteral(QUILLON_SOURCE_DIR "/resources/format.dat")}) {
-            if (QFile::exists(source)) {
-                QFile::copy(source, exe.filePath("format.dat"));
-                break;
-            }
-        }
-        m_output = exe.filePath("Output");
+        QVERIFY(test::prepareProgramFolder(m_exe->path(), m_tone));
+        m_output = m_exe->filePath("Output");
 
         StartupOptions options;
         options.exeFolder = m_exe->path() + '/';
@@ -590,27 +570,9 @@ private:
     // it has closed the dialog. Gives up (and fails) after a minute.
     void RunUntil(const std::function<bool()>& step)
     {
-        QTimer poll;
-        poll.setInterval(20);
-        QElapsedTimer clock;
-        clock.start();
-        bool gaveUp = false;
-        bool done = false;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (done || !Form()->isVisible())
-                return;
-            if (clock.elapsed() > 60000) {
-                gaveUp = done = true;
-                Form()->startPauseButton->setText("Finish");
-                Form()->onStartPauseClicked();
-                return;
-            }
-            done = step();
-        });
-        poll.start();
-        m_form1->conversion()->startRun();
-        poll.stop();
-        QVERIFY2(!gaveUp, "the run did not end in time");
+        const bool inTime = test::runUntil(
+            Form(), [this] { m_form1->conversion()->startRun(); }, step);
+        QVERIFY2(inTime, "the run did not end in time");
         QVERIFY(!Form()->isVisible());
     }
 

@@ -1,0 +1,89 @@
+#pragma once
+// What the tests of whole runs on the main window share: the real media module, a program
+// folder laid out as a run needs it, and driving the modal progress dialog.
+#include "conversion/progress_dialog.h"
+#include "media/media_impl.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace quillon::test {
+
+// The real engine, probe, player and snapshot writer; the completion sound is never played.
+class RealMediaModule : public media::MediaModule {
+public:
+    std::unique_ptr<media::MediaProbe> createProbe() override { return media::createAvProbe(); }
+    std::unique_ptr<media::ConversionEngine> createEngine() override
+    {
+        return media::createFfmpegEngine();
+    }
+    std::unique_ptr<media::MediaPlayer> createPlayer() override { return media::createFfPlayer(); }
+    std::unique_ptr<media::SnapshotWriter> createSnapshotWriter() override
+    {
+        return media::createSnapshotWriterImpl();
+    }
+    std::unique_ptr<media::SoundPlayer> createSoundPlayer() override
+    {
+        class Silent : public media::SoundPlayer {
+        public:
+            bool playAsync(const QString&) override { return true; }
+            void stopSound() override {}
+        };
+        return std::make_unique<Silent>();
+    }
+};
+
+// Lays out the program folder a run needs: "data/oldfilm.dat" and "Complete.wav" (copies of
+// `tone`), the folders "Output", "Merge" and "Snapshot", and the catalogue "format.dat".
+inline bool prepareProgramFolder(const QString& folder, const QString& tone)
+{
+    QDir exe(folder);
+    for (const char* sub : {"data", "Output", "Merge", "Snapshot"})
+        if (!exe.mkpath(QString::fromLatin1(sub)))
+            return false;
+    if (!QFile::copy(tone, exe.filePath("data/oldfilm.dat")) ||
+        !QFile::copy(tone, exe.filePath("Complete.wav")))
+        return false;
+    for (const QString& source : {QStringLiteral(QUILLON_LAYOUT_DIR "/format.dat"),
+                                  QStringLiteral(QUILLON_SOURCE_DIR "/resources/format.dat")}) {
+        if (QFile::exists(source))
+            return QFile::copy(source, exe.filePath("format.dat"));
+    }
+    return true;
+}
+
+// Calls `start` (which shows `form` modally); `step` runs every 20 ms while the dialog is up
+// and returns true once it has closed the dialog. After `timeoutMs` the dialog is closed by
+// force and false returned.
+inline bool runUntil(ProgressDialog* form, const std::function<void()>& start,
+                     const std::function<bool()>& step, int timeoutMs = 60000)
+{
+    QTimer poll;
+    poll.setInterval(20);
+    QElapsedTimer clock;
+    clock.start();
+    bool gaveUp = false;
+    bool done = false;
+    QObject::connect(&poll, &QTimer::timeout, form, [&] {
+        if (done || !form->isVisible())
+            return;
+        if (clock.elapsed() > timeoutMs) {
+            gaveUp = done = true;
+            form->startPauseButton->setText(QStringLiteral("Finish"));
+            form->onStartPauseClicked();
+            return;
+        }
+        done = step();
+    });
+    poll.start();
+    start();
+    poll.stop();
+    return !gaveUp;
+}
+
+} // namespace quillon::test
