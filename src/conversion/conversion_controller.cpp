@@ -177,6 +177,7 @@ quillon::BuildContext ConversionController::buildContext() const
         preferences ? quillon::loudnessTargetAt(preferences->loudnessIndex()) : 0;
     context.outputFolder = m_outputFolder;
     context.exeFolder = m_exeFolder;
+    context.mergeFolder = m_mergeFolder;
     context.finalPhase = m_run.FinalPhase;
     context.joinInputs = m_run.JoinInputs;
     return context;

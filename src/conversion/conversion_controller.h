@@ -77,6 +77,9 @@ public slots:
     // modally; returns when the dialog has closed.
     void startRun();
     void setOutputFolder(const QString& folder) { m_outputFolder = folder; }
+    // Where merge temporaries are written (ends with a separator); empty: "Merge" in exeFolder.
+    void setMergeFolder(const QString& folder) { m_mergeFolder = folder; }
+    const QString& mergeFolder() const { return m_mergeFolder; }
     void onTrayPause();
     void onTrayExit();
 
@@ -104,6 +107,7 @@ private:
     ConversionShell& m_shell;
     QString m_exeFolder;
     QString m_outputFolder;
+    QString m_mergeFolder;
     ProgressDialog* m_progress = nullptr;
     PreferencesDialog* m_preferences = nullptr;
     QAction* m_trayPauseAction = nullptr;
