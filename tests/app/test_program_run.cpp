@@ -222,9 +222,15 @@ private slots:
         QCOMPARE(FileNames(window), QStringList{"movie.avi"});
         ProgressDialog* progress = windows->dialogs.progress;
         bool finished = false;
+        QStringList namesDuringRun;
         QTimer poll;
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, [&] {
+            if (progress->isVisible() && namesDuringRun.isEmpty()) {
+                // A second start's files wait for the end of the run.
+                window.openPaths({m_tone});
+                namesDuringRun = FileNames(window);
+            }
             QPushButton* button = progress->startPauseButton;
             if (progress->isVisible() && button->text() == QLatin1String("Finish")) {
                 finished = true;
@@ -235,6 +241,8 @@ private slots:
         window.conversion()->startRun();
         poll.stop();
         QVERIFY(finished);
+        QCOMPARE(namesDuringRun, QStringList{"movie.avi"});
+        QTRY_COMPARE(FileNames(window), (QStringList{"movie.avi", "tone.mp3"}));
         const QStringList outputs = QDir(output).entryList({"movie_(new).*"}, QDir::Files);
         QCOMPARE(outputs.size(), 1);
         QVERIFY(QFileInfo(output + '/' + outputs[0]).size() > 0);

@@ -350,6 +350,9 @@ private slots:
             }
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(scan)});
+            QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(f.tasks.view()->viewport(), &enter);
             QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(f.tasks.view()->viewport(), &drop);
         };
