@@ -6,7 +6,8 @@
 
 namespace quillon {
 
-// "Setup.ini" beside the executable: every key the program keeps, with its default. Each
+// "Setup.ini" (beside the executable in a portable copy, in the user's configuration folder in
+// an installed one; see Places): every key the program keeps, with its default. Each
 // accessor reads or writes the file at once (IniFile caches nothing); a setter writes only when
 // the value differs from the one the file gives (a missing key gives its default).
 class Settings {
