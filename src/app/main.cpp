@@ -1,6 +1,6 @@
 // Quillon's entry point: the command line, one running copy, the windows in their fixed order,
-// the splash, then the message loop. SIGINT and SIGTERM end the program through the same path
-// as closing the main window.
+// the splash, then the message loop, which first adds the files of the command line. SIGINT and
+// SIGTERM end the program through the same path as closing the main window.
 #include "app/about_box.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
@@ -55,18 +55,5 @@ int main(int argc, char* argv[])
     auto windows = createAllWindows(options);
     if (!windows->mainWindow->startupOk())
         return 1;
-    QObject::connect(&instance, &quillon::platform::SingleInstance::activationRequested,
-                     windows->mainWindow.get(), &MainWindow::bringToFront);
-
-    showSplash(*windows);
-    int status = 0;
-    if (!termination.received()) {
-        windows->mainWindow->show();
-        status = app.exec();
-    }
-    if (termination.received()) {
-        windows->mainWindow->close(); // stops a running conversion as closing the window does
-        return TerminationSignals::exitStatusFor(termination.received());
-    }
-    return status;
+    return runProgram(*windows, commandLine.files, instance, termination);
 }

@@ -34,6 +34,7 @@
 #include <QScrollArea>
 #include <QSystemTrayIcon>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -56,12 +57,22 @@ FadingImageButton* MakeButton(QWidget* parent, const QString& name, const QStrin
     return b;
 }
 
+quillon::Settings::Places SettingsPlaces(const quillon::platform::AppFolders& folders)
+{
+    return {folders.settingsFolder, folders.programFolder, folders.outputFolder,
+            folders.snapshotFolder, quillon::platform::isUserWritableFolder(folders.programFolder)};
+}
+
 } // namespace
 
 MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
-    : QMainWindow(parent), m_exeFolder(options.exeFolder), m_settings(options.exeFolder),
+    : QMainWindow(parent), m_folders(quillon::platform::appFoldersFor(options.exeFolder)),
+      m_exeFolder(m_folders.programFolder), m_settings(SettingsPlaces(m_folders)),
       m_module(options.module)
 {
+    // An installed copy keeps settings and merge temporaries in the user's folders; a folder
+    // that cannot be made shows up as settings that are not kept, never as a failed start.
+    quillon::platform::createUserFolders(m_folders);
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillon"));
     auto* client = new QWidget(this);
@@ -80,7 +91,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     createMenus();
     createTray();
     wirePanels();
-    if (!m_profiles->loadProfiles(m_exeFolder)) {
+    if (!m_profiles->loadProfiles(m_exeFolder, m_folders.settingsFolder)) {
         m_startupOk = false;
         return;
     }
@@ -188,6 +199,8 @@ void MainWindow::createPanels()
     m_preview = new PreviewPanel(m_media, client);
     m_profiles = new ProfilePanel(m_settings, *m_taskList, client);
     m_conversion = new ConversionController(m_media, m_taskList->model(), *this, m_exeFolder, this);
+    m_conversion->setMergeFolder(m_folders.mergeFolder);
+    m_taskList->setIncludeSubFolders([this] { return m_settings.subFolders(); });
 }
 
 void MainWindow::createOutputRow()
@@ -360,6 +373,12 @@ void MainWindow::wirePanels()
     });
     connect(conversion, &ConversionController::runEnded, tasks,
             [tasks] { tasks->setRunActive(false); });
+    // Files handed over during a run wait for its end.
+    connect(conversion, &ConversionController::runStarted, this, [this] { m_runActive = true; });
+    connect(conversion, &ConversionController::runEnded, this, [this] {
+        m_runActive = false;
+        QMetaObject::invokeMethod(this, &MainWindow::addPendingPaths, Qt::QueuedConnection);
+    });
     connect(conversion, &ConversionController::listRefreshNeeded, tasks, &TaskListPanel::refresh);
     connect(conversion, &ConversionController::trayProgressChanged, this,
             &MainWindow::setTrayProgress);
@@ -384,6 +403,8 @@ void MainWindow::setDialogs(const MainWindowDialogs& dialogs)
         dialogs.mediaInfo->setSource(m_media.probe.get(),
                                      [preview = m_preview] { return preview->currentFile(); });
     m_taskList->setInfoDialog(dialogs.mediaInfo);
+    if (PreferencesDialog* prefs = dialogs.preferences)
+        m_taskList->setIncludeSubFolders([prefs] { return prefs->includeSubFolders(); });
     m_preview->setPreferences(dialogs.preferences);
     m_profiles->setDialogs(dialogs.profileSettings, dialogs.saveProfile);
     m_conversion->setDialogs(dialogs.progress, dialogs.preferences);
@@ -539,6 +560,28 @@ void MainWindow::bringToFront()
     show();
     raise();
     activateWindow();
+}
+
+void MainWindow::openPaths(const QStringList& paths)
+{
+    if (paths.isEmpty() || m_closing)
+        return;
+    m_pendingPaths += paths;
+    addPendingPaths();
+}
+
+void MainWindow::addPendingPaths()
+{
+    // Adding runs the message loop while it probes: a hand-over that arrives meanwhile joins
+    // the queue behind the files being added rather than cutting in.
+    if (m_addingPaths || m_runActive || m_closing || !m_taskList)
+        return;
+    m_addingPaths = true;
+    while (!m_pendingPaths.isEmpty() && !m_runActive && !m_closing) {
+        const QStringList paths = std::exchange(m_pendingPaths, {});
+        m_taskList->addPaths(paths);
+    }
+    m_addingPaths = false;
 }
 
 void MainWindow::onTrayActivated(int reason)

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "conversion/conversion_controller.h"
 #include "media/media_set.h"
+#include "platform/app_paths.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -41,7 +42,9 @@ class MediaModuleLoader;
 }
 
 // What the main window starts from. The program passes the executable's folder; tests pass a
-// temporary folder and may hand in a media module of their own.
+// temporary folder and may hand in a media module of their own. The folder decides where the
+// user's files go (platform::appFoldersFor): beside the executable in a portable copy, in the
+// user's folders in an installed or read-only one.
 struct StartupOptions {
     QString exeFolder;                             // with trailing separator
     quillon::media::MediaModule* module = nullptr; // not owned; null = load from LibAV
@@ -75,6 +78,8 @@ public:
 
     quillon::Settings& settings() { return m_settings; }
     const QString& exeFolder() const { return m_exeFolder; }
+    // Where the program reads its own files and keeps the user's.
+    const quillon::platform::AppFolders& folders() const { return m_folders; }
     quillon::media::MediaSet& media() { return m_media; }
 
     // Hands the dialogs to the panels that use them. Called once, right after they exist.
@@ -92,6 +97,10 @@ public:
     bool isInTray() const override { return m_inTray; }
     // A second start of the program asked this copy to come to the front.
     void bringToFront();
+    // Files and folders from the command line or handed over by a second start: added as Add
+    // Files and Add Folder add them, in the order received. While a run is on they wait and are
+    // added when it ends.
+    void openPaths(const QStringList& paths);
     // The window is closing: mutes the preview and, when a run ever started, stops the engine
     // and releases the probe.
     void prepareClose();
@@ -117,6 +126,7 @@ private:
     // puts the client area into a scroll area and the window within the free area, so the title
     // bar and every control stay reachable.
     void fitOnScreen();
+    void addPendingPaths();
 
     void onBrowseOutputFolder();
     void onOpenOutputFolder();
@@ -133,12 +143,16 @@ private:
     void runScheduledUpdateCheck();
     void setTrayProgress(int tenths, const QString& toolTip);
 
-    QString m_exeFolder;
+    quillon::platform::AppFolders m_folders;
+    QString m_exeFolder; // the program folder: catalogue, "data", "LibAV"
     quillon::Settings m_settings;
     bool m_startupOk = true;
     bool m_inTray = false;
     QScrollArea* m_clientScroll = nullptr;
     bool m_closing = false;
+    bool m_runActive = false;
+    bool m_addingPaths = false;
+    QStringList m_pendingPaths;
     MainWindowDialogs m_dialogs;
     // The update check of "Update Now" and of the schedule at the first show.
     UpdateChecker* m_updateChecker = nullptr;

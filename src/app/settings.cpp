@@ -20,6 +20,7 @@ Settings::Settings(QString exeFolder, std::optional<bool> programFolderWritable)
 Settings::Settings(const Places& places)
     : m_exeFolder(places.exeFolder), m_outputDefault(places.outputFolder),
       m_snapshotDefault(places.snapshotFolder),
+      m_programFolderWritable(places.programFolderWritable),
       m_ini(places.settingsFolder + QStringLiteral("Setup.ini"))
 {
 }
@@ -127,6 +128,17 @@ int Settings::loudness() const
 void Settings::setLoudness(int index)
 {
     m_ini.writeInteger(kSetup, QStringLiteral("Loudness"), index);
+}
+
+bool Settings::subFolders() const
+{
+    return m_ini.readBool(kSetup, QStringLiteral("SubFolders"), true);
+}
+void Settings::setSubFolders(bool on)
+{
+    if (subFolders() == on)
+        return;
+    m_ini.writeBool(kSetup, QStringLiteral("SubFolders"), on);
 }
 
 bool Settings::update() const

@@ -6,7 +6,8 @@
 
 namespace quillon {
 
-// "Setup.ini" beside the executable: every key the program keeps, with its default. Each
+// "Setup.ini" (beside the executable in a portable copy, in the user's configuration folder in
+// an installed one; see Places): every key the program keeps, with its default. Each
 // accessor reads or writes the file at once (IniFile caches nothing); a setter writes only when
 // the value differs from the one the file gives (a missing key gives its default).
 class Settings {
@@ -22,6 +23,8 @@ public:
         QString exeFolder;      // holds "Complete.wav"; ends with a separator
         QString outputFolder;   // default of "OutputDir"
         QString snapshotFolder; // default of "Snapshot"
+        // Whether the program folder counts as writable; found out on the disk when not given.
+        std::optional<bool> programFolderWritable = std::nullopt;
     };
     explicit Settings(const Places& places);
 
@@ -42,6 +45,9 @@ public:
     void setOutputDir(const QString& folder);
     QString snapshotDir() const;
     void setSnapshotDir(const QString& folder);
+    // What "OutputDir" and "Snapshot" give when the file has no such key.
+    const QString& defaultOutputDir() const { return m_outputDefault; }
+    const QString& defaultSnapshotDir() const { return m_snapshotDefault; }
     QString soundFile() const;
     void setSoundFile(const QString& file);
     int snapshotCount() const;
@@ -56,6 +62,9 @@ public:
     void setClipModeAccuracy(bool accuracy);
     int loudness() const; // "Normalize loudness" choice, 0 = off
     void setLoudness(int index);
+    // "Include sub-folders": Add Folder and dropped folders read every level below. On by default.
+    bool subFolders() const;
+    void setSubFolders(bool on);
     // Default: on in a writable program folder, off in an installed one.
     bool update() const;
     void setUpdate(bool on);

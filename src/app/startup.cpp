@@ -7,6 +7,8 @@
 #include "app/splash_screen.h"
 #include "app/window_util.h"
 #include "conversion/progress_dialog.h"
+#include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 #include "preferences/preferences_dialog.h"
 #include "preferences/update_dialog.h"
 #include "profiles/profile_settings_dialog.h"
@@ -67,6 +69,40 @@ void showSplash(WindowSet& windows)
     splash->exec();
     windows.splash = nullptr;
     splash->deleteLater();
+}
+
+int runProgram(WindowSet& windows, const QStringList& files,
+               quillon::platform::SingleInstance& instance,
+               const quillon::platform::TerminationSignals& termination)
+{
+    using quillon::platform::TerminationSignals;
+    MainWindow* mainWindow = windows.mainWindow.get();
+    // Queued: adding probes files and runs the message loop, which must not happen inside the
+    // local socket's own read handler (the socket may go while it runs).
+    QObject::connect(
+        &instance, &quillon::platform::SingleInstance::activationRequested, mainWindow,
+        [mainWindow](const QStringList& handedOver) {
+            mainWindow->bringToFront();
+            mainWindow->openPaths(handedOver);
+        },
+        Qt::QueuedConnection);
+
+    showSplash(windows);
+    int status = 0;
+    if (!termination.received()) {
+        mainWindow->show();
+        // The command line's files, once the window stands on the screen.
+        if (!files.isEmpty())
+            QMetaObject::invokeMethod(
+                mainWindow, [mainWindow, files] { mainWindow->openPaths(files); },
+                Qt::QueuedConnection);
+        status = QApplication::exec();
+    }
+    if (termination.received()) {
+        mainWindow->close(); // stops a running conversion as closing the window does
+        return TerminationSignals::exitStatusFor(termination.received());
+    }
+    return status;
 }
 
 void applySkin()

@@ -6,6 +6,11 @@
 class SplashScreen;
 class UpdateDialog;
 
+namespace quillon::platform {
+class SingleInstance;
+class TerminationSignals;
+} // namespace quillon::platform
+
 // Every window of the program, created once at start in a fixed order and living until it ends.
 // The set owns the main window; the dialogs are its Qt children and go with it. Each window gets
 // the references it needs from here; no window looks another up.
@@ -24,6 +29,15 @@ std::unique_ptr<WindowSet> createAllWindows(const StartupOptions& options);
 
 // Centres the splash on the screen and shows it modally until it has faded out.
 void showSplash(WindowSet& windows);
+
+// The program's run once its windows exist: files handed over by later starts bring the window
+// forward and join the list; the splash; the main window, which first adds `files` (the command
+// line's); the message loop. `termination` is expected to end the loop with its exit status
+// (QCoreApplication::exit); a signal, at any time, closes the main window as Exit does. Returns
+// the loop's status, or the signal's (130, 143).
+int runProgram(WindowSet& windows, const QStringList& files,
+               quillon::platform::SingleInstance& instance,
+               const quillon::platform::TerminationSignals& termination);
 
 // Applies the program's style sheet to the whole application.
 void applySkin();

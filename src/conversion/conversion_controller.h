@@ -113,10 +113,10 @@ private:
     ConversionShell& m_shell;
     QString m_exeFolder;
     QString m_outputFolder;
+    QString m_mergeFolder;
     ProgressDialog* m_progress = nullptr;
     PreferencesDialog* m_preferences = nullptr;
     quillon::TaskIdCounter* m_taskIds = nullptr;
-    QString m_mergeFolder;
     QAction* m_trayPauseAction = nullptr;
     QAction* m_trayExitAction = nullptr;
 

@@ -209,6 +209,15 @@ void PreferencesDialog::buildControls()
     clipRow->addStretch(1);
     root->addWidget(clip);
 
+    // Adding folders.
+    auto* adding = Named(new QGroupBox(QStringLiteral("Add Folder"), this), "addFolderGroup");
+    auto* addingRow = new QHBoxLayout(adding);
+    m_subFoldersCheck =
+        Named(new QCheckBox(QStringLiteral("Include sub-folders"), adding), "subFoldersCheck");
+    addingRow->addWidget(m_subFoldersCheck);
+    addingRow->addStretch(1);
+    root->addWidget(adding);
+
     // Updates.
     auto* update = Named(new QGroupBox(QStringLiteral("Update"), this), "updateGroup");
     auto* updateRow = new QHBoxLayout(update);
@@ -258,6 +267,7 @@ void PreferencesDialog::loadSettings()
     m_clipSpeedRadio->setChecked(!accuracy);
     m_updateCheck->setChecked(m_settings.update());
     m_loudnessCombo->setCurrentIndex(inRange(m_settings.loudness(), loudnessItems().size(), 0));
+    m_subFoldersCheck->setChecked(m_settings.subFolders());
     m_updateIntervalBox->setCurrentIndex(inRange(m_settings.autoupdate(),
                                                  updateIntervalItems().size(),
                                                  quillon::Settings::kDefaultAutoupdate));
@@ -290,6 +300,8 @@ void PreferencesDialog::connectHandlers()
         if (index >= 0 && index != m_settings.loudness())
             m_settings.setLoudness(index);
     });
+    connect(m_subFoldersCheck, &QCheckBox::toggled, this,
+            [this](bool on) { m_settings.setSubFolders(on); });
     connect(m_browseSnapshotFolderButton, &FadingImageButton::clicked, this,
             &PreferencesDialog::onBrowseSnapshotFolder);
     connect(m_browseSoundFileButton, &FadingImageButton::clicked, this,
@@ -341,6 +353,10 @@ bool PreferencesDialog::clipAccuracy() const
 int PreferencesDialog::loudnessIndex() const
 {
     return std::max(0, m_loudnessCombo->currentIndex());
+}
+bool PreferencesDialog::includeSubFolders() const
+{
+    return m_subFoldersCheck->isChecked();
 }
 bool PreferencesDialog::updateCheck() const
 {
@@ -444,7 +460,7 @@ void PreferencesDialog::onUpdateIntervalChanged()
 
 void PreferencesDialog::onBrowseSnapshotFolder()
 {
-    const QString folder = m_folderBrowser(this, m_settings.exeFolder() + "Snapshot");
+    const QString folder = m_folderBrowser(this, m_settings.defaultSnapshotDir());
     if (!folder.isEmpty())
         m_snapshotFolderEdit->setText(folder);
 }
@@ -476,7 +492,7 @@ void PreferencesDialog::onDefaultClicked()
     SavedValues defaults;
     defaults.afterDone = kDefaultAfterDone;
     defaults.priority = quillon::Settings::kDefaultThreadMode;
-    defaults.snapshotFolder = m_settings.exeFolder() + "Snapshot";
+    defaults.snapshotFolder = m_settings.defaultSnapshotDir();
     defaults.snapshotFormat = kDefaultSnapshotFormat;
     defaults.soundFile = m_settings.exeFolder() + "Complete.wav";
     defaults.soundOn = true;
@@ -498,6 +514,7 @@ void PreferencesDialog::onActivate()
     m_savedValues.updateCheck = updateCheck();
     m_savedValues.updateInterval = updateIntervalIndex();
     m_savedValues.loudness = loudnessIndex();
+    m_savedValues.subFolders = includeSubFolders();
 }
 
 void PreferencesDialog::onCancelClicked()
@@ -533,6 +550,7 @@ void PreferencesDialog::applyAll(const SavedValues& values)
     applyUpdateCheck(values.updateCheck);
     applyUpdateInterval(values.updateInterval);
     m_loudnessCombo->setCurrentIndex(values.loudness); // writes only on a change
+    m_subFoldersCheck->setChecked(values.subFolders);  // writes only on a change
 }
 
 void PreferencesDialog::applyAfterDone(int index)

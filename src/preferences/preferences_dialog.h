@@ -46,6 +46,7 @@ public:
     bool updateCheck() const;        // check for updates automatically
     int updateIntervalIndex() const; // 0 every day, 1 every week, 2 every month
     int loudnessIndex() const;       // position in loudnessItems(), 0 = off
+    bool includeSubFolders() const;  // folders are added with every level below them
 
     // "Update Now" is disabled while an update check runs.
     void setUpdateCheckRunning(bool running);
@@ -104,6 +105,7 @@ private:
         bool updateCheck = true;
         int updateInterval = 1;
         int loudness = 0;
+        bool subFolders = true;
     };
 
     void buildControls();
@@ -146,6 +148,7 @@ private:
     QCheckBox* m_updateCheck = nullptr;
     QComboBox* m_updateIntervalBox = nullptr;
     QComboBox* m_loudnessCombo = nullptr;
+    QCheckBox* m_subFoldersCheck = nullptr;
     QPushButton* m_updateNowButton = nullptr;
     QPushButton* m_defaultButton = nullptr;
     QPushButton* m_okButton = nullptr;

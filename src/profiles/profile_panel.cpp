@@ -113,10 +113,10 @@ void ProfilePanel::createControls()
     m_profileSettingsAction->setEnabled(false);
 }
 
-bool ProfilePanel::loadProfiles(const QString& exeFolder)
+bool ProfilePanel::loadProfiles(const QString& programFolder, const QString& settingsFolder)
 {
     QString error;
-    switch (m_controller->loadCatalogue(exeFolder + QStringLiteral("format.dat"), &error)) {
+    switch (m_controller->loadCatalogue(programFolder + QStringLiteral("format.dat"), &error)) {
     case quillon::CatalogueResult::Status::Ok:
         break;
     case quillon::CatalogueResult::Status::Missing:
@@ -128,7 +128,7 @@ bool ProfilePanel::loadProfiles(const QString& exeFolder)
         quillon::showMessage(nullptr, quillon::MessageKind::Error, error);
         return false;
     }
-    m_controller->loadUserProfiles(exeFolder + QStringLiteral("User.ini"));
+    m_controller->loadUserProfiles(settingsFolder + QStringLiteral("User.ini"));
     m_controller->buildProfileMenu();
     m_controller->initCurrentProfile();
     return true;

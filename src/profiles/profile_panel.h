@@ -32,10 +32,11 @@ public:
     ProfilePanel(quillon::Settings& settings, TaskListPanel& tasks, QWidget* parent = nullptr);
     ~ProfilePanel() override;
 
-    // Start-up: the catalogue "format.dat" and the user profiles "User.ini" of `exeFolder`,
-    // the picker menu and the current profile. A missing or damaged catalogue has been reported
-    // to the user when this returns false; the program then ends.
-    bool loadProfiles(const QString& exeFolder);
+    // Start-up: the catalogue "format.dat" of `programFolder` and the user profiles "User.ini"
+    // of `settingsFolder` (both end with a separator), the picker menu and the current profile.
+    // A missing or damaged catalogue has been reported to the user when this returns false; the
+    // program then ends.
+    bool loadProfiles(const QString& programFolder, const QString& settingsFolder);
     // The settings dialogs that "Advanced" and "Save" use (not owned).
     void setDialogs(ProfileSettingsDialog* settingsDialog, SaveProfileDialog* saveDialog);
 

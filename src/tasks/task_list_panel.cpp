@@ -413,7 +413,8 @@ void TaskListPanel::onAddFolder()
 QModelIndex TaskListPanel::addFolderFiles(const QString& folder)
 {
     QPersistentModelIndex lastAdded;
-    for (const QString& file : quillon::scanFolderForMedia(folder)) {
+    const bool subFolders = !m_includeSubFolders || m_includeSubFolders();
+    for (const QString& file : quillon::scanFolderForMedia(folder, subFolders)) {
         QCoreApplication::processEvents();
         try {
             const int before = m_taskModel->rowCount();

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 class QAction;
 class QFileDialog;
@@ -67,6 +68,9 @@ public:
     // folder path (empty when cancelled).
     void setOpenDialogRunner(std::function<QStringList(QFileDialog& dialog)> runner);
     void setFolderBrowser(std::function<QString(QWidget* owner, const QString& title)> browser);
+    // Whether folders (Add Folder, drops, the command line) are read with their sub-folders;
+    // asked at each folder. Without it they are.
+    void setIncludeSubFolders(std::function<bool()> rule) { m_includeSubFolders = std::move(rule); }
 
     // Probes the file and appends it as a checked task, selected; files the probe cannot open
     // are left out (their error goes to probeErrors()).
@@ -126,7 +130,8 @@ private:
     void applyEnablingRules();
     // An entry deeper than level 1 never takes the focus: false refuses the change.
     bool acceptsFocus(const QModelIndex& node) const;
-    // Adds the media files of a folder (and its sub-folders); returns the last new entry.
+    // Adds the media files of a folder (and its sub-folders when they are included); returns the
+    // last new entry.
     QModelIndex addFolderFiles(const QString& folder);
     // One warning naming the files skipped since `from` entries of skippedFiles, if any.
     void reportSkipped(qsizetype from);
@@ -174,4 +179,5 @@ private:
 
     std::function<QStringList(QFileDialog& dialog)> m_runOpenDialog;
     std::function<QString(QWidget* owner, const QString& title)> m_browseForFolder;
+    std::function<bool()> m_includeSubFolders;
 };

@@ -301,6 +301,34 @@ private slots:
         QCOMPARE(Raw(exe, "Loudness"), QStringLiteral("3"));
     }
 
+    // "Include sub-folders": on at first, stored as "SubFolders" on a change, put back by
+    // Cancel, on again after Default.
+    void subFoldersChoice()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        PreferencesDialog d{Settings(exe)};
+        auto* check = Control<QCheckBox>(d, "subFoldersCheck");
+        QCOMPARE(check->text(), QStringLiteral("Include sub-folders"));
+        QVERIFY(d.includeSubFolders());
+        QCOMPARE(Raw(exe, "SubFolders"), QStringLiteral("<missing>"));
+        d.show();
+        check->click();
+        QVERIFY(!d.includeSubFolders());
+        QCOMPARE(Raw(exe, "SubFolders"), QStringLiteral("0"));
+        Control<QPushButton>(d, "okButton")->click();
+
+        PreferencesDialog again{Settings(exe)};
+        QVERIFY(!again.includeSubFolders());
+        again.show();
+        Control<QPushButton>(again, "defaultButton")->click();
+        QVERIFY(again.includeSubFolders());
+        QCOMPARE(Raw(exe, "SubFolders"), QStringLiteral("1"));
+        Control<QPushButton>(again, "cancelButton")->click();
+        QVERIFY(!again.includeSubFolders());
+        QCOMPARE(Raw(exe, "SubFolders"), QStringLiteral("0"));
+    }
+
     void outOfRangeStoredIndexesFallBackToDefaults()
     {
         QTemporaryDir dir;

@@ -9,6 +9,7 @@
 #include "tasks/media_info_dialog.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
@@ -337,6 +338,48 @@ private slots:
         refused.ignore();
         QApplication::sendEvent(f.tasks.view()->viewport(), &refused);
         QVERIFY(!refused.isAccepted());
+    }
+
+    void subFoldersPreference_data()
+    {
+        QTest::addColumn<bool>("byDrop");
+        QTest::newRow("Add Folder") << false;
+        QTest::newRow("drop") << true;
+    }
+    void subFoldersPreference()
+    {
+        QFETCH(bool, byDrop);
+        MainWindowView f(*m->form);
+        const QString scan = makeScanTree();
+        QVERIFY(!scan.isEmpty());
+        f.tasks.setFolderBrowser([&](QWidget*, const QString&) { return scan; });
+        const auto addFolder = [&] {
+            if (!byDrop) {
+                f.tasks.onAddFolder();
+                return;
+            }
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(scan)});
+            QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(f.tasks.view()->viewport(), &enter);
+            QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.tasks.view()->viewport(), &drop);
+        };
+        auto* check = m->prefs->findChild<QCheckBox*>(QStringLiteral("subFoldersCheck"));
+        QVERIFY(check && check->isChecked());
+        check->setChecked(false);
+        QVERIFY(!m->form->settings().subFolders()); // stored at once
+        addFolder();
+        QStringList topLevel = TreeNames();
+        topLevel.removeAll(QStringLiteral("inner.mp3"));
+        QCOMPARE(FileNames(f), topLevel);
+
+        check->setChecked(true);
+        QVERIFY(m->form->settings().subFolders());
+        f.tasks.onClear();
+        addFolder();
+        QCOMPARE(FileNames(f), TreeNames());
     }
 
     void selectionLoadsThePreviewOnce()
