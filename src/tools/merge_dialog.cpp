@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 using quillon::MergeEntry;
 using quillon::MergeGroup;
@@ -84,7 +85,10 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text,
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
+    // As wide as the skin's padding and font need for the caption, never narrower than placed.
+    button->ensurePolished();
+    button->setGeometry(
+        geometry.adjusted(0, 0, std::max(0, button->sizeHint().width() - geometry.width()), 0));
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;

@@ -7,6 +7,7 @@
 #include "app/elided_label.h"
 #include "conversion/progress_dialog.h"
 #include "profiles/profile_settings_dialog.h"
+#include "tools/merge_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -212,6 +213,17 @@ private slots:
             box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->objectName()));
         }
+    }
+
+    // Every push button of the dialogs is as wide as its caption needs in the skin.
+    void buttonsHoldTheirCaptions()
+    {
+        MergeDialog merge;
+        MediaInfoDialog info;
+        ProfileSettingsDialog settings;
+        for (QWidget* dialog : std::initializer_list<QWidget*>{&merge, &info, &settings})
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->text()));
     }
 
     // A size or rate the video encoder refuses is marked in the box and named on the task; a
