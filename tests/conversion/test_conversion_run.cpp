@@ -248,6 +248,39 @@ private slots:
         QVERIFY(!m_form1->conversion()->runState().FinalPhase);
     }
 
+    // "Background" without a notification area (none on the offscreen platform, nor under a
+    // bare window manager) minimises the window and the dialog instead of hiding them: both
+    // stay reachable from the task bar while the run goes on.
+    void backgroundWithoutATrayMinimises()
+    {
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        const int a = addTask(Copy(m_longTone, "long.wav"));
+        bool pressed = false;
+        bool minimised = false;
+        Observe([&](int, int64_t, int64_t) {
+            if (pressed)
+                return;
+            pressed = true;
+            QMetaObject::invokeMethod(
+                Form(),
+                [&] {
+                    QTest::mouseClick(Form()->backgroundButton, Qt::LeftButton);
+                    minimised = m_form1->isVisible() && m_form1->isMinimized() &&
+                                Form()->isVisible() && Form()->isMinimized() &&
+                                m_form1->media().engine->isConverting();
+                    m_form1->showNormal();
+                    Form()->startPauseButton->setText("Finish");
+                    Form()->onStartPauseClicked();
+                },
+                Qt::QueuedConnection);
+        });
+        RunUntilClosed();
+        QVERIFY(pressed);
+        QVERIFY(minimised);
+        QVERIFY(!m_form1->isInTray());
+        QCOMPARE(State(a), "Ready");
+    }
+
     void pauseFromTheTrayStopsTheClock()
     {
         const int a = addTask(Copy(m_longTone, "long.wav"));
