@@ -86,4 +86,25 @@ inline bool runUntil(ProgressDialog* form, const std::function<void()>& start,
     return !gaveUp;
 }
 
+// Wraps the engine's events with observers that run after the program's own handlers.
+inline void observeEngine(media::ConversionEngine* engine,
+                          std::function<void(int, int64_t, int64_t)> progress,
+                          std::function<void(const media::TaskEndInfo&)> terminate = nullptr)
+{
+    if (progress) {
+        auto original = engine->OnProgress;
+        engine->OnProgress = [original, progress](int i, int64_t p, int64_t t) {
+            original(i, p, t);
+            progress(i, p, t);
+        };
+    }
+    if (terminate) {
+        auto original = engine->OnTerminate;
+        engine->OnTerminate = [original, terminate](const media::TaskEndInfo& info) {
+            original(info);
+            terminate(info);
+        };
+    }
+}
+
 } // namespace quillon::test

@@ -582,21 +582,8 @@ private:
     void Observe(std::function<void(int, int64_t, int64_t)> progress,
                  std::function<void(const media::TaskEndInfo&)> terminate = nullptr)
     {
-        media::ConversionEngine* engine = m_form1->media().engine.get();
-        if (progress) {
-            auto original = engine->OnProgress;
-            engine->OnProgress = [original, progress](int i, int64_t p, int64_t t) {
-                original(i, p, t);
-                progress(i, p, t);
-            };
-        }
-        if (terminate) {
-            auto original = engine->OnTerminate;
-            engine->OnTerminate = [original, terminate](const media::TaskEndInfo& info) {
-                original(info);
-                terminate(info);
-            };
-        }
+        test::observeEngine(m_form1->media().engine.get(), std::move(progress),
+                            std::move(terminate));
     }
 
     // Presses Run; `step` runs every 20 ms while the modal dialog is up and returns true once

@@ -2,6 +2,7 @@
 // button, the menu item and the popup's "Add Clip" open the dialog (never for a merge task), OK
 // puts the "Clip" entry under the task, and a run converts exactly the range, with the clip's
 // start applied after the input (Accuracy) or as a seek in the input (Speed).
+#include "../conversion/run_fixture.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "conversion/conversion_controller.h"
@@ -28,31 +29,6 @@
 using namespace quillon;
 
 namespace {
-
-class SilentSound : public media::SoundPlayer {
-public:
-    bool playAsync(const QString&) override { return true; }
-    void stopSound() override {}
-};
-
-// The real engine, probe and player; no completion sound.
-class TestModule : public media::MediaModule {
-public:
-    std::unique_ptr<media::MediaProbe> createProbe() override { return media::createAvProbe(); }
-    std::unique_ptr<media::ConversionEngine> createEngine() override
-    {
-        return media::createFfmpegEngine();
-    }
-    std::unique_ptr<media::MediaPlayer> createPlayer() override { return media::createFfPlayer(); }
-    std::unique_ptr<media::SnapshotWriter> createSnapshotWriter() override
-    {
-        return media::createSnapshotWriterImpl();
-    }
-    std::unique_ptr<media::SoundPlayer> createSoundPlayer() override
-    {
-        return std::make_unique<SilentSound>();
-    }
-};
 
 constexpr int kSampleRate = 44100;
 // One audio frame: the longest the encoders of the catalogue use (MP3, 1152 samples).
@@ -146,7 +122,7 @@ class TestClipRun : public QObject {
 
     QTemporaryDir m_media;
     QString m_tone;
-    TestModule m_module;
+    test::RealMediaModule m_module;
     std::unique_ptr<QTemporaryDir> m_exe;
     QString m_output;
     std::unique_ptr<MainWindow> m_window;
@@ -168,14 +144,8 @@ private slots:
             [](MessageKind, const QString&, MessageButtons) { return MessageResult::Ok; });
         m_exe = std::make_unique<QTemporaryDir>();
         QVERIFY(m_exe->isValid());
-        QDir exe(m_exe->path());
-        for (const char* folder : {"data", "Output", "Merge", "Snapshot"})
-            QVERIFY(exe.mkpath(folder));
-        QVERIFY(QFile::copy(m_tone, exe.filePath("data/oldfilm.dat")));
-        QVERIFY(QFile::copy(m_tone, exe.filePath("Complete.wav")));
-        QVERIFY(QFile::copy(QStringLiteral(QUILLON_SOURCE_DIR "/resources/format.dat"),
-                            exe.filePath("format.dat")));
-        m_output = exe.filePath("Output");
+        QVERIFY(test::prepareProgramFolder(m_exe->path(), m_tone));
+        m_output = QDir(m_exe->path()).filePath("Output");
 
         StartupOptions options;
         options.exeFolder = m_exe->path() + '/';
