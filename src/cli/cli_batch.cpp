@@ -411,6 +411,7 @@ int Batch::convert(const CliOptions& options)
         media::ConversionEngine*& engine;
         ~EngineGone() { engine = nullptr; }
     } engineGone{m_engine};
+    engine->setSplitEncoding(options.split);
     const int jobs = options.jobs > 0 ? options.jobs : qMax(1, QThread::idealThreadCount());
 
     // Runs the engine's task list to its end, drawing progress; returns the jobs' results.

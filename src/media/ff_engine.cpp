@@ -8,6 +8,7 @@
 #include "media/ff_engine_job.h"
 #include "media/ff_engine_plan.h"
 #include "media/ff_output_file.h"
+#include "media/ff_split_encode.h"
 #include "media/media_impl.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr auto kPreviewInterval = std::chrono::milliseconds(250);
 constexpr auto kStopPoll = std::chrono::milliseconds(20);
+// Audio shorter than this is encoded in one piece: below it, starting the extra encoders and
+// the overlaps at the seams cost more than the second core gains (see bench/).
+constexpr int64_t kSplitMinDurationUs = 40 * int64_t(AV_TIME_BASE);
 
 // Linux nice values for ThreadPriority Idle..Highest.
 int NiceValue(ThreadPriority p)
@@ -212,6 +216,8 @@ public:
         m_run = m_tasks; // the list the workers read
         const int workers = std::clamp(maxConcurrent, 1, int(m_run.size()));
         m_alive = workers;
+        m_workerCount = workers;
+        m_running = 0;
         m_converting = true;
         for (int w = 0; w < workers; ++w)
             m_workers.emplace_back([this] { WorkerMain(); });
@@ -257,6 +263,8 @@ public:
     }
 
     void setPreviewBitmap(bool on) override { m_preview = on; }
+
+    void setSplitEncoding(bool on) override { m_split = on; }
 
     void setThreadPriority(ThreadPriority priority) override
     {
@@ -394,6 +402,7 @@ private:
                     OnPreviewBitmap(index, picture);
             });
         };
+        hooks.audioSplitThreads = SplitThreads(task);
         if (task.plan.frameHook) {
             const int tag = task.output.Tag;
             hooks.frameHook = [this, index, tag](QImage& frame) {
@@ -402,7 +411,9 @@ private:
             };
         }
         QString error;
+        ++m_running;
         const JobOutcome outcome = runJob(task.inputs, task.plan, hooks, &error, &info.WarningText);
+        --m_running;
         if (total > 0) // the last audio frame may run past the end; never report beyond it
             position = outcome == JobOutcome::Finished ? total : std::min(position, total);
         const int64_t finalPosition = position;
@@ -428,6 +439,18 @@ private:
         });
     }
 
+    // Threads for encoding this task's audio in pieces: the cores the other running tasks leave
+    // idle, or a fair share of them while more tasks wait. 0 or 1: one piece.
+    int SplitThreads(const Task& task) const
+    {
+        if (!m_split || !splitSuitsPlan(task.plan) || task.plan.totalUs < kSplitMinDurationUs)
+            return 0;
+        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+        if (m_next.load() < m_run.size())
+            return cores / std::max(1, m_workerCount.load());
+        return cores - m_running.load();
+    }
+
     std::unique_ptr<QObject> m_port; // lives on the creating thread; receives posted events
     std::vector<std::shared_ptr<Task>> m_tasks;
     QString m_lastError;
@@ -438,6 +461,9 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_converting{false};
     std::atomic<bool> m_preview{false};
+    std::atomic<bool> m_split{true};
+    std::atomic<int> m_workerCount{1};
+    std::atomic<int> m_running{0}; // tasks being converted now
     std::atomic<int> m_nice{0};
     mutable std::mutex m_gateMutex;
     std::condition_variable m_gateCv;
