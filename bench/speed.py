@@ -39,7 +39,7 @@ class Run:
         start = time.monotonic()
         proc = subprocess.Popen(self.argv, shell=self.shell, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE if self.marker else subprocess.DEVNULL,
-                                env=self.env)
+                                env=self.env, text=True)
         first = None
         if self.marker:
             for line in proc.stderr:

@@ -1,4 +1,5 @@
 #include "media/ff_engine_plan.h"
+#include "media/ff_settings_check.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -899,8 +900,10 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
             }
         }
         videoTrial = makeVideoEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
-        if (!videoTrial || !openEncoder(videoTrial.get(), plan, error))
+        if (!videoTrial) {
+            *error = QStringLiteral("Out of memory");
             return false;
+        }
     }
     if (plan.videoCopy && plan.displayAspect.num > 0) {
         plan.outWidth = vin->width;
@@ -975,14 +978,26 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
         plan.volume = options.Volume == -1 ? 1.0 : options.Volume / 256.0;
         plan.loudnessTarget = options.LoudnessTarget;
         audioTrial = makeAudioEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
-        if (!audioTrial || !openEncoder(audioTrial.get(), plan, error))
+        if (!audioTrial) {
+            *error = QStringLiteral("Out of memory");
             return false;
+        }
     }
 
     // The muxer's own check of the streams, writing a header into the output file. Copied
     // streams are left to the conversion: their full parameters come with the input.
-    if (!plan.videoCopy && !plan.audioCopy && !plan.subtitleCopy &&
-        !TrialHeader(plan, videoTrial.get(), audioTrial.get(), error))
+    // Opening the encoders and the header check are done once per distinct setting.
+    const bool header = !plan.videoCopy && !plan.audioCopy && !plan.subtitleCopy;
+    const QString checkKey =
+        settingsCheckKey(plan.muxer, videoTrial.get(), audioTrial.get(), plan.x264Preset, header);
+    bool settingsOk = false;
+    if (!recallSettingsCheck(checkKey, &settingsOk, error)) {
+        settingsOk = (!videoTrial || openEncoder(videoTrial.get(), plan, error)) &&
+                     (!audioTrial || openEncoder(audioTrial.get(), plan, error)) &&
+                     (!header || TrialHeader(plan, videoTrial.get(), audioTrial.get(), error));
+        rememberSettingsCheck(checkKey, settingsOk, settingsOk ? QString() : *error);
+    }
+    if (!settingsOk)
         return false;
 
     // ---- the duration being converted
