@@ -2,8 +2,12 @@
 """quillon-cli as users run it, against the command-line tools doing the same work.
 
     bench/setup.sh                       # once: the peers (parallel, lame, flac, opusenc, ...)
-    bench/speed.py [--build build] [--rounds 5] [--cases batch,long,small,probe,video]
+    bench/speed.py [--build build] [--rounds 5] [--cases batch,long,small,add,probe,video]
                    [--small 200,1000] [--long-seconds 600]
+
+quillon-cli runs as a user types it; the window runs headless through quillon_window_bench
+(bench/window_bench.cpp: the real main window on the offscreen platform, files added as a drop
+adds them, one profile for all, Run pressed, "Finish" awaited), timed as a whole process.
 
 Every case runs all of its commands once per round, in an order that rotates from round to
 round, so a machine that gets busier or quieter during the run weighs on every side alike. For
@@ -30,29 +34,44 @@ MP4 = "MP4 - MPEG-4 H.264 Video"
 
 
 class Run:
-    """One timed command: wall seconds, CPU seconds, peak RSS (kB), first-start seconds."""
+    """One timed command: wall seconds, CPU seconds, peak RSS (kB), first-start seconds.
 
-    def __init__(self, argv, shell=False, marker=None, env=None):
+    marker: a line on stderr that marks the first start; keyvals: the command prints key=value
+    lines on stdout (the window bench), kept in "values", its first_s taken as the first start.
+    """
+
+    def __init__(self, argv, shell=False, marker=None, env=None, keyvals=False):
         self.argv, self.shell, self.marker, self.env = argv, shell, marker, env
+        self.keyvals = keyvals
 
     def __call__(self):
         start = time.monotonic()
-        proc = subprocess.Popen(self.argv, shell=self.shell, stdout=subprocess.DEVNULL,
+        proc = subprocess.Popen(self.argv, shell=self.shell,
+                                stdout=subprocess.PIPE if self.keyvals else subprocess.DEVNULL,
                                 stderr=subprocess.PIPE if self.marker else subprocess.DEVNULL,
                                 env=self.env, text=True)
         first = None
+        values = {}
         if self.marker:
             for line in proc.stderr:
                 if first is None and self.marker in line:
                     first = time.monotonic() - start
             proc.stderr.close()
+        if self.keyvals:
+            for line in proc.stdout:
+                key, _, value = line.strip().partition("=")
+                if value:
+                    values[key] = float(value)
+            proc.stdout.close()
+            if values.get("first_s", -1) >= 0:
+                first = values["first_s"]
         _, status, usage = os.wait4(proc.pid, 0)
         proc.returncode = os.waitstatus_to_exitcode(status)
         wall = time.monotonic() - start
         if proc.returncode != 0:
             raise SystemExit(f"failed ({proc.returncode}): {self.argv}")
         return {"wall": wall, "cpu": usage.ru_utime + usage.ru_stime,
-                "rss": usage.ru_maxrss, "first": first}
+                "rss": usage.ru_maxrss, "first": first, "values": values}
 
 
 def median(xs):
@@ -104,7 +123,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
     ap.add_argument("--rounds", type=int, default=5)
-    ap.add_argument("--cases", default="batch,long,small,probe,video")
+    ap.add_argument("--cases", default="batch,long,small,add,probe,video")
     ap.add_argument("--small", default="200,1000")
     ap.add_argument("--long-seconds", type=int, default=600)
     ap.add_argument("--long-codecs", default="mp3,flac,opus")
@@ -112,6 +131,10 @@ def main():
     cli = os.path.realpath(os.path.join(args.build, "Quillon", "quillon-cli"))
     if not os.access(cli, os.X_OK):
         sys.exit(f"no {cli}: build the target quillon-cli first")
+    layout = os.path.dirname(cli)
+    wbench = os.path.realpath(os.path.join(args.build, "bench", "quillon_window_bench"))
+    if not os.access(wbench, os.X_OK):
+        sys.exit(f"no {wbench}: build the target quillon_window_bench first")
     for tool in ("ffmpeg", "ffprobe", "parallel", "lame", "flac", "opusenc", "mediainfo"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing: run bench/setup.sh")
@@ -130,6 +153,10 @@ def main():
         return Run([cli, "--profile", profile, "--output", out, *extra, *inputs],
                    marker="converting ")
 
+    def window(profile, inputs, extra=()):
+        return Run([wbench, "--layout", layout, "--profile", profile, "--output", out, *extra,
+                    *inputs], keyvals=True)
+
     print(f"inputs in {work}; {cores} cores; load average {os.getloadavg()[0]:.2f}")
     try:
         if "batch" in cases:
@@ -138,6 +165,7 @@ def main():
             files = " ".join(f"'{os.path.join(src, f)}'" for f in sorted(os.listdir(src)))
             cmds = {
                 "quillon-cli": quillon(MP3, [src], ["--audio-bitrate", "128"]),
+                "window": window(MP3, [src], ["--audio-bitrate", "128000"]),
                 f"parallel -j{cores} ffmpeg": Run(
                     f"parallel -j{cores} {' '.join(FF)} -i {{}} -c:a libmp3lame -b:a 128k "
                     f"{out}/{{/.}}.mp3 ::: {files}", shell=True),
@@ -148,7 +176,9 @@ def main():
             }
             rows, _ = run_case("40 x 20 s WAV -> MP3 128 kbit/s", cmds,
                                [("quillon-cli", f"parallel -j{cores} ffmpeg"),
-                                ("quillon-cli", f"xargs -P{cores} lame")], args.rounds, clean)
+                                ("quillon-cli", f"xargs -P{cores} lame"),
+                                ("window", f"parallel -j{cores} ffmpeg"),
+                                ("window", f"xargs -P{cores} lame")], args.rounds, clean)
             table += rows
 
         if "long" in cases:
@@ -186,13 +216,15 @@ def main():
             make_wavs(src, count, 2)
             cmds = {
                 "quillon-cli": quillon(MP3, [src], ["--audio-bitrate", "128"]),
+                "window": window(MP3, [src], ["--audio-bitrate", "128000"]),
                 f"xargs -P{cores} lame": Run(
                     f"ls {src}/*.wav | xargs -P{cores} -I{{}} sh -c "
                     f"'lame --quiet -b 128 \"$1\" {out}/$(basename \"$1\" .wav).mp3' _ {{}}",
                     shell=True),
             }
             rows, _ = run_case(f"{count} x 2 s WAV -> MP3", cmds,
-                               [("quillon-cli", f"xargs -P{cores} lame")], args.rounds, clean)
+                               [("quillon-cli", f"xargs -P{cores} lame"),
+                                ("window", f"xargs -P{cores} lame")], args.rounds, clean)
             table += rows
             if count == min(int(c) for c in args.small.split(",")):
                 one = os.path.join(src, "t0000.wav")
@@ -202,6 +234,21 @@ def main():
                 rows, _ = run_case("one 2 s WAV -> MP3", cmds, [("quillon-cli", "ffmpeg")],
                                    args.rounds, clean)
                 table += rows
+
+        if "add" in cases:
+            # Adding 1,000 files to the window's list (a drop of the folder): how long until
+            # all are listed, and the longest stretch the UI thread did not answer.
+            src = os.path.join(work, "small1000")
+            if not os.path.isdir(src):
+                make_wavs(src, 1000, 2)
+            adds = [window(MP3, [src], ["--add-only"])() for _ in range(args.rounds)]
+            add_s = [a["values"]["add_s"] for a in adds]
+            block = [a["values"]["add_block_ms"] for a in adds]
+            print(f"\n== adding 1000 files to the window ({args.rounds} rounds)\n"
+                  f"  all listed after: median {median(add_s):.2f} s"
+                  f"  (spread {min(add_s):.2f}..{max(add_s):.2f})\n"
+                  f"  longest UI stall: median {median(block):.0f} ms  (largest {max(block):.0f})"
+                  f"\n  rss {median([a['rss'] for a in adds]) / 1024:.1f} MB", flush=True)
 
         if "probe" in cases:
             src = os.path.join(work, "probe")

@@ -448,6 +448,7 @@ int Batch::convert(const CliOptions& options)
         ~EngineGone() { engine = nullptr; }
     } engineGone{m_engine};
     engine->setSplitEncoding(options.split);
+    engine->setSetupOnWorkers(true); // the first file starts at once; refusals end as failures
     const int jobs = options.jobs > 0 ? options.jobs : qMax(1, QThread::idealThreadCount());
 
     // Runs the engine's task list to its end, drawing progress; returns the jobs' results.

@@ -67,8 +67,17 @@ void ApplyNice(pid_t tid, int nice)
         setpriority(PRIO_PROCESS, id_t(tid), 0);
 }
 
+struct PendingInput {
+    QString fileName;
+    InputOptions options;
+};
+
 struct Task {
     std::vector<InputFacts> inputs;
+    // Set up on the worker: the inputs are read and the plan made when the task starts.
+    bool setupOnWorker = false;
+    bool planned = false;
+    std::vector<PendingInput> pending; // inputs not read yet
     bool hasOutput = false;
     OutputOptions output;
     OutputPlan plan;
@@ -114,6 +123,16 @@ public:
         if (RefuseWhileConverting())
             return -1;
         auto task = std::make_shared<Task>();
+        if (m_setupOnWorkers) {
+            if (!QFileInfo(fileName).isFile()) {
+                m_lastError = QStringLiteral("File not found: \"%1\"").arg(fileName);
+                return -1;
+            }
+            task->setupOnWorker = true;
+            task->pending.push_back({fileName, options});
+            m_tasks.push_back(std::move(task));
+            return int(m_tasks.size()) - 1;
+        }
         InputFacts facts;
         QString error;
         if (!readInputFacts(fileName, options, &facts, &error)) {
@@ -130,6 +149,14 @@ public:
         if (RefuseWhileConverting() || !CheckIndex(taskIndex))
             return false;
         Task& task = *m_tasks[size_t(taskIndex)];
+        if (task.setupOnWorker) {
+            if (!QFileInfo(fileName).isFile()) {
+                m_lastError = QStringLiteral("File not found: \"%1\"").arg(fileName);
+                return false;
+            }
+            task.pending.push_back({fileName, options});
+            return true;
+        }
         InputFacts facts;
         QString error;
         if (!readInputFacts(fileName, options, &facts, &error)) {
@@ -168,6 +195,13 @@ public:
         // Created now, exclusively: the program names later outputs by the files that exist.
         if (!createOutputExclusively(fileName, &m_lastError))
             return false;
+        if (task.setupOnWorker) {
+            task.output = options;
+            task.output.FileName = fileName;
+            task.hasOutput = true;
+            task.planned = false;
+            return true;
+        }
         OutputPlan plan;
         QString error;
         if (!planOutput(task.inputs, fileName, options, &plan, &error)) {
@@ -266,6 +300,8 @@ public:
 
     void setSplitEncoding(bool on) override { m_split = on; }
 
+    void setSetupOnWorkers(bool on) override { m_setupOnWorkers = on; }
+
     void setThreadPriority(ThreadPriority priority) override
     {
         m_nice = NiceValue(priority);
@@ -354,14 +390,41 @@ private:
         m_aliveCv.notify_all();
     }
 
-    void RunTask(int index, const Task& task)
+    // Reads the inputs of a task set up on the worker and checks its output settings; the
+    // first input stays open for the conversion.
+    bool SetUp(Task& task, QString* error)
+    {
+        if (!task.setupOnWorker || task.planned)
+            return true;
+        for (const PendingInput& p : task.pending) {
+            InputFacts facts;
+            if (!readInputFacts(p.fileName, p.options, &facts, error, task.inputs.empty(), &m_stop))
+                return false;
+            task.inputs.push_back(std::move(facts));
+        }
+        task.pending.clear();
+        OutputPlan plan;
+        if (!planOutput(task.inputs, task.output.FileName, task.output, &plan, error))
+            return false;
+        task.plan = std::move(plan);
+        task.planned = true;
+        return true;
+    }
+
+    void RunTask(int index, Task& task)
     {
         task.started = true;
         TaskEndInfo info;
         info.TaskIndex = index;
-        if (!task.hasOutput) {
+        QString setupError;
+        if (!task.hasOutput || !SetUp(task, &setupError)) {
             info.Exception = true;
-            info.ErrorText = QStringLiteral("The task has no output file");
+            info.ErrorText =
+                task.hasOutput ? setupError : QStringLiteral("The task has no output file");
+            if (task.hasOutput && m_stop)
+                info.Exception = false; // stopped while reading: not a failure
+            if (task.hasOutput)
+                removeEmptyOutput(task.output.FileName);
             Post([this, info] {
                 if (OnTerminate)
                     OnTerminate(info);
@@ -462,6 +525,7 @@ private:
     std::atomic<bool> m_converting{false};
     std::atomic<bool> m_preview{false};
     std::atomic<bool> m_split{true};
+    bool m_setupOnWorkers = false; // UI thread only
     std::atomic<int> m_workerCount{1};
     std::atomic<int> m_running{0}; // tasks being converted now
     std::atomic<int> m_nice{0};

@@ -71,7 +71,7 @@ struct OutStream {
     // Audio encoder: the decoded sound of every input flows through one queue, so the encoder
     // gets whole frames across the seams of joined inputs; only the very last frame is short.
     AudioFifoPtr fifo;
-    int64_t sentSample = 0; // pts of the next frame taken from the queue
+    int64_t sentSample = 0;                   // pts of the next frame taken from the queue
     std::unique_ptr<SplitAudioEncoder> split; // audio encoded in chunks on several threads
 };
 
@@ -175,7 +175,10 @@ private:
         const bool globalHeader = m_plan.muxer->flags & AVFMT_GLOBALHEADER;
 
         // Metadata and chapters from the first input, as the ffmpeg tool copies them.
-        m_firstInput = OpenFacts(m_inputs[0]);
+        if (m_inputs[0].opened && *m_inputs[0].opened)
+            m_firstInput = std::move(*m_inputs[0].opened);
+        else
+            m_firstInput = OpenFacts(m_inputs[0]);
         av_dict_copy(&m_oc->metadata, m_firstInput->metadata, 0);
         av_dict_set(&m_oc->metadata, "encoder", LIBAVFORMAT_IDENT, 0);
         QString err;

@@ -388,7 +388,7 @@ int pickSubtitleStream(AVFormatContext* ctx, const OptionLines& lines)
 }
 
 bool readInputFacts(const QString& fileName, const InputOptions& options, InputFacts* out,
-                    QString* error)
+                    QString* error, bool keepOpen, std::atomic<bool>* stop)
 {
     InputFacts f;
     f.fileName = fileName;
@@ -416,7 +416,7 @@ bool readInputFacts(const QString& fileName, const InputOptions& options, InputF
         return false;
     }
     InputContextPtr ctx;
-    if (!openInput(fileName, f.forcedFormat, nullptr, &ctx, error))
+    if (!openInput(fileName, f.forcedFormat, stop, &ctx, error))
         return false;
     f.durationUs = ctx->duration == AV_NOPTS_VALUE ? -1 : ctx->duration;
 
@@ -459,6 +459,8 @@ bool readInputFacts(const QString& fileName, const InputOptions& options, InputF
         *error = QStringLiteral("\"%1\" holds no audio or video stream to convert").arg(fileName);
         return false;
     }
+    if (keepOpen)
+        f.opened = std::make_shared<InputContextPtr>(std::move(ctx));
     *out = std::move(f);
     return true;
 }
@@ -988,8 +990,14 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
     // streams are left to the conversion: their full parameters come with the input.
     // Opening the encoders and the header check are done once per distinct setting.
     const bool header = !plan.videoCopy && !plan.audioCopy && !plan.subtitleCopy;
+    QString encoderOptions = plan.x264Preset;
+    for (const auto* list : {&plan.crop.videoEncoderOptions, &plan.crop.audioEncoderOptions}) {
+        encoderOptions += QLatin1Char('|');
+        for (const auto& [name, value] : *list)
+            encoderOptions += QString::fromUtf8(name + '=' + value + ';');
+    }
     const QString checkKey =
-        settingsCheckKey(plan.muxer, videoTrial.get(), audioTrial.get(), plan.x264Preset, header);
+        settingsCheckKey(plan.muxer, videoTrial.get(), audioTrial.get(), encoderOptions, header);
     bool settingsOk = false;
     if (!recallSettingsCheck(checkKey, &settingsOk, error)) {
         settingsOk = (!videoTrial || openEncoder(videoTrial.get(), plan, error)) &&

@@ -48,11 +48,11 @@ QString ContextKey(const AVCodecContext* c)
 } // namespace
 
 QString settingsCheckKey(const AVOutputFormat* muxer, const AVCodecContext* video,
-                         const AVCodecContext* audio, const QString& videoPreset, bool header)
+                         const AVCodecContext* audio, const QString& encoderOptions, bool header)
 {
     return QStringLiteral("%1|%2|%3|%4|%5")
         .arg(QString::fromUtf8(muxer ? muxer->name : ""), ContextKey(video), ContextKey(audio),
-             videoPreset, header ? QStringLiteral("h") : QString());
+             encoderOptions, header ? QStringLiteral("h") : QString());
 }
 
 bool recallSettingsCheck(const QString& key, bool* ok, QString* error)

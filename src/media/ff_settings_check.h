@@ -6,9 +6,10 @@
 namespace quillon::media {
 
 // Everything that decides whether the encoders open and the muxer takes their streams:
-// the muxer, each (not yet opened) encoder context's parameters, its private preset.
+// the muxer, each (not yet opened) encoder context's parameters, the private encoder options
+// (preset and the profile's own) written out in `encoderOptions`.
 QString settingsCheckKey(const AVOutputFormat* muxer, const AVCodecContext* video,
-                         const AVCodecContext* audio, const QString& videoPreset, bool header);
+                         const AVCodecContext* audio, const QString& encoderOptions, bool header);
 
 // True when the key was checked before; *ok and, when it failed, *error tell the outcome.
 bool recallSettingsCheck(const QString& key, bool* ok, QString* error);

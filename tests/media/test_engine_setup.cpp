@@ -1,5 +1,6 @@
 // Setting up engine tasks: the settings check is remembered per setting without changing its
-// outcome, and the output file is created empty, never written before the conversion.
+// outcome, the output file is created empty, never written before the conversion, and set-up
+// moved to the workers reports what it refuses as failed tasks.
 #include "media_fixtures.h"
 #include "test_engine_util.h"
 
@@ -70,6 +71,69 @@ private slots:
         QVERIFY(facts.ok);
         QCOMPARE(facts.audioCodec, QStringLiteral("mp3"));
         QVERIFY(std::abs(facts.durationS - 1.0) < 0.1);
+    }
+
+    // Set-up on the workers: a missing file is still refused at once; a file that cannot be
+    // read and a setting the encoder refuses end their tasks Failed with the reason (their
+    // reserved outputs removed) while the others convert.
+    void setupOnWorkersReportsRefusalsAsFailures()
+    {
+        std::unique_ptr<ConversionEngine> engine = createFfmpegEngine();
+        engine->setSetupOnWorkers(true);
+        EngineLog log(*engine);
+        QCOMPARE(engine->addTask(Out("missing.wav"), InputOptions{}), -1);
+        QVERIFY(engine->lastError().contains("missing.wav"));
+
+        const QString garbage = writeFile(m_dir.path(), "garbage.wav", QByteArray(4096, 'x'));
+        OutputOptions good;
+        good.AudioCodec = "flac";
+        OutputOptions bad;
+        bad.AudioCodec = "mp2";
+        bad.AudioBitrate = 1000; // no MP2 bit rate
+        const QList<QPair<QString, OutputOptions>> tasks{
+            {m_tone, bad}, {garbage, good}, {m_tone, good}};
+        QStringList outputs;
+        for (int i = 0; i < tasks.size(); ++i) {
+            QCOMPARE(engine->addTask(tasks[i].first, InputOptions{}), i);
+            outputs << Out(QStringLiteral("w%1.%2").arg(i).arg(i == 0 ? "mp2" : "flac"));
+            QVERIFY(engine->setOutputFile(i, outputs[i], tasks[i].second));
+            QVERIFY(QFile::exists(outputs[i])); // the name is taken at once
+        }
+        QVERIFY(engine->start(2));
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
+        for (int i : {0, 1}) {
+            QVERIFY(log.taskEnd(i) && log.taskEnd(i)->Exception && !log.taskEnd(i)->Finished);
+            QVERIFY(!QFile::exists(outputs[i]));
+        }
+        QVERIFY(log.taskEnd(0)->ErrorText.contains("mp2"));
+        QVERIFY(log.taskEnd(1)->ErrorText.contains("garbage.wav"));
+        QVERIFY(log.taskEnd(2) && log.taskEnd(2)->Finished);
+        QVERIFY(readBack(outputs[2]).ok);
+    }
+
+    // Reading the input on the worker and converting from the opened file gives the same
+    // bytes as the set-up made at once.
+    void setupOnWorkersGivesTheSameFile()
+    {
+        QByteArray bytes[2];
+        for (int onWorkers : {0, 1}) {
+            std::unique_ptr<ConversionEngine> engine = createFfmpegEngine();
+            engine->setSetupOnWorkers(onWorkers);
+            EngineLog log(*engine);
+            OutputOptions flac;
+            flac.AudioCodec = "flac";
+            const QString out = Out(QStringLiteral("same%1.flac").arg(onWorkers));
+            QCOMPARE(engine->addTask(m_tone, InputOptions{}), 0);
+            QVERIFY(engine->setOutputFile(0, out, flac));
+            QVERIFY(engine->start(1));
+            QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
+            QVERIFY(log.taskEnd(0) && log.taskEnd(0)->Finished);
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            bytes[onWorkers] = file.readAll();
+        }
+        QVERIFY(bytes[0].size() > 1000);
+        QCOMPARE(bytes[1], bytes[0]);
     }
 };
 
