@@ -135,6 +135,8 @@ void PreferencesDialog::buildControls()
     generalGrid->addWidget(simultaneousLabel, 2, 0);
     m_simultaneousSpin = Named(new QSpinBox(general), "simultaneousSpin");
     m_simultaneousSpin->setRange(1, quillon::Settings::simultaneousLimit());
+    m_simultaneousSpin->setMinimumWidth(
+        m_simultaneousSpin->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 48);
     simultaneousLabel->setBuddy(m_simultaneousSpin);
     generalGrid->addWidget(m_simultaneousSpin, 2, 1);
     m_splitAudioCheck =
