@@ -185,6 +185,7 @@ bool MainWindow::loadMediaModule()
         m_module = &m_loader->module();
     }
     m_media.probe = m_module->createProbe();
+    m_media.makeProbe = [module = m_module] { return module->createProbe(); };
     m_media.engine = m_module->createEngine();
     m_media.player = m_module->createPlayer();
     m_media.snapshotWriter = m_module->createSnapshotWriter();

@@ -1,6 +1,8 @@
 #include "settings.h"
 
 #include <QFileInfo>
+#include <QThread>
+#include <algorithm>
 
 namespace quillon {
 
@@ -139,6 +141,35 @@ void Settings::setSubFolders(bool on)
     if (subFolders() == on)
         return;
     m_ini.writeBool(kSetup, QStringLiteral("SubFolders"), on);
+}
+
+int Settings::simultaneousLimit()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+int Settings::defaultSimultaneous()
+{
+    return std::min(4, simultaneousLimit());
+}
+int Settings::simultaneous() const
+{
+    const int n = m_ini.readInteger(kSetup, QStringLiteral("Simultaneous"), defaultSimultaneous());
+    return n >= 1 && n <= simultaneousLimit() ? n : defaultSimultaneous();
+}
+void Settings::setSimultaneous(int count)
+{
+    m_ini.writeInteger(kSetup, QStringLiteral("Simultaneous"), count);
+}
+
+bool Settings::splitAudio() const
+{
+    return m_ini.readBool(kSetup, QStringLiteral("SplitAudio"), true);
+}
+void Settings::setSplitAudio(bool on)
+{
+    if (splitAudio() == on)
+        return;
+    m_ini.writeBool(kSetup, QStringLiteral("SplitAudio"), on);
 }
 
 bool Settings::update() const

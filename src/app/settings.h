@@ -65,6 +65,14 @@ public:
     // "Include sub-folders": Add Folder and dropped folders read every level below. On by default.
     bool subFolders() const;
     void setSubFolders(bool on);
+    // "Simultaneous conversions": 1 up to the processor cores (default: the cores, at most 4).
+    int simultaneous() const;
+    void setSimultaneous(int count);
+    static int simultaneousLimit(); // the processor cores
+    static int defaultSimultaneous();
+    // A long audio file is encoded in pieces on the idle cores (default on).
+    bool splitAudio() const;
+    void setSplitAudio(bool on);
     // Default: on in a writable program folder, off in an installed one.
     bool update() const;
     void setUpdate(bool on);

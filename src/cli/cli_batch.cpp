@@ -22,11 +22,13 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -336,20 +338,54 @@ int Batch::convert(const CliOptions& options)
         else
             fail(QStringLiteral("%1: no such file or folder").arg(input));
     }
-    std::unique_ptr<media::MediaProbe> probe = m_module.createProbe();
+    // Probed on every core, each thread with a probe of its own; results taken in input order.
+    struct Probed {
+        bool ok = false;
+        QString error;
+        TaskRecord task;
+    };
+    std::vector<Probed> probed(static_cast<size_t>(paths.size()));
+    std::atomic<size_t> nextPath{0};
+    // `here`: the calling thread, which also lets an interruption arrive between files.
+    auto probeSome = [&](bool here) {
+        std::unique_ptr<media::MediaProbe> probe = m_module.createProbe();
+        for (size_t i = nextPath++; i < probed.size(); i = nextPath++) {
+            if (here) {
+                QCoreApplication::processEvents();
+                if (m_interruptedBy) {
+                    nextPath = probed.size();
+                    break;
+                }
+            }
+            const QString& path = paths[static_cast<qsizetype>(i)];
+            Probed& p = probed[i];
+            p.ok = probe->open(path);
+            if (p.ok)
+                p.task = taskFromProbe(*probe, QDir::toNativeSeparators(path), -1);
+            else
+                p.error = probe->lastError();
+            probe->close();
+        }
+    };
+    const int probeThreads =
+        static_cast<int>(qMin<qsizetype>(qMax(1, QThread::idealThreadCount()), paths.size()));
+    std::vector<std::thread> probers;
+    for (int i = 1; i < probeThreads; ++i)
+        probers.emplace_back(probeSome, false);
+    probeSome(true);
+    for (std::thread& t : probers)
+        t.join();
+    if (m_interruptedBy)
+        return endInterrupted({});
     TaskIdCounter ids;
     std::vector<TaskRecord> tasks;
-    for (const QString& path : paths) {
-        QCoreApplication::processEvents(); // lets an interruption arrive
-        if (m_interruptedBy)
-            return endInterrupted({});
-        if (!probe->open(path)) {
-            fail(QStringLiteral("%1: %2").arg(path, probe->lastError()));
-            probe->close();
+    for (size_t i = 0; i < probed.size(); ++i) {
+        if (!probed[i].ok) {
+            fail(QStringLiteral("%1: %2").arg(paths[static_cast<qsizetype>(i)], probed[i].error));
             continue;
         }
-        tasks.push_back(taskFromProbe(*probe, QDir::toNativeSeparators(path), ids.next()));
-        probe->close();
+        probed[i].task.TaskID = ids.next();
+        tasks.push_back(std::move(probed[i].task));
     }
 
     const bool merging = !options.mergeName.isEmpty();
@@ -411,6 +447,8 @@ int Batch::convert(const CliOptions& options)
         media::ConversionEngine*& engine;
         ~EngineGone() { engine = nullptr; }
     } engineGone{m_engine};
+    engine->setSplitEncoding(options.split);
+    engine->setSetupOnWorkers(true); // the first file starts at once; refusals end as failures
     const int jobs = options.jobs > 0 ? options.jobs : qMax(1, QThread::idealThreadCount());
 
     // Runs the engine's task list to its end, drawing progress; returns the jobs' results.

@@ -44,6 +44,7 @@ ParseResult parseArguments(const QStringList& arguments)
     bool help = false;
     bool version = false;
     bool jobsGiven = false;
+    bool noSplitGiven = false;
 
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
@@ -71,6 +72,9 @@ ParseResult parseArguments(const QStringList& arguments)
                 return Fail(QStringLiteral("--jobs needs a whole number of at least 1, not \"%1\"")
                                 .arg(arguments[i]));
             jobsGiven = true;
+        } else if (arg == QLatin1String("--no-split")) {
+            o.split = false;
+            noSplitGiven = true;
         } else if (QString* slot = ValueSlot(o, arg)) {
             if (!needValues(1) || arguments[i + 1].isEmpty())
                 return Fail(QStringLiteral("%1 needs a value").arg(arg));
@@ -110,6 +114,8 @@ ParseResult parseArguments(const QStringList& arguments)
     }
     if (o.mode != CliOptions::Mode::Convert && jobsGiven)
         return Fail(QStringLiteral("--jobs only applies to a conversion"));
+    if (o.mode != CliOptions::Mode::Convert && noSplitGiven)
+        return Fail(QStringLiteral("--no-split only applies to a conversion"));
     result.ok = true;
     return result;
 }
@@ -131,6 +137,8 @@ QString helpText()
         "  --clip START END         convert only START..END, times as hh:mm:ss.mmm\n"
         "  --merge NAME             join the inputs in order into one output named NAME\n"
         "  --jobs N                 convert up to N files at once (default: processor cores)\n"
+        "  --no-split               encode a long audio file on one core only (by default it\n"
+        "                           is encoded in pieces on every idle core and joined)\n"
         "  --audio-bitrate KBPS     e.g. 160, \"96.5 kbps\" or \"VBR ~190 kbps (V2)\"\n"
         "  --sample-rate HZ         e.g. 44100\n"
         "  --channels N             1, 2 or 6\n"

@@ -16,6 +16,7 @@ struct CliOptions {
     QString clipEnd;
     QString mergeName; // empty: no merge
     int jobs = 0;      // 0: one per processor core
+    bool split = true; // long audio encoded in pieces on the idle cores ("--no-split": off)
 
     // Overrides, in the forms the quality boxes take ("160" kbps, "44100", "2", "320x240" ...)
     QString audioBitrate;

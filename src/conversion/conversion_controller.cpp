@@ -163,6 +163,7 @@ void ConversionController::setDialogs(ProgressDialog* progress, PreferencesDialo
     hooks.setTrayPauseCaption = [this](const QString& caption) {
         m_trayPauseAction->setText(caption);
     };
+    hooks.simultaneous = [this] { return m_simultaneous; };
     hooks.confirm = [form](const QString& text) {
         return quillon::showMessage(form, MessageKind::Warning, text, MessageButtons::OkCancel) ==
                MessageResult::Ok;
@@ -199,6 +200,12 @@ void ConversionController::startRun()
     m_run.EngineTaskIDs.clear();
     m_mergeTemp.clear();
     m_mergeIdList.clear();
+    // Inputs are read and settings checked by the engine's workers: the first conversion starts
+    // at once however long the list is; a file refused then ends Failed with its reason.
+    engine->setSetupOnWorkers(true);
+    m_simultaneous = m_preferences ? m_preferences->simultaneous() : 1;
+    engine->setSplitEncoding(!m_preferences || m_preferences->splitAudio());
+    m_taskProgress.clear();
 
     // The engine creates each output file as it accepts it; a refused run takes back the
     // empty files it made, so the next run finds the same names free.
@@ -362,6 +369,26 @@ void ConversionController::onEngineProgress(int taskIndex, int64_t positionUs, i
     if (!engine || !form || engine->Tag == 0)
         return;
     const int count = engine->tasksCount();
+    if (m_simultaneous > 1 && taskIndex >= 0 && taskIndex < count) {
+        m_taskProgress.resize(size_t(count));
+        TaskProgress& t = m_taskProgress[size_t(taskIndex)];
+        if (!t.ended) {
+            t.position = std::max<int64_t>(0, positionUs);
+            t.total = totalUs;
+        }
+        if (taskIndex < m_run.EngineTaskIDs.size()) {
+            const QModelIndex node =
+                m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[taskIndex].toInt());
+            quillon::TaskRecord* record = m_tasks.record(node);
+            if (record && record->State != kConverting) {
+                record->State = kConverting;
+                m_tasks.recordChanged(node);
+                emit listRefreshNeeded();
+            }
+        }
+        showParallelProgress();
+        return;
+    }
     const QString caption = quillon::shortenCaption(
         quillon::currentClipCaption(taskIndex, count, engine->outputOptions(taskIndex).FileName));
     if (taskIndex >= 0 && taskIndex < m_run.EngineTaskIDs.size()) {
@@ -403,6 +430,14 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
     ProgressDialog* form = m_progress;
     if (!engine || !form || engine->Tag == 0)
         return;
+    const bool parallel =
+        m_simultaneous > 1 && info.TaskIndex >= 0 && info.TaskIndex < engine->tasksCount();
+    if (parallel) {
+        m_taskProgress.resize(size_t(engine->tasksCount()));
+        m_taskProgress[size_t(info.TaskIndex)].ended = true;
+    }
+    if (info.TaskIndex < 0)
+        m_taskProgress.clear(); // a later pass (the merge join) starts afresh
     if (info.TaskIndex < 0) {
         // The stop that the user confirmed closes the dialog itself: no finish, no merge pass.
         if (m_run.StopRequested)
@@ -448,6 +483,79 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
         quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, text, MessageButtons::Ok,
                              QApplication::applicationDisplayName());
     }
+    if (parallel && engine->Tag != 0)
+        showParallelProgress();
+}
+
+void ConversionController::showParallelProgress()
+{
+    quillon::media::ConversionEngine* engine = m_media.engine.get();
+    ProgressDialog* form = m_progress;
+    const int count = engine->tasksCount();
+    m_taskProgress.resize(size_t(count));
+    QList<int> running;
+    QStringList names;
+    int least = -1;
+    QList<double> weights;
+    QList<double> fractions;
+    // Lengths: the engine's total once a task has started, else the list's; a task of unknown
+    // length weighs as much as the mean of the known ones.
+    double known = 0;
+    int knownCount = 0;
+    for (int i = 0; i < count; ++i) {
+        const TaskProgress& t = m_taskProgress[size_t(i)];
+        double weight = t.total > 0 ? double(t.total) : 0;
+        if (weight <= 0 && i < m_run.EngineTaskIDs.size()) {
+            const quillon::TaskRecord* record =
+                m_tasks.record(m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[i].toInt()));
+            if (record && !record->IsMerge && record->Duration > 0)
+                weight = double(record->Duration);
+        }
+        if (weight > 0) {
+            known += weight;
+            ++knownCount;
+        }
+        weights << weight;
+        fractions << (t.ended                         ? 1.0
+                      : t.total > 0 && t.position > 0 ? double(t.position) / double(t.total)
+                                                      : 0.0);
+        if (t.position >= 0 && !t.ended) {
+            running << i;
+            names << engine->outputOptions(i).FileName;
+            const int p = quillon::progressPercent(t.position, t.total);
+            if (p >= 0 && (least < 0 || p < least))
+                least = p;
+        }
+    }
+    for (double& w : weights)
+        if (w <= 0)
+            w = knownCount > 0 ? known / knownCount : 1.0;
+
+    QString caption;
+    if (running.size() == 1) {
+        caption = quillon::shortenCaption(
+            quillon::currentClipCaption(running.first(), count, names.first()));
+        form->currentFileLabel->setText(caption);
+    } else if (running.size() > 1) {
+        caption = quillon::runningTasksCaption(running, count, names);
+        const int width = std::max(form->currentFileLabel->width(), 100);
+        form->currentFileLabel->setText(
+            form->currentFileLabel->fontMetrics().elidedText(caption, Qt::ElideMiddle, width));
+    }
+    if (least >= 0) {
+        form->currentGauge->setRange(0, 100);
+        form->currentGauge->setValue(least);
+        ProgressDialog::setGaugeText(form->currentGauge,
+                                     QString::number(least) + QStringLiteral(" %"));
+    }
+    const int q = quillon::weightedPercent(weights, fractions);
+    form->totalGauge->setRange(0, 100);
+    form->totalGauge->setValue(q);
+    ProgressDialog::setGaugeText(form->totalGauge, QString::number(q) + QStringLiteral(" %"));
+    if (!caption.isEmpty())
+        emit trayProgressChanged(quillon::trayImageIndex(q),
+                                 quillon::trayHint(caption, form->elapsedLabel->text(),
+                                                   form->remainingLabel->text(), q));
 }
 
 void ConversionController::finishRun(bool afterDone)
@@ -553,6 +661,9 @@ void ConversionController::onMergeTimer()
         return;
     }
     quillon::TaskIdCounter spare;
+    // The joining pass has a task per merge group: checked at once, so a refusal is the
+    // pass's "Merge Error!".
+    engine->setSetupOnWorkers(false);
     const quillon::JoinSetup setup =
         quillon::setUpJoiningPass(*engine, m_run, m_mergeTemp, m_mergeIdList, m_tasks,
                                   m_taskIds ? *m_taskIds : spare, buildContext());

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <vector>
 
 class QAction;
 class QWidget;
@@ -107,6 +108,9 @@ private:
     // A tick of the merge timer: sets the joining pass up once the engine is idle and starts
     // it; an output the engine refuses ends the run with "Merge Error!".
     void onMergeTimer();
+    // Several tasks at once: the first line names the running tasks, the current gauge shows
+    // the least advanced of them, the total gauge every task's progress weighted by its length.
+    void showParallelProgress();
 
     quillon::media::MediaSet& m_media;
     quillon::TaskModel& m_tasks;
@@ -129,4 +133,14 @@ private:
     QStringList m_mergeIdList;
     QTimer m_closeTimer;
     QTimer m_mergeTimer;
+
+    // The run's conversions at once (from the preferences when it started), and with more than
+    // one: each engine task's progress (position, total; -1 before it starts, done at its end).
+    int m_simultaneous = 1;
+    struct TaskProgress {
+        int64_t position = -1;
+        int64_t total = 0;
+        bool ended = false;
+    };
+    std::vector<TaskProgress> m_taskProgress;
 };

@@ -249,7 +249,8 @@ void ProgressDialog::onStartPauseClicked()
     if (caption == kStart) {
         startPauseButton->setText(kPause);
         m_engine->Tag = 1;
-        const bool started = m_engine->start(1);
+        const bool started =
+            m_engine->start(m_hooks.simultaneous ? std::max(1, m_hooks.simultaneous()) : 1);
         backgroundButton->setEnabled(true);
         clockTimer.start();
         if (m_hooks.setTrayPauseEnabled)

@@ -48,6 +48,8 @@ struct ConvertDialogHooks {
     std::function<void(const QString& caption)> setTrayPauseCaption;
     // A warning with OK and Cancel through the program's message box; true for OK.
     std::function<bool(const QString& text)> confirm;
+    // Conversions the engine runs at once (unset: one).
+    std::function<int()> simultaneous;
 };
 
 class ProgressDialog : public QDialog {

@@ -2,6 +2,8 @@
 
 #include "options_builder.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,6 +50,41 @@ QString shortenCaption(const QString& text, QChar separator)
 QString currentClipCaption(int taskIndex, int taskCount, const QString& fileName)
 {
     return QStringLiteral("Current Clip [%1/%2]: ").arg(taskIndex + 1).arg(taskCount) + fileName;
+}
+
+QString runningTasksCaption(const QList<int>& taskIndexes, int taskCount,
+                            const QStringList& fileNames)
+{
+    QStringList numbers;
+    bool consecutive = true;
+    for (int i = 1; i < taskIndexes.size(); ++i)
+        consecutive = consecutive && taskIndexes[i] == taskIndexes[i - 1] + 1;
+    if (consecutive && taskIndexes.size() > 1) {
+        numbers << QStringLiteral("%1\u2013%2")
+                       .arg(taskIndexes.first() + 1)
+                       .arg(taskIndexes.last() + 1);
+    } else {
+        for (int index : taskIndexes)
+            numbers << QString::number(index + 1);
+    }
+    QStringList names;
+    for (const QString& name : fileNames)
+        names << QFileInfo(name).fileName();
+    return QStringLiteral("[%1/%2] %3")
+        .arg(numbers.join(QStringLiteral(", ")))
+        .arg(taskCount)
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+int weightedPercent(const QList<double>& weights, const QList<double>& fractions)
+{
+    double sum = 0;
+    double done = 0;
+    for (int i = 0; i < weights.size() && i < fractions.size(); ++i) {
+        sum += weights[i];
+        done += weights[i] * std::clamp(fractions[i], 0.0, 1.0);
+    }
+    return sum > 0 ? int(std::lround(done / sum * 100)) : 0;
 }
 
 QString clockText(int64_t micros)

@@ -16,6 +16,16 @@ QString shortenCaption(const QString& text, QChar separator = QDir::separator())
 // "Current Clip [" i+1 "/" count "]: " fileName, for engine task i (0-based).
 QString currentClipCaption(int taskIndex, int taskCount, const QString& fileName);
 
+// The first line while several engine tasks convert at once: their numbers (1-based, a range
+// "3–4" when they follow each other) out of taskCount, then their output file names:
+// "[3–4/14] a_(new).mp3, b_(new).mp3". `taskIndexes` ascending, with one file name each.
+QString runningTasksCaption(const QList<int>& taskIndexes, int taskCount,
+                            const QStringList& fileNames);
+
+// Percent of a run whose task i weighs weights[i] (its length) and is fractions[i] done
+// (0..1), rounded; 0 when nothing weighs.
+int weightedPercent(const QList<double>& weights, const QList<double>& fractions);
+
 // "hh:mm:ss" with at least two digits each; hours are not limited to two digits.
 QString clockText(int64_t micros);
 

@@ -8,6 +8,7 @@
 #include "media/ff_engine_job.h"
 #include "media/ff_engine_plan.h"
 #include "media/ff_output_file.h"
+#include "media/ff_split_encode.h"
 #include "media/media_impl.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr auto kPreviewInterval = std::chrono::milliseconds(250);
 constexpr auto kStopPoll = std::chrono::milliseconds(20);
+// Audio shorter than this is encoded in one piece: below it, starting the extra encoders and
+// the overlaps at the seams cost more than the second core gains (see bench/).
+constexpr int64_t kSplitMinDurationUs = 40 * int64_t(AV_TIME_BASE);
 
 // Linux nice values for ThreadPriority Idle..Highest.
 int NiceValue(ThreadPriority p)
@@ -63,8 +67,17 @@ void ApplyNice(pid_t tid, int nice)
         setpriority(PRIO_PROCESS, id_t(tid), 0);
 }
 
+struct PendingInput {
+    QString fileName;
+    InputOptions options;
+};
+
 struct Task {
     std::vector<InputFacts> inputs;
+    // Set up on the worker: the inputs are read and the plan made when the task starts.
+    bool setupOnWorker = false;
+    bool planned = false;
+    std::vector<PendingInput> pending; // inputs not read yet
     bool hasOutput = false;
     OutputOptions output;
     OutputPlan plan;
@@ -110,6 +123,16 @@ public:
         if (RefuseWhileConverting())
             return -1;
         auto task = std::make_shared<Task>();
+        if (m_setupOnWorkers) {
+            if (!QFileInfo(fileName).isFile()) {
+                m_lastError = QStringLiteral("File not found: \"%1\"").arg(fileName);
+                return -1;
+            }
+            task->setupOnWorker = true;
+            task->pending.push_back({fileName, options});
+            m_tasks.push_back(std::move(task));
+            return int(m_tasks.size()) - 1;
+        }
         InputFacts facts;
         QString error;
         if (!readInputFacts(fileName, options, &facts, &error)) {
@@ -126,6 +149,14 @@ public:
         if (RefuseWhileConverting() || !CheckIndex(taskIndex))
             return false;
         Task& task = *m_tasks[size_t(taskIndex)];
+        if (task.setupOnWorker) {
+            if (!QFileInfo(fileName).isFile()) {
+                m_lastError = QStringLiteral("File not found: \"%1\"").arg(fileName);
+                return false;
+            }
+            task.pending.push_back({fileName, options});
+            return true;
+        }
         InputFacts facts;
         QString error;
         if (!readInputFacts(fileName, options, &facts, &error)) {
@@ -164,6 +195,13 @@ public:
         // Created now, exclusively: the program names later outputs by the files that exist.
         if (!createOutputExclusively(fileName, &m_lastError))
             return false;
+        if (task.setupOnWorker) {
+            task.output = options;
+            task.output.FileName = fileName;
+            task.hasOutput = true;
+            task.planned = false;
+            return true;
+        }
         OutputPlan plan;
         QString error;
         if (!planOutput(task.inputs, fileName, options, &plan, &error)) {
@@ -212,6 +250,8 @@ public:
         m_run = m_tasks; // the list the workers read
         const int workers = std::clamp(maxConcurrent, 1, int(m_run.size()));
         m_alive = workers;
+        m_workerCount = workers;
+        m_running = 0;
         m_converting = true;
         for (int w = 0; w < workers; ++w)
             m_workers.emplace_back([this] { WorkerMain(); });
@@ -257,6 +297,10 @@ public:
     }
 
     void setPreviewBitmap(bool on) override { m_preview = on; }
+
+    void setSplitEncoding(bool on) override { m_split = on; }
+
+    void setSetupOnWorkers(bool on) override { m_setupOnWorkers = on; }
 
     void setThreadPriority(ThreadPriority priority) override
     {
@@ -346,14 +390,41 @@ private:
         m_aliveCv.notify_all();
     }
 
-    void RunTask(int index, const Task& task)
+    // Reads the inputs of a task set up on the worker and checks its output settings; the
+    // first input stays open for the conversion.
+    bool SetUp(Task& task, QString* error)
+    {
+        if (!task.setupOnWorker || task.planned)
+            return true;
+        for (const PendingInput& p : task.pending) {
+            InputFacts facts;
+            if (!readInputFacts(p.fileName, p.options, &facts, error, task.inputs.empty(), &m_stop))
+                return false;
+            task.inputs.push_back(std::move(facts));
+        }
+        task.pending.clear();
+        OutputPlan plan;
+        if (!planOutput(task.inputs, task.output.FileName, task.output, &plan, error))
+            return false;
+        task.plan = std::move(plan);
+        task.planned = true;
+        return true;
+    }
+
+    void RunTask(int index, Task& task)
     {
         task.started = true;
         TaskEndInfo info;
         info.TaskIndex = index;
-        if (!task.hasOutput) {
+        QString setupError;
+        if (!task.hasOutput || !SetUp(task, &setupError)) {
             info.Exception = true;
-            info.ErrorText = QStringLiteral("The task has no output file");
+            info.ErrorText =
+                task.hasOutput ? setupError : QStringLiteral("The task has no output file");
+            if (task.hasOutput && m_stop)
+                info.Exception = false; // stopped while reading: not a failure
+            if (task.hasOutput)
+                removeEmptyOutput(task.output.FileName);
             Post([this, info] {
                 if (OnTerminate)
                     OnTerminate(info);
@@ -394,6 +465,7 @@ private:
                     OnPreviewBitmap(index, picture);
             });
         };
+        hooks.audioSplitThreads = SplitThreads(task);
         if (task.plan.frameHook) {
             const int tag = task.output.Tag;
             hooks.frameHook = [this, index, tag](QImage& frame) {
@@ -402,7 +474,9 @@ private:
             };
         }
         QString error;
+        ++m_running;
         const JobOutcome outcome = runJob(task.inputs, task.plan, hooks, &error, &info.WarningText);
+        --m_running;
         if (total > 0) // the last audio frame may run past the end; never report beyond it
             position = outcome == JobOutcome::Finished ? total : std::min(position, total);
         const int64_t finalPosition = position;
@@ -428,6 +502,18 @@ private:
         });
     }
 
+    // Threads for encoding this task's audio in pieces: the cores the other running tasks leave
+    // idle, or a fair share of them while more tasks wait. 0 or 1: one piece.
+    int SplitThreads(const Task& task) const
+    {
+        if (!m_split || !splitSuitsPlan(task.plan) || task.plan.totalUs < kSplitMinDurationUs)
+            return 0;
+        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+        if (m_next.load() < m_run.size())
+            return cores / std::max(1, m_workerCount.load());
+        return cores - m_running.load();
+    }
+
     std::unique_ptr<QObject> m_port; // lives on the creating thread; receives posted events
     std::vector<std::shared_ptr<Task>> m_tasks;
     QString m_lastError;
@@ -438,6 +524,10 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_converting{false};
     std::atomic<bool> m_preview{false};
+    std::atomic<bool> m_split{true};
+    bool m_setupOnWorkers = false; // UI thread only
+    std::atomic<int> m_workerCount{1};
+    std::atomic<int> m_running{0}; // tasks being converted now
     std::atomic<int> m_nice{0};
     mutable std::mutex m_gateMutex;
     std::condition_variable m_gateCv;

@@ -1,5 +1,6 @@
 #include "media/ff_engine_job.h"
 #include "media/ff_output_file.h"
+#include "media/ff_split_encode.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -70,7 +71,8 @@ struct OutStream {
     // Audio encoder: the decoded sound of every input flows through one queue, so the encoder
     // gets whole frames across the seams of joined inputs; only the very last frame is short.
     AudioFifoPtr fifo;
-    int64_t sentSample = 0; // pts of the next frame taken from the queue
+    int64_t sentSample = 0;                   // pts of the next frame taken from the queue
+    std::unique_ptr<SplitAudioEncoder> split; // audio encoded in chunks on several threads
 };
 
 // The FLAC picture block (as in METADATA_BLOCK_PICTURE), big-endian fields.
@@ -173,7 +175,10 @@ private:
         const bool globalHeader = m_plan.muxer->flags & AVFMT_GLOBALHEADER;
 
         // Metadata and chapters from the first input, as the ffmpeg tool copies them.
-        m_firstInput = OpenFacts(m_inputs[0]);
+        if (m_inputs[0].opened && *m_inputs[0].opened)
+            m_firstInput = std::move(*m_inputs[0].opened);
+        else
+            m_firstInput = OpenFacts(m_inputs[0]);
         av_dict_copy(&m_oc->metadata, m_firstInput->metadata, 0);
         av_dict_set(&m_oc->metadata, "encoder", LIBAVFORMAT_IDENT, 0);
         QString err;
@@ -216,6 +221,9 @@ private:
                     throw JobError(err);
                 Check(avcodec_parameters_from_context(m_audio.st->codecpar, m_audio.enc.get()),
                       "Audio stream");
+                if (m_hooks.audioSplitThreads > 1)
+                    m_audio.split = SplitAudioEncoder::create(m_plan, m_audio.enc.get(),
+                                                              m_hooks.audioSplitThreads);
                 m_audio.st->time_base = m_audio.enc->time_base;
                 CopyStreamMetadata(m_audio, false);
             }
@@ -1341,6 +1349,13 @@ private:
 
     void SendToEncoder(OutStream& o, const AVFrame* frame)
     {
+        if (o.split) {
+            QString error;
+            if (!o.split->send(
+                    frame, [&](AVPacket* pkt) { WritePacket(o, pkt); }, &error))
+                throw JobError(error);
+            return;
+        }
         int r = avcodec_send_frame(o.enc.get(), frame);
         if (r == AVERROR_EOF)
             return;
@@ -1358,10 +1373,15 @@ private:
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
                 return;
             Check(r, "Encoding failed");
-            av_packet_rescale_ts(pkt.get(), o.enc->time_base, o.st->time_base);
-            pkt->stream_index = o.st->index;
-            Check(av_interleaved_write_frame(m_oc.get(), pkt.get()), "Cannot write the output");
+            WritePacket(o, pkt.get());
         }
+    }
+
+    void WritePacket(OutStream& o, AVPacket* pkt)
+    {
+        av_packet_rescale_ts(pkt, o.enc->time_base, o.st->time_base);
+        pkt->stream_index = o.st->index;
+        Check(av_interleaved_write_frame(m_oc.get(), pkt), "Cannot write the output");
     }
 
     // ---- pictures for the program
@@ -1433,6 +1453,15 @@ private:
         for (OutStream* o : encoded) {
             if (!o->enc)
                 continue;
+            if (o->split) {
+                const bool complete = !(m_hooks.stop && m_hooks.stop->load());
+                QString error;
+                if (!o->split->finish(
+                        complete, [&](AVPacket* pkt) { WritePacket(*o, pkt); }, &error))
+                    throw JobError(error);
+                o->split.reset();
+                continue;
+            }
             const int r = avcodec_send_frame(o->enc.get(), nullptr);
             if (r >= 0)
                 ReceivePackets(*o);

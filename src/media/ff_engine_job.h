@@ -20,6 +20,9 @@ struct JobHooks {
     std::function<void(const QImage& picture)> preview;
     // Per-frame hook on the output picture (may change it); empty when the task has none.
     std::function<void(QImage& frame)> frameHook;
+    // Above 1: the audio is encoded in chunks on this many threads and joined (see
+    // ff_split_encode.h), when the plan and the encoder allow it.
+    int audioSplitThreads = 0;
 };
 
 enum class JobOutcome { Finished, Stopped, Failed };

@@ -1,4 +1,5 @@
 #include "media/ff_engine_plan.h"
+#include "media/ff_settings_check.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -387,7 +388,7 @@ int pickSubtitleStream(AVFormatContext* ctx, const OptionLines& lines)
 }
 
 bool readInputFacts(const QString& fileName, const InputOptions& options, InputFacts* out,
-                    QString* error)
+                    QString* error, bool keepOpen, std::atomic<bool>* stop)
 {
     InputFacts f;
     f.fileName = fileName;
@@ -415,7 +416,7 @@ bool readInputFacts(const QString& fileName, const InputOptions& options, InputF
         return false;
     }
     InputContextPtr ctx;
-    if (!openInput(fileName, f.forcedFormat, nullptr, &ctx, error))
+    if (!openInput(fileName, f.forcedFormat, stop, &ctx, error))
         return false;
     f.durationUs = ctx->duration == AV_NOPTS_VALUE ? -1 : ctx->duration;
 
@@ -458,6 +459,8 @@ bool readInputFacts(const QString& fileName, const InputOptions& options, InputF
         *error = QStringLiteral("\"%1\" holds no audio or video stream to convert").arg(fileName);
         return false;
     }
+    if (keepOpen)
+        f.opened = std::make_shared<InputContextPtr>(std::move(ctx));
     *out = std::move(f);
     return true;
 }
@@ -899,8 +902,10 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
             }
         }
         videoTrial = makeVideoEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
-        if (!videoTrial || !openEncoder(videoTrial.get(), plan, error))
+        if (!videoTrial) {
+            *error = QStringLiteral("Out of memory");
             return false;
+        }
     }
     if (plan.videoCopy && plan.displayAspect.num > 0) {
         plan.outWidth = vin->width;
@@ -975,14 +980,32 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
         plan.volume = options.Volume == -1 ? 1.0 : options.Volume / 256.0;
         plan.loudnessTarget = options.LoudnessTarget;
         audioTrial = makeAudioEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
-        if (!audioTrial || !openEncoder(audioTrial.get(), plan, error))
+        if (!audioTrial) {
+            *error = QStringLiteral("Out of memory");
             return false;
+        }
     }
 
     // The muxer's own check of the streams, writing a header into the output file. Copied
     // streams are left to the conversion: their full parameters come with the input.
-    if (!plan.videoCopy && !plan.audioCopy && !plan.subtitleCopy &&
-        !TrialHeader(plan, videoTrial.get(), audioTrial.get(), error))
+    // Opening the encoders and the header check are done once per distinct setting.
+    const bool header = !plan.videoCopy && !plan.audioCopy && !plan.subtitleCopy;
+    QString encoderOptions = plan.x264Preset;
+    for (const auto* list : {&plan.crop.videoEncoderOptions, &plan.crop.audioEncoderOptions}) {
+        encoderOptions += QLatin1Char('|');
+        for (const auto& [name, value] : *list)
+            encoderOptions += QString::fromUtf8(name + '=' + value + ';');
+    }
+    const QString checkKey =
+        settingsCheckKey(plan.muxer, videoTrial.get(), audioTrial.get(), encoderOptions, header);
+    bool settingsOk = false;
+    if (!recallSettingsCheck(checkKey, &settingsOk, error)) {
+        settingsOk = (!videoTrial || openEncoder(videoTrial.get(), plan, error)) &&
+                     (!audioTrial || openEncoder(audioTrial.get(), plan, error)) &&
+                     (!header || TrialHeader(plan, videoTrial.get(), audioTrial.get(), error));
+        rememberSettingsCheck(checkKey, settingsOk, settingsOk ? QString() : *error);
+    }
+    if (!settingsOk)
         return false;
 
     // ---- the duration being converted

@@ -58,6 +58,9 @@ struct InputFacts {
     // The cover picture: an attached picture stream (PNG or JPEG), copied, never decoded.
     int coverStream = -1;
     AVCodecID coverCodec = AV_CODEC_ID_NONE;
+    // The input as readInputFacts left it open when asked to keep it: the conversion reads on
+    // from it instead of opening the file again. Taken (emptied) by the conversion.
+    std::shared_ptr<InputContextPtr> opened;
 };
 
 // How an output keeps a subtitle stream of its input.
@@ -82,8 +85,9 @@ int pickSubtitleStream(AVFormatContext* ctx, const OptionLines& lines);
 
 // Opens and reads an input; false with *error when it cannot be opened or holds nothing to
 // convert.
+// With `keepOpen`, the opened input stays in out->opened; `stop` interrupts the reading.
 bool readInputFacts(const QString& fileName, const InputOptions& options, InputFacts* out,
-                    QString* error);
+                    QString* error, bool keepOpen = false, std::atomic<bool>* stop = nullptr);
 
 // A checked output: every choice the pipeline makes, resolved against this machine's FFmpeg.
 struct OutputPlan {

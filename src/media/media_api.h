@@ -148,6 +148,14 @@ public:
 
     virtual void setPreviewBitmap(bool on) = 0;
     virtual void setThreadPriority(ThreadPriority priority) = 0;
+    // Long audio-only tasks are encoded in pieces on the idle processor cores and joined into
+    // one gapless stream (on unless turned off). Read when a task starts.
+    virtual void setSplitEncoding(bool on) { (void)on; }
+    // With this on, addTask, addInputFile and setOutputFile only check that the files exist and
+    // create the output; each task's inputs are read and its output settings checked by the
+    // worker that converts it, and a task refused then ends with Exception and the reason (its
+    // empty output removed). Off: those calls check everything and refuse at once.
+    virtual void setSetupOnWorkers(bool on) { (void)on; }
     virtual QString lastError() const = 0;
 
     // Run marker owned by the program: -1 no run since start, 1 running, 0 ended.

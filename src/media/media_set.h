@@ -1,6 +1,7 @@
 #pragma once
 #include "media/media_api.h"
 
+#include <functional>
 #include <memory>
 
 namespace quillon::media {
@@ -15,6 +16,9 @@ struct MediaSet {
     std::unique_ptr<MediaPlayer> player;
     std::unique_ptr<SnapshotWriter> snapshotWriter;
     std::unique_ptr<SoundPlayer> soundPlayer;
+    // Makes further probes, one for each thread that reads files at once (adding many files).
+    // Called on the UI thread; empty: `probe` alone reads, one file after another.
+    std::function<std::unique_ptr<MediaProbe>()> makeProbe;
 };
 
 } // namespace quillon::media

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -130,6 +131,18 @@ void PreferencesDialog::buildControls()
     m_loudnessCombo = Named(new QComboBox(general), "loudnessCombo");
     m_loudnessCombo->addItems(loudnessItems());
     generalGrid->addWidget(m_loudnessCombo, 1, 1, 1, 2);
+    auto* simultaneousLabel = new QLabel(QStringLiteral("Simultaneous conversions:"), general);
+    generalGrid->addWidget(simultaneousLabel, 2, 0);
+    m_simultaneousSpin = Named(new QSpinBox(general), "simultaneousSpin");
+    m_simultaneousSpin->setRange(1, quillon::Settings::simultaneousLimit());
+    m_simultaneousSpin->setMinimumWidth(
+        m_simultaneousSpin->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 48);
+    simultaneousLabel->setBuddy(m_simultaneousSpin);
+    generalGrid->addWidget(m_simultaneousSpin, 2, 1);
+    m_splitAudioCheck =
+        Named(new QCheckBox(QStringLiteral("Encode a long audio file on every idle core"), general),
+              "splitAudioCheck");
+    generalGrid->addWidget(m_splitAudioCheck, 3, 0, 1, 3);
     generalGrid->setColumnStretch(2, 1);
     root->addWidget(general);
 
@@ -268,6 +281,8 @@ void PreferencesDialog::loadSettings()
     m_updateCheck->setChecked(m_settings.update());
     m_loudnessCombo->setCurrentIndex(inRange(m_settings.loudness(), loudnessItems().size(), 0));
     m_subFoldersCheck->setChecked(m_settings.subFolders());
+    m_simultaneousSpin->setValue(m_settings.simultaneous());
+    m_splitAudioCheck->setChecked(m_settings.splitAudio());
     m_updateIntervalBox->setCurrentIndex(inRange(m_settings.autoupdate(),
                                                  updateIntervalItems().size(),
                                                  quillon::Settings::kDefaultAutoupdate));
@@ -302,6 +317,12 @@ void PreferencesDialog::connectHandlers()
     });
     connect(m_subFoldersCheck, &QCheckBox::toggled, this,
             [this](bool on) { m_settings.setSubFolders(on); });
+    connect(m_simultaneousSpin, &QSpinBox::valueChanged, this, [this](int count) {
+        if (count != m_settings.simultaneous())
+            m_settings.setSimultaneous(count);
+    });
+    connect(m_splitAudioCheck, &QCheckBox::toggled, this,
+            [this](bool on) { m_settings.setSplitAudio(on); });
     connect(m_browseSnapshotFolderButton, &FadingImageButton::clicked, this,
             &PreferencesDialog::onBrowseSnapshotFolder);
     connect(m_browseSoundFileButton, &FadingImageButton::clicked, this,
@@ -357,6 +378,18 @@ int PreferencesDialog::loudnessIndex() const
 bool PreferencesDialog::includeSubFolders() const
 {
     return m_subFoldersCheck->isChecked();
+}
+int PreferencesDialog::simultaneous() const
+{
+    return m_simultaneousSpin->value();
+}
+bool PreferencesDialog::splitAudio() const
+{
+    return m_splitAudioCheck->isChecked();
+}
+void PreferencesDialog::setSimultaneous(int count)
+{
+    m_simultaneousSpin->setValue(count);
 }
 bool PreferencesDialog::updateCheck() const
 {
@@ -499,6 +532,8 @@ void PreferencesDialog::onDefaultClicked()
     defaults.accuracy = true;
     defaults.updateCheck = true;
     defaults.updateInterval = quillon::Settings::kDefaultAutoupdate;
+    defaults.simultaneous = quillon::Settings::defaultSimultaneous();
+    defaults.splitAudio = true;
     applyAll(defaults);
 }
 
@@ -515,6 +550,8 @@ void PreferencesDialog::onActivate()
     m_savedValues.updateInterval = updateIntervalIndex();
     m_savedValues.loudness = loudnessIndex();
     m_savedValues.subFolders = includeSubFolders();
+    m_savedValues.simultaneous = simultaneous();
+    m_savedValues.splitAudio = splitAudio();
 }
 
 void PreferencesDialog::onCancelClicked()
@@ -551,6 +588,8 @@ void PreferencesDialog::applyAll(const SavedValues& values)
     applyUpdateInterval(values.updateInterval);
     m_loudnessCombo->setCurrentIndex(values.loudness); // writes only on a change
     m_subFoldersCheck->setChecked(values.subFolders);  // writes only on a change
+    m_simultaneousSpin->setValue(values.simultaneous); // writes only on a change
+    m_splitAudioCheck->setChecked(values.splitAudio);
 }
 
 void PreferencesDialog::applyAfterDone(int index)

@@ -11,6 +11,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class FadingImageButton;
 
 // The preferences dialog. Created once at start and kept for the whole run: its controls are the
@@ -47,6 +48,9 @@ public:
     int updateIntervalIndex() const; // 0 every day, 1 every week, 2 every month
     int loudnessIndex() const;       // position in loudnessItems(), 0 = off
     bool includeSubFolders() const;  // folders are added with every level below them
+    int simultaneous() const;        // conversions run at once, 1..the processor cores
+    bool splitAudio() const;         // a long audio file encoded on every idle core
+    void setSimultaneous(int count);
 
     // "Update Now" is disabled while an update check runs.
     void setUpdateCheckRunning(bool running);
@@ -106,6 +110,8 @@ private:
         int updateInterval = 1;
         int loudness = 0;
         bool subFolders = true;
+        int simultaneous = 1;
+        bool splitAudio = true;
     };
 
     void buildControls();
@@ -149,6 +155,8 @@ private:
     QComboBox* m_updateIntervalBox = nullptr;
     QComboBox* m_loudnessCombo = nullptr;
     QCheckBox* m_subFoldersCheck = nullptr;
+    QSpinBox* m_simultaneousSpin = nullptr;
+    QCheckBox* m_splitAudioCheck = nullptr;
     QPushButton* m_updateNowButton = nullptr;
     QPushButton* m_defaultButton = nullptr;
     QPushButton* m_okButton = nullptr;

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -23,12 +25,20 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
+#include <QThread>
 #include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using quillon::TaskModel;
 using quillon::TaskRecord;
@@ -68,6 +78,11 @@ void FitColumns(QTreeView& view)
 }
 
 const char* const kFolderTitle = "Please Select Folder...";
+// Adding this many files or more shows a progress window, once it has taken this long.
+constexpr qsizetype kProgressFromFiles = 20;
+constexpr int kProgressDelayMs = 400;
+// Adding lets the window repaint and take input at least this often.
+constexpr qint64 kAddSliceMs = 30;
 
 // The panel's top-left corner in the client area; the controls below are placed in client
 // coordinates and moved by it.
@@ -373,17 +388,13 @@ void TaskListPanel::onAddFiles()
 
     BusyCursor busy;
     const qsizetype skippedBefore = m_skippedFiles.size();
-    m_programUpdating = true;
     m_bigAddButton->setEnabled(false);
     m_addButton->setEnabled(false);
-    for (int i = 0; i < files.size(); ++i) {
-        // Only the last new task reaches the selection handler, which loads it for preview.
-        if (i == files.size() - 1)
-            m_programUpdating = false;
-        QCoreApplication::processEvents();
-        addFile(QDir::toNativeSeparators(files[i]));
-    }
-    m_programUpdating = false;
+    QStringList native;
+    for (const QString& file : files)
+        native << QDir::toNativeSeparators(file);
+    // Only the last new task reaches the selection handler, which loads it for preview.
+    addFiles(native, true);
     m_bigAddButton->setEnabled(true);
     m_addButton->setEnabled(true);
     busy.restore();
@@ -412,21 +423,11 @@ void TaskListPanel::onAddFolder()
 
 QModelIndex TaskListPanel::addFolderFiles(const QString& folder)
 {
-    QPersistentModelIndex lastAdded;
     const bool subFolders = !m_includeSubFolders || m_includeSubFolders();
-    for (const QString& file : quillon::scanFolderForMedia(folder, subFolders)) {
-        QCoreApplication::processEvents();
-        try {
-            const int before = m_taskModel->rowCount();
-            addFile(QDir::toNativeSeparators(file));
-            if (m_taskModel->rowCount() > before)
-                lastAdded = m_taskModel->index(m_taskModel->rowCount() - 1, 0);
-        } catch (...) {
-            if (m_media.probe)
-                m_media.probe->close();
-        }
-    }
-    return lastAdded;
+    QStringList files;
+    for (const QString& file : quillon::scanFolderForMedia(folder, subFolders))
+        files << QDir::toNativeSeparators(file);
+    return addFiles(files, false);
 }
 
 void TaskListPanel::addPaths(const QStringList& paths)
@@ -436,19 +437,19 @@ void TaskListPanel::addPaths(const QStringList& paths)
     BusyCursor busy;
     const qsizetype skippedBefore = m_skippedFiles.size();
     m_programUpdating = true;
-    QPersistentModelIndex lastAdded;
+    // Folders give their files in place, so the list keeps the order of the paths.
+    QStringList files;
     for (const QString& path : paths) {
-        const QFileInfo info(path);
-        const int before = m_taskModel->rowCount();
-        if (info.isDir()) {
-            addFolderFiles(WithSeparator(QDir::toNativeSeparators(path)));
+        if (QFileInfo(path).isDir()) {
+            const bool subFolders = !m_includeSubFolders || m_includeSubFolders();
+            for (const QString& file : quillon::scanFolderForMedia(
+                     WithSeparator(QDir::toNativeSeparators(path)), subFolders))
+                files << QDir::toNativeSeparators(file);
         } else {
-            QCoreApplication::processEvents();
-            addFile(QDir::toNativeSeparators(path));
+            files << QDir::toNativeSeparators(path);
         }
-        if (m_taskModel->rowCount() > before)
-            lastAdded = m_taskModel->index(m_taskModel->rowCount() - 1, 0);
     }
+    const QPersistentModelIndex lastAdded(addFiles(files, false));
     m_programUpdating = false;
     busy.restore();
     m_taskView->setFocus();
@@ -531,16 +532,142 @@ void TaskListPanel::addFile(const QString& path)
         probe->close();
         return;
     }
+    TaskRecord task = quillon::taskFromProbe(*probe, path, -1);
+    const QString durationLabel = quillon::reportDurationLabel(probe->report());
+    probe->close();
+    appendProbedTask(std::move(task), durationLabel);
+}
+
+void TaskListPanel::appendProbedTask(TaskRecord task, const QString& durationLabel)
+{
     m_emptyListPicture->hide();
-
-    const TaskRecord task = quillon::taskFromProbe(*probe, path, m_nextTaskId.next());
-    emit fileDurationProbed(quillon::reportDurationLabel(probe->report()));
-
+    task.TaskID = m_nextTaskId.next();
+    emit fileDurationProbed(durationLabel);
     const QModelIndex node = m_taskModel->appendNode({}, task, true, Qt::Checked);
     m_taskView->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
     emit taskAdded();
-    probe->close();
+}
+
+QModelIndex TaskListPanel::addFiles(const QStringList& files, bool announceLast)
+{
+    QPersistentModelIndex lastAdded;
+    if (files.isEmpty())
+        return lastAdded;
+    const bool wasUpdating = m_programUpdating;
+
+    // What a reading thread learnt of one file; `ready` set last, under the mutex.
+    struct Probed {
+        bool ready = false;
+        bool ok = false;
+        QString error;
+        TaskRecord task;
+        QString durationLabel;
+    };
+    std::vector<Probed> probed(size_t(files.size()));
+    std::mutex mutex;
+    std::atomic<size_t> nextFile{0};
+    std::atomic<bool> cancelled{false};
+    QObject wakeUp; // the reading threads post to it when a file is done
+    QEventLoop wait;
+
+    // The probes are made here, on the UI thread; each thread reads with its own.
+    std::vector<std::unique_ptr<quillon::media::MediaProbe>> probes;
+    const int threads =
+        int(std::min<qsizetype>(std::max(1, QThread::idealThreadCount()), files.size()));
+    for (int i = 0; i < threads && m_media.makeProbe; ++i) {
+        if (auto probe = m_media.makeProbe())
+            probes.push_back(std::move(probe));
+    }
+    // Reads files until none is left (`one`: a single file).
+    const auto read = [&](quillon::media::MediaProbe* probe, bool one) {
+        for (size_t i = nextFile++; i < probed.size() && !cancelled;
+             i = one ? SIZE_MAX : nextFile++) {
+            Probed result;
+            const QString& path = files[qsizetype(i)];
+            if (probe->open(path)) {
+                result.ok = true;
+                result.task = quillon::taskFromProbe(*probe, path, -1);
+                result.durationLabel = quillon::reportDurationLabel(probe->report());
+            } else {
+                result.error = probe->lastError();
+            }
+            probe->close();
+            result.ready = true;
+            {
+                std::lock_guard lock(mutex);
+                probed[i] = std::move(result);
+            }
+            QMetaObject::invokeMethod(
+                &wakeUp, [&wait] { wait.quit(); }, Qt::QueuedConnection);
+        }
+    };
+    std::vector<std::thread> readers;
+    for (auto& probe : probes)
+        readers.emplace_back(read, probe.get(), false);
+
+    // A long list shows how far it has got and can be cut short.
+    QPointer<QProgressDialog> progress;
+    if (files.size() >= kProgressFromFiles) {
+        progress = new QProgressDialog(QStringLiteral("Adding files..."), QStringLiteral("Cancel"),
+                                       0, int(files.size()), window());
+        progress->setObjectName(QStringLiteral("addingProgress"));
+        progress->setWindowModality(Qt::NonModal);
+        progress->setMinimumDuration(kProgressDelayMs);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        progress->setValue(0);
+    }
+
+    // Applied in list order, a slice at a time, so the window keeps answering.
+    QElapsedTimer slice;
+    slice.start();
+    for (size_t next = 0; next < probed.size();) {
+        if (progress && progress->wasCanceled())
+            cancelled = true;
+        if (cancelled)
+            break;
+        Probed result;
+        {
+            std::lock_guard lock(mutex);
+            if (probed[next].ready)
+                result = std::move(probed[next]);
+        }
+        if (!result.ready) {
+            if (readers.empty()) { // no reading threads: this thread reads
+                if (!m_media.probe)
+                    break;
+                read(m_media.probe.get(), true);
+                continue;
+            }
+            wait.exec(); // until a reading thread posts
+            slice.restart();
+            continue;
+        }
+        const QString& path = files[qsizetype(next)];
+        ++next;
+        if (!result.ok) {
+            m_probeErrors << result.error;
+            m_skippedFiles << QStringLiteral("%1: %2").arg(path, result.error);
+        } else {
+            m_programUpdating = wasUpdating || (!(announceLast && next == probed.size()));
+            appendProbedTask(std::move(result.task), result.durationLabel);
+            m_programUpdating = true;
+            lastAdded = m_taskModel->index(m_taskModel->rowCount() - 1, 0);
+        }
+        if (progress)
+            progress->setValue(int(next));
+        if (slice.elapsed() >= kAddSliceMs) {
+            QCoreApplication::processEvents();
+            slice.restart();
+        }
+    }
+    cancelled = true;
+    for (std::thread& t : readers)
+        t.join();
+    delete progress;
+    m_programUpdating = wasUpdating;
+    return lastAdded;
 }
 
 // ---- selection, check boxes, focus

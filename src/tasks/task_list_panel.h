@@ -135,6 +135,13 @@ private:
     QModelIndex addFolderFiles(const QString& folder);
     // One warning naming the files skipped since `from` entries of skippedFiles, if any.
     void reportSkipped(qsizetype from);
+    // Probes `files` on several threads and adds them in the given order as their reports come
+    // in, with the event loop running meanwhile and a progress window for long lists. With
+    // `announceLast` the last new task reaches the selection handler. Returns the last new
+    // entry.
+    QModelIndex addFiles(const QStringList& files, bool announceLast);
+    // Appends the task of a probed file and selects it (what addFile does after the probe).
+    void appendProbedTask(quillon::TaskRecord task, const QString& durationLabel);
 
     quillon::media::MediaSet& m_media;
     MediaInfoDialog* m_infoDialog = nullptr;

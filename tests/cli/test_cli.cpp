@@ -97,6 +97,8 @@ private slots:
         QTest::newRow("jobs not a number")
             << QStringList{"--profile", "0", "--jobs", "many", "a.wav"} << "--jobs";
         QTest::newRow("clip without end") << QStringList{"--clip", "00:00:01.000"} << "--clip";
+        QTest::newRow("no-split without conversion")
+            << QStringList{"--probe", "--no-split", "a.wav"} << "--no-split only applies";
         QTest::newRow("two modes") << QStringList{"--probe", "--list-profiles"} << "choose one";
     }
     void commandLineErrors()

@@ -122,6 +122,7 @@ private slots:
         dialogs.preferences = m_prefs = new PreferencesDialog(m_form1->settings(), m_form1.get());
         m_form1->setDialogs(dialogs);
         m_form1->findChild<QLineEdit*>("outputFolderEdit")->setText(m_output);
+        m_prefs->setSimultaneous(1); // one conversion at a time unless a test asks for more
         m_form1->show();
         m_messages.clear(); // anything the start-up said is not this test's concern
     }
@@ -219,6 +220,66 @@ private slots:
         QVERIFY(QFile::exists(m_output + "/c_(new).mp3"));
         QVERIFY(!QFile::exists(m_output + "/doomed_(new).mp3")); // a failed output is removed
         QCOMPARE(g_counters.sounds, 2);
+    }
+
+    // Two conversions at once give the same files as one at a time (FLAC and WAV are made the
+    // same way every time), every task ends Done and the list keeps its order.
+    void parallelRunMatchesSerialRun()
+    {
+        struct Source {
+            QString file;
+            const char* encoder;
+            const char* ext;
+        };
+        const QList<Source> sources{{Copy(m_longTone, "a.wav"), "flac", ".flac"},
+                                    {Copy(m_tone, "b.wav"), "pcm_s16le", ".wav"},
+                                    {Copy(m_longTone, "c.wav"), "pcm_s16le", ".wav"},
+                                    {Copy(m_tone, "d.wav"), "flac", ".flac"}};
+        QList<int> ids;
+        for (const Source& source : sources) {
+            const int id = addTask(source.file);
+            TaskRecord* t = Record(id);
+            t->AudioEncoder = source.encoder;
+            t->FileExt = source.ext;
+            t->Sample_Rate = 44100;
+            t->Channels = 2;
+            ids << id;
+        }
+        QMap<QString, QByteArray> outputs[2];
+        int mostAtOnce[2] = {0, 0};
+        for (int pass : {0, 1}) {
+            const QString folder = m_output + (pass ? "/two" : "/one");
+            QVERIFY(QDir().mkpath(folder));
+            m_form1->findChild<QLineEdit*>("outputFolderEdit")->setText(folder);
+            m_prefs->setSimultaneous(pass + 1);
+            for (int id : ids)
+                Record(id)->State = "Ready";
+            Observe([&](int, int64_t, int64_t) {
+                int converting = 0;
+                for (int id : ids)
+                    converting += State(id) == "Converting";
+                mostAtOnce[pass] = std::max(mostAtOnce[pass], converting);
+            });
+            RunToFinish();
+            QStringList states;
+            for (int id : ids)
+                states << State(id);
+            QCOMPARE(states, QStringList(ids.size(), "Done"));
+            for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+                QFile file(folder + '/' + name);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                outputs[pass][name] = file.readAll();
+            }
+        }
+        QCOMPARE(outputs[0].keys(),
+                 (QStringList{"a_(new).flac", "b_(new).wav", "c_(new).wav", "d_(new).flac"}));
+        QCOMPARE(outputs[1].keys(), outputs[0].keys());
+        for (const QString& name : outputs[0].keys()) {
+            QVERIFY2(outputs[0][name].size() > 1000, qPrintable(name));
+            QVERIFY2(outputs[1][name] == outputs[0][name], qPrintable(name));
+        }
+        QCOMPARE(mostAtOnce[0], 1); // one at a time means one
+        QVERIFY(m_messages.isEmpty());
     }
 
     void stopFromTheDialog()
@@ -562,6 +623,12 @@ private:
         t.Duration = 2000000;
         m_form1->taskList()->model().appendNode(QModelIndex(), t, true, check);
         return t.TaskID;
+    }
+
+    TaskRecord* Record(int taskId)
+    {
+        TaskModel& model = m_form1->taskList()->model();
+        return model.record(model.findTaskNodeByID(taskId));
     }
 
     QString Note(int taskId) const

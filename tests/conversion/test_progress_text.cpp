@@ -50,6 +50,47 @@ private slots:
         QVERIFY(result.size() <= 65);
     }
 
+    // Several tasks at once: their numbers as a range or a list, then their file names.
+    void runningTasksCaption_data()
+    {
+        QTest::addColumn<QList<int>>("indexes");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("neighbours make a range")
+            << QList<int>{2, 3} << QStringList{"/out/a_(new).mp3", "/out/b_(new).mp3"}
+            << QString::fromUtf8("[3\u2013"
+                                 "4/14] a_(new).mp3, b_(new).mp3");
+        QTest::newRow("a gap lists each number")
+            << QList<int>{0, 2, 3} << QStringList{"/o/x.flac", "/o/y.flac", "/o/z.flac"}
+            << "[1, 3, 4/14] x.flac, y.flac, z.flac";
+    }
+    void runningTasksCaption()
+    {
+        QFETCH(QList<int>, indexes);
+        QFETCH(QStringList, files);
+        QTEST(quillon::runningTasksCaption(indexes, 14, files), "expected");
+    }
+
+    // The total gauge weighs each task by its length.
+    void weightedPercent_data()
+    {
+        QTest::addColumn<QList<double>>("weights");
+        QTest::addColumn<QList<double>>("fractions");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("long task half done") << QList<double>{3, 1} << QList<double>{0.5, 0} << 38;
+        QTest::newRow("short task done") << QList<double>{3, 1} << QList<double>{0, 1} << 25;
+        QTest::newRow("all done") << QList<double>{2, 5} << QList<double>{1, 1} << 100;
+        QTest::newRow("beyond the end counts as done")
+            << QList<double>{1, 1} << QList<double>{1.5, 0} << 50;
+        QTest::newRow("nothing weighs") << QList<double>{} << QList<double>{} << 0;
+    }
+    void weightedPercent()
+    {
+        QFETCH(QList<double>, weights);
+        QFETCH(QList<double>, fractions);
+        QTEST(quillon::weightedPercent(weights, fractions), "expected");
+    }
+
     void clockText_data()
     {
         QTest::addColumn<qint64>("micros");

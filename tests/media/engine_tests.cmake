@@ -9,3 +9,7 @@ quillon_add_test(test_engine_streams SOURCES test_engine_streams.cpp test_engine
     LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)
 quillon_add_test(test_engine_join SOURCES test_engine_join.cpp test_engine_util.h
     LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)
+quillon_add_test(test_split_encode SOURCES test_split_encode.cpp test_engine_util.h
+    LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)
+quillon_add_test(test_engine_setup SOURCES test_engine_setup.cpp test_engine_util.h
+    LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)

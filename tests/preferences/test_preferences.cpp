@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using quillon::IniFile;
 using quillon::Settings;
@@ -327,6 +329,42 @@ private slots:
         Control<QPushButton>(again, "cancelButton")->click();
         QVERIFY(!again.includeSubFolders());
         QCOMPARE(Raw(exe, "SubFolders"), QStringLiteral("0"));
+    }
+
+    // "Simultaneous conversions": 1 up to the processor cores, by default the cores (at most
+    // 4); a stored count the machine cannot run falls back to that; Cancel puts the count back.
+    void simultaneousConversions()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        const int cores = std::max(1, QThread::idealThreadCount());
+        if (cores < 2)
+            QSKIP("one processor core: one conversion at a time, nothing to choose");
+        {
+            IniFile ini(exe + "Setup.ini");
+            ini.writeString("Setup", "Simultaneous", QString::number(cores + 1));
+        }
+        {
+            PreferencesDialog d{Settings(exe)};
+            auto* spin = Control<QSpinBox>(d, "simultaneousSpin");
+            QCOMPARE(spin->minimum(), 1);
+            QCOMPARE(spin->maximum(), cores);
+            QCOMPARE(d.simultaneous(), std::min(4, cores));
+            spin->setValue(1);
+            QCOMPARE(Raw(exe, "Simultaneous"), QStringLiteral("1"));
+        }
+        PreferencesDialog d{Settings(exe)};
+        QCOMPARE(d.simultaneous(), 1);
+        d.show();
+        Control<QSpinBox>(d, "simultaneousSpin")->setValue(cores);
+        QCOMPARE(Raw(exe, "Simultaneous"), QString::number(cores));
+        Control<QPushButton>(d, "cancelButton")->click();
+        QCOMPARE(d.simultaneous(), 1);
+        QCOMPARE(Raw(exe, "Simultaneous"), QStringLiteral("1"));
+        // Encoding one long file on every core: on unless turned off.
+        QVERIFY(d.splitAudio());
+        Control<QCheckBox>(d, "splitAudioCheck")->setChecked(false);
+        QCOMPARE(Settings(exe).splitAudio(), false);
     }
 
     void outOfRangeStoredIndexesFallBackToDefaults()

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTreeView>
 #include <QUrl>
@@ -280,6 +281,49 @@ private slots:
         f.tasks.onAddFolder();
         QCOMPARE(FileNames(f), TreeNames());
         QCOMPARE(m->warnings.size(), 1);
+    }
+
+    // A long list is read on several threads and still enters the list in the order given,
+    // with each task's own facts; the unreadable files are left out and named in one message,
+    // and the last file is the selected one.
+    void manyFilesKeepTheirOrder()
+    {
+        MainWindowView f(*m->form);
+        const QString other = test::makeTone(fixtures.path(), QStringLiteral("other.wav"), 1);
+        QVERIFY(!other.isEmpty());
+        QStringList files;
+        QStringList expected;
+        for (int i = 0; i < 40; ++i) { // every ninth from the fifth on cannot be read
+            const QString name = QStringLiteral("n%1.%2").arg(i).arg(i % 2 ? "wav" : "mp3");
+            if (i % 9 == 4) {
+                files << test::writeFile(fixtures.path(), name, "not a sound");
+                continue;
+            }
+            const QString path = QDir(fixtures.path()).filePath(name);
+            QFile::remove(path);
+            QVERIFY(QFile::copy(i % 2 ? other : tone, path));
+            files << path;
+            expected << name;
+        }
+        f.tasks.setOpenDialogRunner([&](QFileDialog&) { return files; });
+        m->warnings.clear();
+        f.tasks.onAddFiles();
+        QCOMPARE(FileNames(f), expected);
+        for (int r = 0; r < f.model->rowCount(); ++r) {
+            const TaskRecord* t = f.model->record(f.model->index(r, 0));
+            QCOMPARE(t->DurationText,
+                     QString::fromLatin1(t->FileName.endsWith(".wav") ? "00:00:01" : "00:00:02"));
+            if (r > 0) // numbers in list order
+                QVERIFY(t->TaskID > f.model->record(f.model->index(r - 1, 0))->TaskID);
+        }
+        QCOMPARE(m->warnings.size(), 1);
+        for (const QString& file : files) {
+            const bool named = m->warnings[0].contains(QDir::toNativeSeparators(file) + ": ");
+            QCOMPARE(named, !expected.contains(QFileInfo(file).fileName()));
+        }
+        QCOMPARE(Selected(f), QModelIndexList{f.model->index(f.model->rowCount() - 1, 0)});
+        QVERIFY(!f.tasks.programUpdating());
+        QVERIFY(!m->form->findChild<QProgressDialog*>("addingProgress"));
     }
 
     void brokenFilesGetOneMessage()

@@ -1,0 +1,567 @@
+#include "media/ff_split_encode.h"
+
+extern "C" {
+#include <libavutil/crc.h>
+#include <libavutil/intreadwrite.h>
+#include <libavutil/md5.h>
+#include <libavutil/opt.h>
+}
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace quillon::media {
+namespace {
+
+constexpr int64_t kChunkSeconds = 10;
+constexpr int64_t kAacChunkSeconds = 20; // longer: its lead-in is longer
+constexpr int kFlacStreamInfoSize = 34;
+
+struct Chunk {
+    int64_t bodyStart = 0; // samples: the part of the stream this chunk stands for
+    int64_t bodyEnd = 0;
+    bool last = false;              // job thread only
+    std::vector<FramePtr> frames;   // lead-in + body + tail; emptied once encoded
+    std::vector<PacketPtr> packets; // in stream order, encoder time base
+    bool done = false;              // under Shared::mutex
+    bool aborted = false;
+    QString error;
+};
+
+int64_t RoundUp(int64_t value, int64_t unit)
+{
+    return (value + unit - 1) / unit * unit;
+}
+
+bool SameTiming(const AVPacket* a, const AVPacket* b)
+{
+    return a->pts == b->pts && a->duration == b->duration;
+}
+
+// FLAC frame header's "UTF-8" coded number.
+int Utf8Length(uint8_t first)
+{
+    if (first < 0x80)
+        return 1;
+    int n = 0;
+    while (n < 8 && (first & (0x80 >> n)))
+        ++n;
+    return n >= 2 && n <= 7 ? n : -1;
+}
+
+QByteArray Utf8Number(uint64_t v)
+{
+    QByteArray out;
+    if (v < 0x80) {
+        out.append(char(v));
+        return out;
+    }
+    int bytes = 2;
+    while (bytes < 7 && v >= (uint64_t(1) << (5 * bytes + 1)))
+        ++bytes;
+    out.resize(bytes);
+    for (int i = bytes - 1; i > 0; --i) {
+        out[i] = char(0x80 | (v & 0x3F));
+        v >>= 6;
+    }
+    out[0] = char((0xFF00 >> bytes) | v);
+    return out;
+}
+
+// Rewrites the frame number of a fixed-blocksize FLAC frame, with both checksums. False when
+// the packet is not such a frame.
+bool RenumberFlacFrame(AVPacket* pkt, uint64_t number)
+{
+    const uint8_t* d = pkt->data;
+    if (pkt->size < 8 || d[0] != 0xFF || d[1] != 0xF8)
+        return false;
+    const int len = Utf8Length(d[4]);
+    if (len < 0)
+        return false;
+    int extra = 0;
+    const int blockCode = d[2] >> 4, rateCode = d[2] & 0x0F;
+    extra += blockCode == 6 ? 1 : blockCode == 7 ? 2 : 0;
+    extra += rateCode == 12 ? 1 : (rateCode == 13 || rateCode == 14) ? 2 : 0;
+    const int oldHeader = 4 + len + extra; // without the CRC-8
+    if (pkt->size < oldHeader + 1 + 2)
+        return false;
+    const QByteArray num = Utf8Number(number);
+    QByteArray frame;
+    frame.reserve(pkt->size + 8);
+    frame.append(reinterpret_cast<const char*>(d), 4);
+    frame.append(num);
+    frame.append(reinterpret_cast<const char*>(d + 4 + len), extra);
+    const auto* crc8 = av_crc_get_table(AV_CRC_8_ATM);
+    frame.append(char(av_crc(crc8, 0, reinterpret_cast<const uint8_t*>(frame.constData()),
+                             size_t(frame.size()))));
+    frame.append(reinterpret_cast<const char*>(d + oldHeader + 1), pkt->size - (oldHeader + 1) - 2);
+    const auto* crc16 = av_crc_get_table(AV_CRC_16_ANSI);
+    const uint16_t footer = av_bswap16(uint16_t(av_crc(
+        crc16, 0, reinterpret_cast<const uint8_t*>(frame.constData()), size_t(frame.size()))));
+    frame.append(char(footer >> 8));
+    frame.append(char(footer & 0xFF));
+    if (frame.size() != pkt->size) {
+        PacketPtr copy = makePacket();
+        if (!copy || av_new_packet(copy.get(), int(frame.size())) < 0 ||
+            av_packet_copy_props(copy.get(), pkt) < 0)
+            throw std::bad_alloc();
+        memcpy(copy->data, frame.constData(), size_t(frame.size()));
+        av_packet_unref(pkt);
+        av_packet_move_ref(pkt, copy.get());
+    } else {
+        if (av_packet_make_writable(pkt) < 0)
+            throw std::bad_alloc();
+        memcpy(pkt->data, frame.constData(), size_t(frame.size()));
+    }
+    return true;
+}
+
+} // namespace
+
+bool splitSuitsPlan(const OutputPlan& plan)
+{
+    if (!plan.audio || plan.audioCopy || !plan.audioEncoder || plan.video || plan.subtitleCopy ||
+        plan.join || plan.frameHook)
+        return false;
+    // Not Vorbis: libvorbis places its blocks by the signal, so two encoders started at
+    // different points need not fall into step, and a sample-exact seam is not assured. Not
+    // Opus: its decoder predicts each frame from the one before, and a frame from another
+    // encoder costs about 2 dB at the seam.
+    static const char* const kNames[] = {"libmp3lame", "aac", "flac", "wmav1",
+                                         "wmav2",      "ac3", "mp2"};
+    for (const char* name : kNames) {
+        if (QLatin1String(plan.audioEncoder->name) == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+struct SplitAudioEncoder::Shared {
+    OutputPlan plan;
+    bool globalHeader = false;
+    AVCodecID codec = AV_CODEC_ID_NONE;
+    int frameSize = 0;
+    int64_t delay = 0; // encoder's initial padding, samples
+    int64_t chunkSamples = 0;
+    int64_t leadIn = 0;
+    int64_t tail = 0;
+    int threadCount = 0;
+    QByteArray extradata;
+
+    // Pool.
+    std::mutex mutex;
+    std::condition_variable workCv;
+    std::condition_variable doneCv;
+    std::deque<std::shared_ptr<Chunk>> queue;
+    bool closing = false;
+    std::atomic<bool> abort{false};
+    std::vector<std::thread> threads;
+
+    // Job thread.
+    std::deque<FramePtr> recent; // frames from (chunkStart - leadIn) on
+    int64_t chunkStart = 0;
+    int64_t received = 0;
+    std::deque<std::shared_ptr<Chunk>> inFlight; // dispatched, not yet joined, in order
+    int64_t cutStart = INT64_MIN;
+    AVMD5* md5 = nullptr; // FLAC: the signature of the whole stream
+    int bytesPerFlacSample = 0;
+    int minFrameBytes = INT_MAX;
+    int maxFrameBytes = 0;
+    int64_t totalSamples = 0;
+
+    ~Shared()
+    {
+        {
+            std::lock_guard lock(mutex);
+            closing = true;
+            queue.clear();
+        }
+        abort = true;
+        workCv.notify_all();
+        for (std::thread& t : threads)
+            t.join();
+        av_free(md5);
+    }
+
+    CodecContextPtr OpenEncoder(QString* error) const
+    {
+        CodecContextPtr enc = makeAudioEncoder(plan, globalHeader);
+        if (!enc) {
+            *error = QStringLiteral("Out of memory");
+            return nullptr;
+        }
+        // Each MP3 chunk starts with an empty bit reservoir; a frame must not borrow bytes
+        // from the thrown-away lead-in.
+        if (codec == AV_CODEC_ID_MP3)
+            av_opt_set_int(enc->priv_data, "reservoir", 0, 0);
+        if (!openEncoder(enc.get(), plan, error))
+            return nullptr;
+        return enc;
+    }
+
+    void PoolThread()
+    {
+        for (;;) {
+            std::shared_ptr<Chunk> chunk;
+            {
+                std::unique_lock lock(mutex);
+                workCv.wait(lock, [this] { return closing || !queue.empty(); });
+                if (queue.empty())
+                    return;
+                chunk = queue.front();
+                queue.pop_front();
+            }
+            QString error;
+            bool aborted = false;
+            try {
+                Encode(*chunk, &error, &aborted);
+            } catch (const std::bad_alloc&) {
+                error = QStringLiteral("Out of memory");
+            }
+            {
+                std::lock_guard lock(mutex);
+                chunk->frames.clear();
+                chunk->done = true;
+                chunk->aborted = aborted;
+                chunk->error = error;
+            }
+            doneCv.notify_all();
+        }
+    }
+
+    void Encode(Chunk& chunk, QString* error, bool* aborted) const
+    {
+        CodecContextPtr enc = OpenEncoder(error);
+        if (!enc)
+            return;
+        PacketPtr pkt = makePacket();
+        if (!pkt)
+            throw std::bad_alloc();
+        auto receive = [&]() -> bool {
+            for (;;) {
+                const int r = avcodec_receive_packet(enc.get(), pkt.get());
+                if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
+                    return true;
+                if (r < 0) {
+                    *error = QStringLiteral("Encoding failed: %1").arg(avErrorText(r));
+                    return false;
+                }
+                PacketPtr kept = makePacket();
+                if (!kept)
+                    throw std::bad_alloc();
+                av_packet_move_ref(kept.get(), pkt.get());
+                chunk.packets.push_back(std::move(kept));
+            }
+        };
+        for (const FramePtr& frame : chunk.frames) {
+            if (abort.load()) {
+                *aborted = true;
+                return;
+            }
+            const int r = avcodec_send_frame(enc.get(), frame.get());
+            if (r < 0) {
+                *error = QStringLiteral("Encoding failed: %1").arg(avErrorText(r));
+                return;
+            }
+            if (!receive())
+                return;
+        }
+        const int r = avcodec_send_frame(enc.get(), nullptr);
+        if (r < 0 && r != AVERROR_EOF) {
+            *error = QStringLiteral("Encoding failed: %1").arg(avErrorText(r));
+            return;
+        }
+        receive();
+    }
+
+    // Hands the gathered frames of the chunk starting at chunkStart to the pool.
+    void Dispatch(bool last)
+    {
+        auto chunk = std::make_shared<Chunk>();
+        chunk->bodyStart = chunkStart;
+        chunk->bodyEnd = last ? received : chunkStart + chunkSamples;
+        chunk->last = last;
+        const int64_t from = std::max<int64_t>(0, chunkStart - leadIn);
+        const int64_t to = last ? received : chunk->bodyEnd + tail;
+        for (const FramePtr& f : recent) {
+            if (f->pts < from || f->pts >= to)
+                continue;
+            FramePtr ref(av_frame_clone(f.get()));
+            if (!ref)
+                throw std::bad_alloc();
+            chunk->frames.push_back(std::move(ref));
+        }
+        chunkStart = chunk->bodyEnd;
+        while (!recent.empty() &&
+               recent.front()->pts + recent.front()->nb_samples <= chunkStart - leadIn)
+            recent.pop_front();
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(chunk);
+        }
+        inFlight.push_back(std::move(chunk));
+        workCv.notify_one();
+    }
+
+    // Where the stream passes from chunk a to chunk b: the first packet of b past its lead-in
+    // that a also produced with the same timing, after a packet both produced alike (so block
+    // sizes and overlaps agree on both sides of the seam).
+    int64_t SeamCut(const Chunk& a, const Chunk& b) const
+    {
+        const int64_t earliest = b.bodyStart - delay;
+        auto findInA = [&](int64_t pts) -> int {
+            for (size_t i = 0; i < a.packets.size(); ++i) {
+                if (a.packets[i]->size > 0 && a.packets[i]->pts == pts)
+                    return int(i);
+            }
+            return -1;
+        };
+        int64_t firstShared = INT64_MIN;
+        int64_t firstOwn = INT64_MIN;
+        for (size_t j = 0; j < b.packets.size(); ++j) {
+            const AVPacket* pb = b.packets[j].get();
+            if (pb->size <= 0 || pb->pts < earliest)
+                continue;
+            if (firstOwn == INT64_MIN)
+                firstOwn = pb->pts;
+            const int i = findInA(pb->pts);
+            if (i < 0)
+                continue;
+            if (firstShared == INT64_MIN)
+                firstShared = pb->pts;
+            if (!SameTiming(a.packets[size_t(i)].get(), pb))
+                continue;
+            if (i == 0 || j == 0 ||
+                SameTiming(a.packets[size_t(i - 1)].get(), b.packets[j - 1].get()))
+                return pb->pts;
+        }
+        if (firstShared != INT64_MIN)
+            return firstShared;
+        return firstOwn != INT64_MIN ? firstOwn : b.bodyStart - delay;
+    }
+
+    enum class Emit { Done, NotReady, Failed };
+
+    // Joins the front chunk into the stream once it and its successor are encoded. `stopping`:
+    // the stream ends early; a chunk whose successor was dropped ends at its own end.
+    Emit EmitFront(bool wait, bool stopping, const PacketSink& sink, QString* error)
+    {
+        if (inFlight.empty())
+            return Emit::NotReady;
+        const std::shared_ptr<Chunk> front = inFlight[0];
+        const std::shared_ptr<Chunk> next = inFlight.size() > 1 ? inFlight[1] : nullptr;
+        if (!front->last && !next && !stopping)
+            return Emit::NotReady;
+        {
+            std::unique_lock lock(mutex);
+            auto ready = [&] { return front->done && (front->last || !next || next->done); };
+            if (!ready()) {
+                if (!wait)
+                    return Emit::NotReady;
+                doneCv.wait(lock, ready);
+            }
+        }
+        if (!front->error.isEmpty() && !stopping) {
+            *error = front->error;
+            return Emit::Failed;
+        }
+        if (!front->error.isEmpty() || front->aborted)
+            return Emit::NotReady;
+        const bool nextUsable = next && next->error.isEmpty() && !next->aborted;
+        if (next && !next->error.isEmpty() && !stopping) {
+            *error = next->error;
+            return Emit::Failed;
+        }
+        int64_t cut = INT64_MAX;
+        if (!front->last)
+            cut = nextUsable ? SeamCut(*front, *next) : front->bodyEnd - delay;
+        for (PacketPtr& pkt : front->packets) {
+            if (pkt->pts < cutStart || pkt->pts >= cut)
+                continue;
+            Deliver(pkt.get(), front->last, sink);
+        }
+        cutStart = cut;
+        inFlight.pop_front();
+        if (!nextUsable && !front->last)
+            inFlight.clear(); // nothing joins on after a dropped chunk
+        return Emit::Done;
+    }
+
+    void Deliver(AVPacket* pkt, bool lastChunk, const PacketSink& sink)
+    {
+        if (codec == AV_CODEC_ID_FLAC) {
+            if (pkt->size > 0) {
+                RenumberFlacFrame(pkt, uint64_t(pkt->pts / frameSize));
+                minFrameBytes = std::min(minFrameBytes, pkt->size);
+                maxFrameBytes = std::max(maxFrameBytes, pkt->size);
+            } else if (lastChunk) {
+                PatchStreamInfo(pkt);
+            }
+        }
+        sink(pkt);
+    }
+
+    // The encoder's closing STREAMINFO speaks of its own chunk; make it speak of the stream.
+    void PatchStreamInfo(AVPacket* pkt)
+    {
+        size_t size = 0;
+        uint8_t* info = av_packet_get_side_data(pkt, AV_PKT_DATA_NEW_EXTRADATA, &size);
+        if (!info || size != size_t(kFlacStreamInfoSize) || !md5)
+            return;
+        if (maxFrameBytes > 0) {
+            AV_WB24(info + 4, minFrameBytes);
+            AV_WB24(info + 7, maxFrameBytes);
+        }
+        uint64_t word = AV_RB64(info + 10);
+        word = (word & ~((uint64_t(1) << 36) - 1)) | (uint64_t(totalSamples) & ((1ULL << 36) - 1));
+        AV_WB64(info + 10, word);
+        av_md5_final(md5, info + 18);
+        av_freep(&md5);
+    }
+
+    void UpdateSignature(const AVFrame* frame)
+    {
+        if (!md5)
+            return;
+        const int count = frame->nb_samples * frame->ch_layout.nb_channels;
+        if (bytesPerFlacSample == 2) {
+            av_md5_update(md5, frame->data[0], size_t(count) * 2);
+            return;
+        }
+        std::vector<uint8_t> bytes(size_t(count) * 3);
+        const auto* samples = reinterpret_cast<const int32_t*>(frame->data[0]);
+        for (int i = 0; i < count; ++i)
+            AV_WL24(bytes.data() + 3 * i, samples[i] >> 8);
+        av_md5_update(md5, bytes.data(), bytes.size());
+    }
+};
+
+SplitAudioEncoder::SplitAudioEncoder(std::unique_ptr<Shared> shared) : m_shared(std::move(shared))
+{
+}
+
+SplitAudioEncoder::~SplitAudioEncoder() = default;
+
+std::unique_ptr<SplitAudioEncoder>
+SplitAudioEncoder::create(const OutputPlan& plan, const AVCodecContext* reference, int threads)
+{
+    if (threads < 2 || !reference || reference->frame_size <= 0 || !splitSuitsPlan(plan))
+        return nullptr;
+    auto s = std::make_unique<Shared>();
+    s->plan = plan;
+    s->globalHeader = reference->flags & AV_CODEC_FLAG_GLOBAL_HEADER;
+    s->codec = reference->codec_id;
+    s->frameSize = reference->frame_size;
+    s->delay = std::max(0, reference->initial_padding);
+    s->threadCount = threads;
+    if (reference->extradata_size > 0)
+        s->extradata = QByteArray(reinterpret_cast<const char*>(reference->extradata),
+                                  reference->extradata_size);
+    if (s->codec == AV_CODEC_ID_FLAC) {
+        if (reference->sample_fmt != AV_SAMPLE_FMT_S16 &&
+            reference->sample_fmt != AV_SAMPLE_FMT_S32)
+            return nullptr;
+        s->bytesPerFlacSample = reference->bits_per_raw_sample > 16 ? 3 : 2;
+        s->md5 = av_md5_alloc();
+        if (!s->md5)
+            return nullptr;
+        av_md5_init(s->md5);
+    }
+
+    // Every chunk's encoder must declare the stream exactly as the reference did, or the
+    // joined packets would not match the header the output carries.
+    QString error;
+    CodecContextPtr probe = s->OpenEncoder(&error);
+    if (!probe || probe->frame_size != reference->frame_size ||
+        probe->initial_padding != reference->initial_padding ||
+        QByteArray(reinterpret_cast<const char*>(probe->extradata), probe->extradata_size) !=
+            s->extradata)
+        return nullptr;
+
+    const int64_t rate = reference->sample_rate;
+    const int64_t unit = s->frameSize;
+    if (s->codec == AV_CODEC_ID_FLAC) {
+        s->chunkSamples = RoundUp(rate * kChunkSeconds, unit); // frames stand alone
+    } else {
+        // AAC's rate control takes about a second to settle; the others a few frames.
+        const bool aac = s->codec == AV_CODEC_ID_AAC;
+        const int64_t settle = aac ? rate : rate / 5;
+        s->leadIn = RoundUp(std::max<int64_t>(s->delay + 4 * s->frameSize, settle), unit);
+        s->tail = RoundUp(std::max<int64_t>(s->delay + 3 * s->frameSize, rate / 10), unit);
+        s->chunkSamples = RoundUp(rate * (aac ? kAacChunkSeconds : kChunkSeconds), unit);
+    }
+    Shared* raw = s.get();
+    for (int i = 0; i < threads; ++i)
+        s->threads.emplace_back([raw] { raw->PoolThread(); });
+    return std::unique_ptr<SplitAudioEncoder>(new SplitAudioEncoder(std::move(s)));
+}
+
+bool SplitAudioEncoder::send(const AVFrame* frame, const PacketSink& sink, QString* error)
+{
+    Shared& s = *m_shared;
+    FramePtr ref(av_frame_clone(frame));
+    if (!ref)
+        throw std::bad_alloc();
+    s.UpdateSignature(frame);
+    s.totalSamples += frame->nb_samples;
+    s.received = frame->pts + frame->nb_samples;
+    s.recent.push_back(std::move(ref));
+    if (s.received >= s.chunkStart + s.chunkSamples + s.tail)
+        s.Dispatch(false);
+    // Join what is ready; wait while more chunks are in flight than the pool can work on.
+    for (;;) {
+        const bool full = s.inFlight.size() > size_t(s.threadCount) + 1;
+        const Shared::Emit e = s.EmitFront(full, false, sink, error);
+        if (e == Shared::Emit::Failed)
+            return false;
+        if (e == Shared::Emit::NotReady)
+            return true;
+    }
+}
+
+bool SplitAudioEncoder::finish(bool complete, const PacketSink& sink, QString* error)
+{
+    Shared& s = *m_shared;
+    if (complete) {
+        if (s.received > s.chunkStart || s.inFlight.empty())
+            s.Dispatch(true);
+        else
+            s.inFlight.back()->last = true; // the stream ended right at a chunk's end
+    } else {
+        // Chunks being encoded are finished, so the file ends with what they stand for; those
+        // no thread has taken yet are dropped.
+        std::lock_guard lock(s.mutex);
+        for (const std::shared_ptr<Chunk>& c : s.queue) {
+            c->done = true;
+            c->aborted = true;
+        }
+        s.queue.clear();
+    }
+    {
+        std::lock_guard lock(s.mutex);
+        s.closing = true;
+    }
+    s.workCv.notify_all();
+    bool ok = true;
+    for (;;) {
+        const Shared::Emit e = s.EmitFront(true, !complete, sink, error);
+        if (e == Shared::Emit::Failed)
+            ok = false;
+        if (e != Shared::Emit::Done)
+            break;
+    }
+    if (!ok) {
+        s.abort = true;
+        std::lock_guard lock(s.mutex);
+        s.queue.clear();
+    }
+    for (std::thread& t : s.threads)
+        t.join();
+    s.threads.clear();
+    return ok;
+}
+
+} // namespace quillon::media

@@ -1,0 +1,143 @@
+// Setting up engine tasks: the settings check is remembered per setting without changing its
+// outcome, the output file is created empty, never written before the conversion, and set-up
+// moved to the workers reports what it refuses as failed tasks.
+#include "media_fixtures.h"
+#include "test_engine_util.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace quillon::media;
+using namespace quillon::test;
+
+namespace {
+
+class TestEngineSetup : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_tone;
+    QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        av_log_set_level(AV_LOG_QUIET);
+        QVERIFY(m_dir.isValid());
+        m_tone = makeTone(m_dir.path(), "tone.wav", 1);
+        QVERIFY(!m_tone.isEmpty());
+    }
+
+    // The same refused setting is refused for every task with the same text; a good one
+    // between them is still taken.
+    void refusalIsRemembered()
+    {
+        std::unique_ptr<ConversionEngine> engine = createFfmpegEngine();
+        OutputOptions bad;
+        bad.AudioCodec = "mp2";
+        bad.AudioBitrate = 1000; // no MP2 bit rate
+        OutputOptions good = bad;
+        good.AudioBitrate = 128000;
+        QStringList errors;
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(engine->addTask(m_tone, InputOptions{}), i);
+            const bool ok = engine->setOutputFile(i, Out(QStringLiteral("t%1.mp2").arg(i)),
+                                                  i == 1 ? good : bad);
+            QCOMPARE(ok, i == 1);
+            if (!ok)
+                errors << engine->lastError();
+            QCOMPARE(QFile::exists(Out(QStringLiteral("t%1.mp2").arg(i))), i == 1);
+        }
+        QCOMPARE(errors.size(), 2);
+        QVERIFY(errors[0].contains("mp2"));
+        QCOMPARE(errors[1], errors[0]);
+    }
+
+    // The output exists (later names depend on it) but holds nothing until the conversion,
+    // which then writes a complete file.
+    void outputStaysEmptyUntilConverted()
+    {
+        std::unique_ptr<ConversionEngine> engine = createFfmpegEngine();
+        EngineLog log(*engine);
+        OutputOptions options;
+        options.AudioCodec = "libmp3lame";
+        QCOMPARE(engine->addTask(m_tone, InputOptions{}), 0);
+        QVERIFY(engine->setOutputFile(0, Out("out.mp3"), options));
+        QCOMPARE(QFileInfo(Out("out.mp3")).size(), 0);
+        QVERIFY(engine->start(1));
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
+        QVERIFY(log.taskEnd(0) && log.taskEnd(0)->Finished);
+        const FileFacts facts = readBack(Out("out.mp3"));
+        QVERIFY(facts.ok);
+        QCOMPARE(facts.audioCodec, QStringLiteral("mp3"));
+        QVERIFY(std::abs(facts.durationS - 1.0) < 0.1);
+    }
+
+    // Set-up on the workers: a missing file is still refused at once; a file that cannot be
+    // read and a setting the encoder refuses end their tasks Failed with the reason (their
+    // reserved outputs removed) while the others convert.
+    void setupOnWorkersReportsRefusalsAsFailures()
+    {
+        std::unique_ptr<ConversionEngine> engine = createFfmpegEngine();
+        engine->setSetupOnWorkers(true);
+        EngineLog log(*engine);
+        QCOMPARE(engine->addTask(Out("missing.wav"), InputOptions{}), -1);
+        QVERIFY(engine->lastError().contains("missing.wav"));
+
+        const QString garbage = writeFile(m_dir.path(), "garbage.wav", QByteArray(4096, 'x'));
+        OutputOptions good;
+        good.AudioCodec = "flac";
+        OutputOptions bad;
+        bad.AudioCodec = "mp2";
+        bad.AudioBitrate = 1000; // no MP2 bit rate
+        const QList<QPair<QString, OutputOptions>> tasks{
+            {m_tone, bad}, {garbage, good}, {m_tone, good}};
+        QStringList outputs;
+        for (int i = 0; i < tasks.size(); ++i) {
+            QCOMPARE(engine->addTask(tasks[i].first, InputOptions{}), i);
+            outputs << Out(QStringLiteral("w%1.%2").arg(i).arg(i == 0 ? "mp2" : "flac"));
+            QVERIFY(engine->setOutputFile(i, outputs[i], tasks[i].second));
+            QVERIFY(QFile::exists(outputs[i])); // the name is taken at once
+        }
+        QVERIFY(engine->start(2));
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
+        for (int i : {0, 1}) {
+            QVERIFY(log.taskEnd(i) && log.taskEnd(i)->Exception && !log.taskEnd(i)->Finished);
+            QVERIFY(!QFile::exists(outputs[i]));
+        }
+        QVERIFY(log.taskEnd(0)->ErrorText.contains("mp2"));
+        QVERIFY(log.taskEnd(1)->ErrorText.contains("garbage.wav"));
+        QVERIFY(log.taskEnd(2) && log.taskEnd(2)->Finished);
+        QVERIFY(readBack(outputs[2]).ok);
+    }
+
+    // Reading the input on the worker and converting from the opened file gives the same
+    // bytes as the set-up made at once.
+    void setupOnWorkersGivesTheSameFile()
+    {
+        QByteArray bytes[2];
+        for (int onWorkers : {0, 1}) {
+            std::unique_ptr<ConversionEngine> engine = createFfmpegEngine();
+            engine->setSetupOnWorkers(onWorkers);
+            EngineLog log(*engine);
+            OutputOptions flac;
+            flac.AudioCodec = "flac";
+            const QString out = Out(QStringLiteral("same%1.flac").arg(onWorkers));
+            QCOMPARE(engine->addTask(m_tone, InputOptions{}), 0);
+            QVERIFY(engine->setOutputFile(0, out, flac));
+            QVERIFY(engine->start(1));
+            QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
+            QVERIFY(log.taskEnd(0) && log.taskEnd(0)->Finished);
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            bytes[onWorkers] = file.readAll();
+        }
+        QVERIFY(bytes[0].size() > 1000);
+        QCOMPARE(bytes[1], bytes[0]);
+    }
+};
+
+} // namespace
+
+QTEST_GUILESS_MAIN(TestEngineSetup)
+#include "test_engine_setup.moc"

@@ -1,0 +1,339 @@
+// Long audio encoded in pieces on several threads and joined: sample count, seams, stop.
+#include "media/ff_engine_job.h"
+#include "media/ff_engine_plan.h"
+#include "media/ff_split_encode.h"
+#include "media_fixtures.h"
+#include "test_engine_util.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+using namespace quillon::media;
+using namespace quillon::test;
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kSeconds = 25;        // two seams at 10 s chunks, one at 20 s chunks
+constexpr int kWindow = kRate / 20; // 50 ms
+
+// The first audio stream decoded, mixed to mono float at kRate. The decoder applies the
+// container's encoder delay and padding (skip samples), as players do.
+std::vector<float> decodeMono(const QString& path, bool* ok)
+{
+    *ok = false;
+    std::vector<float> out;
+    AVFormatContext* ctx = nullptr;
+    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return out;
+    const AVCodec* codec = nullptr;
+    const int idx = avformat_find_stream_info(ctx, nullptr) < 0
+                        ? -1
+                        : av_find_best_stream(ctx, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    AVCodecContext* dec = idx >= 0 ? avcodec_alloc_context3(codec) : nullptr;
+    SwrContext* swr = nullptr;
+    if (dec && avcodec_parameters_to_context(dec, ctx->streams[idx]->codecpar) >= 0 &&
+        avcodec_open2(dec, codec, nullptr) >= 0) {
+        AVPacket* pkt = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        bool failed = false;
+        auto take = [&] {
+            while (avcodec_receive_frame(dec, frame) >= 0) {
+                if (!swr) {
+                    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+                    if (swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_FLT, kRate,
+                                            &frame->ch_layout, AVSampleFormat(frame->format),
+                                            frame->sample_rate, 0, nullptr) < 0 ||
+                        swr_init(swr) < 0) {
+                        failed = true;
+                        return;
+                    }
+                }
+                const int room = swr_get_out_samples(swr, frame->nb_samples);
+                const size_t at = out.size();
+                out.resize(at + size_t(std::max(room, 0)));
+                auto* dst = reinterpret_cast<uint8_t*>(out.data() + at);
+                const int got =
+                    swr_convert(swr, &dst, room, const_cast<const uint8_t**>(frame->extended_data),
+                                frame->nb_samples);
+                out.resize(at + size_t(std::max(got, 0)));
+            }
+        };
+        while (av_read_frame(ctx, pkt) >= 0) {
+            if (pkt->stream_index == idx && avcodec_send_packet(dec, pkt) >= 0)
+                take();
+            av_packet_unref(pkt);
+        }
+        avcodec_send_packet(dec, nullptr);
+        take();
+        if (swr) {
+            const int room = swr_get_out_samples(swr, 0);
+            const size_t at = out.size();
+            out.resize(at + size_t(std::max(room, 0)));
+            auto* dst = reinterpret_cast<uint8_t*>(out.data() + at);
+            const int got = swr_convert(swr, &dst, room, nullptr, 0);
+            out.resize(at + size_t(std::max(got, 0)));
+        }
+        *ok = !failed;
+        av_frame_free(&frame);
+        av_packet_free(&pkt);
+    }
+    swr_free(&swr);
+    avcodec_free_context(&dec);
+    avformat_close_input(&ctx);
+    return out;
+}
+
+// Signal-to-noise ratio of each 50 ms window of `coded` against `source`, in dB.
+std::vector<double> windowSnr(const std::vector<float>& source, const std::vector<float>& coded)
+{
+    std::vector<double> snr;
+    const size_t n = std::min(source.size(), coded.size());
+    for (size_t at = 0; at + kWindow <= n; at += kWindow) {
+        double signal = 0, noise = 0;
+        for (size_t i = at; i < at + kWindow; ++i) {
+            signal += double(source[i]) * source[i];
+            const double e = double(coded[i]) - source[i];
+            noise += e * e;
+        }
+        snr.push_back(10 * std::log10(signal / std::max(noise, 1e-20)));
+    }
+    return snr;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+class TestSplitEncode : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_sweep; // kSeconds of a rising tone, 48 kHz mono, 16 bit
+    QString m_long;  // 60 s of noise, long enough for the engine to split it on its own
+    std::vector<float> m_source;
+
+    QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    // Converts m_sweep with the job, split on `threads` threads (0: one piece).
+    bool Convert(const QString& output, const QString& acodec, int threads, QString* error)
+    {
+        InputFacts facts;
+        if (!readInputFacts(m_sweep, InputOptions{}, &facts, error))
+            return false;
+        const std::vector<InputFacts> inputs{facts};
+        OutputOptions options;
+        options.AudioCodec = acodec;
+        if (acodec != "flac")
+            options.AudioBitrate = 128000;
+        OutputPlan plan;
+        if (!planOutput(inputs, output, options, &plan, error))
+            return false;
+        std::atomic<bool> stop{false};
+        JobHooks hooks;
+        hooks.stop = &stop;
+        hooks.gate = [] {};
+        hooks.audioSplitThreads = threads;
+        return runJob(inputs, plan, hooks, error) == JobOutcome::Finished;
+    }
+
+    // True when the split encoder takes this codec for m_sweep (it refuses what it cannot join).
+    bool Splits(const QString& output, const QString& acodec)
+    {
+        InputFacts facts;
+        QString error;
+        OutputOptions options;
+        options.AudioCodec = acodec;
+        OutputPlan plan;
+        if (!readInputFacts(m_sweep, InputOptions{}, &facts, &error) ||
+            !planOutput({facts}, Out("probe_" + QFileInfo(output).fileName()), options, &plan,
+                        &error))
+            return false;
+        CodecContextPtr reference = makeAudioEncoder(plan, plan.muxer->flags & AVFMT_GLOBALHEADER);
+        return reference && openEncoder(reference.get(), plan, &error) &&
+               SplitAudioEncoder::create(plan, reference.get(), 2) != nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        av_log_set_level(AV_LOG_ERROR);
+        QVERIFY(m_dir.isValid());
+        // Frequency rising from 100 Hz to 2.1 kHz: every window holds another tone.
+        m_sweep = makeMedia(m_dir.path(), "sweep.wav",
+                            {"-f", "lavfi", "-i",
+                             QStringLiteral("aevalsrc=0.5*sin(2*PI*(100*t+40*t*t)):s=%1:d=%2")
+                                 .arg(kRate)
+                                 .arg(kSeconds),
+                             "-c:a", "pcm_s16le"});
+        m_long =
+            makeMedia(m_dir.path(), "long.wav",
+                      {"-f", "lavfi", "-i", "anoisesrc=d=60:c=pink:r=48000:a=0.3", "-ac", "2"});
+        QVERIFY(!m_sweep.isEmpty() && !m_long.isEmpty());
+        bool ok = false;
+        m_source = decodeMono(m_sweep, &ok);
+        QVERIFY(ok);
+        QCOMPARE(qsizetype(m_source.size()), qsizetype(kRate) * kSeconds);
+    }
+
+    void joinedStream_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("codec");
+        QTest::addColumn<bool>("gaplessContainer"); // the file records delay and padding
+        QTest::addColumn<bool>("lossy");
+        QTest::newRow("mp3") << ".mp3"
+                             << "libmp3lame" << true << true;
+        QTest::newRow("aac") << ".m4a"
+                             << "aac" << true << true;
+        QTest::newRow("flac") << ".flac"
+                              << "flac" << true << false;
+        QTest::newRow("wma") << ".wma"
+                             << "wmav2" << false << true;
+        QTest::newRow("ac3") << ".ac3"
+                             << "ac3" << false << true;
+        QTest::newRow("mp2") << ".mp2"
+                             << "mp2" << false << true;
+    }
+
+    // The joined stream has exactly the samples of a one-piece encode (the source's count where
+    // the container records the encoder's delay and padding), and no seam is worse than the
+    // windows around it.
+    void joinedStream()
+    {
+        QFETCH(QString, ext);
+        QFETCH(QString, codec);
+        QFETCH(bool, gaplessContainer);
+        QFETCH(bool, lossy);
+        const QString split = Out("split_" + codec + ext);
+        const QString whole = Out("whole_" + codec + ext);
+        QString error;
+        QVERIFY2(Convert(split, codec, 2, &error), qPrintable(error));
+        QVERIFY2(Convert(whole, codec, 0, &error), qPrintable(error));
+        QVERIFY2(Splits(split, codec), "the encoder is not split");
+        // FLAC frames stand alone: joined, they are the one-piece file byte for byte.
+        if (codec == "flac")
+            QCOMPARE(fileBytes(split), fileBytes(whole));
+        bool ok = false;
+        const std::vector<float> joined = decodeMono(split, &ok);
+        QVERIFY(ok);
+        const std::vector<float> onePiece = decodeMono(whole, &ok);
+        QVERIFY(ok);
+        QCOMPARE(joined.size(), onePiece.size());
+        if (gaplessContainer && codec != "aac") // FFmpeg 5.1's MP4 muxer rounds its last packet
+            QCOMPARE(joined.size(), m_source.size());
+        if (!lossy) {
+            QVERIFY(joined == m_source);
+            return;
+        }
+        if (!gaplessContainer)
+            return; // no shared timeline with the source to measure against
+        const std::vector<double> snr = windowSnr(m_source, joined);
+        const int chunkSeconds = codec == "aac" ? 20 : 10;
+        for (int seam = chunkSeconds; seam < kSeconds; seam += chunkSeconds) {
+            const int seamWindow = seam * 20;
+            const int last = seamWindow + 1;
+            std::vector<double> around;
+            for (int w = seamWindow - 40; w <= last + 40; ++w)
+                if (w >= 0 && w < int(snr.size()))
+                    around.push_back(snr[size_t(w)]);
+            const double reference = median(around);
+            for (int w = seamWindow - 1; w <= last && w < int(snr.size()); ++w)
+                QVERIFY2(snr[size_t(w)] >= reference - 1.0,
+                         qPrintable(QStringLiteral("%1 s seam: window at %2 s has %3 dB, the "
+                                                   "windows around it %4 dB")
+                                        .arg(seam)
+                                        .arg(w * 0.05)
+                                        .arg(snr[size_t(w)], 0, 'f', 2)
+                                        .arg(reference, 0, 'f', 2)));
+        }
+    }
+
+    // Stopped mid-way, the engine leaves what was joined so far as a file that plays, or no
+    // file at all.
+    void stopLeavesPlayableFile()
+    {
+        if (std::thread::hardware_concurrency() < 2)
+            QSKIP("one core: the engine does not split");
+        std::unique_ptr<ConversionEngine> engine = createFfmpegEngine();
+        EngineLog log(*engine);
+        int64_t reached = 0;
+        engine->OnProgress = [&](int, int64_t pos, int64_t) {
+            reached = pos;
+            if (pos >= 35 * int64_t(AV_TIME_BASE) && engine->isConverting())
+                engine->stop(false);
+        };
+        QCOMPARE(engine->addTask(m_long, InputOptions{}), 0);
+        OutputOptions options;
+        options.AudioCodec = "libmp3lame";
+        options.AudioBitrate = 128000;
+        const QString output = Out("stopped.mp3");
+        QVERIFY2(engine->setOutputFile(0, output, options), qPrintable(engine->lastError()));
+        QVERIFY(engine->start(1));
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 120000);
+        const TaskEndInfo* end = log.taskEnd(0);
+        QVERIFY(end);
+        QVERIFY(!end->Exception);
+        if (end->Finished)
+            QSKIP("the conversion ended before the stop reached it");
+        QVERIFY(reached >= 35 * int64_t(AV_TIME_BASE));
+        if (!QFile::exists(output))
+            return;
+        const FileFacts facts = readBack(output);
+        QVERIFY(facts.ok);
+        QCOMPARE(facts.audioCodec, QStringLiteral("mp3"));
+        bool ok = false;
+        const std::vector<float> samples = decodeMono(output, &ok);
+        QVERIFY(ok);
+        QVERIFY(samples.size() < size_t(60 * kRate));
+    }
+
+    // With the split turned off the same task is encoded in one piece.
+    void engineSplitsLongAudioUnlessTurnedOff()
+    {
+        if (std::thread::hardware_concurrency() < 2)
+            QSKIP("one core: the engine does not split");
+        QByteArray bytes[2];
+        for (int split = 0; split < 2; ++split) {
+            std::unique_ptr<ConversionEngine> engine = createFfmpegEngine();
+            engine->setSplitEncoding(split == 1);
+            EngineLog log(*engine);
+            QCOMPARE(engine->addTask(m_long, InputOptions{}), 0);
+            OutputOptions options;
+            options.AudioCodec = "libmp3lame";
+            options.AudioBitrate = 128000;
+            const QString output = Out(QStringLiteral("engine%1.mp3").arg(split));
+            QVERIFY(engine->setOutputFile(0, output, options));
+            QVERIFY(engine->start(1));
+            QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 120000);
+            QVERIFY(log.taskEnd(0) && log.taskEnd(0)->Finished);
+            bool ok = false;
+            QCOMPARE(decodeMono(output, &ok).size(), size_t(60 * kRate));
+            QVERIFY(ok);
+            bytes[split] = fileBytes(output);
+        }
+        // Pieces start with an empty bit reservoir, so the joined file differs from one piece.
+        QVERIFY(bytes[0] != bytes[1]);
+    }
+};
+
+} // namespace
+
+QTEST_GUILESS_MAIN(TestSplitEncode)
+#include "test_split_encode.moc"
