@@ -238,6 +238,7 @@ void ConversionController::startRun()
     // Tasks the engine refuses stay out of the run with their reason; the others go on.
     int considered = 0;
     QStringList refusals;
+    m_runRefusals.clear();
     const auto leaveOut = [&](const QModelIndex& node, quillon::TaskRecord& task,
                               const QString& reason) {
         task.StatusNote = reason;
@@ -442,6 +443,14 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
         // The stop that the user confirmed closes the dialog itself: no finish, no merge pass.
         if (m_run.StopRequested)
             return;
+        if (!m_runRefusals.isEmpty()) {
+            quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
+                                 QStringLiteral("%1 of %2 files cannot be converted:\n%3")
+                                     .arg(m_runRefusals.size())
+                                     .arg(engine->tasksCount())
+                                     .arg(m_runRefusals.join(QLatin1Char('\n'))));
+            m_runRefusals.clear();
+        }
         if (m_mergeTemp.isEmpty() || m_run.FinalPhase)
             finishRun(true);
         else
@@ -467,15 +476,25 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
     }
     if (info.Exception) {
         // The list marks the task, its tooltip keeps the reason, and the warning names it.
+        QString name;
         if (info.TaskIndex >= 0 && info.TaskIndex < m_run.EngineTaskIDs.size()) {
             const QModelIndex node =
                 m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[info.TaskIndex].toInt());
             if (quillon::TaskRecord* record = m_tasks.record(node)) {
                 record->State = kFailed;
                 record->StatusNote = info.ErrorText;
+                name = record->FileName;
                 m_tasks.recordChanged(node);
                 emit listRefreshNeeded();
             }
+        }
+        // A file refused before its conversion began waits for the one message at the end;
+        // a conversion that fails on its way is told at once.
+        if (info.Refused) {
+            m_runRefusals << QStringLiteral("%1: %2").arg(name, info.ErrorText);
+            if (parallel && engine->Tag != 0)
+                showParallelProgress();
+            return;
         }
         QString text = TaskFailedText();
         if (!info.ErrorText.isEmpty())
@@ -538,9 +557,7 @@ void ConversionController::showParallelProgress()
         form->currentFileLabel->setText(caption);
     } else if (running.size() > 1) {
         caption = quillon::runningTasksCaption(running, count, names);
-        const int width = std::max(form->currentFileLabel->width(), 100);
-        form->currentFileLabel->setText(
-            form->currentFileLabel->fontMetrics().elidedText(caption, Qt::ElideMiddle, width));
+        form->currentFileLabel->setText(caption); // shortened in the middle as it is drawn
     }
     if (least >= 0) {
         form->currentGauge->setRange(0, 100);

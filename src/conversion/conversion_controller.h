@@ -143,4 +143,7 @@ private:
         bool ended = false;
     };
     std::vector<TaskProgress> m_taskProgress;
+    // Tasks a worker refused while setting them up ("name: reason"), told in one message when
+    // the run ends rather than one message each.
+    QStringList m_runRefusals;
 };

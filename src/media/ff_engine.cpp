@@ -423,6 +423,7 @@ private:
                 task.hasOutput ? setupError : QStringLiteral("The task has no output file");
             if (task.hasOutput && m_stop)
                 info.Exception = false; // stopped while reading: not a failure
+            info.Refused = info.Exception;
             if (task.hasOutput)
                 removeEmptyOutput(task.output.FileName);
             Post([this, info] {

@@ -111,6 +111,9 @@ struct TaskEndInfo {
     QString ErrorText;      // why it failed, when Exception
     // A finished task whose input was damaged: what was kept and where the input broke off.
     QString WarningText;
+    // Failed before any conversion: its inputs could not be read or its settings were refused
+    // when a worker set it up (with Exception).
+    bool Refused = false;
 };
 
 enum class ThreadPriority { Idle = 0, Lowest, Lower, Normal, Higher, Highest };

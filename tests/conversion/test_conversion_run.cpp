@@ -203,17 +203,19 @@ private slots:
         });
         RunToFinish();
 
+        // The worker refuses it when it comes to set it up: one message at the end names it.
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].kind, MessageKind::Warning);
-        QVERIFY(m_messages[0].text.startsWith("Current file can not be conversion!"));
+        QVERIFY2(m_messages[0].text.startsWith("1 of 3 files cannot be converted:\ndoomed.wav: "),
+                 qPrintable(m_messages[0].text));
         QCOMPARE(State(a), "Done");
         QCOMPARE(State(b), "Failed");
-        // The engine's reason is kept on the task and added to the warning on a line of its own.
+        // The engine's reason is kept on the task and ends the message.
         TaskModel& model = m_form1->taskList()->model();
         const QModelIndex failed = model.findTaskNodeByID(b);
         const QString reason = model.record(failed)->StatusNote;
         QVERIFY(!reason.isEmpty());
-        QVERIFY(m_messages[0].text.endsWith(QLatin1Char('\n') + reason));
+        QVERIFY(m_messages[0].text.endsWith(": " + reason));
         QCOMPARE(model.data(failed, Qt::ToolTipRole).toString(), reason);
         QVERIFY(model.data(model.findTaskNodeByID(a), Qt::ToolTipRole).isNull());
         QCOMPARE(State(c), "Done");
