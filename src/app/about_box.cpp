@@ -46,12 +46,14 @@ AboutBox::AboutBox(QWidget* parent)
     m_mail->setText(QString::fromLatin1(kSupportMail));
     m_mail->setGeometry(150, 132, 210, 20);
     m_mail->setCursor(Qt::PointingHandCursor);
+    m_mail->setToolTip(QStringLiteral("Write to support"));
 
     m_homePage = new HoverImage(this);
     m_homePage->setObjectName(QStringLiteral("homePageLabel"));
     m_homePage->setText(QString::fromLatin1(kHomePage));
     m_homePage->setGeometry(150, 156, 210, 20);
     m_homePage->setCursor(Qt::PointingHandCursor);
+    m_homePage->setToolTip(QStringLiteral("Open the home page"));
 
     for (HoverImage* link : {m_mail, m_homePage}) {
         setLinkColor(link, kLinkColor);

@@ -1,9 +1,11 @@
 #include "main_window.h"
 
 #include "app/about_box.h"
+#include "app/desktop_notifier.h"
 #include "app/fading_image_button.h"
 #include "app/message_box.h"
 #include "app/pictures.h"
+#include "app/queue_notice.h"
 #include "app/window_util.h"
 #include "conversion/progress_dialog.h"
 #include "media/media_loader.h"
@@ -91,6 +93,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     createMenus();
     createTray();
     wirePanels();
+    setKeyboardOrder();
     if (!m_profiles->loadProfiles(m_exeFolder, m_folders.settingsFolder)) {
         m_startupOk = false;
         return;
@@ -217,12 +220,16 @@ void MainWindow::createOutputRow()
     m_outputFolderEdit->setGeometry(60, 497, 465, 24);
     m_browseOutputFolderButton = MakeButton(client, QStringLiteral("browseOutputFolderButton"),
                                             QStringLiteral("browse"), 531, 497);
+    m_browseOutputFolderButton->setActionText(QStringLiteral("Browse for the output folder"),
+                                              QStringLiteral("Choose the output folder"));
     m_openOutputFolderButton = new QPushButton(QStringLiteral("Open"), client);
     m_openOutputFolderButton->setObjectName(QStringLiteral("openOutputFolderButton"));
     m_openOutputFolderButton->setGeometry(569, 497, 75, 24);
     m_convertButton =
         MakeButton(client, QStringLiteral("convertButton"), QStringLiteral("run"), 714, 445, true);
     m_convertButton->setFixedSize(78, 78);
+    m_convertButton->setActionText(QStringLiteral("Convert"),
+                                   QStringLiteral("Convert the checked files"));
     m_convertButton->setEnabled(false);
 
     connect(m_browseOutputFolderButton, &FadingImageButton::clicked, this,
@@ -243,18 +250,19 @@ void MainWindow::createMenus()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("mainMenuBar"));
 
-    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    // Captions carry their mnemonics ("&"); no two items of one menu share one.
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->addAction(m_taskList->addFilesAction());
     file->addAction(m_taskList->addFolderAction());
     file->addAction(m_taskList->informationAction());
     file->addSeparator();
     m_preferencesAction =
-        add(file, "preferencesAction", "Preferences...", &MainWindow::onPreferences);
+        add(file, "preferencesAction", "&Preferences...", &MainWindow::onPreferences);
     file->addSeparator();
-    m_exitAction = add(file, "exitAction", "Exit");
+    m_exitAction = add(file, "exitAction", "E&xit");
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->addAction(m_taskList->removeAction());
     edit->addAction(m_taskList->clearAction());
     edit->addAction(m_taskList->selectAllAction());
@@ -264,25 +272,25 @@ void MainWindow::createMenus()
     edit->addAction(m_taskList->checkAllAction());
     edit->addAction(m_taskList->uncheckAllAction());
 
-    QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
+    QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
     tools->addAction(m_taskList->addProfileAction());
     tools->addAction(m_taskList->mergeAction());
     tools->addAction(m_taskList->clipAction());
 
-    QMenu* actions = bar->addMenu(QStringLiteral("Actions"));
-    m_startConversionAction = add(actions, "startConversionAction", "Start Conversion");
-    m_afterDoneMenu = actions->addMenu(QStringLiteral("After Done"));
+    QMenu* actions = bar->addMenu(QStringLiteral("&Actions"));
+    m_startConversionAction = add(actions, "startConversionAction", "&Start Conversion");
+    m_afterDoneMenu = actions->addMenu(QStringLiteral("After &Done"));
     m_afterDoneMenu->setObjectName(QStringLiteral("afterDoneMenu"));
     m_afterDoneGroup = new QActionGroup(this);
     m_afterDoneGroup->setExclusive(true);
     // In the order of the preferences' after-done choices.
     const std::pair<const char*, const char*> afterDone[] = {
-        {"afterDoneNothingAction", "No Action"},
-        {"afterDoneExitAction", "Exit"},
-        {"afterDoneOpenFolderAction", "Open Destination Folder"},
-        {"afterDoneExitAndOpenFolderAction", "Exit and Open Destination Folder"},
-        {"afterDoneRestartAction", "Restart Computer"},
-        {"afterDoneShutDownAction", "Shut Down"},
+        {"afterDoneNothingAction", "&No Action"},
+        {"afterDoneExitAction", "E&xit"},
+        {"afterDoneOpenFolderAction", "&Open Destination Folder"},
+        {"afterDoneExitAndOpenFolderAction", "Exit &and Open Destination Folder"},
+        {"afterDoneRestartAction", "&Restart Computer"},
+        {"afterDoneShutDownAction", "S&hut Down"},
     };
     for (int i = 0; i < 6; ++i) {
         QAction* a = add(m_afterDoneMenu, afterDone[i].first, afterDone[i].second);
@@ -292,23 +300,35 @@ void MainWindow::createMenus()
     }
     m_afterDoneGroup->actions().first()->setChecked(true);
 
-    QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    connect(add(help, "homePageAction", "Home Page"), &QAction::triggered, this,
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    connect(add(help, "homePageAction", "H&ome Page"), &QAction::triggered, this,
             [] { quillon::platform::shellOpen(QString::fromLatin1(kHomePage)); });
-    connect(add(help, "productPageAction", "Product Page"), &QAction::triggered, this,
+    connect(add(help, "productPageAction", "&Product Page"), &QAction::triggered, this,
             [] { quillon::platform::shellOpen(QString::fromLatin1(kProductPage)); });
-    connect(add(help, "helpAction", "Help"), &QAction::triggered, this,
+    QAction* helpAction = add(help, "helpAction", "&Help");
+    connect(helpAction, &QAction::triggered, this,
             [this] { quillon::platform::shellOpen(m_exeFolder + QStringLiteral("Help.CHM")); });
-    connect(add(help, "emailAction", "Email"), &QAction::triggered, this, [] {
+    connect(add(help, "emailAction", "&Email"), &QAction::triggered, this, [] {
         quillon::platform::shellOpen(QStringLiteral("mailto:") + QString::fromLatin1(kSupportMail));
     });
     help->addSeparator();
-    m_aboutAction = add(help, "aboutAction", "About", &MainWindow::onAbout);
+    m_aboutAction = add(help, "aboutAction", "&About", &MainWindow::onAbout);
+
+    // The usual keys. They act while the window is active, like the menu items themselves; a
+    // line edit with the focus keeps its own Ctrl+A and Delete.
+    m_taskList->addFilesAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_taskList->addFolderAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    m_taskList->removeAction()->setShortcut(QKeySequence(Qt::Key_Delete));
+    m_taskList->selectAllAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    m_startConversionAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    helpAction->setShortcut(QKeySequence(Qt::Key_F1));
 
     // The frame's "minimise to the notification area" button.
     auto* toTray = new QToolButton(bar);
     toTray->setObjectName(QStringLiteral("trayButton"));
     toTray->setToolTip(QStringLiteral("Minimize to tray"));
+    toTray->setAccessibleName(toTray->toolTip());
     toTray->setIcon(QIcon(quillon::loadPicture(QStringLiteral("to_tray"), QSize(16, 16))));
     toTray->setAutoRaise(true);
     connect(toTray, &QToolButton::clicked, this, &MainWindow::hideToTray);
@@ -383,6 +403,7 @@ void MainWindow::wirePanels()
     connect(conversion, &ConversionController::listRefreshNeeded, tasks, &TaskListPanel::refresh);
     connect(conversion, &ConversionController::trayProgressChanged, this,
             &MainWindow::setTrayProgress);
+    connect(conversion, &ConversionController::queueFinished, this, &MainWindow::onQueueFinished);
 
     // The output folder row feeds the run.
     connect(m_outputFolderEdit, &QLineEdit::textChanged, conversion,
@@ -390,6 +411,50 @@ void MainWindow::wirePanels()
     m_outputFolderEdit->setText(m_settings.outputDir());
 
     // The clip and merge commands are wired in setDialogs(), with their dialogs.
+}
+
+void MainWindow::setKeyboardOrder()
+{
+    // Controls of every panel, by their names; a control a panel does not have is left out.
+    static const char* const kOrder[] = {
+        // the player column
+        "playButton", "pauseButton", "stopButton", "snapshotButton", "openSnapshotFolderButton",
+        "soundOnImage", "soundOffImage", "volumeSlider", "positionSlider", "profileBar",
+        "frameSizeBox", "videoBitRateBox", "audioBitRateBox", "advancedButton",
+        // the list column
+        "addFilesBigButton", "taskView", "addFilesButton", "removeButton", "mergeButton",
+        "clipButton",
+        // the bottom row
+        "outputFolderEdit", "browseOutputFolderButton", "openOutputFolderButton", "convertButton"};
+    QWidget* previous = nullptr;
+    for (const char* name : kOrder) {
+        QWidget* w = centralWidget()->findChild<QWidget*>(QLatin1String(name));
+        if (!w)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    // The list has the focus at the start.
+    if (QWidget* list = centralWidget()->findChild<QWidget*>(QStringLiteral("taskView")))
+        list->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::setNotifier(std::unique_ptr<DesktopNotifier> notifier)
+{
+    m_notifier = std::move(notifier);
+}
+
+void MainWindow::onQueueFinished(int converted, int failed)
+{
+    if (!m_notifier)
+        return;
+    const bool hidden = m_inTray || isHidden();
+    if (!quillon::queueEndNeedsNotice(hidden, isMinimized(),
+                                      QApplication::activeWindow() != nullptr))
+        return;
+    m_notifier->notify(QStringLiteral("Conversion finished"),
+                       quillon::queueEndText(converted, failed));
 }
 
 void MainWindow::setDialogs(const MainWindowDialogs& dialogs)

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 
 using quillon::MessageButtons;
 using quillon::MessageKind;
@@ -475,6 +476,7 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
                 record->StatusNote = info.ErrorText;
                 m_tasks.recordChanged(node);
                 emit listRefreshNeeded();
+                form->showFailure(QFileInfo(record->FileName).fileName(), info.ErrorText);
             }
         }
         QString text = TaskFailedText();
@@ -578,6 +580,18 @@ void ConversionController::finishRun(bool afterDone)
     m_trayPauseAction->setEnabled(false);
     form->backgroundButton->setEnabled(false);
     emit listRefreshNeeded();
+    int converted = 0;
+    int failed = 0;
+    // A merged output counts once, however many engine tasks it took.
+    const QSet<QString> ids(m_run.EngineTaskIDs.cbegin(), m_run.EngineTaskIDs.cend());
+    for (const QString& id : ids) {
+        const quillon::TaskRecord* record = m_tasks.record(m_tasks.findTaskNodeByID(id.toInt()));
+        if (record && record->State == kDone)
+            ++converted;
+        else if (record && record->State == kFailed)
+            ++failed;
+    }
+    emit queueFinished(converted, failed);
     if (afterDone)
         performAfterDone();
 }

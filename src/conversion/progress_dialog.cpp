@@ -139,6 +139,12 @@ ProgressDialog::ProgressDialog(QWidget* parent)
             x += width + 4;
         }
     }
+    failureLabel = label("failureLabel", QString(), {12, 392, 329, 32});
+    failureLabel->setWordWrap(true);
+    failureLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    failureLabel->setTextFormat(Qt::PlainText);
+    failureLabel->setStyleSheet(QStringLiteral("color: #b3261e;"));
+    failureLabel->hide();
     backgroundButton = button("backgroundButton", QStringLiteral("Background"), {12, 428, 100, 30});
     startPauseButton = button("startPauseButton", kStart, {126, 428, 100, 30});
     cancelButton = button("cancelButton", QStringLiteral("Cancel"), {241, 428, 100, 30});
@@ -232,6 +238,9 @@ void ProgressDialog::onActivate()
     remainingMicros = 0;
     elapsedLabel->setText(clockText(0));
     remainingLabel->setText(clockText(0));
+    failureLabel->clear();
+    failureLabel->setToolTip(QString());
+    failureLabel->hide();
     previewPicture->fillBlack();
     onStartPauseClicked();
     cancelButton->setEnabled(true);
@@ -404,6 +413,23 @@ void ProgressDialog::drawPreview(const QImage& picture)
         target = QRect(m, 0, boxW - 2 * m, boxH);
     }
     previewPicture->stretchDraw(picture, target);
+}
+
+void ProgressDialog::showFailure(const QString& fileName, const QString& reason)
+{
+    const QString text =
+        reason.isEmpty() ? QStringLiteral("%1 could not be converted.").arg(fileName)
+                         : QStringLiteral("%1 could not be converted: %2").arg(fileName, reason);
+    // Two lines at most; the whole text stays in the tooltip.
+    const QFontMetrics metrics(failureLabel->font());
+    QString shown = text;
+    if (metrics.boundingRect(QRect(0, 0, failureLabel->width(), 1000), Qt::TextWordWrap, text)
+            .height() > failureLabel->height())
+        shown = metrics.elidedText(text, Qt::ElideRight, failureLabel->width() * 2 - 40);
+    failureLabel->setText(shown);
+    failureLabel->setToolTip(text);
+    failureLabel->setAccessibleDescription(text);
+    failureLabel->show();
 }
 
 void ProgressDialog::setGaugeText(QProgressBar* gauge, const QString& text)

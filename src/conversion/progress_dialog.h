@@ -93,6 +93,10 @@ public:
     // is ignored.
     void drawPreview(const QImage& picture);
 
+    // A task of the run failed: the line under the clock names its file and the engine's reason
+    // (the latest failure of the run; a new run clears it).
+    void showFailure(const QString& fileName, const QString& reason);
+
     // Gauges show a text of their own instead of a percentage.
     static void setGaugeText(QProgressBar* gauge, const QString& text);
     static QString gaugeText(const QProgressBar* gauge);
@@ -110,6 +114,7 @@ public:
     QLabel* timeSeparatorLabel = nullptr;
     QLabel* remainingCaption = nullptr;
     QLabel* remainingLabel = nullptr;        // remaining time
+    QLabel* failureLabel = nullptr;          // the last failed file and why; hidden until then
     QPushButton* backgroundButton = nullptr; // "Background"
     QPushButton* startPauseButton = nullptr;
     QPushButton* cancelButton = nullptr;

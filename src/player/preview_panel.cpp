@@ -134,21 +134,30 @@ void PreviewPanel::createControls()
         MakeButton(this, QStringLiteral("snapshotButton"), QStringLiteral("shot"), 99, 243);
     m_openSnapshotFolderButton = MakeButton(this, QStringLiteral("openSnapshotFolderButton"),
                                             QStringLiteral("open_folder"), 129, 243, true);
+    m_playButton->setActionText(QStringLiteral("Play"), QStringLiteral("Play the selected file"));
+    m_pauseButton->setActionText(QStringLiteral("Pause"));
+    m_stopButton->setActionText(QStringLiteral("Stop"));
+    m_snapshotButton->setActionText(QStringLiteral("Snapshot"),
+                                    QStringLiteral("Save the picture shown as a snapshot"));
+    m_openSnapshotFolderButton->setActionText(QStringLiteral("Open Snapshot Folder"));
     setTransport(false, false, false, false);
 
     m_soundOnImage = new HoverImage(this);
     m_soundOnImage->setObjectName(QStringLiteral("soundOnImage"));
     m_soundOnImage->setPixmap(quillon::loadPicture(QStringLiteral("sound_on"), QSize(20, 18)));
     m_soundOnImage->setGeometry(InClient(177, 245, 20, 18));
+    m_soundOnImage->setActionText(QStringLiteral("Mute"));
     m_soundOffImage = new HoverImage(this);
     m_soundOffImage->setObjectName(QStringLiteral("soundOffImage"));
     m_soundOffImage->setPixmap(quillon::loadPicture(QStringLiteral("sound_off"), QSize(20, 18)));
     m_soundOffImage->setGeometry(InClient(177, 245, 20, 18));
+    m_soundOffImage->setActionText(QStringLiteral("Sound on"));
     m_soundOffImage->hide();
     m_soundOffImage->raise();
     m_volumeSlider = new QSlider(Qt::Horizontal, this);
     m_volumeSlider->setObjectName(QStringLiteral("volumeSlider"));
     m_volumeSlider->setGeometry(InClient(200, 245, 84, 18));
+    m_volumeSlider->setAccessibleName(QStringLiteral("Volume"));
     m_volumeSlider->setRange(0, 128);
     m_volumeSlider->setValue(128);
     m_volumeSlider->setEnabled(false);
@@ -156,6 +165,7 @@ void PreviewPanel::createControls()
     m_positionSlider = new QSlider(Qt::Horizontal, this);
     m_positionSlider->setObjectName(QStringLiteral("positionSlider"));
     m_positionSlider->setGeometry(InClient(12, 262, 270, 21));
+    m_positionSlider->setAccessibleName(QStringLiteral("Position"));
     m_positionSlider->setRange(0, 270);
     m_positionSlider->setSingleStep(1);
     m_positionSlider->setEnabled(false);
@@ -378,15 +388,24 @@ void PreviewPanel::onVolumeChanged()
 
 void PreviewPanel::mute()
 {
+    // Only the picture shown takes part in the Tab order; the keyboard focus moves across.
+    const bool focused = m_soundOnImage->hasFocus();
     m_soundOffImage->show();
     m_soundOffImage->raise();
+    m_soundOnImage->hide();
+    if (focused)
+        m_soundOffImage->setFocus(Qt::TabFocusReason);
     if (m_media.player)
         m_media.player->setMute(true);
 }
 
 void PreviewPanel::unmute()
 {
+    const bool focused = m_soundOffImage->hasFocus();
+    m_soundOnImage->show();
     m_soundOffImage->hide();
+    if (focused)
+        m_soundOnImage->setFocus(Qt::TabFocusReason);
     if (m_media.player)
         m_media.player->setMute(false);
 }

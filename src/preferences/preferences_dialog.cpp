@@ -171,7 +171,8 @@ void PreferencesDialog::buildControls()
     m_browseSnapshotFolderButton->setPicture(
         quillon::loadPicture(QStringLiteral("browse_folder_small")));
     m_browseSnapshotFolderButton->setAni(false);
-    m_browseSnapshotFolderButton->setToolTip(QStringLiteral("Browse"));
+    m_browseSnapshotFolderButton->setActionText(QStringLiteral("Browse for the snapshot folder"),
+                                                QStringLiteral("Browse"));
     snapshotGrid->addWidget(m_browseSnapshotFolderButton, 0, 2);
     m_openSnapshotFolderButton =
         Named(new QPushButton(QStringLiteral("Open"), snapshot), "openSnapshotFolderButton");
@@ -206,7 +207,8 @@ void PreferencesDialog::buildControls()
     m_browseSoundFileButton = Named(new FadingImageButton(sound), "browseSoundFileButton");
     m_browseSoundFileButton->setPicture(quillon::loadPicture(QStringLiteral("browse_sound_small")));
     m_browseSoundFileButton->setAni(false);
-    m_browseSoundFileButton->setToolTip(QStringLiteral("Browse"));
+    m_browseSoundFileButton->setActionText(QStringLiteral("Browse for the sound file"),
+                                           QStringLiteral("Browse"));
     soundGrid->addWidget(m_browseSoundFileButton, 1, 1);
     root->addWidget(sound);
 

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -246,6 +247,19 @@ bool ProfileController::eventFilter(QObject* watched, QEvent* event)
             if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
                 paintProfileBar(BarLook::Normal);
             break;
+        case QEvent::KeyPress: {
+            // Space or Enter on the focused bar opens the menu as a click does.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() & ~Qt::KeypadModifier)
+                break;
+            if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+                key->key() == Qt::Key_Enter) {
+                if (!key->isAutoRepeat())
+                    openMenu(true);
+                return true;
+            }
+            break;
+        }
         default:
             break;
         }

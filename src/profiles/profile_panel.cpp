@@ -94,6 +94,8 @@ void ProfilePanel::createControls()
     m_profileBar = new HoverImage(this);
     m_profileBar->setObjectName(QStringLiteral("profileBar"));
     m_profileBar->setGeometry(InClient(7, 330, 280, 26));
+    m_profileBar->setActionText(QStringLiteral("Profile"),
+                                QStringLiteral("Choose the output profile"));
 
     MakeLabel(this, QStringLiteral("frameSizeCaption"), QStringLiteral("Resolution:"), 9, 366);
     m_frameSizeBox = MakeCombo(this, QStringLiteral("frameSizeBox"), 110, 363, 177);
@@ -108,7 +110,7 @@ void ProfilePanel::createControls()
     m_advancedButton->setGeometry(InClient(187, 449, 100, 25));
     m_advancedButton->setEnabled(false);
 
-    m_profileSettingsAction = new QAction(QStringLiteral("Profile Settings"), this);
+    m_profileSettingsAction = new QAction(QStringLiteral("&Profile Settings"), this);
     m_profileSettingsAction->setObjectName(QStringLiteral("profileSettingsAction"));
     m_profileSettingsAction->setEnabled(false);
 }

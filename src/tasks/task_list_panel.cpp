@@ -186,12 +186,18 @@ void TaskListPanel::createControls()
     m_taskView->viewport()->installEventFilter(this);
     m_bigAddButton = MakeButton(m_emptyListPicture, QStringLiteral("addFilesBigButton"),
                                 QStringLiteral("add_big"), true);
+    m_bigAddButton->setActionText(QStringLiteral("Add Files"),
+                                  QStringLiteral("Add files to the list"));
     m_bigAddButton->move((518 - m_bigAddButton->width()) / 2,
                          (368 - m_bigAddButton->height()) / 2 + 40);
 
     m_addButton = MakeButton(this, QStringLiteral("addFilesButton"), QStringLiteral("add"));
+    m_addButton->setActionText(QStringLiteral("Add Files"),
+                               QStringLiteral("Add files to the list"));
     m_addButton->move(InClient(300, 396, 0, 0).topLeft());
     m_removeButton = MakeButton(this, QStringLiteral("removeButton"), QStringLiteral("remove"));
+    m_removeButton->setActionText(QStringLiteral("Remove"),
+                                  QStringLiteral("Remove the selected files from the list"));
     m_removeButton->move(InClient(300 + m_addButton->width() + 6, 396, 0, 0).topLeft());
     m_removeButton->setEnabled(false);
     m_mergeButton = new QPushButton(QStringLiteral("Merge"), this);
@@ -232,17 +238,18 @@ void TaskListPanel::createActions()
         action = new QAction(QString::fromLatin1(text), this);
         action->setObjectName(QString::fromLatin1(name));
     };
-    make(m_addFilesAction, "addFilesAction", "Add Files");
-    make(m_addFolderAction, "addFolderAction", "Add Folder");
-    make(m_informationAction, "informationAction", "Information");
-    make(m_removeAction, "removeAction", "Remove");
-    make(m_clearAction, "clearAction", "Clear");
-    make(m_selectAllAction, "selectAllAction", "Select All");
-    make(m_checkAllAction, "checkAllAction", "Check All");
-    make(m_uncheckAllAction, "uncheckAllAction", "Uncheck All");
-    make(m_addProfileAction, "addProfileAction", "Add Profile");
-    make(m_mergeAction, "mergeAction", "Merge");
-    make(m_clipAction, "clipAction", "Clip");
+    // The "&" marks each item's mnemonic in the menu that shows it.
+    make(m_addFilesAction, "addFilesAction", "&Add Files");
+    make(m_addFolderAction, "addFolderAction", "Add F&older");
+    make(m_informationAction, "informationAction", "&Information");
+    make(m_removeAction, "removeAction", "&Remove");
+    make(m_clearAction, "clearAction", "&Clear");
+    make(m_selectAllAction, "selectAllAction", "Select &All");
+    make(m_checkAllAction, "checkAllAction", "Chec&k All");
+    make(m_uncheckAllAction, "uncheckAllAction", "&Uncheck All");
+    make(m_addProfileAction, "addProfileAction", "Add &Profile");
+    make(m_mergeAction, "mergeAction", "&Merge");
+    make(m_clipAction, "clipAction", "C&lip");
     // Items that depend on the list start disabled; the list enables them as it fills.
     for (QAction* a :
          {m_informationAction, m_removeAction, m_clearAction, m_selectAllAction, m_checkAllAction,

@@ -145,13 +145,13 @@ void MergeDialog::createControls()
     m_addButton->setObjectName(QStringLiteral("addToGroupButton"));
     m_addButton->setPicture(quillon::loadPicture(QStringLiteral("merge_add"), QSize(120, 30)));
     m_addButton->setGeometry(348, 230, 30, 30);
-    m_addButton->setToolTip(QStringLiteral("Add to the merged item"));
+    m_addButton->setActionText(QStringLiteral("Add to the merged item"));
     m_takeOutButton = new FadingImageButton(this);
     m_takeOutButton->setObjectName(QStringLiteral("takeOutButton"));
     m_takeOutButton->setPicture(
         quillon::loadPicture(QStringLiteral("merge_remove"), QSize(120, 30)));
     m_takeOutButton->setGeometry(348, 277, 30, 30);
-    m_takeOutButton->setToolTip(QStringLiteral("Take out of the merged item"));
+    m_takeOutButton->setActionText(QStringLiteral("Take out of the merged item"));
 
     m_mergeButton = MakeButton(this, "mergeButton", QStringLiteral("Merge"), {45, 348, 80, 26});
     m_splitButton = MakeButton(this, "splitButton", QStringLiteral("Split"), {133, 348, 80, 26});
@@ -172,6 +172,14 @@ void MergeDialog::createControls()
     m_renameEdit->setFrame(false);
     m_renameEdit->hide();
     m_renameEdit->raise();
+
+    // Tab goes in reading order: the files, the two arrows between the columns, the merged
+    // items and their files, the buttons under each column, then OK and Cancel.
+    QWidget* order[] = {m_availableList,  m_addButton,   m_takeOutButton, m_groupList,
+                        m_memberList,     m_mergeButton, m_splitButton,   m_moveUpButton,
+                        m_moveDownButton, m_okButton,    m_cancelButton};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(m_mergeButton, &QPushButton::clicked, this, &MergeDialog::onMergeClicked);
     connect(m_splitButton, &QPushButton::clicked, this, &MergeDialog::onSplitClicked);
