@@ -64,6 +64,12 @@ public:
 
     // The question asked before a running conversion is stopped.
     static QString stopQuestion();
+    // The captions of the start/pause button, which also tell the run's state (and the tray
+    // item's "Pause"/"Resume").
+    static QString startText();
+    static QString pauseText();
+    static QString resumeText();
+    static QString finishText();
 
     // Connects the dialog to the engine and the run's bookkeeping (not owned; they outlive the
     // dialog). mergeTemp / mergeIdList are the main window's hidden lists.

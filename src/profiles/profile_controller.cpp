@@ -26,7 +26,12 @@ namespace quillon {
 
 namespace {
 
-const QString kAudioOnlyNote = QStringLiteral("audio only: choose an audio profile");
+// The note on an audio-only task that a video profile was not applied to (also how the note is
+// recognised again).
+QString AudioOnlyNote()
+{
+    return ProfileController::tr("audio only: choose an audio profile");
+}
 
 // What the task's video encoder refuses in its frame size or rate, named; empty when it takes
 // them or the task makes no video.
@@ -459,12 +464,12 @@ int ProfileController::applyProfile(int profileIndex)
             if (!profileFitsTask(profile, *task)) {
                 // The rule stands, but the list says why the task keeps no profile.
                 if (task->StatusNote.isEmpty()) {
-                    task->StatusNote = kAudioOnlyNote;
+                    task->StatusNote = AudioOnlyNote();
                     m_host.taskModel->recordChanged(row);
                 }
                 continue;
             }
-            if (task->StatusNote == kAudioOnlyNote)
+            if (task->StatusNote == AudioOnlyNote())
                 task->StatusNote.clear();
             copyProfileIntoTask(profile, profileIndex, *task);
             showTaskSettings(*task);
