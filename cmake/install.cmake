@@ -8,6 +8,7 @@ install(FILES ${QUILLON_LAYOUT_DIR}/format.dat ${QUILLON_LAYOUT_DIR}/Complete.wa
     DESTINATION ${QUILLON_INSTALL_PROGRAM_DIR})
 install(FILES ${QUILLON_LAYOUT_DIR}/data/oldfilm.dat
     DESTINATION ${QUILLON_INSTALL_PROGRAM_DIR}/data)
+install(FILES ${QUILLON_QM_FILES} DESTINATION ${QUILLON_INSTALL_PROGRAM_DIR}/translations)
 
 # Launchers on the PATH: links into the program folder, so each program finds its files beside
 # its real location.

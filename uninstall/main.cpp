@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +15,11 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/uninstall/app_icon.svg")));
 
     const QString programFolder = QApplication::applicationDirPath();
+    // The converter's catalogue holds this program's texts too.
+    QTranslator translator;
+    if (translator.load(QLocale(), QStringLiteral("quillon"), QStringLiteral("_"),
+                        programFolder + QStringLiteral("/translations")))
+        QApplication::installTranslator(&translator);
     const QString name = QFileInfo(QApplication::applicationFilePath()).fileName();
     uninstall::UninstallWindow window(uninstall::installedCopyEnvironment(programFolder, name));
     if (!window.prepare())

@@ -30,7 +30,7 @@ constexpr int kBeforeRemovalPauseMs = 200;
 constexpr int kBeforeFolderChainPauseMs = 1000;
 constexpr int kAfterFilePauseMs = 10;
 
-const char* const kTitle = "Tip";
+const char* const kTitle = QT_TRANSLATE_NOOP("UninstallWindow", "Tip");
 
 void RunMessagesFor(int ms)
 {
@@ -66,19 +66,22 @@ UninstallWindow::UninstallWindow(UninstallEnvironment environment, QWidget* pare
 {
     if (!m_env.askYesNo)
         m_env.askYesNo = [](QWidget* parent, const QString& text) {
-            return QMessageBox::question(parent, QString::fromLatin1(kTitle), text,
-                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+            return QMessageBox::question(
+                       parent, QCoreApplication::translate("UninstallWindow", kTitle), text,
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
         };
     if (!m_env.showInformation)
         m_env.showInformation = [](QWidget* parent, const QString& text) {
             // The success message keeps its question icon, as the program always showed it.
-            QMessageBox box(QMessageBox::Question, QString::fromLatin1(kTitle), text,
+            QMessageBox box(QMessageBox::Question,
+                            QCoreApplication::translate("UninstallWindow", kTitle), text,
                             QMessageBox::Ok, parent);
             box.exec();
         };
     if (!m_env.showError)
         m_env.showError = [](QWidget* parent, const QString& text) {
-            QMessageBox::critical(parent, QString::fromLatin1(kTitle), text);
+            QMessageBox::critical(parent, QCoreApplication::translate("UninstallWindow", kTitle),
+                                  text);
         };
     if (!m_env.openUrl)
         m_env.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
@@ -94,7 +97,7 @@ UninstallWindow::~UninstallWindow() = default;
 void UninstallWindow::buildControls()
 {
     setObjectName(QStringLiteral("uninstallWindow"));
-    setWindowTitle(QStringLiteral("Quillon Uninstall"));
+    setWindowTitle(tr("Quillon Uninstall"));
     setFixedSize(kWindowWidth, kWindowHeight);
 
     auto* header = new QWidget(this);
@@ -106,13 +109,13 @@ void UninstallWindow::buildControls()
     header->setPalette(white);
     header->setFixedHeight(76);
 
-    auto* title = new QLabel(QStringLiteral("Uninstall Status"), header);
+    auto* title = new QLabel(tr("Uninstall Status"), header);
     title->setObjectName(QStringLiteral("titleLabel"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    auto* pleaseWait = new QLabel(
-        QStringLiteral("Please wait while Quillon is removed from your computer."), header);
+    auto* pleaseWait =
+        new QLabel(tr("Please wait while Quillon is removed from your computer."), header);
     pleaseWait->setObjectName(QStringLiteral("pleaseWaitLabel"));
     auto* icon = new QLabel(header);
     icon->setObjectName(QStringLiteral("productIcon"));
@@ -131,7 +134,7 @@ void UninstallWindow::buildControls()
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
 
-    auto* uninstalling = new QLabel(QStringLiteral("Uninstall Quillon..."), this);
+    auto* uninstalling = new QLabel(tr("Uninstall Quillon..."), this);
     uninstalling->setObjectName(QStringLiteral("uninstallingLabel"));
     m_statusLabel = new QLabel(QDir::toNativeSeparators(m_env.programFolder), this);
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
@@ -143,7 +146,7 @@ void UninstallWindow::buildControls()
     m_progressBar->setRange(0, 1);
     m_progressBar->setValue(0);
 
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton = new QPushButton(tr("Cancel"), this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(m_cancelButton, &QPushButton::clicked, this, &UninstallWindow::onCancelClicked);
 
@@ -182,20 +185,20 @@ void UninstallWindow::buildControls()
 bool UninstallWindow::prepare()
 {
     if (m_env.executableName == installedExecutableName() &&
-        !m_env.askYesNo(this, QStringLiteral("Are you sure you want to completely remove Quillon "
-                                             "and all of it's components?"))) {
+        !m_env.askYesNo(this, tr("Are you sure you want to completely remove Quillon "
+                                 "and all of it's components?"))) {
         m_abandoned = true;
         return false;
     }
     if (m_env.converterRunning()) {
         m_abandoned = true;
-        m_env.showError(this, QStringLiteral("Quillon Runing,Can't Uninstall!"));
+        m_env.showError(this, tr("Quillon Runing,Can't Uninstall!"));
         return false;
     }
     const QString listFile = QDir(m_env.programFolder).filePath(QStringLiteral("Uninstall.txt"));
     if (!readListFile(listFile, &m_lines) || !hasValidHeader(m_lines)) {
         m_abandoned = true;
-        m_env.showError(this, QStringLiteral("Uninstall error!"));
+        m_env.showError(this, tr("Uninstall error!"));
         return false;
     }
     return true;
@@ -266,8 +269,7 @@ void UninstallWindow::runRemoval()
     }
 
     m_finished = true;
-    m_env.showInformation(this,
-                          QStringLiteral("Quillon was successfully removed from your computer."));
+    m_env.showInformation(this, tr("Quillon was successfully removed from your computer."));
     if (m_env.productPage.isValid())
         m_env.openUrl(m_env.productPage);
     QCoreApplication::processEvents();

@@ -24,7 +24,7 @@ AboutBox::AboutBox(QWidget* parent)
                           Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("aboutBox"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setFixedSize(kWidth, kHeight);
     setModal(true);
 
@@ -34,7 +34,7 @@ AboutBox::AboutBox(QWidget* parent)
     m_background->setPixmap(
         quillon::loadPicture(QStringLiteral("about_bg"), QSize(kWidth, kHeight)));
 
-    m_versionCaption = new QLabel(QStringLiteral("Version"), this);
+    m_versionCaption = new QLabel(tr("Version"), this);
     m_versionCaption->setObjectName(QStringLiteral("versionCaption"));
     m_versionCaption->setGeometry(150, 104, 60, 20);
     m_version = new QLabel(QString::fromLatin1(kVersion), this);
@@ -46,12 +46,14 @@ AboutBox::AboutBox(QWidget* parent)
     m_mail->setText(QString::fromLatin1(kSupportMail));
     m_mail->setGeometry(150, 132, 210, 20);
     m_mail->setCursor(Qt::PointingHandCursor);
+    m_mail->setToolTip(tr("Write to support"));
 
     m_homePage = new HoverImage(this);
     m_homePage->setObjectName(QStringLiteral("homePageLabel"));
     m_homePage->setText(QString::fromLatin1(kHomePage));
     m_homePage->setGeometry(150, 156, 210, 20);
     m_homePage->setCursor(Qt::PointingHandCursor);
+    m_homePage->setToolTip(tr("Open the home page"));
 
     for (HoverImage* link : {m_mail, m_homePage}) {
         setLinkColor(link, kLinkColor);
@@ -61,7 +63,7 @@ AboutBox::AboutBox(QWidget* parent)
     connect(m_mail, &HoverImage::clicked, this, &AboutBox::onMailClicked);
     connect(m_homePage, &HoverImage::clicked, this, &AboutBox::onHomePageClicked);
 
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok = new QPushButton(tr("OK"), this);
     m_ok->setObjectName(QStringLiteral("okButton"));
     m_ok->setGeometry(kWidth - 95, kHeight - 40, 80, 26);
     m_ok->setDefault(true);

@@ -1,6 +1,11 @@
 #include "fading_image_button.h"
 
+#include "app/focus_frame.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -23,11 +28,43 @@ const MixTable& Table()
     return table;
 }
 
+// What assistive tools see of a picture button: a button with a "press" action.
+class AccessibleImageButton : public QAccessibleWidget {
+public:
+    explicit AccessibleImageButton(FadingImageButton* button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+    QStringList actionNames() const override
+    {
+        return widget()->isEnabled() ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            static_cast<FadingImageButton*>(widget())->click();
+    }
+};
+
+QAccessibleInterface* AccessibleImageButtonFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("FadingImageButton") && object && object->isWidgetType())
+        return new AccessibleImageButton(static_cast<FadingImageButton*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 FadingImageButton::FadingImageButton(QWidget* parent) : QWidget(parent)
 {
     Table();
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(AccessibleImageButtonFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    // Tab reaches the button; a mouse click leaves the keyboard focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     resize(kDefaultSize, kDefaultSize);
     setAttribute(Qt::WA_Hover, false);
     m_fadeTimer.setInterval(kFadeIntervalMs);
@@ -62,6 +99,18 @@ void FadingImageButton::setPicture(const QPixmap& picture)
     }
     m_fadeAlpha = 0;
     showFrame(isEnabled() ? FrameNormal : FrameDisabled);
+}
+
+void FadingImageButton::setActionText(const QString& name, const QString& toolTip)
+{
+    setAccessibleName(name);
+    setToolTip(toolTip.isEmpty() ? name : toolTip);
+}
+
+void FadingImageButton::click()
+{
+    if (isEnabled())
+        emit clicked();
 }
 
 QSize FadingImageButton::sizeHint() const
@@ -150,15 +199,17 @@ void FadingImageButton::fadeTick()
 void FadingImageButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_picture.isNull())
-        return;
-    if (m_shownFrame < 0 && !m_blend.isNull()) {
-        painter.drawImage(QPoint(0, 0), m_blend);
-        return;
+    if (!m_picture.isNull()) {
+        if (m_shownFrame < 0 && !m_blend.isNull()) {
+            painter.drawImage(QPoint(0, 0), m_blend);
+        } else {
+            const int frame = m_shownFrame < 0 ? FrameNormal : m_shownFrame;
+            const int w = m_picture.width() / 4;
+            painter.drawPixmap(rect(), m_picture, QRect(frame * w, 0, w, m_picture.height()));
+        }
     }
-    const int frame = m_shownFrame < 0 ? FrameNormal : m_shownFrame;
-    const int w = m_picture.width() / 4;
-    painter.drawPixmap(rect(), m_picture, QRect(frame * w, 0, w, m_picture.height()));
+    if (hasFocus())
+        quillon::drawFocusFrame(painter, rect(), palette());
 }
 
 void FadingImageButton::enterEvent(QEnterEvent* event)
@@ -221,9 +272,68 @@ void FadingImageButton::mouseMoveEvent(QMouseEvent* event)
     event->accept();
 }
 
+void FadingImageButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!isEnabled() || event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Space:
+        // Pressed while Space is held; the click comes with the release, as on other buttons.
+        if (!event->isAutoRepeat()) {
+            stopFade();
+            m_spaceDown = true;
+            showFrame(FramePressed);
+        }
+        event->accept();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        stopFade();
+        m_fadeAlpha = 0;
+        showFrame(FrameNormal);
+        event->accept();
+        click();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void FadingImageButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && m_spaceDown) {
+        m_spaceDown = false;
+        showFrame(isEnabled() ? FrameNormal : FrameDisabled);
+        event->accept();
+        click();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void FadingImageButton::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void FadingImageButton::focusOutEvent(QFocusEvent* event)
+{
+    // Space held while the focus leaves presses nothing.
+    if (m_spaceDown) {
+        m_spaceDown = false;
+        showFrame(isEnabled() ? FrameNormal : FrameDisabled);
+    }
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void FadingImageButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange) {
+        m_spaceDown = false;
         if (!isEnabled())
             stopFade();
         // A disabled button shows frame 3; enabling it again repaints frame 0.

@@ -5,11 +5,14 @@
 #include <QWidget>
 #include <array>
 
+class QKeyEvent;
 class QMouseEvent;
 
 // A picture button: one picture holding four frames side by side (normal, highlighted, pressed,
 // disabled). With Ani set it cross-fades from the normal to the highlighted frame while the
-// mouse is over it.
+// mouse is over it. It is reached with Tab (a mouse click leaves the focus where it was), shows
+// a focus frame while it has the focus, and Space or Enter presses it. Assistive tools see a
+// button named by setActionText().
 class FadingImageButton : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +48,13 @@ public:
     // a = 0..255 and d = -255..255.
     static int mix(int alpha, int difference);
 
+    // What the control does: a short accessible name and a tooltip that says it in a sentence
+    // (the name itself when none is given).
+    void setActionText(const QString& name, const QString& toolTip = QString());
+
+    // Presses the button as the mouse or the keyboard would: emits clicked() when enabled.
+    void click();
+
     QSize sizeHint() const override;
 
 signals:
@@ -64,6 +74,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void showFrame(int frame);
@@ -81,4 +95,5 @@ private:
     int m_shownFrame = 0;
     QImage m_blend;
     QTimer m_fadeTimer;
+    bool m_spaceDown = false; // Space pressed on the button and not yet released
 };

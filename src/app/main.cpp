@@ -3,9 +3,11 @@
 // SIGTERM end the program through the same path as closing the main window.
 #include "app/about_box.h"
 #include "app/command_line.h"
+#include "app/desktop_notifier.h"
 #include "app/main_window.h"
 #include "app/splash_screen.h"
 #include "app/startup.h"
+#include "app/translation_loader.h"
 #include "platform/app_paths.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -37,6 +39,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
     QApplication::setQuitOnLastWindowClosed(false);
+    quillon::installTranslations(app, QLocale(),
+                                 quillon::platform::exeFolder() + QStringLiteral("translations"));
 
     using quillon::platform::TerminationSignals;
     TerminationSignals termination;
@@ -55,5 +59,7 @@ int main(int argc, char* argv[])
     auto windows = createAllWindows(options);
     if (!windows->mainWindow->startupOk())
         return 1;
+    windows->mainWindow->setNotifier(
+        std::make_unique<SystemNotifier>(windows->mainWindow->trayIcon()));
     return runProgram(*windows, commandLine.files, instance, termination);
 }

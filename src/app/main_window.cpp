@@ -1,9 +1,11 @@
 #include "main_window.h"
 
 #include "app/about_box.h"
+#include "app/desktop_notifier.h"
 #include "app/fading_image_button.h"
 #include "app/message_box.h"
 #include "app/pictures.h"
+#include "app/queue_notice.h"
 #include "app/window_util.h"
 #include "conversion/progress_dialog.h"
 #include "media/media_loader.h"
@@ -41,7 +43,8 @@ namespace {
 constexpr int kClientWidth = 824;
 constexpr int kClientHeight = 528;
 
-const char* const kMissingFiles = "Can not find required files, please reinstall!";
+const char* const kMissingFiles =
+    QT_TRANSLATE_NOOP("MainWindow", "Can not find required files, please reinstall!");
 const char* const kHomePage = "https://www.quillon.example/";
 const char* const kProductPage = "https://www.quillon.example/quillon/";
 const char* const kSupportMail = "support@quillon.example";
@@ -74,15 +77,14 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     // that cannot be made shows up as settings that are not kept, never as a failed start.
     quillon::platform::createUserFolders(m_folders);
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("Quillon"));
+    setWindowTitle(tr("Quillon"));
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
     if (!loadMediaModule()) {
-        quillon::showMessage(nullptr, quillon::MessageKind::Warning,
-                             QString::fromLatin1(kMissingFiles));
+        quillon::showMessage(nullptr, quillon::MessageKind::Warning, tr(kMissingFiles));
         m_startupOk = false;
         return;
     }
@@ -91,6 +93,7 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     createMenus();
     createTray();
     wirePanels();
+    setKeyboardOrder();
     if (!m_profiles->loadProfiles(m_exeFolder, m_folders.settingsFolder)) {
         m_startupOk = false;
         return;
@@ -208,7 +211,7 @@ void MainWindow::createOutputRow()
 {
     // The output folder along the bottom edge, Run at the bottom right.
     QWidget* client = centralWidget();
-    auto* caption = new QLabel(QStringLiteral("Output:"), client);
+    auto* caption = new QLabel(tr("Output:"), client);
     caption->setObjectName(QStringLiteral("outputFolderCaption"));
     caption->setGeometry(9, 501, caption->sizeHint().width(), 16);
     m_outputFolderEdit = new QLineEdit(client);
@@ -217,12 +220,15 @@ void MainWindow::createOutputRow()
     m_outputFolderEdit->setGeometry(60, 497, 465, 24);
     m_browseOutputFolderButton = MakeButton(client, QStringLiteral("browseOutputFolderButton"),
                                             QStringLiteral("browse"), 531, 497);
-    m_openOutputFolderButton = new QPushButton(QStringLiteral("Open"), client);
+    m_browseOutputFolderButton->setActionText(tr("Browse for the output folder"),
+                                              tr("Choose the output folder"));
+    m_openOutputFolderButton = new QPushButton(tr("Open"), client);
     m_openOutputFolderButton->setObjectName(QStringLiteral("openOutputFolderButton"));
     m_openOutputFolderButton->setGeometry(569, 497, 75, 24);
     m_convertButton =
         MakeButton(client, QStringLiteral("convertButton"), QStringLiteral("run"), 714, 445, true);
     m_convertButton->setFixedSize(78, 78);
+    m_convertButton->setActionText(tr("Convert"), tr("Convert the checked files"));
     m_convertButton->setEnabled(false);
 
     connect(m_browseOutputFolderButton, &FadingImageButton::clicked, this,
@@ -234,7 +240,7 @@ void MainWindow::createMenus()
 {
     auto add = [this](QMenu* menu, const char* name, const char* text,
                       void (MainWindow::*handler)() = nullptr) {
-        QAction* action = menu->addAction(QString::fromLatin1(text));
+        QAction* action = menu->addAction(tr(text));
         action->setObjectName(QString::fromLatin1(name));
         if (handler)
             connect(action, &QAction::triggered, this, handler);
@@ -243,18 +249,19 @@ void MainWindow::createMenus()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("mainMenuBar"));
 
-    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    // Captions carry their mnemonics ("&"); no two items of one menu share one.
+    QMenu* file = bar->addMenu(tr("&File"));
     file->addAction(m_taskList->addFilesAction());
     file->addAction(m_taskList->addFolderAction());
     file->addAction(m_taskList->informationAction());
     file->addSeparator();
     m_preferencesAction =
-        add(file, "preferencesAction", "Preferences...", &MainWindow::onPreferences);
+        add(file, "preferencesAction", QT_TR_NOOP("&Preferences..."), &MainWindow::onPreferences);
     file->addSeparator();
-    m_exitAction = add(file, "exitAction", "Exit");
+    m_exitAction = add(file, "exitAction", QT_TR_NOOP("E&xit"));
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = bar->addMenu(tr("&Edit"));
     edit->addAction(m_taskList->removeAction());
     edit->addAction(m_taskList->clearAction());
     edit->addAction(m_taskList->selectAllAction());
@@ -264,25 +271,26 @@ void MainWindow::createMenus()
     edit->addAction(m_taskList->checkAllAction());
     edit->addAction(m_taskList->uncheckAllAction());
 
-    QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
+    QMenu* tools = bar->addMenu(tr("&Tools"));
     tools->addAction(m_taskList->addProfileAction());
     tools->addAction(m_taskList->mergeAction());
     tools->addAction(m_taskList->clipAction());
 
-    QMenu* actions = bar->addMenu(QStringLiteral("Actions"));
-    m_startConversionAction = add(actions, "startConversionAction", "Start Conversion");
-    m_afterDoneMenu = actions->addMenu(QStringLiteral("After Done"));
+    QMenu* actions = bar->addMenu(tr("&Actions"));
+    m_startConversionAction =
+        add(actions, "startConversionAction", QT_TR_NOOP("&Start Conversion"));
+    m_afterDoneMenu = actions->addMenu(tr("After &Done"));
     m_afterDoneMenu->setObjectName(QStringLiteral("afterDoneMenu"));
     m_afterDoneGroup = new QActionGroup(this);
     m_afterDoneGroup->setExclusive(true);
     // In the order of the preferences' after-done choices.
     const std::pair<const char*, const char*> afterDone[] = {
-        {"afterDoneNothingAction", "No Action"},
-        {"afterDoneExitAction", "Exit"},
-        {"afterDoneOpenFolderAction", "Open Destination Folder"},
-        {"afterDoneExitAndOpenFolderAction", "Exit and Open Destination Folder"},
-        {"afterDoneRestartAction", "Restart Computer"},
-        {"afterDoneShutDownAction", "Shut Down"},
+        {"afterDoneNothingAction", QT_TR_NOOP("&No Action")},
+        {"afterDoneExitAction", QT_TR_NOOP("E&xit")},
+        {"afterDoneOpenFolderAction", QT_TR_NOOP("&Open Destination Folder")},
+        {"afterDoneExitAndOpenFolderAction", QT_TR_NOOP("Exit &and Open Destination Folder")},
+        {"afterDoneRestartAction", QT_TR_NOOP("&Restart Computer")},
+        {"afterDoneShutDownAction", QT_TR_NOOP("S&hut Down")},
     };
     for (int i = 0; i < 6; ++i) {
         QAction* a = add(m_afterDoneMenu, afterDone[i].first, afterDone[i].second);
@@ -292,23 +300,35 @@ void MainWindow::createMenus()
     }
     m_afterDoneGroup->actions().first()->setChecked(true);
 
-    QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    connect(add(help, "homePageAction", "Home Page"), &QAction::triggered, this,
+    QMenu* help = bar->addMenu(tr("&Help"));
+    connect(add(help, "homePageAction", QT_TR_NOOP("H&ome Page")), &QAction::triggered, this,
             [] { quillon::platform::shellOpen(QString::fromLatin1(kHomePage)); });
-    connect(add(help, "productPageAction", "Product Page"), &QAction::triggered, this,
+    connect(add(help, "productPageAction", QT_TR_NOOP("&Product Page")), &QAction::triggered, this,
             [] { quillon::platform::shellOpen(QString::fromLatin1(kProductPage)); });
-    connect(add(help, "helpAction", "Help"), &QAction::triggered, this,
+    QAction* helpAction = add(help, "helpAction", QT_TR_NOOP("&Help"));
+    connect(helpAction, &QAction::triggered, this,
             [this] { quillon::platform::shellOpen(m_exeFolder + QStringLiteral("Help.CHM")); });
-    connect(add(help, "emailAction", "Email"), &QAction::triggered, this, [] {
+    connect(add(help, "emailAction", QT_TR_NOOP("&Email")), &QAction::triggered, this, [] {
         quillon::platform::shellOpen(QStringLiteral("mailto:") + QString::fromLatin1(kSupportMail));
     });
     help->addSeparator();
-    m_aboutAction = add(help, "aboutAction", "About", &MainWindow::onAbout);
+    m_aboutAction = add(help, "aboutAction", QT_TR_NOOP("&About"), &MainWindow::onAbout);
+
+    // The usual keys. They act while the window is active, like the menu items themselves; a
+    // line edit with the focus keeps its own Ctrl+A and Delete.
+    m_taskList->addFilesAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_taskList->addFolderAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    m_taskList->removeAction()->setShortcut(QKeySequence(Qt::Key_Delete));
+    m_taskList->selectAllAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    m_startConversionAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    helpAction->setShortcut(QKeySequence(Qt::Key_F1));
 
     // The frame's "minimise to the notification area" button.
     auto* toTray = new QToolButton(bar);
     toTray->setObjectName(QStringLiteral("trayButton"));
-    toTray->setToolTip(QStringLiteral("Minimize to tray"));
+    toTray->setToolTip(tr("Minimize to tray"));
+    toTray->setAccessibleName(toTray->toolTip());
     toTray->setIcon(QIcon(quillon::loadPicture(QStringLiteral("to_tray"), QSize(16, 16))));
     toTray->setAutoRaise(true);
     connect(toTray, &QToolButton::clicked, this, &MainWindow::hideToTray);
@@ -321,7 +341,7 @@ void MainWindow::createTray()
         m_trayPictures.push_back(quillon::trayPicture(i));
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
-    m_openWindowAction = m_trayMenu->addAction(QStringLiteral("Open Window"));
+    m_openWindowAction = m_trayMenu->addAction(tr("Open Window"));
     m_openWindowAction->setObjectName(QStringLiteral("openWindowAction"));
     m_trayMenu->addAction(m_conversion->trayPauseAction());
     m_trayMenu->addAction(m_conversion->trayExitAction());
@@ -330,7 +350,7 @@ void MainWindow::createTray()
     m_trayIcon = new QSystemTrayIcon(this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     m_trayIcon->setIcon(QIcon(m_trayPictures[0]));
-    m_trayIcon->setToolTip(QStringLiteral("Quillon"));
+    m_trayIcon->setToolTip(tr("Quillon"));
     connect(m_trayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { onTrayActivated(reason); });
 }
@@ -383,6 +403,7 @@ void MainWindow::wirePanels()
     connect(conversion, &ConversionController::listRefreshNeeded, tasks, &TaskListPanel::refresh);
     connect(conversion, &ConversionController::trayProgressChanged, this,
             &MainWindow::setTrayProgress);
+    connect(conversion, &ConversionController::queueFinished, this, &MainWindow::onQueueFinished);
 
     // The output folder row feeds the run.
     connect(m_outputFolderEdit, &QLineEdit::textChanged, conversion,
@@ -390,6 +411,49 @@ void MainWindow::wirePanels()
     m_outputFolderEdit->setText(m_settings.outputDir());
 
     // The clip and merge commands are wired in setDialogs(), with their dialogs.
+}
+
+void MainWindow::setKeyboardOrder()
+{
+    // Controls of every panel, by their names; a control a panel does not have is left out.
+    static const char* const kOrder[] = {
+        // the player column
+        "playButton", "pauseButton", "stopButton", "snapshotButton", "openSnapshotFolderButton",
+        "soundOnImage", "soundOffImage", "volumeSlider", "positionSlider", "profileBar",
+        "frameSizeBox", "videoBitRateBox", "audioBitRateBox", "advancedButton",
+        // the list column
+        "addFilesBigButton", "taskView", "addFilesButton", "removeButton", "mergeButton",
+        "clipButton",
+        // the bottom row
+        "outputFolderEdit", "browseOutputFolderButton", "openOutputFolderButton", "convertButton"};
+    QWidget* previous = nullptr;
+    for (const char* name : kOrder) {
+        QWidget* w = centralWidget()->findChild<QWidget*>(QLatin1String(name));
+        if (!w)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    // The list has the focus at the start.
+    if (QWidget* list = centralWidget()->findChild<QWidget*>(QStringLiteral("taskView")))
+        list->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::setNotifier(std::unique_ptr<DesktopNotifier> notifier)
+{
+    m_notifier = std::move(notifier);
+}
+
+void MainWindow::onQueueFinished(int converted, int failed)
+{
+    if (!m_notifier)
+        return;
+    const bool hidden = m_inTray || isHidden();
+    if (!quillon::queueEndNeedsNotice(hidden, isMinimized(),
+                                      QApplication::activeWindow() != nullptr))
+        return;
+    m_notifier->notify(tr("Conversion finished"), quillon::queueEndText(converted, failed));
 }
 
 void MainWindow::setDialogs(const MainWindowDialogs& dialogs)
@@ -505,8 +569,8 @@ void MainWindow::setShellEnabled(bool enabled)
 
 void MainWindow::onBrowseOutputFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Select Output Folder"), m_outputFolderEdit->text());
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Select Output Folder"),
+                                                             m_outputFolderEdit->text());
     if (folder.isEmpty())
         return;
     const QString native = QDir::toNativeSeparators(folder);

@@ -23,6 +23,7 @@ class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class AboutBox;
+class DesktopNotifier;
 class ClipDialog;
 class FadingImageButton;
 class MediaInfoDialog;
@@ -105,6 +106,11 @@ public:
     // and releases the probe.
     void prepareClose();
 
+    // Who tells the desktop that the queue has ended while the user looks elsewhere; none (the
+    // start) means nobody is told.
+    void setNotifier(std::unique_ptr<DesktopNotifier> notifier);
+    QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -121,6 +127,10 @@ private:
     void createMenus();
     void createTray();
     void wirePanels();
+    // The Tab order through the panels, in reading order: the player column, the list column,
+    // then the output row and Convert.
+    void setKeyboardOrder();
+    void onQueueFinished(int converted, int failed);
     void releaseMedia();
     // A free screen area smaller than the fixed window (a high scale factor on a small screen)
     // puts the client area into a scroll area and the window within the free area, so the title
@@ -180,6 +190,7 @@ private:
     QAction* m_aboutAction = nullptr;
 
     QSystemTrayIcon* m_trayIcon = nullptr;
+    std::unique_ptr<DesktopNotifier> m_notifier;
     std::vector<QPixmap> m_trayPictures; // 0..10: progress in tenths
     QMenu* m_trayMenu = nullptr;
     QAction* m_openWindowAction = nullptr;

@@ -13,7 +13,7 @@ SplashScreen::SplashScreen(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("splashScreen"));
-    setWindowTitle(QStringLiteral("LOGO"));
+    setWindowTitle(tr("LOGO"));
     setFixedSize(kWidth, kHeight);
     setModal(true);
 

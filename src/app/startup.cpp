@@ -27,11 +27,12 @@ std::unique_ptr<WindowSet> createAllWindows(const StartupOptions& options)
     // A "Setup.ini" or "User.ini" the program cannot read completely is kept as it is; the
     // user hears of it once, at the first change that could not be stored.
     quillon::IniFile::setDamagedFileNotifier([](const QString& file, const QString& backup) {
-        QString text = QStringLiteral("\"%1\" cannot be read completely, so settings are not "
-                                      "saved to it.")
-                           .arg(QDir::toNativeSeparators(file));
+        QString text =
+            QCoreApplication::translate("Startup", "\"%1\" cannot be read completely, so "
+                                                   "settings are not saved to it.")
+                .arg(QDir::toNativeSeparators(file));
         if (!backup.isEmpty())
-            text += QStringLiteral(" A copy of it is kept as \"%1\".")
+            text += QCoreApplication::translate("Startup", " A copy of it is kept as \"%1\".")
                         .arg(QDir::toNativeSeparators(backup));
         quillon::showMessage(nullptr, quillon::MessageKind::Warning, text);
     });

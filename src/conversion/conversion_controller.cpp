@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 
 using quillon::MessageButtons;
 using quillon::MessageKind;
@@ -35,19 +36,21 @@ const QString kGroupEnd = QStringLiteral(" ");
 
 QString RefusalText()
 {
-    return QStringLiteral("                    Error ID=01                    ");
+    return ConversionController::tr("                    Error ID=01                    ");
 }
 
 QString MissingFilesText()
 {
-    return QStringLiteral("Can not find required files, please reinstall!");
+    return QCoreApplication::translate("MainWindow",
+                                       "Can not find required files, please reinstall!");
 }
 
 QString TaskFailedText()
 {
-    return QStringLiteral("Current file can not be conversion! Please modify its profile "
-                          "settings.\nTip: If your video does not contain sound, so the video "
-                          "can not be conversion.");
+    return ConversionController::tr(
+        "Current file can not be conversion! Please modify its profile "
+        "settings.\nTip: If your video does not contain sound, so the video "
+        "can not be conversion.");
 }
 
 // Shows the progress dialog again when the main window comes back from the notification area
@@ -110,10 +113,10 @@ ConversionController::ConversionController(quillon::media::MediaSet& media,
         m_shell.closeShell();
     });
 
-    m_trayPauseAction = new QAction(QStringLiteral("Pause"), this);
+    m_trayPauseAction = new QAction(ProgressDialog::pauseText(), this);
     m_trayPauseAction->setObjectName(QStringLiteral("trayPauseAction"));
     m_trayPauseAction->setEnabled(false);
-    m_trayExitAction = new QAction(QStringLiteral("Exit"), this);
+    m_trayExitAction = new QAction(tr("Exit"), this);
     m_trayExitAction->setObjectName(QStringLiteral("trayExitAction"));
     connect(m_trayPauseAction, &QAction::triggered, this, &ConversionController::onTrayPause);
     connect(m_trayExitAction, &QAction::triggered, this, &ConversionController::onTrayExit);
@@ -230,7 +233,7 @@ void ConversionController::startRun()
     if (!m_outputFolder.isEmpty() && !QDir(m_outputFolder).exists() &&
         !QDir().mkpath(m_outputFolder)) {
         quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
-                             QStringLiteral("The output folder cannot be created:\n%1")
+                             tr("The output folder cannot be created:\n%1")
                                  .arg(QDir::toNativeSeparators(m_outputFolder)));
         return;
     }
@@ -264,7 +267,7 @@ void ConversionController::startRun()
             const auto output = quillon::buildOutputOptions(*task, context);
             if (!output) {
                 engine->removeTask(index);
-                leaveOut(node, *task, QStringLiteral("the task has no output format"));
+                leaveOut(node, *task, tr("the task has no output format"));
                 continue;
             }
             if (const QString problem = quillon::videoSettingsProblem(*output);
@@ -308,7 +311,7 @@ void ConversionController::startRun()
         if (engine->tasksCount() < 1)
             return refuse(reasons);
         quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
-                             QStringLiteral("%1 of %2 files cannot be converted:\n%3")
+                             tr("%1 of %2 files cannot be converted:\n%3")
                                  .arg(refusals.size())
                                  .arg(considered)
                                  .arg(reasons));
@@ -321,7 +324,7 @@ void ConversionController::startRun()
         gauge->setValue(0);
         ProgressDialog::setGaugeText(gauge, QString());
     }
-    form->startPauseButton->setText(QStringLiteral("Start"));
+    form->startPauseButton->setText(ProgressDialog::startText());
 
     // Installation check: the probe must be able to open the data file.
     if (quillon::media::MediaProbe* probe = m_media.probe.get()) {
@@ -339,7 +342,7 @@ void ConversionController::startRun()
         emit listRefreshNeeded();
         return;
     }
-    emit trayProgressChanged(0, QStringLiteral("Converting..."));
+    emit trayProgressChanged(0, quillon::convertingText(3));
     if (const PreferencesDialog* preferences = m_preferences)
         engine->setThreadPriority(
             static_cast<quillon::media::ThreadPriority>(preferences->threadPriorityIndex()));
@@ -406,7 +409,7 @@ void ConversionController::onEngineProgress(int taskIndex, int64_t positionUs, i
     if (p < 0) {
         // No percentage without a total: the current gauge goes on creeping with "Converting".
         const QString text = ProgressDialog::gaugeText(form->currentGauge);
-        if (!text.isEmpty() && !text.contains(QLatin1Char('C'))) {
+        if (!quillon::isConvertingText(text)) {
             ProgressDialog::setGaugeText(form->currentGauge,
                                          quillon::convertingText(form->dotPhase));
             form->currentGauge->setValue(0);
@@ -486,6 +489,7 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
                 name = record->FileName;
                 m_tasks.recordChanged(node);
                 emit listRefreshNeeded();
+                form->showFailure(QFileInfo(record->FileName).fileName(), info.ErrorText);
             }
         }
         // A file refused before its conversion began waits for the one message at the end;
@@ -585,16 +589,28 @@ void ConversionController::finishRun(bool afterDone)
         ProgressDialog::setGaugeText(gauge, QStringLiteral("100 %"));
     }
     form->previewPicture->fillBlack();
-    form->startPauseButton->setText(QStringLiteral("Finish"));
+    form->startPauseButton->setText(ProgressDialog::finishText());
     form->cancelButton->setEnabled(false);
     form->clockTimer.stop();
     form->remainingLabel->setText(QStringLiteral("00:00:00"));
     if (m_media.engine)
         m_media.engine->Tag = 0;
-    emit trayProgressChanged(10, QStringLiteral("100 % Processed"));
+    emit trayProgressChanged(10, quillon::processedText(100));
     m_trayPauseAction->setEnabled(false);
     form->backgroundButton->setEnabled(false);
     emit listRefreshNeeded();
+    int converted = 0;
+    int failed = 0;
+    // A merged output counts once, however many engine tasks it took.
+    const QSet<QString> ids(m_run.EngineTaskIDs.cbegin(), m_run.EngineTaskIDs.cend());
+    for (const QString& id : ids) {
+        const quillon::TaskRecord* record = m_tasks.record(m_tasks.findTaskNodeByID(id.toInt()));
+        if (record && record->State == kDone)
+            ++converted;
+        else if (record && record->State == kFailed)
+            ++failed;
+    }
+    emit queueFinished(converted, failed);
     if (afterDone)
         performAfterDone();
 }
@@ -613,15 +629,15 @@ void ConversionController::onTrayPause()
     ProgressDialog* form = m_progress;
     if (!engine || !form)
         return;
-    if (m_trayPauseAction->text() == QLatin1String("Pause")) {
-        m_trayPauseAction->setText(QStringLiteral("Resume"));
+    if (m_trayPauseAction->text() == ProgressDialog::pauseText()) {
+        m_trayPauseAction->setText(ProgressDialog::resumeText());
         engine->pause();
-        form->startPauseButton->setText(QStringLiteral("Resume"));
+        form->startPauseButton->setText(ProgressDialog::resumeText());
         form->clockTimer.stop();
-    } else if (m_trayPauseAction->text() == QLatin1String("Resume")) {
-        m_trayPauseAction->setText(QStringLiteral("Pause"));
+    } else if (m_trayPauseAction->text() == ProgressDialog::resumeText()) {
+        m_trayPauseAction->setText(ProgressDialog::pauseText());
         engine->resume();
-        form->startPauseButton->setText(QStringLiteral("Pause"));
+        form->startPauseButton->setText(ProgressDialog::pauseText());
         form->clockTimer.start();
     }
 }
@@ -696,7 +712,7 @@ void ConversionController::onMergeTimer()
         }
         engine->clearTasks();
         quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
-                             QStringLiteral("          Merge Error!          "));
+                             tr("          Merge Error!          "));
         finishRun(false);
         m_mergeIdList.clear();
         form->onStartPauseClicked(); // "Finish": the dialog closes and the temporaries go
@@ -705,6 +721,7 @@ void ConversionController::onMergeTimer()
     // The joining pass copies what the first pass made: no pictures to show.
     engine->setPreviewBitmap(false);
     form->showPreviewCheck->setEnabled(false);
-    form->startPauseButton->setText(QStringLiteral("Start")); // started as the dialog starts a run
+    form->startPauseButton->setText(
+        ProgressDialog::startText()); // started as the dialog starts a run
     form->onStartPauseClicked();
 }

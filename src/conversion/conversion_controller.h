@@ -97,6 +97,9 @@ signals:
     void listRefreshNeeded();
     // The tray picture (0..10, tenths of the whole run) and its hint.
     void trayProgressChanged(int tenths, const QString& toolTip);
+    // The whole queue has ended (not stopped by the user): how many of its tasks converted and
+    // how many failed. Emitted before the after-done action.
+    void queueFinished(int converted, int failed);
 
 private:
     // Puts the progress dialog into its finished state: gauges full with "100 %", preview

@@ -22,13 +22,6 @@ using quillon::remainingText;
 using quillon::roundHalfEven;
 using quillon::shortenCaption;
 
-namespace {
-const QString kStart = QStringLiteral("Start");
-const QString kPause = QStringLiteral("Pause");
-const QString kResume = QStringLiteral("Resume");
-const QString kFinish = QStringLiteral("Finish");
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Preview area
 
@@ -76,7 +69,7 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("progressDialog"));
-    setWindowTitle(QStringLiteral("Converting"));
+    setWindowTitle(tr("Converting"));
     setFixedSize(kClientWidth, kClientHeight);
 
     const auto label = [this](const char* name, const QString& text, QRect geometry) {
@@ -107,22 +100,21 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     previewPicture = new PreviewPictureBox(this);
     previewPicture->setObjectName(QStringLiteral("previewPicture"));
     previewPicture->setGeometry(37, 4, 278, 210);
-    showPreviewCheck = new QCheckBox(QStringLiteral("Show Preview"), this);
+    showPreviewCheck = new QCheckBox(tr("Show Preview"), this);
     showPreviewCheck->setObjectName(QStringLiteral("showPreviewCheck"));
     showPreviewCheck->setGeometry(37, 220, 160, 20);
-    currentFileLabel = new ElidedLabel(QStringLiteral("Current Clip [1/1]:"), this);
+    currentFileLabel = new ElidedLabel(tr("Current Clip [1/1]:"), this);
     currentFileLabel->setObjectName(QStringLiteral("currentFileLabel"));
     currentFileLabel->setGeometry(12, 246, 329, 18);
     currentProgressCaption =
-        label("currentProgressCaption", QStringLiteral("Current Progress:"), {12, 270, 200, 18});
+        label("currentProgressCaption", tr("Current Progress:"), {12, 270, 200, 18});
     currentGauge = gauge("currentGauge", {12, 290, 329, 20});
-    totalProgressCaption =
-        label("totalProgressCaption", QStringLiteral("Total Progress:"), {12, 318, 200, 18});
+    totalProgressCaption = label("totalProgressCaption", tr("Total Progress:"), {12, 318, 200, 18});
     totalGauge = gauge("totalGauge", {12, 338, 329, 20});
-    elapsedCaption = label("elapsedCaption", QStringLiteral("Elapsed time:"), {});
+    elapsedCaption = label("elapsedCaption", tr("Elapsed time:"), {});
     elapsedLabel = label("elapsedLabel", QStringLiteral("00:00:00"), {});
     timeSeparatorLabel = label("timeSeparatorLabel", QStringLiteral("/"), {});
-    remainingCaption = label("remainingCaption", QStringLiteral("Remaining time:"), {});
+    remainingCaption = label("remainingCaption", tr("Remaining time:"), {});
     remainingLabel = label("remainingLabel", QStringLiteral("00:00:00"), {});
     // The time line is as wide as its texts in the font in use, so no caption loses its colon;
     // the clock labels leave a little room for hours past 99.
@@ -139,9 +131,15 @@ ProgressDialog::ProgressDialog(QWidget* parent)
             x += width + 4;
         }
     }
-    backgroundButton = button("backgroundButton", QStringLiteral("Background"), {12, 428, 100, 30});
-    startPauseButton = button("startPauseButton", kStart, {126, 428, 100, 30});
-    cancelButton = button("cancelButton", QStringLiteral("Cancel"), {241, 428, 100, 30});
+    failureLabel = label("failureLabel", QString(), {12, 392, 329, 32});
+    failureLabel->setWordWrap(true);
+    failureLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    failureLabel->setTextFormat(Qt::PlainText);
+    failureLabel->setStyleSheet(QStringLiteral("color: #b3261e;"));
+    failureLabel->hide();
+    backgroundButton = button("backgroundButton", tr("Background"), {12, 428, 100, 30});
+    startPauseButton = button("startPauseButton", startText(), {126, 428, 100, 30});
+    cancelButton = button("cancelButton", tr("Cancel"), {241, 428, 100, 30});
 
     clockTimer.setInterval(kClockIntervalMs);
     clockTimer.stop();
@@ -157,10 +155,30 @@ ProgressDialog::ProgressDialog(QWidget* parent)
 
 ProgressDialog::~ProgressDialog() = default;
 
+QString ProgressDialog::startText()
+{
+    return tr("Start");
+}
+
+QString ProgressDialog::pauseText()
+{
+    return tr("Pause");
+}
+
+QString ProgressDialog::resumeText()
+{
+    return tr("Resume");
+}
+
+QString ProgressDialog::finishText()
+{
+    return tr("Finish");
+}
+
 QString ProgressDialog::stopQuestion()
 {
-    return QStringLiteral("Are you sure to stop converting?\nUnfinished-conversion file in some "
-                          "formats cannot be played properly.");
+    return tr("Are you sure to stop converting?\nUnfinished-conversion file in some "
+              "formats cannot be played properly.");
 }
 
 void ProgressDialog::attach(quillon::media::ConversionEngine* engine, quillon::RunState* run,
@@ -225,13 +243,14 @@ void ProgressDialog::onActivate()
         m_hooks.setMainWindowEnabled(false);
     const int count = m_engine ? m_engine->tasksCount() : 0;
     const QString firstOutput = m_engine ? m_engine->outputOptions(0).FileName : QString();
-    currentFileLabel->setText(shortenCaption(QStringLiteral("Current Clip [1/") +
-                                             QString::number(count) + QStringLiteral("]: ") +
-                                             firstOutput));
+    currentFileLabel->setText(shortenCaption(quillon::currentClipCaption(0, count, firstOutput)));
     elapsedMicros = 0;
     remainingMicros = 0;
     elapsedLabel->setText(clockText(0));
     remainingLabel->setText(clockText(0));
+    failureLabel->clear();
+    failureLabel->setToolTip(QString());
+    failureLabel->hide();
     previewPicture->fillBlack();
     onStartPauseClicked();
     cancelButton->setEnabled(true);
@@ -246,8 +265,8 @@ void ProgressDialog::onStartPauseClicked()
         clockTimer.stop();
         return;
     }
-    if (caption == kStart) {
-        startPauseButton->setText(kPause);
+    if (caption == startText()) {
+        startPauseButton->setText(pauseText());
         m_engine->Tag = 1;
         const bool started =
             m_engine->start(m_hooks.simultaneous ? std::max(1, m_hooks.simultaneous()) : 1);
@@ -256,22 +275,22 @@ void ProgressDialog::onStartPauseClicked()
         if (m_hooks.setTrayPauseEnabled)
             m_hooks.setTrayPauseEnabled(true);
         if (m_hooks.setTrayPauseCaption)
-            m_hooks.setTrayPauseCaption(kPause);
+            m_hooks.setTrayPauseCaption(pauseText());
         if (!started)
             clockTimer.stop();
-    } else if (caption == kPause) {
+    } else if (caption == pauseText()) {
         m_engine->pause();
-        startPauseButton->setText(kResume);
+        startPauseButton->setText(resumeText());
         clockTimer.stop();
         if (m_hooks.setTrayPauseCaption)
-            m_hooks.setTrayPauseCaption(kResume);
-    } else if (caption == kResume) {
+            m_hooks.setTrayPauseCaption(resumeText());
+    } else if (caption == resumeText()) {
         m_engine->resume();
-        startPauseButton->setText(kPause);
+        startPauseButton->setText(pauseText());
         clockTimer.start();
         if (m_hooks.setTrayPauseCaption)
-            m_hooks.setTrayPauseCaption(kPause);
-    } else if (caption == kFinish) {
+            m_hooks.setTrayPauseCaption(pauseText());
+    } else if (caption == finishText()) {
         clockTimer.stop();
         onCancelClicked();
     }
@@ -317,11 +336,11 @@ bool ProgressDialog::canClose()
         return true;
     }
     const QString caption = startPauseButton->text();
-    if (caption == kFinish) {
+    if (caption == finishText()) {
         clockTimer.stop();
         return true;
     }
-    if (caption == kStart)
+    if (caption == startText())
         return true;
     if (!m_hooks.confirm || !m_hooks.confirm(stopQuestion()))
         return false;
@@ -374,7 +393,7 @@ void ProgressDialog::onClockTick()
     remainingLabel->setText(remainingText(remainingMicros));
 
     const QString text = gaugeText(currentGauge);
-    if (text.isEmpty() || text.contains(QLatin1Char('C'))) {
+    if (quillon::isConvertingText(text)) {
         const QString converting = convertingText(dotPhase);
         setGaugeText(currentGauge, converting);
         setGaugeText(totalGauge, converting);
@@ -404,6 +423,23 @@ void ProgressDialog::drawPreview(const QImage& picture)
         target = QRect(m, 0, boxW - 2 * m, boxH);
     }
     previewPicture->stretchDraw(picture, target);
+}
+
+void ProgressDialog::showFailure(const QString& fileName, const QString& reason)
+{
+    const QString text = reason.isEmpty()
+                             ? tr("%1 could not be converted.").arg(fileName)
+                             : tr("%1 could not be converted: %2").arg(fileName, reason);
+    // Two lines at most; the whole text stays in the tooltip.
+    const QFontMetrics metrics(failureLabel->font());
+    QString shown = text;
+    if (metrics.boundingRect(QRect(0, 0, failureLabel->width(), 1000), Qt::TextWordWrap, text)
+            .height() > failureLabel->height())
+        shown = metrics.elidedText(text, Qt::ElideRight, failureLabel->width() * 2 - 40);
+    failureLabel->setText(shown);
+    failureLabel->setToolTip(text);
+    failureLabel->setAccessibleDescription(text);
+    failureLabel->show();
 }
 
 void ProgressDialog::setGaugeText(QProgressBar* gauge, const QString& text)

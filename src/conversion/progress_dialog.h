@@ -64,6 +64,12 @@ public:
 
     // The question asked before a running conversion is stopped.
     static QString stopQuestion();
+    // The captions of the start/pause button, which also tell the run's state (and the tray
+    // item's "Pause"/"Resume").
+    static QString startText();
+    static QString pauseText();
+    static QString resumeText();
+    static QString finishText();
 
     // Connects the dialog to the engine and the run's bookkeeping (not owned; they outlive the
     // dialog). mergeTemp / mergeIdList are the main window's hidden lists.
@@ -93,6 +99,10 @@ public:
     // is ignored.
     void drawPreview(const QImage& picture);
 
+    // A task of the run failed: the line under the clock names its file and the engine's reason
+    // (the latest failure of the run; a new run clears it).
+    void showFailure(const QString& fileName, const QString& reason);
+
     // Gauges show a text of their own instead of a percentage.
     static void setGaugeText(QProgressBar* gauge, const QString& text);
     static QString gaugeText(const QProgressBar* gauge);
@@ -110,6 +120,7 @@ public:
     QLabel* timeSeparatorLabel = nullptr;
     QLabel* remainingCaption = nullptr;
     QLabel* remainingLabel = nullptr;        // remaining time
+    QLabel* failureLabel = nullptr;          // the last failed file and why; hidden until then
     QPushButton* backgroundButton = nullptr; // "Background"
     QPushButton* startPauseButton = nullptr;
     QPushButton* cancelButton = nullptr;

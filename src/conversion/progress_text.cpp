@@ -2,6 +2,7 @@
 
 #include "options_builder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -49,7 +50,10 @@ QString shortenCaption(const QString& text, QChar separator)
 
 QString currentClipCaption(int taskIndex, int taskCount, const QString& fileName)
 {
-    return QStringLiteral("Current Clip [%1/%2]: ").arg(taskIndex + 1).arg(taskCount) + fileName;
+    return QCoreApplication::translate("ProgressText", "Current Clip [%1/%2]: ")
+               .arg(taskIndex + 1)
+               .arg(taskCount) +
+           fileName;
 }
 
 QString runningTasksCaption(const QList<int>& taskIndexes, int taskCount,
@@ -138,15 +142,27 @@ int trayImageIndex(int overallPercent)
 QString trayHint(const QString& caption, const QString& elapsed, const QString& remaining,
                  int overallPercent)
 {
-    return caption + QStringLiteral("\nElapsed time:") + elapsed +
-           QStringLiteral("\nRemaining time:") + remaining + QStringLiteral("\n") +
-           QString::number(overallPercent) + QStringLiteral(" % Processed");
+    return caption + QLatin1Char('\n') +
+           QCoreApplication::translate("ProgressText", "Elapsed time:") + elapsed +
+           QLatin1Char('\n') + QCoreApplication::translate("ProgressText", "Remaining time:") +
+           remaining + QLatin1Char('\n') + processedText(overallPercent);
 }
 
 QString convertingText(int dotPhase)
 {
     static const char* const kDots[] = {"", ".", "..", "...", ""};
-    return QStringLiteral("Converting") + QLatin1String(kDots[std::clamp(dotPhase, 0, 4)]);
+    return QCoreApplication::translate("ProgressText", "Converting") +
+           QLatin1String(kDots[std::clamp(dotPhase, 0, 4)]);
+}
+
+bool isConvertingText(const QString& gaugeText)
+{
+    return gaugeText.isEmpty() || gaugeText.startsWith(convertingText(0));
+}
+
+QString processedText(int overallPercent)
+{
+    return QCoreApplication::translate("ProgressText", "%1 % Processed").arg(overallPercent);
 }
 
 int nextDotPhase(int dotPhase)

@@ -50,6 +50,10 @@ QString trayHint(const QString& caption, const QString& elapsed, const QString& 
 // The waiting animation: "Converting" followed by ".", "..", "..." or nothing for phase 1..4,
 // and the phase after `phase` (4 wraps to 1).
 QString convertingText(int dotPhase);
+// Whether a gauge shows no real progress yet: no text, or a "Converting" text.
+bool isConvertingText(const QString& gaugeText);
+// The tray's "42 % Processed".
+QString processedText(int overallPercent);
 int nextDotPhase(int dotPhase);
 // The creeping value of the current gauge while no real progress is known: +1, from 99 on 1.
 int nextCreepValue(int value);

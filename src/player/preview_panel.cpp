@@ -23,7 +23,8 @@ using quillon::media::PlayState;
 
 namespace {
 
-const char* const kSnapshotFailed = "Can not found specified folder, picture has not been saved.";
+const char* const kSnapshotFailed = QT_TRANSLATE_NOOP(
+    "PreviewPanel", "Can not found specified folder, picture has not been saved.");
 const char* const kZeroTime = "00:00:00.000";
 constexpr int kSeekWaitPasses = 100;
 constexpr int kSeekWaitStepMs = 10;
@@ -113,7 +114,7 @@ PreviewPanel::~PreviewPanel()
 
 void PreviewPanel::createControls()
 {
-    MakeLabel(this, QStringLiteral("previewCaption"), QStringLiteral("Preview"), 9, 6);
+    MakeLabel(this, QStringLiteral("previewCaption"), tr("Preview"), 9, 6);
     m_videoArea = new QFrame(this);
     m_videoArea->setObjectName(QStringLiteral("videoArea"));
     m_videoArea->setGeometry(InClient(7, 29, 280, 209));
@@ -121,7 +122,7 @@ void PreviewPanel::createControls()
     QPalette black = m_videoArea->palette();
     black.setColor(QPalette::Window, Qt::black);
     m_videoArea->setPalette(black);
-    m_videoArea->setAccessibleName(QStringLiteral("display"));
+    m_videoArea->setAccessibleName(tr("display"));
     m_surface = new VideoSurface(m_videoArea);
     m_surface->setGeometry(m_videoArea->rect());
     m_surface->show();
@@ -134,21 +135,29 @@ void PreviewPanel::createControls()
         MakeButton(this, QStringLiteral("snapshotButton"), QStringLiteral("shot"), 99, 243);
     m_openSnapshotFolderButton = MakeButton(this, QStringLiteral("openSnapshotFolderButton"),
                                             QStringLiteral("open_folder"), 129, 243, true);
+    m_playButton->setActionText(tr("Play"), tr("Play the selected file"));
+    m_pauseButton->setActionText(tr("Pause"));
+    m_stopButton->setActionText(tr("Stop"));
+    m_snapshotButton->setActionText(tr("Snapshot"), tr("Save the picture shown as a snapshot"));
+    m_openSnapshotFolderButton->setActionText(tr("Open Snapshot Folder"));
     setTransport(false, false, false, false);
 
     m_soundOnImage = new HoverImage(this);
     m_soundOnImage->setObjectName(QStringLiteral("soundOnImage"));
     m_soundOnImage->setPixmap(quillon::loadPicture(QStringLiteral("sound_on"), QSize(20, 18)));
     m_soundOnImage->setGeometry(InClient(177, 245, 20, 18));
+    m_soundOnImage->setActionText(tr("Mute"));
     m_soundOffImage = new HoverImage(this);
     m_soundOffImage->setObjectName(QStringLiteral("soundOffImage"));
     m_soundOffImage->setPixmap(quillon::loadPicture(QStringLiteral("sound_off"), QSize(20, 18)));
     m_soundOffImage->setGeometry(InClient(177, 245, 20, 18));
+    m_soundOffImage->setActionText(tr("Sound on"));
     m_soundOffImage->hide();
     m_soundOffImage->raise();
     m_volumeSlider = new QSlider(Qt::Horizontal, this);
     m_volumeSlider->setObjectName(QStringLiteral("volumeSlider"));
     m_volumeSlider->setGeometry(InClient(200, 245, 84, 18));
+    m_volumeSlider->setAccessibleName(tr("Volume"));
     m_volumeSlider->setRange(0, 128);
     m_volumeSlider->setValue(128);
     m_volumeSlider->setEnabled(false);
@@ -156,6 +165,7 @@ void PreviewPanel::createControls()
     m_positionSlider = new QSlider(Qt::Horizontal, this);
     m_positionSlider->setObjectName(QStringLiteral("positionSlider"));
     m_positionSlider->setGeometry(InClient(12, 262, 270, 21));
+    m_positionSlider->setAccessibleName(tr("Position"));
     m_positionSlider->setRange(0, 270);
     m_positionSlider->setSingleStep(1);
     m_positionSlider->setEnabled(false);
@@ -359,8 +369,7 @@ void PreviewPanel::takeSnapshot()
     if (saved) {
         prefs->setSnapshotCount(count + 1);
     } else {
-        quillon::showMessage(this, quillon::MessageKind::Warning,
-                             QString::fromLatin1(kSnapshotFailed));
+        quillon::showMessage(this, quillon::MessageKind::Warning, tr(kSnapshotFailed));
     }
 }
 
@@ -378,15 +387,24 @@ void PreviewPanel::onVolumeChanged()
 
 void PreviewPanel::mute()
 {
+    // Only the picture shown takes part in the Tab order; the keyboard focus moves across.
+    const bool focused = m_soundOnImage->hasFocus();
     m_soundOffImage->show();
     m_soundOffImage->raise();
+    m_soundOnImage->hide();
+    if (focused)
+        m_soundOffImage->setFocus(Qt::TabFocusReason);
     if (m_media.player)
         m_media.player->setMute(true);
 }
 
 void PreviewPanel::unmute()
 {
+    const bool focused = m_soundOffImage->hasFocus();
+    m_soundOnImage->show();
     m_soundOffImage->hide();
+    if (focused)
+        m_soundOnImage->setFocus(Qt::TabFocusReason);
     if (m_media.player)
         m_media.player->setMute(false);
 }

@@ -36,60 +36,57 @@ template <typename T> T* Named(T* widget, const char* name)
 
 QString DefaultFolderBrowser(QWidget* parent, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Snapshot Folder"),
+    return QFileDialog::getExistingDirectory(parent, PreferencesDialog::tr("Snapshot Folder"),
                                              startFolder);
 }
 
 QString DefaultSoundFileChooser(QWidget* parent, const QString& start)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Sound File"), start,
-                                        QStringLiteral("Wave File (*.wav)"));
+    return QFileDialog::getOpenFileName(parent, PreferencesDialog::tr("Sound File"), start,
+                                        PreferencesDialog::tr("Wave File (*.wav)"));
 }
 
 } // namespace
 
 const QStringList& PreferencesDialog::afterDoneItems()
 {
-    static const QStringList items{QStringLiteral("No Action"),
-                                   QStringLiteral("Exit"),
-                                   QStringLiteral("Open Destination Folder"),
-                                   QStringLiteral("Exit and Open Destinaltion Folder"),
-                                   QStringLiteral("Restart Computer"),
-                                   QStringLiteral("Shut Down")};
+    static const QStringList items{tr("No Action"),
+                                   tr("Exit"),
+                                   tr("Open Destination Folder"),
+                                   tr("Exit and Open Destinaltion Folder"),
+                                   tr("Restart Computer"),
+                                   tr("Shut Down")};
     return items;
 }
 
 const QStringList& PreferencesDialog::priorityItems()
 {
-    static const QStringList items{QStringLiteral("Idle"),   QStringLiteral("Lowest"),
-                                   QStringLiteral("Lower"),  QStringLiteral("Normal"),
-                                   QStringLiteral("Higher"), QStringLiteral("Highest")};
+    static const QStringList items{tr("Idle"),   tr("Lowest"), tr("Lower"),
+                                   tr("Normal"), tr("Higher"), tr("Highest")};
     return items;
 }
 
 const QStringList& PreferencesDialog::snapshotFormatItems()
 {
-    static const QStringList items{QStringLiteral("JPEG (High Quality)"),
-                                   QStringLiteral("Windows Bitmap BMP"),
-                                   QStringLiteral("Tagged Graphics TGA"),
-                                   QStringLiteral("Tagged Image File Format TIFF"),
-                                   QStringLiteral("Graphics Interchange Format GIF "),
-                                   QStringLiteral("Portable Network Graphic PNG")};
+    static const QStringList items{tr("JPEG (High Quality)"),
+                                   tr("Windows Bitmap BMP"),
+                                   tr("Tagged Graphics TGA"),
+                                   tr("Tagged Image File Format TIFF"),
+                                   tr("Graphics Interchange Format GIF "),
+                                   tr("Portable Network Graphic PNG")};
     return items;
 }
 
 const QStringList& PreferencesDialog::loudnessItems()
 {
-    static const QStringList items{QStringLiteral("Off"), QStringLiteral("EBU R128 (-23 LUFS)"),
-                                   QStringLiteral("Streaming (-14 LUFS)"),
-                                   QStringLiteral("Podcasts (-16 LUFS)")};
+    static const QStringList items{tr("Off"), tr("EBU R128 (-23 LUFS)"), tr("Streaming (-14 LUFS)"),
+                                   tr("Podcasts (-16 LUFS)")};
     return items;
 }
 
 const QStringList& PreferencesDialog::updateIntervalItems()
 {
-    static const QStringList items{QStringLiteral("Every Day"), QStringLiteral("Every Week"),
-                                   QStringLiteral("Every Month")};
+    static const QStringList items{tr("Every Day"), tr("Every Week"), tr("Every Month")};
     return items;
 }
 
@@ -99,7 +96,7 @@ PreferencesDialog::PreferencesDialog(const quillon::Settings& settings, QWidget*
       m_soundFileChooser(DefaultSoundFileChooser)
 {
     setObjectName(QStringLiteral("preferencesDialog"));
-    setWindowTitle(QStringLiteral("Preferences"));
+    setWindowTitle(tr("Preferences"));
     setModal(true);
     buildControls();
     loadSettings();
@@ -121,17 +118,17 @@ void PreferencesDialog::buildControls()
     root->setSpacing(10);
 
     // After done and thread priority.
-    auto* general = Named(new QGroupBox(QStringLiteral("Conversion"), this), "conversionGroup");
+    auto* general = Named(new QGroupBox(tr("Conversion"), this), "conversionGroup");
     auto* generalGrid = new QGridLayout(general);
-    generalGrid->addWidget(new QLabel(QStringLiteral("After Done:"), general), 0, 0);
+    generalGrid->addWidget(new QLabel(tr("After Done:"), general), 0, 0);
     m_afterDoneBox = Named(new QComboBox(general), "afterDoneBox");
     m_afterDoneBox->addItems(afterDoneItems());
     generalGrid->addWidget(m_afterDoneBox, 0, 1, 1, 2);
-    generalGrid->addWidget(new QLabel(QStringLiteral("Normalize loudness:"), general), 1, 0);
+    generalGrid->addWidget(new QLabel(tr("Normalize loudness:"), general), 1, 0);
     m_loudnessCombo = Named(new QComboBox(general), "loudnessCombo");
     m_loudnessCombo->addItems(loudnessItems());
     generalGrid->addWidget(m_loudnessCombo, 1, 1, 1, 2);
-    auto* simultaneousLabel = new QLabel(QStringLiteral("Simultaneous conversions:"), general);
+    auto* simultaneousLabel = new QLabel(tr("Simultaneous conversions:"), general);
     generalGrid->addWidget(simultaneousLabel, 2, 0);
     m_simultaneousSpin = Named(new QSpinBox(general), "simultaneousSpin");
     m_simultaneousSpin->setRange(1, quillon::Settings::simultaneousLimit());
@@ -140,14 +137,13 @@ void PreferencesDialog::buildControls()
     simultaneousLabel->setBuddy(m_simultaneousSpin);
     generalGrid->addWidget(m_simultaneousSpin, 2, 1);
     m_splitAudioCheck =
-        Named(new QCheckBox(QStringLiteral("Encode a long audio file on every idle core"), general),
+        Named(new QCheckBox(tr("Encode a long audio file on every idle core"), general),
               "splitAudioCheck");
     generalGrid->addWidget(m_splitAudioCheck, 3, 0, 1, 3);
     generalGrid->setColumnStretch(2, 1);
     root->addWidget(general);
 
-    m_priorityGroup =
-        Named(new QGroupBox(QStringLiteral("Thread Priority"), this), "priorityGroup");
+    m_priorityGroup = Named(new QGroupBox(tr("Thread Priority"), this), "priorityGroup");
     auto* priorityRow = new QHBoxLayout(m_priorityGroup);
     m_priorityButtons = new QButtonGroup(this);
     for (int i = 0; i < priorityItems().size(); ++i) {
@@ -159,9 +155,9 @@ void PreferencesDialog::buildControls()
     root->addWidget(m_priorityGroup);
 
     // Snapshots.
-    auto* snapshot = Named(new QGroupBox(QStringLiteral("Snapshot"), this), "snapshotGroup");
+    auto* snapshot = Named(new QGroupBox(tr("Snapshot"), this), "snapshotGroup");
     auto* snapshotGrid = new QGridLayout(snapshot);
-    snapshotGrid->addWidget(new QLabel(QStringLiteral("Snapshot Folder:"), snapshot), 0, 0);
+    snapshotGrid->addWidget(new QLabel(tr("Snapshot Folder:"), snapshot), 0, 0);
     m_snapshotFolderEdit = Named(new QLineEdit(snapshot), "snapshotFolderEdit");
     m_snapshotFolderEdit->setReadOnly(true);
     m_snapshotFolderEdit->setMinimumWidth(260);
@@ -171,34 +167,33 @@ void PreferencesDialog::buildControls()
     m_browseSnapshotFolderButton->setPicture(
         quillon::loadPicture(QStringLiteral("browse_folder_small")));
     m_browseSnapshotFolderButton->setAni(false);
-    m_browseSnapshotFolderButton->setToolTip(QStringLiteral("Browse"));
+    m_browseSnapshotFolderButton->setActionText(tr("Browse for the snapshot folder"), tr("Browse"));
     snapshotGrid->addWidget(m_browseSnapshotFolderButton, 0, 2);
     m_openSnapshotFolderButton =
-        Named(new QPushButton(QStringLiteral("Open"), snapshot), "openSnapshotFolderButton");
+        Named(new QPushButton(tr("Open"), snapshot), "openSnapshotFolderButton");
     snapshotGrid->addWidget(m_openSnapshotFolderButton, 0, 3);
-    snapshotGrid->addWidget(new QLabel(QStringLiteral("Format:"), snapshot), 1, 0);
+    snapshotGrid->addWidget(new QLabel(tr("Format:"), snapshot), 1, 0);
     m_snapshotFormatBox = Named(new QComboBox(snapshot), "snapshotFormatBox");
     m_snapshotFormatBox->addItems(snapshotFormatItems());
     snapshotGrid->addWidget(m_snapshotFormatBox, 1, 1);
-    snapshotGrid->addWidget(new QLabel(QStringLiteral("Statistics:"), snapshot), 2, 0);
+    snapshotGrid->addWidget(new QLabel(tr("Statistics:"), snapshot), 2, 0);
     auto* countRow = new QHBoxLayout;
     m_snapshotCountEdit = Named(new QLineEdit(snapshot), "snapshotCountEdit");
     m_snapshotCountEdit->setReadOnly(true);
     m_snapshotCountEdit->setMaximumWidth(110);
     countRow->addWidget(m_snapshotCountEdit);
     m_zeroSnapshotCountButton =
-        Named(new QPushButton(QStringLiteral("Zero"), snapshot), "zeroSnapshotCountButton");
+        Named(new QPushButton(tr("Zero"), snapshot), "zeroSnapshotCountButton");
     countRow->addWidget(m_zeroSnapshotCountButton);
     countRow->addStretch(1);
     snapshotGrid->addLayout(countRow, 2, 1, 1, 3);
     root->addWidget(snapshot);
 
     // Completion sound.
-    auto* sound = Named(new QGroupBox(QStringLiteral("Sound"), this), "soundGroup");
+    auto* sound = Named(new QGroupBox(tr("Sound"), this), "soundGroup");
     auto* soundGrid = new QGridLayout(sound);
-    m_playSoundCheck =
-        Named(new QCheckBox(QStringLiteral("Play sound then the conversion finished."), sound),
-              "playSoundCheck");
+    m_playSoundCheck = Named(new QCheckBox(tr("Play sound then the conversion finished."), sound),
+                             "playSoundCheck");
     soundGrid->addWidget(m_playSoundCheck, 0, 0, 1, 2);
     m_soundFileEdit = Named(new QLineEdit(sound), "soundFileEdit");
     m_soundFileEdit->setReadOnly(true);
@@ -206,55 +201,52 @@ void PreferencesDialog::buildControls()
     m_browseSoundFileButton = Named(new FadingImageButton(sound), "browseSoundFileButton");
     m_browseSoundFileButton->setPicture(quillon::loadPicture(QStringLiteral("browse_sound_small")));
     m_browseSoundFileButton->setAni(false);
-    m_browseSoundFileButton->setToolTip(QStringLiteral("Browse"));
+    m_browseSoundFileButton->setActionText(tr("Browse for the sound file"), tr("Browse"));
     soundGrid->addWidget(m_browseSoundFileButton, 1, 1);
     root->addWidget(sound);
 
     // Clip mode.
-    auto* clip = Named(new QGroupBox(QStringLiteral("Clip"), this), "clipGroup");
+    auto* clip = Named(new QGroupBox(tr("Clip"), this), "clipGroup");
     auto* clipRow = new QHBoxLayout(clip);
-    clipRow->addWidget(new QLabel(QStringLiteral("Mode:"), clip));
-    m_clipAccuracyRadio =
-        Named(new QRadioButton(QStringLiteral("Accuracy"), clip), "clipAccuracyRadio");
-    m_clipSpeedRadio = Named(new QRadioButton(QStringLiteral("Speed"), clip), "clipSpeedRadio");
+    clipRow->addWidget(new QLabel(tr("Mode:"), clip));
+    m_clipAccuracyRadio = Named(new QRadioButton(tr("Accuracy"), clip), "clipAccuracyRadio");
+    m_clipSpeedRadio = Named(new QRadioButton(tr("Speed"), clip), "clipSpeedRadio");
     clipRow->addWidget(m_clipAccuracyRadio);
     clipRow->addWidget(m_clipSpeedRadio);
     clipRow->addStretch(1);
     root->addWidget(clip);
 
     // Adding folders.
-    auto* adding = Named(new QGroupBox(QStringLiteral("Add Folder"), this), "addFolderGroup");
+    auto* adding = Named(new QGroupBox(tr("Add Folder"), this), "addFolderGroup");
     auto* addingRow = new QHBoxLayout(adding);
-    m_subFoldersCheck =
-        Named(new QCheckBox(QStringLiteral("Include sub-folders"), adding), "subFoldersCheck");
+    m_subFoldersCheck = Named(new QCheckBox(tr("Include sub-folders"), adding), "subFoldersCheck");
     addingRow->addWidget(m_subFoldersCheck);
     addingRow->addStretch(1);
     root->addWidget(adding);
 
     // Updates.
-    auto* update = Named(new QGroupBox(QStringLiteral("Update"), this), "updateGroup");
+    auto* update = Named(new QGroupBox(tr("Update"), this), "updateGroup");
     auto* updateRow = new QHBoxLayout(update);
-    m_updateCheck = Named(new QCheckBox(QStringLiteral("Check for updates automatically:"), update),
-                          "updateCheck");
+    m_updateCheck =
+        Named(new QCheckBox(tr("Check for updates automatically:"), update), "updateCheck");
     updateRow->addWidget(m_updateCheck);
     m_updateIntervalBox = Named(new QComboBox(update), "updateIntervalBox");
     m_updateIntervalBox->addItems(updateIntervalItems());
     updateRow->addWidget(m_updateIntervalBox);
     updateRow->addStretch(1);
-    m_updateNowButton =
-        Named(new QPushButton(QStringLiteral("Update Now"), update), "updateNowButton");
+    m_updateNowButton = Named(new QPushButton(tr("Update Now"), update), "updateNowButton");
     updateRow->addWidget(m_updateNowButton);
     root->addWidget(update);
 
     // Dialog buttons.
     auto* buttons = new QHBoxLayout;
-    m_defaultButton = Named(new QPushButton(QStringLiteral("Default"), this), "defaultButton");
+    m_defaultButton = Named(new QPushButton(tr("Default"), this), "defaultButton");
     buttons->addWidget(m_defaultButton);
     buttons->addStretch(1);
-    m_okButton = Named(new QPushButton(QStringLiteral("OK"), this), "okButton");
+    m_okButton = Named(new QPushButton(tr("OK"), this), "okButton");
     m_okButton->setDefault(true);
     buttons->addWidget(m_okButton);
-    m_cancelButton = Named(new QPushButton(QStringLiteral("Cancel"), this), "cancelButton");
+    m_cancelButton = Named(new QPushButton(tr("Cancel"), this), "cancelButton");
     buttons->addWidget(m_cancelButton);
     root->addLayout(buttons);
 }

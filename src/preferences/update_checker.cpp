@@ -11,12 +11,15 @@
 
 namespace {
 
-const char* const kNetworkError = "Can not updating, please check your network connection!";
-const char* const kNoUpdates = "No updates available now!";
-const char* const kServerUnavailable = "Server is unavailable, please try again later!";
-const char* const kInstalledCopy =
+const char* const kNetworkError =
+    QT_TRANSLATE_NOOP("UpdateChecker", "Can not updating, please check your network connection!");
+const char* const kNoUpdates = QT_TRANSLATE_NOOP("UpdateChecker", "No updates available now!");
+const char* const kServerUnavailable =
+    QT_TRANSLATE_NOOP("UpdateChecker", "Server is unavailable, please try again later!");
+const char* const kInstalledCopy = QT_TRANSLATE_NOOP(
+    "UpdateChecker",
     "This copy of Quillon was installed by a package and cannot replace its own files; please "
-    "update it through the system's package manager.";
+    "update it through the system's package manager.");
 
 void OpenInBrowser(const QUrl& page)
 {
@@ -85,16 +88,14 @@ void UpdateChecker::check(bool toldAlways)
         text = quillon::updatehttp::fetchText(manifestUrl);
     if (!text) {
         if (toldAlways)
-            tell(MessageKind::Error, QString::fromLatin1(kNetworkError),
-                 quillon::MessageButtons::Ok);
+            tell(MessageKind::Error, tr(kNetworkError), quillon::MessageButtons::Ok);
         return;
     }
 
     const quillon::UpdateManifest manifest = quillon::parseUpdateManifest(QString::fromUtf8(*text));
     if (quillon::kProgramVersion >= manifest.version) {
         if (toldAlways)
-            tell(MessageKind::Information, QString::fromLatin1(kNoUpdates),
-                 quillon::MessageButtons::Ok);
+            tell(MessageKind::Information, tr(kNoUpdates), quillon::MessageButtons::Ok);
         return;
     }
     if (!manifest.hasDownloadMarker)
@@ -112,15 +113,13 @@ void UpdateChecker::check(bool toldAlways)
                                                manifest.targets.at(i));
     }
     if (!safe) {
-        tell(MessageKind::Warning, QString::fromLatin1(kServerUnavailable),
-             quillon::MessageButtons::Ok);
+        tell(MessageKind::Warning, tr(kServerUnavailable), quillon::MessageButtons::Ok);
         return;
     }
 
     // A copy installed by a package tells about the new version but downloads nothing.
     if (!manifest.hasLink && !m_settings.programFolderWritable()) {
-        tell(MessageKind::Information,
-             manifest.message + QStringLiteral("\n") + QString::fromLatin1(kInstalledCopy),
+        tell(MessageKind::Information, manifest.message + QStringLiteral("\n") + tr(kInstalledCopy),
              quillon::MessageButtons::Ok);
         return;
     }

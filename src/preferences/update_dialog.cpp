@@ -28,10 +28,14 @@ constexpr int kWidth = 380;
 constexpr int kHeight = 180;
 constexpr int kGaugeSteps = 10000;
 
-const char* const kNetworkError = "Can not updating, please check your network connection!";
-const char* const kDownloadError = "Downloading error! Please try again later.";
-const char* const kFinished = "Downloading finished, the software will restart to complete update.";
-const char* const kCancelQuestion = "In updating process, are you sure to exit?";
+const char* const kNetworkError =
+    QT_TRANSLATE_NOOP("UpdateDialog", "Can not updating, please check your network connection!");
+const char* const kDownloadError =
+    QT_TRANSLATE_NOOP("UpdateDialog", "Downloading error! Please try again later.");
+const char* const kFinished = QT_TRANSLATE_NOOP(
+    "UpdateDialog", "Downloading finished, the software will restart to complete update.");
+const char* const kCancelQuestion =
+    QT_TRANSLATE_NOOP("UpdateDialog", "In updating process, are you sure to exit?");
 
 bool StartDetached(const QString& program)
 {
@@ -51,11 +55,11 @@ UpdateDialog::UpdateDialog(const quillon::Settings& settings, QWidget* parent)
       m_settings(settings), m_programStarter(StartDetached), m_applicationEnder(EndApplication)
 {
     setObjectName(QStringLiteral("Form_Update"));
-    setWindowTitle(QStringLiteral("Updating"));
+    setWindowTitle(tr("Updating"));
     setFixedSize(kWidth, kHeight);
     setModal(true);
 
-    m_title = new QLabel(QStringLiteral("Updating ..."), this);
+    m_title = new QLabel(tr("Updating ..."), this);
     m_title->setObjectName(QStringLiteral("updatingLabel"));
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
@@ -76,12 +80,12 @@ UpdateDialog::UpdateDialog(const quillon::Settings& settings, QWidget* parent)
     m_gauge->setAlignment(Qt::AlignCenter);
     m_gauge->setGeometry(24, 72, kWidth - 48, 26);
 
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton = new QPushButton(tr("Cancel"), this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setGeometry(kWidth - 24 - 96, kHeight - 24 - 30, 96, 30);
     connect(m_cancelButton, &QPushButton::clicked, this, &UpdateDialog::cancelClicked);
 
-    m_downloadButton = new QPushButton(QStringLiteral("Download Now"), this);
+    m_downloadButton = new QPushButton(tr("Download Now"), this);
     m_downloadButton->setObjectName(QStringLiteral("downloadButton"));
     m_downloadButton->setGeometry(24, kHeight - 24 - 30, 110, 30);
     m_downloadButton->hide();
@@ -194,8 +198,7 @@ void UpdateDialog::downloadNow()
         if (m_cancelled)
             return; // the dialog was closed meanwhile
         if (size < 0) {
-            quillon::showMessage(this, quillon::MessageKind::Error,
-                                 QString::fromLatin1(kNetworkError));
+            quillon::showMessage(this, quillon::MessageKind::Error, tr(kNetworkError));
             done(QDialog::Rejected);
             return;
         }
@@ -208,8 +211,7 @@ void UpdateDialog::downloadNow()
         const std::optional<QString> target = quillon::downloadTargetPath(
             m_settings.exeFolder(), address, i < m_targets.size() ? m_targets.at(i) : QString());
         if (!target || !downloadToFile(address, *target, size)) {
-            quillon::showMessage(this, quillon::MessageKind::Error,
-                                 QString::fromLatin1(kDownloadError));
+            quillon::showMessage(this, quillon::MessageKind::Error, tr(kDownloadError));
             done(QDialog::Rejected);
             return;
         }
@@ -256,7 +258,7 @@ void UpdateDialog::finishUpdate(const QStringList& updateList)
 {
     m_gauge->setValue(kGaugeSteps);
     m_gauge->setFormat(QStringLiteral("100 %"));
-    quillon::showMessage(this, quillon::MessageKind::Information, QString::fromLatin1(kFinished));
+    quillon::showMessage(this, quillon::MessageKind::Information, tr(kFinished));
 
     QSaveFile list(m_settings.exeFolder() + QStringLiteral("Update.dat"));
     bool saved = list.open(QIODevice::WriteOnly | QIODevice::Text);
@@ -266,8 +268,7 @@ void UpdateDialog::finishUpdate(const QStringList& updateList)
         saved = list.commit();
     }
     if (!saved) {
-        quillon::showMessage(this, quillon::MessageKind::Error,
-                             QString::fromLatin1(kDownloadError));
+        quillon::showMessage(this, quillon::MessageKind::Error, tr(kDownloadError));
         done(QDialog::Rejected);
         return;
     }
@@ -275,17 +276,16 @@ void UpdateDialog::finishUpdate(const QStringList& updateList)
     if (m_programStarter(upgradeProgram()))
         m_applicationEnder();
     else
-        quillon::showMessage(this, quillon::MessageKind::Error,
-                             QStringLiteral("Can not start \"%1\".")
-                                 .arg(QDir::toNativeSeparators(upgradeProgram())));
+        quillon::showMessage(
+            this, quillon::MessageKind::Error,
+            tr("Can not start \"%1\".").arg(QDir::toNativeSeparators(upgradeProgram())));
     done(QDialog::Accepted);
 }
 
 void UpdateDialog::cancelClicked()
 {
     if (m_gaugeValue != 0 &&
-        quillon::showMessage(this, quillon::MessageKind::Warning,
-                             QString::fromLatin1(kCancelQuestion),
+        quillon::showMessage(this, quillon::MessageKind::Warning, tr(kCancelQuestion),
                              quillon::MessageButtons::OkCancel) == quillon::MessageResult::Cancel)
         return;
     m_cancelled = true;

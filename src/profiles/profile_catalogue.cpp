@@ -2,6 +2,7 @@
 
 #include "app/ini_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <stdexcept>
@@ -44,7 +45,9 @@ public:
     {
         if (m_pos >= m_lines.size())
             throw CatalogueError(
-                QStringLiteral("List index out of bounds (%1): the file ends before \"</Product>\"")
+                QCoreApplication::translate(
+                    "ProfileCatalogue",
+                    "List index out of bounds (%1): the file ends before \"</Product>\"")
                     .arg(m_pos)
                     .toStdString());
         return m_lines[m_pos];
@@ -75,7 +78,9 @@ public:
     {
         int number = 0;
         if (!parseIniInteger(value, &number))
-            throw CatalogueError(QStringLiteral("'%1' is not a valid integer value (line %2)")
+            throw CatalogueError(QCoreApplication::translate("ProfileCatalogue",
+                                                             "'%1' is not a valid integer value "
+                                                             "(line %2)")
                                      .arg(value)
                                      .arg(LastLineNumber())
                                      .toStdString());

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -25,7 +26,12 @@ namespace quillon {
 
 namespace {
 
-const QString kAudioOnlyNote = QStringLiteral("audio only: choose an audio profile");
+// The note on an audio-only task that a video profile was not applied to (also how the note is
+// recognised again).
+QString AudioOnlyNote()
+{
+    return ProfileController::tr("audio only: choose an audio profile");
+}
 
 // What the task's video encoder refuses in its frame size or rate, named; empty when it takes
 // them or the task makes no video.
@@ -246,6 +252,19 @@ bool ProfileController::eventFilter(QObject* watched, QEvent* event)
             if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
                 paintProfileBar(BarLook::Normal);
             break;
+        case QEvent::KeyPress: {
+            // Space or Enter on the focused bar opens the menu as a click does.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() & ~Qt::KeypadModifier)
+                break;
+            if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+                key->key() == Qt::Key_Enter) {
+                if (!key->isAutoRepeat())
+                    openMenu(true);
+                return true;
+            }
+            break;
+        }
         default:
             break;
         }
@@ -445,12 +464,12 @@ int ProfileController::applyProfile(int profileIndex)
             if (!profileFitsTask(profile, *task)) {
                 // The rule stands, but the list says why the task keeps no profile.
                 if (task->StatusNote.isEmpty()) {
-                    task->StatusNote = kAudioOnlyNote;
+                    task->StatusNote = AudioOnlyNote();
                     m_host.taskModel->recordChanged(row);
                 }
                 continue;
             }
-            if (task->StatusNote == kAudioOnlyNote)
+            if (task->StatusNote == AudioOnlyNote())
                 task->StatusNote.clear();
             copyProfileIntoTask(profile, profileIndex, *task);
             showTaskSettings(*task);

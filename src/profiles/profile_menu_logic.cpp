@@ -1,5 +1,6 @@
 #include "profile_menu_logic.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
 
@@ -27,11 +28,11 @@ QString categoryCaption(int position)
 {
     switch (position) {
     case 0:
-        return QStringLiteral("Recent");
+        return QCoreApplication::translate("ProfileMenu", "Recent");
     case 1:
-        return QStringLiteral("Common Audio");
+        return QCoreApplication::translate("ProfileMenu", "Common Audio");
     default:
-        return QStringLiteral("User Defined");
+        return QCoreApplication::translate("ProfileMenu", "User Defined");
     }
 }
 

@@ -10,12 +10,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
 
-const char* const kMissingFiles = "Can not find required files, please reinstall!";
+const char* const kMissingFiles =
+    QT_TRANSLATE_NOOP("MainWindow", "Can not find required files, please reinstall!");
 
 // The panel's top-left corner in the client area; the controls below are placed in client
 // coordinates and moved by it.
@@ -90,25 +92,24 @@ ProfilePanel::~ProfilePanel() = default;
 
 void ProfilePanel::createControls()
 {
-    MakeLabel(this, QStringLiteral("profileCaption"), QStringLiteral("Profile:"), 9, 312);
+    MakeLabel(this, QStringLiteral("profileCaption"), tr("Profile:"), 9, 312);
     m_profileBar = new HoverImage(this);
     m_profileBar->setObjectName(QStringLiteral("profileBar"));
     m_profileBar->setGeometry(InClient(7, 330, 280, 26));
+    m_profileBar->setActionText(tr("Profile"), tr("Choose the output profile"));
 
-    MakeLabel(this, QStringLiteral("frameSizeCaption"), QStringLiteral("Resolution:"), 9, 366);
+    MakeLabel(this, QStringLiteral("frameSizeCaption"), tr("Resolution:"), 9, 366);
     m_frameSizeBox = MakeCombo(this, QStringLiteral("frameSizeBox"), 110, 363, 177);
-    MakeLabel(this, QStringLiteral("videoBitRateCaption"), QStringLiteral("Video Bit Rate:"), 9,
-              394);
+    MakeLabel(this, QStringLiteral("videoBitRateCaption"), tr("Video Bit Rate:"), 9, 394);
     m_videoBitRateBox = MakeCombo(this, QStringLiteral("videoBitRateBox"), 110, 391, 177);
-    MakeLabel(this, QStringLiteral("audioBitRateCaption"), QStringLiteral("Audio Bit Rate:"), 9,
-              422);
+    MakeLabel(this, QStringLiteral("audioBitRateCaption"), tr("Audio Bit Rate:"), 9, 422);
     m_audioBitRateBox = MakeCombo(this, QStringLiteral("audioBitRateBox"), 110, 419, 177);
-    m_advancedButton = new QPushButton(QStringLiteral("Advanced"), this);
+    m_advancedButton = new QPushButton(tr("Advanced"), this);
     m_advancedButton->setObjectName(QStringLiteral("advancedButton"));
     m_advancedButton->setGeometry(InClient(187, 449, 100, 25));
     m_advancedButton->setEnabled(false);
 
-    m_profileSettingsAction = new QAction(QStringLiteral("Profile Settings"), this);
+    m_profileSettingsAction = new QAction(tr("&Profile Settings"), this);
     m_profileSettingsAction->setObjectName(QStringLiteral("profileSettingsAction"));
     m_profileSettingsAction->setEnabled(false);
 }
@@ -121,7 +122,7 @@ bool ProfilePanel::loadProfiles(const QString& programFolder, const QString& set
         break;
     case quillon::CatalogueResult::Status::Missing:
         quillon::showMessage(nullptr, quillon::MessageKind::Warning,
-                             QString::fromLatin1(kMissingFiles));
+                             QCoreApplication::translate("MainWindow", kMissingFiles));
         return false;
     case quillon::CatalogueResult::Status::Broken:
         // A damaged catalogue ends the program like a missing one, after saying what is wrong.

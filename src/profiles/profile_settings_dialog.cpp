@@ -51,32 +51,28 @@ ProfileSettingsDialog::~ProfileSettingsDialog() = default;
 void ProfileSettingsDialog::createControls()
 {
     setObjectName(QStringLiteral("profileSettingsDialog"));
-    setWindowTitle(QStringLiteral("Profile settings"));
+    setWindowTitle(tr("Profile settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(kWidth, 332);
 
-    auto* video = new QGroupBox(QStringLiteral("Video"), this);
+    auto* video = new QGroupBox(tr("Video"), this);
     video->setGeometry(10, 8, kGroupWidth, 270);
-    frameSizeBox =
-        row(video, 0, QStringLiteral("Resolution:"), QStringLiteral("advancedFrameSizeBox"));
-    videoBitRateBox =
-        row(video, 1, QStringLiteral("Bit Rate:"), QStringLiteral("advancedVideoBitRateBox"));
-    videoEncoderBox = row(video, 2, QStringLiteral("Encoder:"), QStringLiteral("videoEncoderBox"));
-    frameRateBox = row(video, 3, QStringLiteral("Frame Rate:"), QStringLiteral("frameRateBox"));
-    aspectRatioBox =
-        row(video, 4, QStringLiteral("Aspect Ratio:"), QStringLiteral("aspectRatioBox"));
-    normBox = row(video, 5, QStringLiteral("Norm:"), QStringLiteral("normBox"), &normCaption);
+    frameSizeBox = row(video, 0, tr("Resolution:"), QStringLiteral("advancedFrameSizeBox"));
+    videoBitRateBox = row(video, 1, tr("Bit Rate:"), QStringLiteral("advancedVideoBitRateBox"));
+    videoEncoderBox = row(video, 2, tr("Encoder:"), QStringLiteral("videoEncoderBox"));
+    frameRateBox = row(video, 3, tr("Frame Rate:"), QStringLiteral("frameRateBox"));
+    aspectRatioBox = row(video, 4, tr("Aspect Ratio:"), QStringLiteral("aspectRatioBox"));
+    normBox = row(video, 5, tr("Norm:"), QStringLiteral("normBox"), &normCaption);
     normBox->hide();
     normCaption->hide();
 
-    auto* audio = new QGroupBox(QStringLiteral("Audio"), this);
+    auto* audio = new QGroupBox(tr("Audio"), this);
     audio->setGeometry(20 + kGroupWidth, 8, kGroupWidth, 270);
-    channelsBox = row(audio, 0, QStringLiteral("Channels:"), QStringLiteral("channelsBox"));
-    audioBitRateBox =
-        row(audio, 1, QStringLiteral("Bit Rate:"), QStringLiteral("advancedAudioBitRateBox"));
-    audioEncoderBox = row(audio, 2, QStringLiteral("Encoder:"), QStringLiteral("audioEncoderBox"));
-    sampleRateBox = row(audio, 3, QStringLiteral("Sample Rate:"), QStringLiteral("sampleRateBox"));
-    volumeBox = row(audio, 4, QStringLiteral("Volume:"), QStringLiteral("volumeBox"));
+    channelsBox = row(audio, 0, tr("Channels:"), QStringLiteral("channelsBox"));
+    audioBitRateBox = row(audio, 1, tr("Bit Rate:"), QStringLiteral("advancedAudioBitRateBox"));
+    audioEncoderBox = row(audio, 2, tr("Encoder:"), QStringLiteral("audioEncoderBox"));
+    sampleRateBox = row(audio, 3, tr("Sample Rate:"), QStringLiteral("sampleRateBox"));
+    volumeBox = row(audio, 4, tr("Volume:"), QStringLiteral("volumeBox"));
 
     aspectRatioBox->addItems({QStringLiteral("Auto"), QStringLiteral("4:3"), QStringLiteral("16:9"),
                               QStringLiteral("37:20"), QStringLiteral("47:20")});
@@ -87,11 +83,10 @@ void ProfileSettingsDialog::createControls()
                          QStringLiteral("0")});
     volumeBox->setCurrentIndex(0);
 
-    saveAsButton = Button(this, QStringLiteral("Save as"), QStringLiteral("saveAsButton"), 10);
-    defaultButton = Button(this, QStringLiteral("Default"), QStringLiteral("defaultButton"), 100);
-    okButton = Button(this, QStringLiteral("OK"), QStringLiteral("okButton"), kWidth - 182);
-    cancelButton =
-        Button(this, QStringLiteral("Cancel"), QStringLiteral("cancelButton"), kWidth - 92);
+    saveAsButton = Button(this, tr("Save as"), QStringLiteral("saveAsButton"), 10);
+    defaultButton = Button(this, tr("Default"), QStringLiteral("defaultButton"), 100);
+    okButton = Button(this, tr("OK"), QStringLiteral("okButton"), kWidth - 182);
+    cancelButton = Button(this, tr("Cancel"), QStringLiteral("cancelButton"), kWidth - 92);
     okButton->setDefault(true);
     connect(saveAsButton, &QPushButton::clicked, this, &ProfileSettingsDialog::onSaveAsClicked);
     connect(defaultButton, &QPushButton::clicked, this, &ProfileSettingsDialog::onDefaultClicked);

@@ -2,6 +2,7 @@
 
 #include "probe_report.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace quillon {
@@ -64,7 +65,9 @@ MediaInfoTexts readMediaInfo(const QString& report, const MediaFacts& facts,
 
     if (facts.hasVideo) {
         t.videoCodec = reportFieldValue(report, QStringLiteral("Video: "), u',', kFieldSpan);
-        t.resolution = QStringLiteral("%1 X %2 pixels").arg(facts.width).arg(facts.height);
+        t.resolution = QCoreApplication::translate("MediaInfo", "%1 X %2 pixels")
+                           .arg(facts.width)
+                           .arg(facts.height);
         if (facts.frameRateDen != 0)
             t.frameRate = shortDecimal(double(facts.frameRateNum) / facts.frameRateDen, 2) +
                           QStringLiteral(" fps");

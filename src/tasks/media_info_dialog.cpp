@@ -24,11 +24,24 @@ struct Group {
     int top;
     int rows;
 };
-const Group kGroups[] = {{"File", 10, 6}, {"Video", 186, 3}, {"Audio", 282, 4}};
+const Group kGroups[] = {{QT_TRANSLATE_NOOP("MediaInfoDialog", "File"), 10, 6},
+                         {QT_TRANSLATE_NOOP("MediaInfoDialog", "Video"), 186, 3},
+                         {QT_TRANSLATE_NOOP("MediaInfoDialog", "Audio"), 282, 4}};
 const char* const kCaptions[] = {
-    "File Name:", "Duration:",    "Bit Rate:",   "Folder:",     "File Size:",
-    "Created:",   "Video Codec:", "Resolution:", "Frame Rate:", "Audio Codec:",
-    "Bit Rate:",  "Sample Rate:", "Channels:"};
+    QT_TRANSLATE_NOOP("MediaInfoDialog", "File Name:"),
+    QT_TRANSLATE_NOOP("MediaInfoDialog", "Duration:"),
+    QT_TRANSLATE_NOOP("MediaInfoDialog", "Bit Rate:"),
+    QT_TRANSLATE_NOOP("MediaInfoDialog", "Folder:"),
+    QT_TRANSLATE_NOOP("MediaInfoDialog", "File Size:"),
+    QT_TRANSLATE_NOOP("MediaInfoDialog", "Created:"),
+    QT_TRANSLATE_NOOP("MediaInfoDialog", "Video Codec:"),
+    QT_TRANSLATE_NOOP("MediaInfoDialog", "Resolution:"),
+    QT_TRANSLATE_NOOP("MediaInfoDialog", "Frame Rate:"),
+    QT_TRANSLATE_NOOP("MediaInfoDialog", "Audio Codec:"),
+    QT_TRANSLATE_NOOP("MediaInfoDialog", "Bit Rate:"),
+    QT_TRANSLATE_NOOP("MediaInfoDialog", "Sample Rate:"),
+    QT_TRANSLATE_NOOP("MediaInfoDialog", "Channels:"),
+};
 
 int RowY(int field)
 {
@@ -52,7 +65,7 @@ QPixmap Background()
         QFont bold = p.font();
         bold.setBold(true);
         p.setFont(bold);
-        const QString title = QString::fromLatin1(g.title);
+        const QString title = MediaInfoDialog::tr(g.title);
         const QRect tr(16, g.top, p.fontMetrics().horizontalAdvance(title) + 8, 14);
         p.fillRect(tr, QColor(236, 236, 236));
         p.setPen(QColor(40, 70, 130));
@@ -64,7 +77,7 @@ QPixmap Background()
     p.setPen(QColor(40, 40, 40));
     for (int f = 0; f < 13; ++f)
         p.drawText(QRect(kCaptionX, RowY(f), kEditX - kCaptionX - 6, 20),
-                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kCaptions[f]));
+                   Qt::AlignLeft | Qt::AlignVCenter, MediaInfoDialog::tr(kCaptions[f]));
     return pm;
 }
 
@@ -73,7 +86,7 @@ QPixmap Background()
 MediaInfoDialog::MediaInfoDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("mediaInfoDialog"));
-    setWindowTitle(QStringLiteral("Information"));
+    setWindowTitle(tr("Information"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(kWidth, kHeight);
 
@@ -97,17 +110,17 @@ MediaInfoDialog::MediaInfoDialog(QWidget* parent) : QDialog(parent)
         e->setGeometry(kEditX, RowY(f), kEditW, 20);
         *edits[f] = e;
     }
-    openFolderButton = new QPushButton(QStringLiteral("Open"), this);
+    openFolderButton = new QPushButton(tr("Open"), this);
     openFolderButton->setObjectName(QStringLiteral("openFolderButton"));
     openFolderButton->ensurePolished(); // the skin's padding and font decide its width
     const int openWidth = std::max(54, openFolderButton->sizeHint().width());
     openFolderButton->setGeometry(kEditX + kEditW - openWidth, RowY(3) - 1, openWidth, 22);
     folderEdit->resize(kEditW - openWidth - 6, 20);
-    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton = new QPushButton(tr("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(kWidth - 180, kHeight - 34, 80, 25);
     okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton = new QPushButton(tr("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(kWidth - 92, kHeight - 34, 80, 25);
 

@@ -77,7 +77,7 @@ void FitColumns(QTreeView& view)
         view.header()->resizeSection(c, widths[c]);
 }
 
-const char* const kFolderTitle = "Please Select Folder...";
+const char* const kFolderTitle = QT_TRANSLATE_NOOP("TaskListPanel", "Please Select Folder...");
 // Adding this many files or more shows a progress window, once it has taken this long.
 constexpr qsizetype kProgressFromFiles = 20;
 constexpr int kProgressDelayMs = 400;
@@ -186,19 +186,22 @@ void TaskListPanel::createControls()
     m_taskView->viewport()->installEventFilter(this);
     m_bigAddButton = MakeButton(m_emptyListPicture, QStringLiteral("addFilesBigButton"),
                                 QStringLiteral("add_big"), true);
+    m_bigAddButton->setActionText(tr("Add Files"), tr("Add files to the list"));
     m_bigAddButton->move((518 - m_bigAddButton->width()) / 2,
                          (368 - m_bigAddButton->height()) / 2 + 40);
 
     m_addButton = MakeButton(this, QStringLiteral("addFilesButton"), QStringLiteral("add"));
+    m_addButton->setActionText(tr("Add Files"), tr("Add files to the list"));
     m_addButton->move(InClient(300, 396, 0, 0).topLeft());
     m_removeButton = MakeButton(this, QStringLiteral("removeButton"), QStringLiteral("remove"));
+    m_removeButton->setActionText(tr("Remove"), tr("Remove the selected files from the list"));
     m_removeButton->move(InClient(300 + m_addButton->width() + 6, 396, 0, 0).topLeft());
     m_removeButton->setEnabled(false);
-    m_mergeButton = new QPushButton(QStringLiteral("Merge"), this);
+    m_mergeButton = new QPushButton(tr("Merge"), this);
     m_mergeButton->setObjectName(QStringLiteral("mergeButton"));
     m_mergeButton->setGeometry(InClient(660, 398, 75, 25));
     m_mergeButton->setEnabled(false);
-    m_clipButton = new QPushButton(QStringLiteral("Clip"), this);
+    m_clipButton = new QPushButton(tr("Clip"), this);
     m_clipButton->setObjectName(QStringLiteral("clipButton"));
     m_clipButton->setGeometry(InClient(743, 398, 75, 25));
     m_clipButton->setEnabled(false);
@@ -229,20 +232,21 @@ void TaskListPanel::createControls()
 void TaskListPanel::createActions()
 {
     auto make = [this](QAction*& action, const char* name, const char* text) {
-        action = new QAction(QString::fromLatin1(text), this);
+        action = new QAction(tr(text), this);
         action->setObjectName(QString::fromLatin1(name));
     };
-    make(m_addFilesAction, "addFilesAction", "Add Files");
-    make(m_addFolderAction, "addFolderAction", "Add Folder");
-    make(m_informationAction, "informationAction", "Information");
-    make(m_removeAction, "removeAction", "Remove");
-    make(m_clearAction, "clearAction", "Clear");
-    make(m_selectAllAction, "selectAllAction", "Select All");
-    make(m_checkAllAction, "checkAllAction", "Check All");
-    make(m_uncheckAllAction, "uncheckAllAction", "Uncheck All");
-    make(m_addProfileAction, "addProfileAction", "Add Profile");
-    make(m_mergeAction, "mergeAction", "Merge");
-    make(m_clipAction, "clipAction", "Clip");
+    // The "&" marks each item's mnemonic in the menu that shows it.
+    make(m_addFilesAction, "addFilesAction", QT_TR_NOOP("&Add Files"));
+    make(m_addFolderAction, "addFolderAction", QT_TR_NOOP("Add F&older"));
+    make(m_informationAction, "informationAction", QT_TR_NOOP("&Information"));
+    make(m_removeAction, "removeAction", QT_TR_NOOP("&Remove"));
+    make(m_clearAction, "clearAction", QT_TR_NOOP("&Clear"));
+    make(m_selectAllAction, "selectAllAction", QT_TR_NOOP("Select &All"));
+    make(m_checkAllAction, "checkAllAction", QT_TR_NOOP("Chec&k All"));
+    make(m_uncheckAllAction, "uncheckAllAction", QT_TR_NOOP("&Uncheck All"));
+    make(m_addProfileAction, "addProfileAction", QT_TR_NOOP("Add &Profile"));
+    make(m_mergeAction, "mergeAction", QT_TR_NOOP("&Merge"));
+    make(m_clipAction, "clipAction", QT_TR_NOOP("C&lip"));
     // Items that depend on the list start disabled; the list enables them as it fills.
     for (QAction* a :
          {m_informationAction, m_removeAction, m_clearAction, m_selectAllAction, m_checkAllAction,
@@ -271,20 +275,20 @@ void TaskListPanel::createPopupMenu()
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("taskPopupMenu"));
     auto item = [this](QAction*& action, const char* name, const char* text) {
-        action = m_popupMenu->addAction(QString::fromLatin1(text));
+        action = m_popupMenu->addAction(tr(text));
         action->setObjectName(QString::fromLatin1(name));
     };
-    item(m_changeProfileItem, "changeProfilePopupAction", "Change Profile");
-    item(m_addEffectItem, "addEffectPopupAction", "Add Effect");
-    item(m_addCropItem, "addCropPopupAction", "Add Crop");
-    item(m_addClipItem, "addClipPopupAction", "Add Clip");
+    item(m_changeProfileItem, "changeProfilePopupAction", QT_TR_NOOP("Change Profile"));
+    item(m_addEffectItem, "addEffectPopupAction", QT_TR_NOOP("Add Effect"));
+    item(m_addCropItem, "addCropPopupAction", QT_TR_NOOP("Add Crop"));
+    item(m_addClipItem, "addClipPopupAction", QT_TR_NOOP("Add Clip"));
     m_popupMenu->addSeparator();
-    item(m_removeItem, "removePopupAction", "Remove");
-    item(m_clearItem, "clearPopupAction", "Clear");
-    item(m_checkAllItem, "checkAllPopupAction", "Check All");
-    item(m_uncheckAllItem, "uncheckAllPopupAction", "Uncheck All");
+    item(m_removeItem, "removePopupAction", QT_TR_NOOP("Remove"));
+    item(m_clearItem, "clearPopupAction", QT_TR_NOOP("Clear"));
+    item(m_checkAllItem, "checkAllPopupAction", QT_TR_NOOP("Check All"));
+    item(m_uncheckAllItem, "uncheckAllPopupAction", QT_TR_NOOP("Uncheck All"));
     m_popupMenu->addSeparator();
-    item(m_informationItem, "informationPopupAction", "Information");
+    item(m_informationItem, "informationPopupAction", QT_TR_NOOP("Information"));
     m_addEffectItem->setVisible(false);
     m_addCropItem->setVisible(false);
 
@@ -404,7 +408,7 @@ void TaskListPanel::onAddFiles()
 
 void TaskListPanel::onAddFolder()
 {
-    const QString chosen = m_browseForFolder(window(), QString::fromLatin1(kFolderTitle));
+    const QString chosen = m_browseForFolder(window(), tr(kFolderTitle));
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
         return;
     const QString folder = WithSeparator(QDir::toNativeSeparators(chosen));
@@ -463,7 +467,7 @@ void TaskListPanel::reportSkipped(qsizetype from)
         return;
     const QStringList lines = m_skippedFiles.mid(from);
     quillon::showMessage(window(), quillon::MessageKind::Warning,
-                         QStringLiteral("These files could not be read and were not added:\n") +
+                         tr("These files could not be read and were not added:\n") +
                              lines.join(QLatin1Char('\n')));
 }
 
@@ -609,8 +613,8 @@ QModelIndex TaskListPanel::addFiles(const QStringList& files, bool announceLast)
     // A long list shows how far it has got and can be cut short.
     QPointer<QProgressDialog> progress;
     if (files.size() >= kProgressFromFiles) {
-        progress = new QProgressDialog(QStringLiteral("Adding files..."), QStringLiteral("Cancel"),
-                                       0, int(files.size()), window());
+        progress = new QProgressDialog(tr("Adding files..."), tr("Cancel"), 0, int(files.size()),
+                                       window());
         progress->setObjectName(QStringLiteral("addingProgress"));
         progress->setWindowModality(Qt::NonModal);
         progress->setMinimumDuration(kProgressDelayMs);

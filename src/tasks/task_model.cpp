@@ -2,7 +2,14 @@
 
 #include "list_rules.h"
 
+#include <QCoreApplication>
 #include <functional>
+
+// The words of a task's state, as the list shows them (translated for display only).
+[[maybe_unused]] const char* const kStateWords[] = {
+    QT_TRANSLATE_NOOP("TaskState", "Ready"), QT_TRANSLATE_NOOP("TaskState", "Converting"),
+    QT_TRANSLATE_NOOP("TaskState", "Waiting"), QT_TRANSLATE_NOOP("TaskState", "Done"),
+    QT_TRANSLATE_NOOP("TaskState", "Failed")};
 
 namespace quillon {
 
@@ -98,7 +105,8 @@ QVariant TaskModel::data(const QModelIndex& index, int role) const
         case ColEstimatedSize:
             return t.EstimatedSize;
         case ColState:
-            return t.State;
+            // The record keeps the state's own word; the list shows it in the user's language.
+            return QCoreApplication::translate("TaskState", t.State.toUtf8().constData());
         default:
             return {};
         }
@@ -148,10 +156,11 @@ QVariant TaskModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole) {
-        static const char* const kHeaders[ColumnCount] = {"File Name", "Duration",       "Size",
-                                                          "Profile",   "Estimated Size", "States"};
+        static const char* const kHeaders[ColumnCount] = {
+            QT_TR_NOOP("File Name"), QT_TR_NOOP("Duration"),       QT_TR_NOOP("Size"),
+            QT_TR_NOOP("Profile"),   QT_TR_NOOP("Estimated Size"), QT_TR_NOOP("States")};
         if (section >= 0 && section < ColumnCount)
-            return QString::fromLatin1(kHeaders[section]);
+            return tr(kHeaders[section]);
     }
     if (role == Qt::TextAlignmentRole)
         return section == ColFileName ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)

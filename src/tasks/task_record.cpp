@@ -2,6 +2,7 @@
 
 #include "rate_modes.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 namespace quillon {
@@ -25,7 +26,7 @@ QString estimateSizeText(double seconds, int64_t audioBitrate, int64_t videoBitr
 {
     // Constant quality gives no rate to reckon with: the size is only known after encoding.
     if (isConstantQuality(videoBitrate))
-        return QStringLiteral("Varies (CRF)");
+        return QCoreApplication::translate("TaskRecord", "Varies (CRF)");
     audioBitrate = nominalAudioBitrate(audioBitrate);
     const double mb = seconds *
                       (static_cast<double>(audioBitrate) / 1000.0 / 8.0 +

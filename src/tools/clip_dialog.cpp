@@ -121,7 +121,7 @@ QLineEdit* makeTimeEdit(QWidget* parent, const char* name, const QString& access
 ClipDialog::ClipDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_clip"));
-    setWindowTitle(QStringLiteral("Clip"));
+    setWindowTitle(tr("Clip"));
     // A caption but no title-bar buttons: OK and Cancel close the dialog.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(kClientWidth, kClientHeight);
@@ -134,7 +134,7 @@ void ClipDialog::createControls()
 {
     m_displayPanel = new QFrame(this);
     m_displayPanel->setObjectName(QStringLiteral("displayPanel"));
-    m_displayPanel->setAccessibleName(QStringLiteral("display"));
+    m_displayPanel->setAccessibleName(tr("display"));
     m_displayPanel->setGeometry(20, 6, 400, 300);
     m_displayPanel->setAutoFillBackground(true);
     QPalette black = m_displayPanel->palette();
@@ -155,18 +155,18 @@ void ClipDialog::createControls()
     m_soundOn->setObjectName(QStringLiteral("soundOnImage"));
     m_soundOn->setPixmap(quillon::loadPicture(QStringLiteral("sound_on"), QSize(20, 18)));
     m_soundOn->setGeometry(316, 311, 20, 18);
-    m_soundOn->setAccessibleName(QStringLiteral("Mute"));
-    m_soundOn->setToolTip(QStringLiteral("Mute"));
+    m_soundOn->setAccessibleName(tr("Mute"));
+    m_soundOn->setToolTip(tr("Mute"));
     m_soundOff = new HoverImage(this);
     m_soundOff->setObjectName(QStringLiteral("soundOffImage"));
     m_soundOff->setPixmap(quillon::loadPicture(QStringLiteral("sound_off"), QSize(20, 18)));
     m_soundOff->setGeometry(316, 311, 20, 18);
-    m_soundOff->setAccessibleName(QStringLiteral("Sound on"));
-    m_soundOff->setToolTip(QStringLiteral("Sound on"));
+    m_soundOff->setAccessibleName(tr("Sound on"));
+    m_soundOff->setToolTip(tr("Sound on"));
     m_soundOff->hide();
     m_volume = new QSlider(Qt::Horizontal, this);
     m_volume->setObjectName(QStringLiteral("volumeSlider"));
-    m_volume->setAccessibleName(QStringLiteral("Volume"));
+    m_volume->setAccessibleName(tr("Volume"));
     m_volume->setGeometry(340, 311, 89, 18);
     m_volume->setRange(0, 128);
     m_volume->setValue(128);
@@ -175,7 +175,7 @@ void ClipDialog::createControls()
     // Position slider with its filled bar, the range bar and the two markers below it.
     m_positionSlider = new QSlider(Qt::Horizontal, this);
     m_positionSlider->setObjectName(QStringLiteral("positionSlider"));
-    m_positionSlider->setAccessibleName(QStringLiteral("Position"));
+    m_positionSlider->setAccessibleName(tr("Position"));
     m_positionSlider->setGeometry(22, 334, 407, 21);
     m_positionSlider->setRange(0, kSliderMaximum);
     m_positionSlider->setSingleStep(1);
@@ -203,54 +203,45 @@ void ClipDialog::createControls()
         marker->move(left, 364);
         return marker;
     };
-    m_startMarker = makeMarker("startMarker", "marker_start", QStringLiteral("Start marker"),
-                               ClipRange::kTrackLeft);
-    m_endMarker =
-        makeMarker("endMarker", "marker_end", QStringLiteral("End marker"), ClipRange::kTrackRight);
+    m_startMarker =
+        makeMarker("startMarker", "marker_start", tr("Start marker"), ClipRange::kTrackLeft);
+    m_endMarker = makeMarker("endMarker", "marker_end", tr("End marker"), ClipRange::kTrackRight);
 
     // Typed times, the current position as start or end, the range's length and Reset.
-    makeLabel(this, "startTimeLabel", QStringLiteral("Start:"), QRect(22, 391, 40, 18));
-    m_startEdit =
-        makeTimeEdit(this, "startTimeEdit", QStringLiteral("Start time"), QRect(64, 388, 100, 24));
-    m_applyStartButton = makeButton(this, "applyStartButton", QStringLiteral("OK"),
-                                    QStringLiteral("Apply start time"), QRect(168, 388, 40, 24));
-    m_setStartButton =
-        makeImageButton(this, "setStartButton", "set_start",
-                        QStringLiteral("Set start at current position"), QPoint(214, 390));
-    makeLabel(this, "endTimeLabel", QStringLiteral("End:"), QRect(22, 421, 40, 18));
-    m_endEdit =
-        makeTimeEdit(this, "endTimeEdit", QStringLiteral("End time"), QRect(64, 418, 100, 24));
-    m_applyEndButton = makeButton(this, "applyEndButton", QStringLiteral("OK"),
-                                  QStringLiteral("Apply end time"), QRect(168, 418, 40, 24));
-    m_setEndButton =
-        makeImageButton(this, "setEndButton", "set_end",
-                        QStringLiteral("Set end at current position"), QPoint(214, 420));
-    makeLabel(this, "lengthCaptionLabel", QStringLiteral("Length:"), QRect(272, 391, 48, 18));
+    makeLabel(this, "startTimeLabel", tr("Start:"), QRect(22, 391, 40, 18));
+    m_startEdit = makeTimeEdit(this, "startTimeEdit", tr("Start time"), QRect(64, 388, 100, 24));
+    m_applyStartButton = makeButton(this, "applyStartButton", tr("OK"), tr("Apply start time"),
+                                    QRect(168, 388, 40, 24));
+    m_setStartButton = makeImageButton(this, "setStartButton", "set_start",
+                                       tr("Set start at current position"), QPoint(214, 390));
+    makeLabel(this, "endTimeLabel", tr("End:"), QRect(22, 421, 40, 18));
+    m_endEdit = makeTimeEdit(this, "endTimeEdit", tr("End time"), QRect(64, 418, 100, 24));
+    m_applyEndButton =
+        makeButton(this, "applyEndButton", tr("OK"), tr("Apply end time"), QRect(168, 418, 40, 24));
+    m_setEndButton = makeImageButton(this, "setEndButton", "set_end",
+                                     tr("Set end at current position"), QPoint(214, 420));
+    makeLabel(this, "lengthCaptionLabel", tr("Length:"), QRect(272, 391, 48, 18));
     m_lengthLabel =
         makeLabel(this, "lengthLabel", QString::fromLatin1(kZeroTime), QRect(322, 391, 100, 18));
-    m_lengthLabel->setAccessibleName(QStringLiteral("Length of the range"));
-    m_resetButton = makeButton(this, "resetButton", QStringLiteral("Reset"),
-                               QStringLiteral("Reset"), QRect(339, 418, 82, 24));
+    m_lengthLabel->setAccessibleName(tr("Length of the range"));
+    m_resetButton =
+        makeButton(this, "resetButton", tr("Reset"), tr("Reset"), QRect(339, 418, 82, 24));
 
     // Playback.
-    m_playButton =
-        makeImageButton(this, "playButton", "play", QStringLiteral("Play"), QPoint(22, 462));
-    m_pauseButton =
-        makeImageButton(this, "pauseButton", "pause", QStringLiteral("Pause"), QPoint(54, 462));
-    m_stopButton =
-        makeImageButton(this, "stopButton", "stop", QStringLiteral("Stop"), QPoint(86, 462));
+    m_playButton = makeImageButton(this, "playButton", "play", tr("Play"), QPoint(22, 462));
+    m_pauseButton = makeImageButton(this, "pauseButton", "pause", tr("Pause"), QPoint(54, 462));
+    m_stopButton = makeImageButton(this, "stopButton", "stop", tr("Stop"), QPoint(86, 462));
     m_playRangeButton = makeImageButton(this, "playRangeButton", "play_range",
-                                        QStringLiteral("Play selected range"), QPoint(118, 462));
+                                        tr("Play selected range"), QPoint(118, 462));
 
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("buttonSeparator"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(12, 508, 416, 2);
-    m_okButton = makeButton(this, "okButton", QStringLiteral("OK"), QStringLiteral("OK"),
-                            QRect(254, 527, 80, 26));
-    m_cancelButton = makeButton(this, "cancelButton", QStringLiteral("Cancel"),
-                                QStringLiteral("Cancel"), QRect(340, 527, 80, 26));
+    m_okButton = makeButton(this, "okButton", tr("OK"), tr("OK"), QRect(254, 527, 80, 26));
+    m_cancelButton =
+        makeButton(this, "cancelButton", tr("Cancel"), tr("Cancel"), QRect(340, 527, 80, 26));
 
     // The task follows the edits: each change of their text copies the range into it.
     connect(m_startEdit, &QLineEdit::textChanged, this, [this] {

@@ -113,7 +113,7 @@ QStringList Paths(const QList<MergeEntry>& entries)
 MergeDialog::MergeDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_Merge"));
-    setWindowTitle(QStringLiteral("Merge"));
+    setWindowTitle(tr("Merge"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(kWidth, kHeight);
     createControls();
@@ -130,9 +130,9 @@ void MergeDialog::createControls()
         auto* label = new QLabel(text, this);
         label->setGeometry(geometry);
     };
-    caption(QStringLiteral("Files"), QRect(45, 8, 300, 18));
-    caption(QStringLiteral("Merged Items"), QRect(381, 24, 300, 18));
-    caption(QStringLiteral("Files of the merged item, in joining order"), QRect(381, 180, 300, 18));
+    caption(tr("Files"), QRect(45, 8, 300, 18));
+    caption(tr("Merged Items"), QRect(381, 24, 300, 18));
+    caption(tr("Files of the merged item, in joining order"), QRect(381, 180, 300, 18));
 
     m_availableList = MakeList(this, "availableList", QRect(45, 29, 300, 305), fileIcon,
                                QAbstractItemView::ExtendedSelection);
@@ -145,22 +145,20 @@ void MergeDialog::createControls()
     m_addButton->setObjectName(QStringLiteral("addToGroupButton"));
     m_addButton->setPicture(quillon::loadPicture(QStringLiteral("merge_add"), QSize(120, 30)));
     m_addButton->setGeometry(348, 230, 30, 30);
-    m_addButton->setToolTip(QStringLiteral("Add to the merged item"));
+    m_addButton->setActionText(tr("Add to the merged item"));
     m_takeOutButton = new FadingImageButton(this);
     m_takeOutButton->setObjectName(QStringLiteral("takeOutButton"));
     m_takeOutButton->setPicture(
         quillon::loadPicture(QStringLiteral("merge_remove"), QSize(120, 30)));
     m_takeOutButton->setGeometry(348, 277, 30, 30);
-    m_takeOutButton->setToolTip(QStringLiteral("Take out of the merged item"));
+    m_takeOutButton->setActionText(tr("Take out of the merged item"));
 
-    m_mergeButton = MakeButton(this, "mergeButton", QStringLiteral("Merge"), {45, 348, 80, 26});
-    m_splitButton = MakeButton(this, "splitButton", QStringLiteral("Split"), {133, 348, 80, 26});
-    m_moveUpButton =
-        MakeButton(this, "moveUpButton", QStringLiteral("Move Up"), {381, 348, 96, 26});
-    m_moveDownButton =
-        MakeButton(this, "moveDownButton", QStringLiteral("Move Down"), {485, 348, 96, 26});
-    m_okButton = MakeButton(this, "okButton", QStringLiteral("OK"), {513, 398, 80, 26});
-    m_cancelButton = MakeButton(this, "cancelButton", QStringLiteral("Cancel"), {601, 398, 80, 26});
+    m_mergeButton = MakeButton(this, "mergeButton", tr("Merge"), {45, 348, 80, 26});
+    m_splitButton = MakeButton(this, "splitButton", tr("Split"), {133, 348, 80, 26});
+    m_moveUpButton = MakeButton(this, "moveUpButton", tr("Move Up"), {381, 348, 96, 26});
+    m_moveDownButton = MakeButton(this, "moveDownButton", tr("Move Down"), {485, 348, 96, 26});
+    m_okButton = MakeButton(this, "okButton", tr("OK"), {513, 398, 80, 26});
+    m_cancelButton = MakeButton(this, "cancelButton", tr("Cancel"), {601, 398, 80, 26});
     for (QWidget* b :
          {static_cast<QWidget*>(m_addButton), static_cast<QWidget*>(m_takeOutButton),
           static_cast<QWidget*>(m_mergeButton), static_cast<QWidget*>(m_splitButton),
@@ -172,6 +170,14 @@ void MergeDialog::createControls()
     m_renameEdit->setFrame(false);
     m_renameEdit->hide();
     m_renameEdit->raise();
+
+    // Tab goes in reading order: the files, the two arrows between the columns, the merged
+    // items and their files, the buttons under each column, then OK and Cancel.
+    QWidget* order[] = {m_availableList,  m_addButton,   m_takeOutButton, m_groupList,
+                        m_memberList,     m_mergeButton, m_splitButton,   m_moveUpButton,
+                        m_moveDownButton, m_okButton,    m_cancelButton};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(m_mergeButton, &QPushButton::clicked, this, &MergeDialog::onMergeClicked);
     connect(m_splitButton, &QPushButton::clicked, this, &MergeDialog::onSplitClicked);

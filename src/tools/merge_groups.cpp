@@ -1,15 +1,18 @@
 #include "merge_groups.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace quillon {
 
 QString nextMergedItemName(const QStringList& names, int& counter)
 {
-    QString name = QStringLiteral("Merged Item ") + QString::number(counter);
+    QString name =
+        QCoreApplication::translate("MergeDialog", "Merged Item ") + QString::number(counter);
     while (names.contains(name)) {
         ++counter;
-        name = QStringLiteral("Merged Item ") + QString::number(counter);
+        name =
+            QCoreApplication::translate("MergeDialog", "Merged Item ") + QString::number(counter);
     }
     return name;
 }

@@ -1,4 +1,7 @@
 #include "app/fading_image_button.h"
+#include "app/hover_image.h"
+
+#include <QAccessible>
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -246,6 +249,149 @@ private slots:
         Enter(button);
         QCOMPARE(RunFade(button), Steps(20, 250, 10));
         QCOMPARE(button.shownFrame(), 1);
+    }
+
+    // Space presses on the key going down and clicks when it comes up; Enter clicks at once.
+    void keyboardPressesTheButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("space") << int(Qt::Key_Space) << true << 1;
+        QTest::newRow("return") << int(Qt::Key_Return) << true << 1;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << true << 1;
+        QTest::newRow("another key") << int(Qt::Key_A) << true << 0;
+        QTest::newRow("disabled, space") << int(Qt::Key_Space) << false << 0;
+        QTest::newRow("disabled, return") << int(Qt::Key_Return) << false << 0;
+    }
+    void keyboardPressesTheButton()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, enabled);
+        QFETCH(int, clicks);
+        FadingImageButton button;
+        button.setPicture(Strip(20, 20));
+        button.setEnabled(enabled);
+        QSignalSpy clicked(&button, &FadingImageButton::clicked);
+        const Qt::KeyboardModifiers modifiers =
+            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyPress(&button, Qt::Key(key), modifiers);
+        if (key == Qt::Key_Space && enabled) {
+            QCOMPARE(clicked.count(), 0);
+            QCOMPARE(button.shownFrame(), int(FadingImageButton::FramePressed));
+            QCOMPARE(ShownColour(button), kFrameColours[2]);
+        }
+        QTest::keyRelease(&button, Qt::Key(key), modifiers);
+        QCOMPARE(clicked.count(), clicks);
+        QCOMPARE(button.shownFrame(), enabled ? 0 : 3);
+    }
+
+    void spaceReleasedAfterTheFocusLeftDoesNotClick()
+    {
+        QWidget window;
+        auto* button = new FadingImageButton(&window);
+        button->setPicture(Strip(20, 20));
+        auto* other = new FadingImageButton(&window);
+        other->move(0, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        button->setFocus(Qt::TabFocusReason);
+        QSignalSpy clicked(button, &FadingImageButton::clicked);
+        QTest::keyPress(button, Qt::Key_Space);
+        other->setFocus(Qt::TabFocusReason);
+        QTest::keyRelease(button, Qt::Key_Space);
+        QCOMPARE(clicked.count(), 0);
+        QCOMPARE(button->shownFrame(), 0);
+    }
+
+    // Tab reaches the button, a click does not take the focus, and the focus shows as a frame
+    // drawn over the picture's edge.
+    void focusFromTheKeyboardOnlyAndVisible()
+    {
+        QWidget window;
+        auto* first = new FadingImageButton(&window);
+        first->setPicture(Strip(30, 30));
+        auto* second = new FadingImageButton(&window);
+        second->setPicture(Strip(30, 30));
+        second->move(40, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(first->focusPolicy(), Qt::TabFocus);
+
+        QTest::mouseClick(second, Qt::LeftButton);
+        QVERIFY(!second->hasFocus());
+        const QImage unfocused = second->grab().toImage();
+        QCOMPARE(unfocused.pixelColor(1, 15), unfocused.pixelColor(15, 15));
+
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(first, Qt::Key_Tab);
+        QVERIFY(second->hasFocus());
+        const QImage focused = second->grab().toImage();
+        QCOMPARE(focused.pixelColor(1, 15), second->palette().color(QPalette::Highlight));
+        QCOMPARE(focused.pixelColor(15, 15), unfocused.pixelColor(15, 15)); // the picture stays
+        second->clearFocus();
+        QCOMPARE(second->grab().toImage(), unfocused);
+    }
+
+    // Assistive tools see both picture controls as buttons with a name and a press action.
+    void accessibleAsNamedButtons()
+    {
+        FadingImageButton button;
+        button.setPicture(Strip(20, 20));
+        button.setActionText("Convert", "Convert the checked files");
+        QCOMPARE(button.toolTip(), QStringLiteral("Convert the checked files"));
+        HoverImage image;
+        image.setActionText("Mute");
+        QCOMPARE(image.toolTip(), QStringLiteral("Mute"));
+        QSignalSpy buttonClicks(&button, &FadingImageButton::clicked);
+        QSignalSpy imageClicks(&image, &HoverImage::clicked);
+        QSignalSpy imagePresses(&image, &HoverImage::pressed);
+
+        const std::pair<QWidget*, QString> controls[] = {{&button, "Convert"}, {&image, "Mute"}};
+        for (const auto& [widget, name] : controls) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), QAccessible::Button);
+            QCOMPARE(accessible->text(QAccessible::Name), name);
+            QAccessibleActionInterface* actions = accessible->actionInterface();
+            QVERIFY(actions);
+            QCOMPARE(actions->actionNames(),
+                     QStringList{QAccessibleActionInterface::pressAction()});
+            actions->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QCOMPARE(buttonClicks.count(), 1);
+        QCOMPARE(imageClicks.count(), 1);
+        QCOMPARE(imagePresses.count(), 1);
+
+        // A text link is named by its text.
+        HoverImage link;
+        link.setText("support@quillon.example");
+        QCOMPARE(QAccessible::queryAccessibleInterface(&link)->text(QAccessible::Name),
+                 QStringLiteral("support@quillon.example"));
+    }
+
+    void hoverImageClicksOnSpaceAndEnter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("space") << int(Qt::Key_Space) << 1;
+        QTest::newRow("return") << int(Qt::Key_Return) << 1;
+        QTest::newRow("escape passes") << int(Qt::Key_Escape) << 0;
+    }
+    void hoverImageClicksOnSpaceAndEnter()
+    {
+        QFETCH(int, key);
+        QFETCH(int, clicks);
+        HoverImage image;
+        QCOMPARE(image.focusPolicy(), Qt::TabFocus);
+        QSignalSpy clicked(&image, &HoverImage::clicked);
+        QSignalSpy pressed(&image, &HoverImage::pressed);
+        QTest::keyClick(&image, Qt::Key(key));
+        QCOMPARE(clicked.count(), clicks);
+        QCOMPARE(pressed.count(), clicks);
+        image.setEnabled(false);
+        QTest::keyClick(&image, Qt::Key(key));
+        QCOMPARE(clicked.count(), clicks);
     }
 };
 

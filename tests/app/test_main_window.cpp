@@ -1,23 +1,31 @@
 #include "app/about_box.h"
+#include "app/fading_image_button.h"
+#include "app/hover_image.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "app/startup.h"
 #include "conversion/conversion_controller.h"
+#include "conversion/progress_dialog.h"
 #include "preferences/preferences_dialog.h"
 #include "preferences/update_dialog.h"
 #include "profiles/profile_settings_dialog.h"
 #include "profiles/save_profile_dialog.h"
 #include "tasks/media_info_dialog.h"
+#include "tasks/task_list_panel.h"
 #include "tools/clip_dialog.h"
 #include "tools/merge_dialog.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -26,7 +34,11 @@
 // installation folder (LibAV and format.dat taken from the build's layout folder).
 class TestMainWindow : public QObject {
     Q_OBJECT
+public slots:
+    void catchUrl(const QUrl& url) { m_opened << url; }
+
 private:
+    QList<QUrl> m_opened;
     QTemporaryDir m_dir;
     std::unique_ptr<WindowSet> m_windows;
     QStringList m_messages;
@@ -35,6 +47,33 @@ private:
     MainWindow* window() const { return m_windows->mainWindow.get(); }
 
     QAction* item(const QString& name) const { return window()->findChild<QAction*>(name); }
+
+    // A menu caption as shown, without the "&" that marks its mnemonic.
+    static QString Caption(QString text) { return text.remove(QLatin1Char('&')); }
+
+    // The picture controls of the main window in their Tab order.
+    static QStringList PictureControlOrder()
+    {
+        return {"playButton",
+                "pauseButton",
+                "stopButton",
+                "snapshotButton",
+                "openSnapshotFolderButton",
+                "soundOnImage",
+                "profileBar",
+                "addFilesBigButton",
+                "addFilesButton",
+                "removeButton",
+                "browseOutputFolderButton",
+                "convertButton"};
+    }
+
+    void activate()
+    {
+        window()->show();
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+    }
 
 private slots:
     void initTestCase()
@@ -152,7 +191,7 @@ private slots:
         QFETCH(bool, enabled);
         QAction* a = item(name);
         QVERIFY2(a, qPrintable(name));
-        QCOMPARE(a->text(), caption);
+        QCOMPARE(Caption(a->text()), caption);
         QCOMPARE(a->isEnabled(), enabled);
     }
 
@@ -160,7 +199,7 @@ private slots:
     {
         QStringList titles;
         for (QAction* a : window()->menuBar()->actions())
-            titles << a->text();
+            titles << Caption(a->text());
         QCOMPARE(titles, (QStringList{"File", "Edit", "Tools", "Actions", "Help"}));
     }
 
@@ -188,6 +227,166 @@ private slots:
         QVERIFY(item("afterDoneExitAndOpenFolderAction")->isChecked());
         combo->setCurrentIndex(0);
         QVERIFY(item("afterDoneNothingAction")->isChecked());
+    }
+
+    // Every menu has mnemonics, none used twice within one menu, and the captions stay the same
+    // (checked above without the markers).
+    void menusHaveDistinctMnemonics()
+    {
+        QList<QMenu*> menus;
+        for (QAction* a : window()->menuBar()->actions())
+            menus << a->menu();
+        menus << window()->findChild<QMenu*>("afterDoneMenu");
+        QSet<int> bar;
+        for (QAction* a : window()->menuBar()->actions())
+            bar << QKeySequence::mnemonic(a->text())[0].toCombined();
+        for (QMenu* menu : menus) {
+            QVERIFY(menu);
+            QSet<int> keys;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+                QVERIFY2(!mnemonic.isEmpty(), qPrintable(a->text()));
+                const int key = mnemonic[0].toCombined();
+                QVERIFY2(!keys.contains(key), qPrintable(a->text()));
+                keys.insert(key);
+            }
+        }
+        QCOMPARE(bar.size(), 5);
+    }
+
+    // The usual keys trigger their items while the window is active.
+    void shortcuts_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "addFilesAction";
+        QTest::newRow("Ctrl+Shift+O")
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O) << "addFolderAction";
+        QTest::newRow("Delete") << QKeySequence(Qt::Key_Delete) << "removeAction";
+        QTest::newRow("Ctrl+A") << QKeySequence(Qt::CTRL | Qt::Key_A) << "selectAllAction";
+        QTest::newRow("Ctrl+Return")
+            << QKeySequence(Qt::CTRL | Qt::Key_Return) << "startConversionAction";
+        QTest::newRow("Ctrl+Enter") << QKeySequence(QKeyCombination(
+                                           Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))
+                                    << "startConversionAction";
+        QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << "helpAction";
+    }
+    void shortcuts()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, name);
+        TaskListPanel* tasks = window()->taskList();
+        int openDialogs = 0;
+        int folderBrowsers = 0;
+        tasks->setOpenDialogRunner([&](QFileDialog&) {
+            ++openDialogs;
+            return QStringList();
+        });
+        tasks->setFolderBrowser([&](QWidget*, const QString&) {
+            ++folderBrowsers;
+            return QString();
+        });
+        QDesktopServices::setUrlHandler("file", this, "catchUrl");
+        activate();
+        QAction* action = item(name);
+        QVERIFY(action);
+        const bool wasEnabled = action->isEnabled();
+        action->setEnabled(true); // items of an empty list start disabled
+        QSignalSpy triggered(action, &QAction::triggered);
+        QWidget* list = window()->findChild<QWidget*>("taskView");
+        list->setFocus();
+        QTest::keySequence(list, keys);
+        action->setEnabled(wasEnabled);
+        QDesktopServices::unsetUrlHandler("file");
+        tasks->setOpenDialogRunner([](QFileDialog&) { return QStringList(); });
+        tasks->setFolderBrowser([](QWidget*, const QString&) { return QString(); });
+        QCOMPARE(triggered.count(), 1);
+        if (name == "addFilesAction")
+            QCOMPARE(openDialogs, 1);
+        if (name == "addFolderAction")
+            QCOMPARE(folderBrowsers, 1);
+        if (name == "helpAction")
+            QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(exeFolder() + "Help.CHM")});
+        m_opened.clear();
+    }
+
+    // Tab walks the window in reading order through every picture control; each has a name for
+    // assistive tools and a tooltip, and Space or Enter presses the focused one.
+    void picturesAreKeyboardControls()
+    {
+        activate();
+        QWidget* client = window()->centralWidget();
+        QList<QWidget*> pictures;
+        for (const QString& name : PictureControlOrder()) {
+            auto* w = client->findChild<QWidget*>(name);
+            QVERIFY2(w, qPrintable(name));
+            QVERIFY2(w->isVisible(), qPrintable(name));
+            pictures << w;
+        }
+        // The buttons of a loaded file and a runnable list, enabled as they would be then.
+        QList<QWidget*> disabled;
+        for (QWidget* w : pictures) {
+            if (!w->isEnabled()) {
+                disabled << w;
+                w->setEnabled(true);
+            }
+        }
+
+        QStringList reached;
+        QWidget* start = client->findChild<QWidget*>("taskView");
+        start->setFocus();
+        QVERIFY(start->hasFocus());
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (now == start)
+                break;
+            reached << now->objectName();
+        }
+        // The chain from the list round the window back to it, pictures in reading order.
+        QStringList picturesReached;
+        for (const QString& name : reached)
+            if (PictureControlOrder().contains(name))
+                picturesReached << name;
+        const QStringList order = PictureControlOrder();
+        const qsizetype list = order.indexOf("addFilesButton");
+        QCOMPARE(picturesReached, order.mid(list) + order.mid(0, list));
+        QVERIFY(reached.contains("outputFolderEdit"));
+        QVERIFY(reached.contains("openOutputFolderButton"));
+
+        for (QWidget* w : pictures) {
+            const QString name = w->objectName();
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(name));
+            QCOMPARE(accessible->role(), QAccessible::Button);
+            QVERIFY2(!w->toolTip().isEmpty(), qPrintable(name));
+        }
+
+        auto* stop = client->findChild<FadingImageButton*>("stopButton");
+        QSignalSpy stopClicks(stop, &FadingImageButton::clicked);
+        stop->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(stop, Qt::Key_Space);
+        QTest::keyClick(stop, Qt::Key_Return);
+        QCOMPARE(stopClicks.count(), 2);
+
+        for (QWidget* w : disabled)
+            w->setEnabled(false);
+    }
+
+    // Every window of the program is told apart by assistive tools.
+    void windowsHaveDistinctAccessibleNames()
+    {
+        QList<QWidget*> windows{window()};
+        const MainWindowDialogs& d = m_windows->dialogs;
+        windows << d.progress << d.profileSettings << d.merge << d.saveProfile << d.clip
+                << d.preferences << d.mediaInfo << d.about << m_windows->update;
+        QStringList names;
+        for (QWidget* w : windows)
+            names << QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+        QVERIFY(!names.contains(QString()));
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
     }
 
     void closingBeforeAnyRunLeavesTheEngineAlone()

@@ -1,6 +1,7 @@
 // Whole runs on the main window with the real engine on tiny generated media: progress captions
 // and gauges, list states, outputs probed back, a failing task, stop, pause, refusals,
 // after-done actions and the hand-over to the merge pass.
+#include "app/desktop_notifier.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "conversion/conversion_controller.h"
@@ -68,6 +69,19 @@ public:
     QList<QUrl> opened;
 public slots:
     void open(const QUrl& url) { opened << url; }
+};
+
+// Keeps the notices the window would give the desktop.
+class RecordingNotifier : public DesktopNotifier {
+public:
+    explicit RecordingNotifier(QStringList* notices) : m_notices(notices) {}
+    void notify(const QString& title, const QString& text) override
+    {
+        *m_notices << title + ": " + text;
+    }
+
+private:
+    QStringList* m_notices;
 };
 
 struct Message {
@@ -282,6 +296,55 @@ private slots:
         }
         QCOMPARE(mostAtOnce[0], 1); // one at a time means one
         QVERIFY(m_messages.isEmpty());
+    }
+
+    // A failed task: the progress dialog names the file and the engine's reason on a line of
+    // its own, and the end of the queue is told through the desktop only while the window is
+    // out of sight.
+    void failureReasonAndEndOfQueueNotice_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::addColumn<QStringList>("notices");
+        QTest::newRow("window in front") << false << QStringList();
+        QTest::newRow("window minimised")
+            << true << QStringList{"Conversion finished: 1 file converted, 1 failed."};
+    }
+    void failureReasonAndEndOfQueueNotice()
+    {
+        QFETCH(bool, minimised);
+        QFETCH(QStringList, notices);
+        QStringList given;
+        m_form1->setNotifier(std::make_unique<RecordingNotifier>(&given));
+        addTask(Copy(m_tone, "a.wav"));
+        addTask(Copy(m_tone, "b.wav"));
+        if (minimised)
+            m_form1->showMinimized();
+        else
+            QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
+        // The engine's end of the second task arrives as a failure with the engine's reason.
+        const QString reason = "Invalid data found when processing input";
+        media::ConversionEngine* engine = m_form1->media().engine.get();
+        auto original = engine->OnTerminate;
+        engine->OnTerminate = [original, reason](const media::TaskEndInfo& info) {
+            media::TaskEndInfo changed = info;
+            if (info.TaskIndex == 1 && info.Finished) {
+                changed.Finished = false;
+                changed.Exception = true;
+                changed.ErrorText = reason;
+            }
+            original(changed);
+        };
+        QString lineWhenWarned;
+        setMessageHook([&](MessageKind, const QString&, MessageButtons) {
+            if (!Form()->failureLabel->isHidden())
+                lineWhenWarned = Form()->failureLabel->toolTip();
+            return MessageResult::Ok;
+        });
+        RunToFinish();
+        QCOMPARE(lineWhenWarned, "b.wav could not be converted: " + reason);
+        QVERIFY(Form()->failureLabel->text().startsWith("b.wav could not be converted: "));
+        QVERIFY(Form()->failureLabel->geometry().bottom() < Form()->startPauseButton->y());
+        QCOMPARE(given, notices);
     }
 
     void stopFromTheDialog()

@@ -59,6 +59,7 @@ private slots:
              {program + "quillon", program + "quillon-cli", program + "Uninstall",
               program + "LibAV/libquillon_media.so", program + "format.dat",
               program + "data/oldfilm.dat", program + "Complete.wav", program + "Uninstall.txt",
+              program + "translations/quillon_en.qm",
               m_prefix + "/share/applications/quillon.desktop",
               m_prefix + "/share/icons/hicolor/scalable/apps/quillon.svg",
               m_prefix + "/share/man/man1/quillon.1", m_prefix + "/share/man/man1/quillon-cli.1"})
