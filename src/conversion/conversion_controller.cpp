@@ -448,7 +448,7 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
             return;
         if (!m_runRefusals.isEmpty()) {
             quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
-                                 QStringLiteral("%1 of %2 files cannot be converted:\n%3")
+                                 tr("%1 of %2 files cannot be converted:\n%3")
                                      .arg(m_runRefusals.size())
                                      .arg(engine->tasksCount())
                                      .arg(m_runRefusals.join(QLatin1Char('\n'))));
