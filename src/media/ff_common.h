@@ -14,6 +14,22 @@ extern "C" {
 
 namespace quillon::media {
 
+// A PCM stream's parameters are known from the file's header, yet FFmpeg runs every format's
+// detector over its first `probesize` bytes, doubling, to find compressed sound stored as PCM
+// (DTS or AC-3 in a WAV file). Their frames are a few kilobytes: 64 KB finds them as well and
+// costs a fraction. Call between avformat_open_input and avformat_find_stream_info.
+inline void LimitPcmCodecProbe(AVFormatContext& ic)
+{
+    constexpr int64_t kPcmProbeBytes = 16 * 1024;
+    for (unsigned i = 0; i < ic.nb_streams; ++i) {
+        const AVCodecID id = ic.streams[i]->codecpar->codec_id;
+        if (id < AV_CODEC_ID_FIRST_AUDIO || id >= AV_CODEC_ID_ADPCM_IMA_QT)
+            return; // not PCM: the format may need the whole window to find its streams
+    }
+    if (ic.nb_streams > 0 && ic.probesize > kPcmProbeBytes)
+        ic.probesize = kPcmProbeBytes;
+}
+
 struct InputContextDeleter {
     void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
 };

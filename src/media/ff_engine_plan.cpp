@@ -308,6 +308,7 @@ bool openInput(const QString& fileName, const AVInputFormat* format, std::atomic
         return false;
     }
     InputContextPtr ctx(raw);
+    LimitPcmCodecProbe(*ctx);
     err = avformat_find_stream_info(ctx.get(), nullptr);
     if (err < 0) {
         *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, avErrorText(err));

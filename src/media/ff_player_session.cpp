@@ -302,6 +302,7 @@ bool PlaybackSession::open(const QString& fileName, const QString& videoFilter, 
         return false;
     }
     m_format.reset(raw);
+    LimitPcmCodecProbe(*raw);
     ret = avformat_find_stream_info(raw, nullptr);
     if (ret < 0) {
         *error = QStringLiteral("Can not read the streams of \"%1\": %2")

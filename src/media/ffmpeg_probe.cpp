@@ -263,6 +263,7 @@ bool FfmpegProbe::open(const QString& fileName)
     if (err < 0) // avformat_open_input frees the context on failure
         return failAv(err);
     InputContextPtr ic(raw);
+    LimitPcmCodecProbe(*ic);
 
     err = avformat_find_stream_info(ic.get(), nullptr);
     if (err < 0 || std::chrono::steady_clock::now() > deadline.end)

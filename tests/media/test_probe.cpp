@@ -89,6 +89,8 @@ private slots:
     void streams_data();
     void streams();
     void unknownDuration();
+    void compressedSoundInWave_data();
+    void compressedSoundInWave();
     void tagsCannotImitateFields();
     void badInput_data();
     void badInput();
@@ -351,6 +353,47 @@ void TestProbe::unknownDuration()
     QCOMPARE(ReportValue(probe.report(), "Bit Rate: "), QStringLiteral("N/A"));
     QCOMPARE(probe.videoWidth(), 160);
     QCOMPARE(probe.audioStreamCount(), 0);
+}
+
+void TestProbe::compressedSoundInWave_data()
+{
+    QTest::addColumn<QString>("codec");   // what the data really is
+    QTest::addColumn<QString>("encoder"); // how it is made
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("plain PCM, 10 minutes") << "pcm_s16le"
+                                           << "pcm_s16le" << 600;
+    QTest::newRow("AC-3 stored as PCM") << "ac3"
+                                        << "ac3" << 5;
+    QTest::newRow("DTS stored as PCM") << "dts"
+                                       << "dca" << 5;
+}
+
+// A WAV file whose PCM data is really a compressed stream (as on DTS music CDs) is read as that
+// stream, though the probe looks at only the start of a PCM stream's data for it.
+void TestProbe::compressedSoundInWave()
+{
+    QFETCH(QString, codec);
+    QFETCH(QString, encoder);
+    QFETCH(int, seconds);
+    const QString tone = QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1");
+    const QString raw = makeMedia(m_dir.path(), QStringLiteral("%1.raw").arg(codec),
+                                  {"-f", "lavfi", "-i", tone.arg(seconds), "-ac", "2", "-c:a",
+                                   encoder, "-strict", "-2", "-f",
+                                   encoder == "dca"   ? "dts"
+                                   : encoder == "ac3" ? "ac3"
+                                                      : "s16le"});
+    QVERIFY(!raw.isEmpty());
+    const QString wave =
+        makeMedia(m_dir.path(), QStringLiteral("%1-in.wav").arg(codec),
+                  {"-f", "s16le", "-ar", "48000", "-ac", "2", "-i", raw, "-c:a", "copy"});
+    QVERIFY(!wave.isEmpty());
+
+    FfmpegProbe probe;
+    QVERIFY2(probe.open(wave), qPrintable(probe.lastError()));
+    QCOMPARE(probe.audioCodecName(), codec);
+    QCOMPARE(probe.audioSampleRate(), 48000);
+    if (codec == QLatin1String("pcm_s16le"))
+        QCOMPARE(probe.durationUs(), qint64(seconds) * 1000000);
 }
 
 void TestProbe::tagsCannotImitateFields()
