@@ -2,7 +2,7 @@
 """quillon-cli as users run it, against the command-line tools doing the same work.
 
     bench/setup.sh                       # once: the peers (parallel, lame, flac, opusenc, ...)
-    bench/speed.py [--build build] [--rounds 5] [--cases batch,long,small,add,probe,video]
+    bench/speed.py [--build build] [--rounds 5] [--cases batch,long,small,add,probe,video,memory]
                    [--small 200,1000] [--long-seconds 600]
 
 quillon-cli runs as a user types it; the window runs headless through quillon_window_bench
@@ -78,8 +78,9 @@ def median(xs):
     return statistics.median(xs) if xs else float("nan")
 
 
-def run_case(title, commands, pairs, rounds, before=None):
-    """commands: {label: Run}; pairs: [(ours, peer)] compared per round."""
+def run_case(title, commands, pairs, rounds, before=None, key="wall"):
+    """commands: {label: Run}; pairs: [(ours, peer)] compared per round by `key` (wall time, or
+    "rss" for peak memory)."""
     labels = list(commands)
     results = {label: [] for label in labels}
     print(f"\n== {title} ({rounds} rounds)", flush=True)
@@ -102,7 +103,7 @@ def run_case(title, commands, pairs, rounds, before=None):
     print("\n".join(rows))
     out = []
     for ours, peer in pairs:
-        ratios = [a["wall"] / b["wall"] for a, b in zip(results[ours], results[peer])]
+        ratios = [a[key] / b[key] for a, b in zip(results[ours], results[peer])]
         line = (f"  {ours} / {peer}: median {median(ratios):.3f}"
                 f"  (spread {min(ratios):.3f}..{max(ratios):.3f})")
         print(line, flush=True)
@@ -123,7 +124,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
     ap.add_argument("--rounds", type=int, default=5)
-    ap.add_argument("--cases", default="batch,long,small,add,probe,video")
+    ap.add_argument("--cases", default="batch,long,small,add,probe,video,memory")
     ap.add_argument("--small", default="200,1000")
     ap.add_argument("--long-seconds", type=int, default=600)
     ap.add_argument("--long-codecs", default="mp3,flac,opus")
@@ -283,10 +284,49 @@ def main():
             rows, _ = run_case("10 s 640x360 moving noise -> MP4 H.264", cmds,
                                [("quillon-cli", "ffmpeg")], args.rounds, clean)
             table += rows
+        if "memory" in cases:
+            # Peak memory with two workers against one (same 40 files), and of one long file
+            # against one a tenth as long (split and in one piece): ratios of peak resident size.
+            src = os.path.join(work, "batch")
+            if not os.path.isdir(src):
+                make_wavs(src, 40, 20)
+            cmds = {
+                "quillon-cli --jobs 1": quillon(MP3, [src], ["--audio-bitrate", "128", "--jobs",
+                                                             "1"]),
+                "quillon-cli --jobs 2": quillon(MP3, [src], ["--audio-bitrate", "128", "--jobs",
+                                                             "2"]),
+                "window, 1 at once": window(MP3, [src], ["--audio-bitrate", "128000",
+                                                         "--simultaneous", "1"]),
+                "window, 2 at once": window(MP3, [src], ["--audio-bitrate", "128000",
+                                                         "--simultaneous", "2"]),
+            }
+            rows, _ = run_case("peak memory, one worker and two", cmds,
+                               [("quillon-cli --jobs 2", "quillon-cli --jobs 1"),
+                                ("window, 2 at once", "window, 1 at once")], args.rounds, clean,
+                               key="rss")
+            table += rows
+            lengths = {}
+            for seconds in (60, 600):
+                lengths[seconds] = os.path.join(work, f"long{seconds}.wav")
+                subprocess.run(FF + ["-f", "lavfi", "-i",
+                                     f"anoisesrc=d={seconds}:c=pink:r=44100:a=0.3", "-ac", "2",
+                                     lengths[seconds]], check=True)
+            cmds = {}
+            for seconds, path in lengths.items():
+                cmds[f"MP3 {seconds} s"] = quillon(MP3, [path], ["--audio-bitrate", "128"])
+                cmds[f"MP3 {seconds} s --no-split"] = quillon(MP3, [path], ["--audio-bitrate",
+                                                                            "128", "--no-split"])
+                cmds[f"FLAC {seconds} s"] = quillon(FLAC, [path])
+            rows, _ = run_case("peak memory, 600 s against 60 s", cmds,
+                               [("MP3 600 s", "MP3 60 s"),
+                                ("MP3 600 s --no-split", "MP3 60 s --no-split"),
+                                ("FLAC 600 s", "FLAC 60 s")], args.rounds, clean, key="rss")
+            table += rows
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
-    print(f"\nsummary (median ratio quillon/peer over {args.rounds} rounds, spread)")
+    print(f"\nsummary (median ratio quillon/peer over {args.rounds} rounds, spread; wall time, "
+          f"peak memory for the memory cases)")
     for title, ours, peer, med, lo, hi in table:
         print(f"  {title:38s} {ours:24s} / {peer:26s} {med:6.3f}  ({lo:.3f}..{hi:.3f})")
     print(f"load average at the end {os.getloadavg()[0]:.2f}")
