@@ -243,6 +243,8 @@ private:
                 throw JobError(err);
             m_oc->pb = m_file.io();
             m_oc->flags |= AVFMT_FLAG_CUSTOM_IO;
+            // The output is a seekable file: write it in whole buffers, not a call per packet.
+            m_oc->flush_packets = 0;
         }
         Check(avformat_write_header(m_oc.get(), nullptr), "Cannot write the output header");
         m_headerWritten = true;
