@@ -17,7 +17,8 @@ namespace quillon::media {
 namespace {
 
 constexpr int64_t kChunkSeconds = 10;
-constexpr int64_t kAacChunkSeconds = 20; // longer: its lead-in is longer
+constexpr int64_t kLongChunkSeconds = 20; // AAC, Opus: longer, as their lead-in is longer
+constexpr int kOpusAgreeingPackets = 3;
 constexpr int kFlacStreamInfoSize = 34;
 
 struct Chunk {
@@ -39,6 +40,12 @@ int64_t RoundUp(int64_t value, int64_t unit)
 bool SameTiming(const AVPacket* a, const AVPacket* b)
 {
     return a->pts == b->pts && a->duration == b->duration;
+}
+
+bool SameBytes(const AVPacket* a, const AVPacket* b)
+{
+    return SameTiming(a, b) && a->size == b->size &&
+           (a->size == 0 || memcmp(a->data, b->data, size_t(a->size)) == 0);
 }
 
 // FLAC frame header's "UTF-8" coded number.
@@ -127,11 +134,9 @@ bool splitSuitsPlan(const OutputPlan& plan)
         plan.join || plan.frameHook)
         return false;
     // Not Vorbis: libvorbis places its blocks by the signal, so two encoders started at
-    // different points need not fall into step, and a sample-exact seam is not assured. Not
-    // Opus: its decoder predicts each frame from the one before, and a frame from another
-    // encoder costs about 2 dB at the seam.
+    // different points need not fall into step, and a sample-exact seam is not assured.
     static const char* const kNames[] = {"libmp3lame", "aac", "flac", "wmav1",
-                                         "wmav2",      "ac3", "mp2"};
+                                         "wmav2",      "ac3", "mp2",  "libopus"};
     for (const char* name : kNames) {
         if (QLatin1String(plan.audioEncoder->name) == QLatin1String(name))
             return true;
@@ -148,6 +153,9 @@ struct SplitAudioEncoder::Shared {
     int64_t chunkSamples = 0;
     int64_t leadIn = 0;
     int64_t tail = 0;
+    // When non-zero, a seam is put where this many packets of both chunks agree byte for byte,
+    // if they do anywhere past the lead-in.
+    int agreeingPackets = 0;
     int threadCount = 0;
     QByteArray extradata;
 
@@ -308,7 +316,9 @@ struct SplitAudioEncoder::Shared {
 
     // Where the stream passes from chunk a to chunk b: the first packet of b past its lead-in
     // that a also produced with the same timing, after a packet both produced alike (so block
-    // sizes and overlaps agree on both sides of the seam).
+    // sizes and overlaps agree on both sides of the seam). With agreeingPackets, preferably
+    // the first packet from which both produced the same bytes for a while: there the decoder
+    // cannot tell the chunks apart.
     int64_t SeamCut(const Chunk& a, const Chunk& b) const
     {
         const int64_t earliest = b.bodyStart - delay;
@@ -319,6 +329,21 @@ struct SplitAudioEncoder::Shared {
             }
             return -1;
         };
+        for (size_t j = 0; agreeingPackets > 0 && j < b.packets.size(); ++j) {
+            const AVPacket* pb = b.packets[j].get();
+            if (pb->size <= 0 || pb->pts < earliest)
+                continue;
+            const int i = findInA(pb->pts);
+            if (i < 0)
+                break; // past the end of a
+            int run = 0;
+            while (run < agreeingPackets && size_t(i + run) < a.packets.size() &&
+                   j + size_t(run) < b.packets.size() &&
+                   SameBytes(a.packets[size_t(i + run)].get(), b.packets[j + size_t(run)].get()))
+                ++run;
+            if (run == agreeingPackets)
+                return pb->pts;
+        }
         int64_t firstShared = INT64_MIN;
         int64_t firstOwn = INT64_MIN;
         for (size_t j = 0; j < b.packets.size(); ++j) {
@@ -486,12 +511,20 @@ SplitAudioEncoder::create(const OutputPlan& plan, const AVCodecContext* referenc
     if (s->codec == AV_CODEC_ID_FLAC) {
         s->chunkSamples = RoundUp(rate * kChunkSeconds, unit); // frames stand alone
     } else {
-        // AAC's rate control takes about a second to settle; the others a few frames.
+        // AAC's rate control takes about a second to settle; the others a few frames. Opus
+        // predicts each frame's band energies and pitch from the frame before, and its signal
+        // analysis and rate control look further back: after a second of lead-in a chunk's
+        // encoder has all but fallen into step with its predecessor, mostly writing the very
+        // same packets, and a longer tail gives the seam room to fall where they agree.
         const bool aac = s->codec == AV_CODEC_ID_AAC;
-        const int64_t settle = aac ? rate : rate / 5;
+        const bool opus = s->codec == AV_CODEC_ID_OPUS;
+        const int64_t settle = aac || opus ? rate : rate / 5;
         s->leadIn = RoundUp(std::max<int64_t>(s->delay + 4 * s->frameSize, settle), unit);
-        s->tail = RoundUp(std::max<int64_t>(s->delay + 3 * s->frameSize, rate / 10), unit);
-        s->chunkSamples = RoundUp(rate * (aac ? kAacChunkSeconds : kChunkSeconds), unit);
+        s->tail = RoundUp(
+            std::max<int64_t>(s->delay + 3 * s->frameSize, opus ? rate / 5 : rate / 10), unit);
+        s->chunkSamples = RoundUp(rate * (aac || opus ? kLongChunkSeconds : kChunkSeconds), unit);
+        if (opus)
+            s->agreeingPackets = kOpusAgreeingPackets;
     }
     Shared* raw = s.get();
     for (int i = 0; i < threads; ++i)

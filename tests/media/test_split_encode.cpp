@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include <QDir>
+#include <QMap>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <thread>
@@ -22,7 +23,8 @@ using namespace quillon::test;
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kSeconds = 25;        // two seams at 10 s chunks, one at 20 s chunks
+constexpr int kSeconds = 25;  // two seams at 10 s chunks, one at 20 s chunks
+constexpr int kSeamReach = 5; // windows after a seam's that may hold the cut (it can fall late)
 constexpr int kWindow = kRate / 20; // 50 ms
 
 // The first audio stream decoded, mixed to mono float at kRate. The decoder applies the
@@ -125,17 +127,18 @@ class TestSplitEncode : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString m_sweep; // kSeconds of a rising tone, 48 kHz mono, 16 bit
-    QString m_long;  // 60 s of noise, long enough for the engine to split it on its own
-    std::vector<float> m_source;
+    QMap<int, QString> m_sweep; // by sample rate: kSeconds of a rising tone, mono, 16 bit
+    QString m_long;             // 60 s of noise, long enough for the engine to split it on its own
+    QMap<int, std::vector<float>> m_source; // the sweeps as decodeMono() reads them
 
     QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
-    // Converts m_sweep with the job, split on `threads` threads (0: one piece).
-    bool Convert(const QString& output, const QString& acodec, int threads, QString* error)
+    // Converts the sweep with the job, split on `threads` threads (0: one piece).
+    bool Convert(const QString& sweep, const QString& output, const QString& acodec, int threads,
+                 QString* error)
     {
         InputFacts facts;
-        if (!readInputFacts(m_sweep, InputOptions{}, &facts, error))
+        if (!readInputFacts(sweep, InputOptions{}, &facts, error))
             return false;
         const std::vector<InputFacts> inputs{facts};
         OutputOptions options;
@@ -153,15 +156,16 @@ class TestSplitEncode : public QObject {
         return runJob(inputs, plan, hooks, error) == JobOutcome::Finished;
     }
 
-    // True when the split encoder takes this codec for m_sweep (it refuses what it cannot join).
-    bool Splits(const QString& output, const QString& acodec)
+    // True when the split encoder takes this codec for the sweep (it refuses what it cannot
+    // join).
+    bool Splits(const QString& sweep, const QString& output, const QString& acodec)
     {
         InputFacts facts;
         QString error;
         OutputOptions options;
         options.AudioCodec = acodec;
         OutputPlan plan;
-        if (!readInputFacts(m_sweep, InputOptions{}, &facts, &error) ||
+        if (!readInputFacts(sweep, InputOptions{}, &facts, &error) ||
             !planOutput({facts}, Out("probe_" + QFileInfo(output).fileName()), options, &plan,
                         &error))
             return false;
@@ -176,57 +180,77 @@ private slots:
         av_log_set_level(AV_LOG_ERROR);
         QVERIFY(m_dir.isValid());
         // Frequency rising from 100 Hz to 2.1 kHz: every window holds another tone.
-        m_sweep = makeMedia(m_dir.path(), "sweep.wav",
-                            {"-f", "lavfi", "-i",
-                             QStringLiteral("aevalsrc=0.5*sin(2*PI*(100*t+40*t*t)):s=%1:d=%2")
-                                 .arg(kRate)
-                                 .arg(kSeconds),
-                             "-c:a", "pcm_s16le"});
+        for (int rate : {kRate, 44100}) {
+            m_sweep[rate] =
+                makeMedia(m_dir.path(), QStringLiteral("sweep%1.wav").arg(rate),
+                          {"-f", "lavfi", "-i",
+                           QStringLiteral("aevalsrc=0.5*sin(2*PI*(100*t+40*t*t)):s=%1:d=%2")
+                               .arg(rate)
+                               .arg(kSeconds),
+                           "-c:a", "pcm_s16le"});
+            QVERIFY(!m_sweep[rate].isEmpty());
+            bool ok = false;
+            m_source[rate] = decodeMono(m_sweep[rate], &ok); // at kRate, as coded files
+            QVERIFY(ok);
+            QCOMPARE(qsizetype(m_source[rate].size()), qsizetype(kRate) * kSeconds);
+        }
         m_long =
             makeMedia(m_dir.path(), "long.wav",
                       {"-f", "lavfi", "-i", "anoisesrc=d=60:c=pink:r=48000:a=0.3", "-ac", "2"});
-        QVERIFY(!m_sweep.isEmpty() && !m_long.isEmpty());
-        bool ok = false;
-        m_source = decodeMono(m_sweep, &ok);
-        QVERIFY(ok);
-        QCOMPARE(qsizetype(m_source.size()), qsizetype(kRate) * kSeconds);
+        QVERIFY(!m_long.isEmpty());
     }
 
     void joinedStream_data()
     {
         QTest::addColumn<QString>("ext");
         QTest::addColumn<QString>("codec");
+        QTest::addColumn<int>("rate");              // the source's
         QTest::addColumn<bool>("gaplessContainer"); // the file records delay and padding
         QTest::addColumn<bool>("lossy");
+        QTest::addColumn<int>("chunkSeconds");
+        // The one-piece encode's own SNR holds within 1 dB from window to window, so a seam
+        // can be measured against the windows around it. Opus's swings by 2-3 dB on the sweep.
+        QTest::addColumn<bool>("steadySnr");
         QTest::newRow("mp3") << ".mp3"
-                             << "libmp3lame" << true << true;
+                             << "libmp3lame" << kRate << true << true << 10 << true;
         QTest::newRow("aac") << ".m4a"
-                             << "aac" << true << true;
+                             << "aac" << kRate << true << true << 20 << true;
         QTest::newRow("flac") << ".flac"
-                              << "flac" << true << false;
+                              << "flac" << kRate << true << false << 10 << true;
         QTest::newRow("wma") << ".wma"
-                             << "wmav2" << false << true;
+                             << "wmav2" << kRate << false << true << 10 << true;
         QTest::newRow("ac3") << ".ac3"
-                             << "ac3" << false << true;
+                             << "ac3" << kRate << false << true << 10 << true;
         QTest::newRow("mp2") << ".mp2"
-                             << "mp2" << false << true;
+                             << "mp2" << kRate << false << true << 10 << true;
+        QTest::newRow("opus") << ".opus"
+                              << "libopus" << kRate << true << true << 20 << false;
+        // Resampled to 48 kHz on the way to the encoder.
+        QTest::newRow("opus from 44.1 kHz") << ".opus"
+                                            << "libopus" << 44100 << true << true << 20 << false;
     }
 
     // The joined stream has exactly the samples of a one-piece encode (the source's count where
     // the container records the encoder's delay and padding), and no seam is worse than the
-    // windows around it.
+    // windows around it or than the same windows of a one-piece encode.
     void joinedStream()
     {
         QFETCH(QString, ext);
         QFETCH(QString, codec);
+        QFETCH(int, rate);
         QFETCH(bool, gaplessContainer);
         QFETCH(bool, lossy);
-        const QString split = Out("split_" + codec + ext);
-        const QString whole = Out("whole_" + codec + ext);
+        QFETCH(int, chunkSeconds);
+        QFETCH(bool, steadySnr);
+        const QString sweep = m_sweep.value(rate);
+        const std::vector<float>& source = m_source[rate];
+        const QString name = QStringLiteral("%1_%2").arg(codec).arg(rate) + ext;
+        const QString split = Out("split_" + name);
+        const QString whole = Out("whole_" + name);
         QString error;
-        QVERIFY2(Convert(split, codec, 2, &error), qPrintable(error));
-        QVERIFY2(Convert(whole, codec, 0, &error), qPrintable(error));
-        QVERIFY2(Splits(split, codec), "the encoder is not split");
+        QVERIFY2(Convert(sweep, split, codec, 2, &error), qPrintable(error));
+        QVERIFY2(Convert(sweep, whole, codec, 0, &error), qPrintable(error));
+        QVERIFY2(Splits(sweep, split, codec), "the encoder is not split");
         // FLAC frames stand alone: joined, they are the one-piece file byte for byte.
         if (codec == "flac")
             QCOMPARE(fileBytes(split), fileBytes(whole));
@@ -237,18 +261,30 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(joined.size(), onePiece.size());
         if (gaplessContainer && codec != "aac") // FFmpeg 5.1's MP4 muxer rounds its last packet
-            QCOMPARE(joined.size(), m_source.size());
+            QCOMPARE(joined.size(), source.size());
         if (!lossy) {
-            QVERIFY(joined == m_source);
+            QVERIFY(joined == source);
             return;
         }
         if (!gaplessContainer)
             return; // no shared timeline with the source to measure against
-        const std::vector<double> snr = windowSnr(m_source, joined);
-        const int chunkSeconds = codec == "aac" ? 20 : 10;
+        const std::vector<double> snr = windowSnr(source, joined);
+        const std::vector<double> onePieceSnr = windowSnr(source, onePiece);
         for (int seam = chunkSeconds; seam < kSeconds; seam += chunkSeconds) {
             const int seamWindow = seam * 20;
             const int last = seamWindow + 1;
+            // Against the same windows of a one-piece encode.
+            for (int w = seamWindow - 1; w <= last + kSeamReach && w < int(snr.size()); ++w) {
+                QVERIFY2(snr[size_t(w)] >= onePieceSnr[size_t(w)] - 1.0,
+                         qPrintable(QStringLiteral("%1 s seam: window at %2 s has %3 dB, in one "
+                                                   "piece %4 dB")
+                                        .arg(seam)
+                                        .arg(w * 0.05)
+                                        .arg(snr[size_t(w)], 0, 'f', 2)
+                                        .arg(onePieceSnr[size_t(w)], 0, 'f', 2)));
+            }
+            if (!steadySnr)
+                continue;
             std::vector<double> around;
             for (int w = seamWindow - 40; w <= last + 40; ++w)
                 if (w >= 0 && w < int(snr.size()))
@@ -265,10 +301,26 @@ private slots:
         }
     }
 
+    void stopLeavesPlayableFile_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("codec");
+        QTest::addColumn<QString>("written"); // the codec the file reads back as
+        QTest::newRow("mp3") << ".mp3"
+                             << "libmp3lame"
+                             << "mp3";
+        QTest::newRow("opus") << ".opus"
+                              << "libopus"
+                              << "opus";
+    }
+
     // Stopped mid-way, the engine leaves what was joined so far as a file that plays, or no
     // file at all.
     void stopLeavesPlayableFile()
     {
+        QFETCH(QString, ext);
+        QFETCH(QString, codec);
+        QFETCH(QString, written);
         if (std::thread::hardware_concurrency() < 2)
             QSKIP("one core: the engine does not split");
         std::unique_ptr<ConversionEngine> engine = createFfmpegEngine();
@@ -281,9 +333,9 @@ private slots:
         };
         QCOMPARE(engine->addTask(m_long, InputOptions{}), 0);
         OutputOptions options;
-        options.AudioCodec = "libmp3lame";
+        options.AudioCodec = codec;
         options.AudioBitrate = 128000;
-        const QString output = Out("stopped.mp3");
+        const QString output = Out("stopped" + ext);
         QVERIFY2(engine->setOutputFile(0, output, options), qPrintable(engine->lastError()));
         QVERIFY(engine->start(1));
         QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 120000);
@@ -297,7 +349,7 @@ private slots:
             return;
         const FileFacts facts = readBack(output);
         QVERIFY(facts.ok);
-        QCOMPARE(facts.audioCodec, QStringLiteral("mp3"));
+        QCOMPARE(facts.audioCodec, written);
         bool ok = false;
         const std::vector<float> samples = decodeMono(output, &ok);
         QVERIFY(ok);
