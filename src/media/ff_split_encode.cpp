@@ -19,13 +19,17 @@ namespace {
 constexpr int64_t kChunkSeconds = 10;
 constexpr int64_t kLongChunkSeconds = 20; // AAC, Opus: longer, as their lead-in is longer
 constexpr int kOpusAgreeingPackets = 3;
+constexpr int64_t kVorbisGrid = 2048; // whole long blocks
+constexpr int64_t kMaxGridShift = 2 * kVorbisGrid;
+constexpr int kRealignAttempts = 3;
 constexpr int kFlacStreamInfoSize = 34;
 
 struct Chunk {
     int64_t bodyStart = 0; // samples: the part of the stream this chunk stands for
     int64_t bodyEnd = 0;
     bool last = false;              // job thread only
-    std::vector<FramePtr> frames;   // lead-in + body + tail; emptied once encoded
+    std::vector<FramePtr> frames;   // lead-in + body + tail; emptied once encoded (Vorbis: joined)
+    int64_t encodeFrom = 0;         // frames before this pts are left out
     std::vector<PacketPtr> packets; // in stream order, encoder time base
     bool done = false;              // under Shared::mutex
     bool aborted = false;
@@ -133,10 +137,8 @@ bool splitSuitsPlan(const OutputPlan& plan)
     if (!plan.audio || plan.audioCopy || !plan.audioEncoder || plan.video || plan.subtitleCopy ||
         plan.join || plan.frameHook)
         return false;
-    // Not Vorbis: libvorbis places its blocks by the signal, so two encoders started at
-    // different points need not fall into step, and a sample-exact seam is not assured.
-    static const char* const kNames[] = {"libmp3lame", "aac", "flac", "wmav1",
-                                         "wmav2",      "ac3", "mp2",  "libopus"};
+    static const char* const kNames[] = {"libmp3lame", "aac", "flac",    "wmav1",    "wmav2",
+                                         "ac3",        "mp2", "libopus", "libvorbis"};
     for (const char* name : kNames) {
         if (QLatin1String(plan.audioEncoder->name) == QLatin1String(name))
             return true;
@@ -156,6 +158,15 @@ struct SplitAudioEncoder::Shared {
     // When non-zero, a seam is put where this many packets of both chunks agree byte for byte,
     // if they do anywhere past the lead-in.
     int agreeingPackets = 0;
+    // Vorbis: libvorbis places its blocks by the signal, so a chunk's blocks need not fall on
+    // its predecessor's (its start lies on a multiple of the long block, but how the encoder
+    // begins depends on the signal there). A chunk out of step is encoded again, started later
+    // by the difference, and later chunks start shifted alike; should that not bring it into
+    // step, one encoder takes over from the chunk before it to the end of the stream.
+    bool realign = false;
+    int64_t gridShift = 0;
+    CodecContextPtr serial; // Vorbis, once two chunks could not be brought into step
+    int64_t serialFed = 0;  // end of the frames fed to it
     int threadCount = 0;
     QByteArray extradata;
 
@@ -231,7 +242,8 @@ struct SplitAudioEncoder::Shared {
             }
             {
                 std::lock_guard lock(mutex);
-                chunk->frames.clear();
+                if (!realign)
+                    chunk->frames.clear();
                 chunk->done = true;
                 chunk->aborted = aborted;
                 chunk->error = error;
@@ -265,6 +277,8 @@ struct SplitAudioEncoder::Shared {
             }
         };
         for (const FramePtr& frame : chunk.frames) {
+            if (frame->pts < chunk.encodeFrom)
+                continue;
             if (abort.load()) {
                 *aborted = true;
                 return;
@@ -294,6 +308,7 @@ struct SplitAudioEncoder::Shared {
         chunk->last = last;
         const int64_t from = std::max<int64_t>(0, chunkStart - leadIn);
         const int64_t to = last ? received : chunk->bodyEnd + tail;
+        chunk->encodeFrom = from > 0 && gridShift < leadIn ? from + gridShift : from;
         for (const FramePtr& f : recent) {
             if (f->pts < from || f->pts >= to)
                 continue;
@@ -368,6 +383,143 @@ struct SplitAudioEncoder::Shared {
         return firstOwn != INT64_MIN ? firstOwn : b.bodyStart - delay;
     }
 
+    // Vorbis: the first packet of b past its lead-in that a also produced with the same
+    // timing, both it and the one before it of the same length as each other (the blocks on
+    // both sides of the seam have the same sizes in both chunks). INT64_MIN: none.
+    int64_t InStepSeam(const Chunk& a, const Chunk& b) const
+    {
+        const int64_t earliest = b.bodyStart - delay;
+        size_t i = 0;
+        for (size_t j = 1; j < b.packets.size(); ++j) {
+            const AVPacket* pb = b.packets[j].get();
+            if (pb->pts < earliest || pb->size <= 0)
+                continue;
+            while (i < a.packets.size() && a.packets[i]->pts < pb->pts)
+                ++i;
+            if (i >= a.packets.size())
+                return INT64_MIN;
+            if (i == 0 || a.packets[i]->pts != pb->pts)
+                continue;
+            const AVPacket* pa = a.packets[i].get();
+            if (SameTiming(pa, pb) && SameTiming(a.packets[i - 1].get(), b.packets[j - 1].get()) &&
+                pa->duration == a.packets[i - 1]->duration)
+                return pb->pts;
+        }
+        return INT64_MIN;
+    }
+
+    // How much later b must start for its steady blocks to fall on a's: the distance from a
+    // run of equal packets in b past its lead-in start to the next such position in a.
+    int64_t GridOffset(const Chunk& a, const Chunk& b) const
+    {
+        auto steady = [](const Chunk& c, int64_t from, int64_t* pts, int64_t* hop) {
+            for (size_t k = 1; k < c.packets.size(); ++k) {
+                const AVPacket* p = c.packets[k].get();
+                if (p->pts >= from && p->duration > 0 &&
+                    p->duration == c.packets[k - 1]->duration) {
+                    *pts = p->pts;
+                    *hop = p->duration;
+                    return true;
+                }
+            }
+            return false;
+        };
+        int64_t pb = 0, hopB = 0, pa = 0, hopA = 0;
+        if (!steady(b, b.bodyStart - delay, &pb, &hopB) || !steady(a, pb, &pa, &hopA) ||
+            hopA != hopB)
+            return 0;
+        return ((pa - pb) % hopA + hopA) % hopA;
+    }
+
+    // Vorbis: the seam between a and b, after encoding b again started a little later where its
+    // blocks did not fall on a's grid. INT64_MIN when they cannot be brought into step (or *error).
+    int64_t Realign(const Chunk& a, Chunk& b, QString* error)
+    {
+        const int64_t unshifted = b.bodyStart - leadIn;
+        std::vector<int64_t> tried{(b.encodeFrom - unshifted) % kVorbisGrid};
+        for (int attempt = 0;; ++attempt) {
+            const int64_t seam = InStepSeam(a, b);
+            if (seam != INT64_MIN) {
+                gridShift = b.encodeFrom - unshifted; // later chunks most likely need the same
+                return seam;
+            }
+            const int64_t shift = GridOffset(a, b);
+            const int64_t total = b.encodeFrom + shift - unshifted;
+            if (attempt == kRealignAttempts || shift <= 0 || total > kMaxGridShift ||
+                std::find(tried.begin(), tried.end(), total % kVorbisGrid) != tried.end())
+                return INT64_MIN;
+            tried.push_back(total % kVorbisGrid);
+            b.encodeFrom += shift;
+            b.packets.clear();
+            bool aborted = false;
+            Encode(b, error, &aborted);
+            if (!error->isEmpty())
+                return INT64_MIN;
+        }
+    }
+
+    // Ends the split: the chunk at the front and everything after it is encoded by one encoder,
+    // which repeats the front chunk's packets (same input from the same start) and goes on.
+    bool StartSerial(const PacketSink& sink, QString* error)
+    {
+        {
+            std::lock_guard lock(mutex);
+            for (const std::shared_ptr<Chunk>& c : queue) {
+                c->done = true;
+                c->aborted = true;
+            }
+            queue.clear();
+        }
+        abort = true; // chunks being encoded are of no more use
+        serial = OpenEncoder(error);
+        if (!serial)
+            return false;
+        serialFed = inFlight.front()->encodeFrom;
+        auto feed = [&](const FramePtr& f) {
+            return f->pts < serialFed || SerialSend(f.get(), sink, error);
+        };
+        for (const std::shared_ptr<Chunk>& c : inFlight) {
+            for (const FramePtr& f : c->frames) {
+                if (!feed(f))
+                    return false;
+            }
+        }
+        for (const FramePtr& f : recent) {
+            if (!feed(f))
+                return false;
+        }
+        inFlight.clear();
+        recent.clear();
+        return true;
+    }
+
+    // Serial encoding: one frame (null: the end), the packets past the last seam to the sink.
+    bool SerialSend(const AVFrame* frame, const PacketSink& sink, QString* error)
+    {
+        int r = avcodec_send_frame(serial.get(), frame);
+        if (r < 0 && !(frame == nullptr && r == AVERROR_EOF)) {
+            *error = QStringLiteral("Encoding failed: %1").arg(avErrorText(r));
+            return false;
+        }
+        if (frame)
+            serialFed = frame->pts + frame->nb_samples;
+        PacketPtr pkt = makePacket();
+        if (!pkt)
+            throw std::bad_alloc();
+        for (;;) {
+            r = avcodec_receive_packet(serial.get(), pkt.get());
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
+                return true;
+            if (r < 0) {
+                *error = QStringLiteral("Encoding failed: %1").arg(avErrorText(r));
+                return false;
+            }
+            if (pkt->pts >= cutStart)
+                Deliver(pkt.get(), false, sink);
+            av_packet_unref(pkt.get());
+        }
+    }
+
     enum class Emit { Done, NotReady, Failed };
 
     // Joins the front chunk into the stream once it and its successor are encoded. `stopping`:
@@ -401,7 +553,15 @@ struct SplitAudioEncoder::Shared {
             return Emit::Failed;
         }
         int64_t cut = INT64_MAX;
-        if (!front->last)
+        if (realign && nextUsable && !front->last) {
+            const int64_t inStep = Realign(*front, *next, error);
+            if (!error->isEmpty())
+                return Emit::Failed;
+            if (inStep == INT64_MIN)
+                return StartSerial(sink, error) ? Emit::NotReady : Emit::Failed;
+            cut = inStep;
+        }
+        if (!front->last && cut == INT64_MAX)
             cut = nextUsable ? SeamCut(*front, *next) : front->bodyEnd - delay;
         for (PacketPtr& pkt : front->packets) {
             if (pkt->pts < cutStart || pkt->pts >= cut)
@@ -525,6 +685,11 @@ SplitAudioEncoder::create(const OutputPlan& plan, const AVCodecContext* referenc
         s->chunkSamples = RoundUp(rate * (aac || opus ? kLongChunkSeconds : kChunkSeconds), unit);
         if (opus)
             s->agreeingPackets = kOpusAgreeingPackets;
+        if (s->codec == AV_CODEC_ID_VORBIS) {
+            s->realign = true;
+            s->leadIn = RoundUp(s->leadIn, kVorbisGrid) + kMaxGridShift;
+            s->chunkSamples = RoundUp(s->chunkSamples, kVorbisGrid);
+        }
     }
     Shared* raw = s.get();
     for (int i = 0; i < threads; ++i)
@@ -535,12 +700,14 @@ SplitAudioEncoder::create(const OutputPlan& plan, const AVCodecContext* referenc
 bool SplitAudioEncoder::send(const AVFrame* frame, const PacketSink& sink, QString* error)
 {
     Shared& s = *m_shared;
-    FramePtr ref(av_frame_clone(frame));
-    if (!ref)
-        throw std::bad_alloc();
     s.UpdateSignature(frame);
     s.totalSamples += frame->nb_samples;
     s.received = frame->pts + frame->nb_samples;
+    if (s.serial)
+        return s.SerialSend(frame, sink, error);
+    FramePtr ref(av_frame_clone(frame));
+    if (!ref)
+        throw std::bad_alloc();
     s.recent.push_back(std::move(ref));
     if (s.received >= s.chunkStart + s.chunkSamples + s.tail)
         s.Dispatch(false);
@@ -558,7 +725,9 @@ bool SplitAudioEncoder::send(const AVFrame* frame, const PacketSink& sink, QStri
 bool SplitAudioEncoder::finish(bool complete, const PacketSink& sink, QString* error)
 {
     Shared& s = *m_shared;
-    if (complete) {
+    if (s.serial) {
+        // One encoder took over; nothing is in flight.
+    } else if (complete) {
         if (s.received > s.chunkStart || s.inFlight.empty())
             s.Dispatch(true);
         else
@@ -586,6 +755,8 @@ bool SplitAudioEncoder::finish(bool complete, const PacketSink& sink, QString* e
         if (e != Shared::Emit::Done)
             break;
     }
+    if (ok && s.serial)
+        ok = s.SerialSend(nullptr, sink, error);
     if (!ok) {
         s.abort = true;
         std::lock_guard lock(s.mutex);

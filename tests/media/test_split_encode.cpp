@@ -127,9 +127,13 @@ class TestSplitEncode : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QMap<int, QString> m_sweep; // by sample rate: kSeconds of a rising tone, mono, 16 bit
-    QString m_long;             // 60 s of noise, long enough for the engine to split it on its own
-    QMap<int, std::vector<float>> m_source; // the sweeps as decodeMono() reads them
+    // kSeconds of a rising tone, mono, 16 bit: "48k" and "44.1k" from 100 Hz, "48k from 200 Hz"
+    QMap<QString, QString> m_sweep;
+    QMap<QString, std::vector<float>> m_source; // the sweeps as decodeMono() reads them
+    QString m_long; // 60 s of noise, long enough for the engine to split it on its own
+    // 150 s: stopped at 35 s, the run is still reading while the pieces in flight (up to four
+    // of 20 s) are encoded
+    QString m_longer;
 
     QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
@@ -180,54 +184,85 @@ private slots:
         av_log_set_level(AV_LOG_ERROR);
         QVERIFY(m_dir.isValid());
         // Frequency rising from 100 Hz to 2.1 kHz: every window holds another tone.
-        for (int rate : {kRate, 44100}) {
-            m_sweep[rate] =
-                makeMedia(m_dir.path(), QStringLiteral("sweep%1.wav").arg(rate),
-                          {"-f", "lavfi", "-i",
-                           QStringLiteral("aevalsrc=0.5*sin(2*PI*(100*t+40*t*t)):s=%1:d=%2")
-                               .arg(rate)
-                               .arg(kSeconds),
-                           "-c:a", "pcm_s16le"});
-            QVERIFY(!m_sweep[rate].isEmpty());
+        const struct {
+            const char* name;
+            int rate;
+            int from; // Hz
+        } sweeps[] = {{"48k", kRate, 100}, {"44.1k", 44100, 100}, {"48k from 200 Hz", kRate, 200}};
+        for (const auto& sweep : sweeps) {
+            const QString path = makeMedia(
+                m_dir.path(), QStringLiteral("sweep%1_%2.wav").arg(sweep.rate).arg(sweep.from),
+                {"-f", "lavfi", "-i",
+                 QStringLiteral("aevalsrc=0.5*sin(2*PI*(%1*t+40*t*t)):s=%2:d=%3")
+                     .arg(sweep.from)
+                     .arg(sweep.rate)
+                     .arg(kSeconds),
+                 "-c:a", "pcm_s16le"});
+            QVERIFY(!path.isEmpty());
             bool ok = false;
-            m_source[rate] = decodeMono(m_sweep[rate], &ok); // at kRate, as coded files
+            m_sweep[sweep.name] = path;
+            m_source[sweep.name] = decodeMono(path, &ok); // at kRate, as coded files
             QVERIFY(ok);
-            QCOMPARE(qsizetype(m_source[rate].size()), qsizetype(kRate) * kSeconds);
+            QCOMPARE(qsizetype(m_source[sweep.name].size()), qsizetype(kRate) * kSeconds);
         }
         m_long =
             makeMedia(m_dir.path(), "long.wav",
                       {"-f", "lavfi", "-i", "anoisesrc=d=60:c=pink:r=48000:a=0.3", "-ac", "2"});
-        QVERIFY(!m_long.isEmpty());
+        m_longer = makeMedia(m_dir.path(), "longer.wav",
+                             {"-f", "lavfi", "-i", "anoisesrc=d=150:c=pink:r=48000:a=0.3"});
+        QVERIFY(!m_long.isEmpty() && !m_longer.isEmpty());
     }
 
     void joinedStream_data()
     {
         QTest::addColumn<QString>("ext");
         QTest::addColumn<QString>("codec");
-        QTest::addColumn<int>("rate");              // the source's
+        QTest::addColumn<QString>("sweep");
         QTest::addColumn<bool>("gaplessContainer"); // the file records delay and padding
         QTest::addColumn<bool>("lossy");
         QTest::addColumn<int>("chunkSeconds");
         // The one-piece encode's own SNR holds within 1 dB from window to window, so a seam
-        // can be measured against the windows around it. Opus's swings by 2-3 dB on the sweep.
+        // can be measured against the windows around it. Opus's and Vorbis's swing by 2-3 dB
+        // on the sweep.
         QTest::addColumn<bool>("steadySnr");
         QTest::newRow("mp3") << ".mp3"
-                             << "libmp3lame" << kRate << true << true << 10 << true;
+                             << "libmp3lame"
+                             << "48k" << true << true << 10 << true;
         QTest::newRow("aac") << ".m4a"
-                             << "aac" << kRate << true << true << 20 << true;
+                             << "aac"
+                             << "48k" << true << true << 20 << true;
         QTest::newRow("flac") << ".flac"
-                              << "flac" << kRate << true << false << 10 << true;
+                              << "flac"
+                              << "48k" << true << false << 10 << true;
         QTest::newRow("wma") << ".wma"
-                             << "wmav2" << kRate << false << true << 10 << true;
+                             << "wmav2"
+                             << "48k" << false << true << 10 << true;
         QTest::newRow("ac3") << ".ac3"
-                             << "ac3" << kRate << false << true << 10 << true;
+                             << "ac3"
+                             << "48k" << false << true << 10 << true;
         QTest::newRow("mp2") << ".mp2"
-                             << "mp2" << kRate << false << true << 10 << true;
+                             << "mp2"
+                             << "48k" << false << true << 10 << true;
         QTest::newRow("opus") << ".opus"
-                              << "libopus" << kRate << true << true << 20 << false;
+                              << "libopus"
+                              << "48k" << true << true << 20 << false;
         // Resampled to 48 kHz on the way to the encoder.
         QTest::newRow("opus from 44.1 kHz") << ".opus"
-                                            << "libopus" << 44100 << true << true << 20 << false;
+                                            << "libopus"
+                                            << "44.1k" << true << true << 20 << false;
+        // Chunks whose blocks fall out of step with the chunk before are encoded again from a
+        // shifted start; on the sweep from 200 Hz (with this libvorbis) even that does not bring
+        // them into step, and one encoder takes over.
+        QTest::newRow("vorbis") << ".ogg"
+                                << "libvorbis"
+                                << "48k" << true << true << 10 << false;
+        QTest::newRow("vorbis from 44.1 kHz") << ".ogg"
+                                              << "libvorbis"
+                                              << "44.1k" << true << true << 10 << false;
+        QTest::newRow("vorbis, one encoder takes over")
+            << ".ogg"
+            << "libvorbis"
+            << "48k from 200 Hz" << true << true << 10 << false;
     }
 
     // The joined stream has exactly the samples of a one-piece encode (the source's count where
@@ -237,20 +272,20 @@ private slots:
     {
         QFETCH(QString, ext);
         QFETCH(QString, codec);
-        QFETCH(int, rate);
+        QFETCH(QString, sweep);
         QFETCH(bool, gaplessContainer);
         QFETCH(bool, lossy);
         QFETCH(int, chunkSeconds);
         QFETCH(bool, steadySnr);
-        const QString sweep = m_sweep.value(rate);
-        const std::vector<float>& source = m_source[rate];
-        const QString name = QStringLiteral("%1_%2").arg(codec).arg(rate) + ext;
+        const QString input = m_sweep.value(sweep);
+        const std::vector<float>& source = m_source[sweep];
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + ext;
         const QString split = Out("split_" + name);
         const QString whole = Out("whole_" + name);
         QString error;
-        QVERIFY2(Convert(sweep, split, codec, 2, &error), qPrintable(error));
-        QVERIFY2(Convert(sweep, whole, codec, 0, &error), qPrintable(error));
-        QVERIFY2(Splits(sweep, split, codec), "the encoder is not split");
+        QVERIFY2(Convert(input, split, codec, 2, &error), qPrintable(error));
+        QVERIFY2(Convert(input, whole, codec, 0, &error), qPrintable(error));
+        QVERIFY2(Splits(input, split, codec), "the encoder is not split");
         // FLAC frames stand alone: joined, they are the one-piece file byte for byte.
         if (codec == "flac")
             QCOMPARE(fileBytes(split), fileBytes(whole));
@@ -312,6 +347,9 @@ private slots:
         QTest::newRow("opus") << ".opus"
                               << "libopus"
                               << "opus";
+        QTest::newRow("vorbis") << ".ogg"
+                                << "libvorbis"
+                                << "vorbis";
     }
 
     // Stopped mid-way, the engine leaves what was joined so far as a file that plays, or no
@@ -331,7 +369,7 @@ private slots:
             if (pos >= 35 * int64_t(AV_TIME_BASE) && engine->isConverting())
                 engine->stop(false);
         };
-        QCOMPARE(engine->addTask(m_long, InputOptions{}), 0);
+        QCOMPARE(engine->addTask(m_longer, InputOptions{}), 0);
         OutputOptions options;
         options.AudioCodec = codec;
         options.AudioBitrate = 128000;
@@ -353,7 +391,7 @@ private slots:
         bool ok = false;
         const std::vector<float> samples = decodeMono(output, &ok);
         QVERIFY(ok);
-        QVERIFY(samples.size() < size_t(60 * kRate));
+        QVERIFY(samples.size() < size_t(150 * kRate));
     }
 
     // With the split turned off the same task is encoded in one piece.
