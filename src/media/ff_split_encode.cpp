@@ -23,13 +23,16 @@ constexpr int64_t kVorbisGrid = 2048; // whole long blocks
 constexpr int64_t kMaxGridShift = 2 * kVorbisGrid;
 constexpr int kRealignAttempts = 3;
 constexpr int kFlacStreamInfoSize = 34;
+constexpr int kBlockSamples = 16384; // about, in whole encoder frames
 
 struct Chunk {
     int64_t bodyStart = 0; // samples: the part of the stream this chunk stands for
     int64_t bodyEnd = 0;
-    bool last = false;              // job thread only
-    std::vector<FramePtr> frames;   // lead-in + body + tail; emptied once encoded (Vorbis: joined)
-    int64_t encodeFrom = 0;         // frames before this pts are left out
+    bool last = false;            // job thread only
+    std::vector<FramePtr> blocks; // covering lead-in + body + tail; emptied once encoded
+                                  // (Vorbis: once joined)
+    int64_t encodeFrom = 0;       // samples: what the encoder is given
+    int64_t encodeTo = 0;
     std::vector<PacketPtr> packets; // in stream order, encoder time base
     bool done = false;              // under Shared::mutex
     bool aborted = false;
@@ -180,7 +183,11 @@ struct SplitAudioEncoder::Shared {
     std::vector<std::thread> threads;
 
     // Job thread.
-    std::deque<FramePtr> recent; // frames from (chunkStart - leadIn) on
+    // The stream from (chunkStart - leadIn) on, copied into blocks of whole encoder frames:
+    // encoders such as libvorbis take frames of 64 samples, too small to keep one by one.
+    std::deque<FramePtr> recent;
+    int blockSamples = 0;
+    bool blockOpen = false; // recent.back() takes more samples (no chunk refers to it yet)
     int64_t chunkStart = 0;
     int64_t received = 0;
     std::deque<std::shared_ptr<Chunk>> inFlight; // dispatched, not yet joined, in order
@@ -243,7 +250,7 @@ struct SplitAudioEncoder::Shared {
             {
                 std::lock_guard lock(mutex);
                 if (!realign)
-                    chunk->frames.clear();
+                    chunk->blocks.clear();
                 chunk->done = true;
                 chunk->aborted = aborted;
                 chunk->error = error;
@@ -276,27 +283,90 @@ struct SplitAudioEncoder::Shared {
                 chunk.packets.push_back(std::move(kept));
             }
         };
-        for (const FramePtr& frame : chunk.frames) {
-            if (frame->pts < chunk.encodeFrom)
-                continue;
-            if (abort.load()) {
-                *aborted = true;
-                return;
-            }
-            const int r = avcodec_send_frame(enc.get(), frame.get());
-            if (r < 0) {
-                *error = QStringLiteral("Encoding failed: %1").arg(avErrorText(r));
-                return;
-            }
-            if (!receive())
-                return;
-        }
+        const bool sent =
+            ForEachPiece(chunk.blocks, chunk.encodeFrom, chunk.encodeTo, [&](const AVFrame* piece) {
+                if (abort.load()) {
+                    *aborted = true;
+                    return false;
+                }
+                const int r = avcodec_send_frame(enc.get(), piece);
+                if (r < 0) {
+                    *error = QStringLiteral("Encoding failed: %1").arg(avErrorText(r));
+                    return false;
+                }
+                return receive();
+            });
+        if (!sent)
+            return;
         const int r = avcodec_send_frame(enc.get(), nullptr);
         if (r < 0 && r != AVERROR_EOF) {
             *error = QStringLiteral("Encoding failed: %1").arg(avErrorText(r));
             return;
         }
         receive();
+    }
+
+    // Calls `take` with the encoder frames the blocks hold from `from` to `to` (samples), in a
+    // frame of its own; stops when it returns false. False then.
+    template <typename Blocks, typename Take>
+    bool ForEachPiece(const Blocks& blocks, int64_t from, int64_t to, Take&& take) const
+    {
+        FramePtr piece;
+        for (const FramePtr& block : blocks) {
+            const int64_t end = std::min(to, block->pts + block->nb_samples);
+            for (int64_t at = std::max(from, block->pts); at < end;) {
+                if (!piece) {
+                    piece = makeFrame();
+                    if (!piece)
+                        throw std::bad_alloc();
+                    piece->format = block->format;
+                    piece->sample_rate = block->sample_rate;
+                    piece->nb_samples = frameSize;
+                    if (av_channel_layout_copy(&piece->ch_layout, &block->ch_layout) < 0 ||
+                        av_frame_get_buffer(piece.get(), 0) < 0)
+                        throw std::bad_alloc();
+                }
+                piece->nb_samples = frameSize; // what make_writable allocates, if it has to
+                if (av_frame_make_writable(piece.get()) < 0)
+                    throw std::bad_alloc();
+                const int count = int(std::min<int64_t>(frameSize, end - at));
+                av_samples_copy(piece->extended_data, block->extended_data, 0, int(at - block->pts),
+                                count, block->ch_layout.nb_channels, AVSampleFormat(block->format));
+                piece->nb_samples = count;
+                piece->pts = at;
+                if (!take(piece.get()))
+                    return false;
+                at += count;
+            }
+        }
+        return true;
+    }
+
+    // Appends a frame of the stream to `recent`.
+    void Keep(const AVFrame* frame)
+    {
+        AVFrame* block = blockOpen ? recent.back().get() : nullptr;
+        if (!block || block->nb_samples + frame->nb_samples > blockSamples ||
+            block->pts + block->nb_samples != frame->pts) {
+            FramePtr fresh = makeFrame();
+            if (!fresh)
+                throw std::bad_alloc();
+            fresh->format = frame->format;
+            fresh->sample_rate = frame->sample_rate;
+            fresh->nb_samples = blockSamples;
+            if (av_channel_layout_copy(&fresh->ch_layout, &frame->ch_layout) < 0 ||
+                av_frame_get_buffer(fresh.get(), 0) < 0)
+                throw std::bad_alloc();
+            fresh->nb_samples = 0;
+            fresh->pts = frame->pts;
+            block = fresh.get();
+            recent.push_back(std::move(fresh));
+            blockOpen = true;
+        }
+        av_samples_copy(block->extended_data, frame->extended_data, block->nb_samples, 0,
+                        frame->nb_samples, frame->ch_layout.nb_channels,
+                        AVSampleFormat(frame->format));
+        block->nb_samples += frame->nb_samples;
     }
 
     // Hands the gathered frames of the chunk starting at chunkStart to the pool.
@@ -309,13 +379,15 @@ struct SplitAudioEncoder::Shared {
         const int64_t from = std::max<int64_t>(0, chunkStart - leadIn);
         const int64_t to = last ? received : chunk->bodyEnd + tail;
         chunk->encodeFrom = from > 0 && gridShift < leadIn ? from + gridShift : from;
+        chunk->encodeTo = to;
+        blockOpen = false; // the chunk refers to it: written no more
         for (const FramePtr& f : recent) {
-            if (f->pts < from || f->pts >= to)
+            if (f->pts + f->nb_samples <= from || f->pts >= to)
                 continue;
             FramePtr ref(av_frame_clone(f.get()));
             if (!ref)
                 throw std::bad_alloc();
-            chunk->frames.push_back(std::move(ref));
+            chunk->blocks.push_back(std::move(ref));
         }
         chunkStart = chunk->bodyEnd;
         while (!recent.empty() &&
@@ -475,21 +547,16 @@ struct SplitAudioEncoder::Shared {
         if (!serial)
             return false;
         serialFed = inFlight.front()->encodeFrom;
-        auto feed = [&](const FramePtr& f) {
-            return f->pts < serialFed || SerialSend(f.get(), sink, error);
-        };
+        auto feed = [&](const AVFrame* piece) { return SerialSend(piece, sink, error); };
         for (const std::shared_ptr<Chunk>& c : inFlight) {
-            for (const FramePtr& f : c->frames) {
-                if (!feed(f))
-                    return false;
-            }
-        }
-        for (const FramePtr& f : recent) {
-            if (!feed(f))
+            if (!ForEachPiece(c->blocks, serialFed, c->encodeTo, feed))
                 return false;
         }
+        if (!ForEachPiece(recent, serialFed, INT64_MAX, feed))
+            return false;
         inFlight.clear();
         recent.clear();
+        blockOpen = false;
         return true;
     }
 
@@ -642,6 +709,7 @@ SplitAudioEncoder::create(const OutputPlan& plan, const AVCodecContext* referenc
     s->frameSize = reference->frame_size;
     s->delay = std::max(0, reference->initial_padding);
     s->threadCount = threads;
+    s->blockSamples = int(RoundUp(kBlockSamples, s->frameSize));
     if (reference->extradata_size > 0)
         s->extradata = QByteArray(reinterpret_cast<const char*>(reference->extradata),
                                   reference->extradata_size);
@@ -705,10 +773,7 @@ bool SplitAudioEncoder::send(const AVFrame* frame, const PacketSink& sink, QStri
     s.received = frame->pts + frame->nb_samples;
     if (s.serial)
         return s.SerialSend(frame, sink, error);
-    FramePtr ref(av_frame_clone(frame));
-    if (!ref)
-        throw std::bad_alloc();
-    s.recent.push_back(std::move(ref));
+    s.Keep(frame);
     if (s.received >= s.chunkStart + s.chunkSamples + s.tail)
         s.Dispatch(false);
     // Join what is ready; wait while more chunks are in flight than the pool can work on.
