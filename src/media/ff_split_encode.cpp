@@ -18,8 +18,7 @@ namespace {
 
 constexpr int64_t kChunkSeconds = 10;
 constexpr int64_t kLongChunkSeconds = 20; // AAC, Opus: longer, as their lead-in is longer
-constexpr int kOpusAgreeingPackets = 3;
-constexpr int64_t kVorbisGrid = 2048; // whole long blocks
+constexpr int64_t kVorbisGrid = 2048;     // whole long blocks
 constexpr int64_t kMaxGridShift = 2 * kVorbisGrid;
 constexpr int kRealignAttempts = 3;
 constexpr int kFlacStreamInfoSize = 34;
@@ -47,12 +46,6 @@ int64_t RoundUp(int64_t value, int64_t unit)
 bool SameTiming(const AVPacket* a, const AVPacket* b)
 {
     return a->pts == b->pts && a->duration == b->duration;
-}
-
-bool SameBytes(const AVPacket* a, const AVPacket* b)
-{
-    return SameTiming(a, b) && a->size == b->size &&
-           (a->size == 0 || memcmp(a->data, b->data, size_t(a->size)) == 0);
 }
 
 // FLAC frame header's "UTF-8" coded number.
@@ -158,9 +151,6 @@ struct SplitAudioEncoder::Shared {
     int64_t chunkSamples = 0;
     int64_t leadIn = 0;
     int64_t tail = 0;
-    // When non-zero, a seam is put where this many packets of both chunks agree byte for byte,
-    // if they do anywhere past the lead-in.
-    int agreeingPackets = 0;
     // Vorbis: libvorbis places its blocks by the signal, so a chunk's blocks need not fall on
     // its predecessor's (its start lies on a multiple of the long block, but how the encoder
     // begins depends on the signal there). A chunk out of step is encoded again, started later
@@ -403,9 +393,7 @@ struct SplitAudioEncoder::Shared {
 
     // Where the stream passes from chunk a to chunk b: the first packet of b past its lead-in
     // that a also produced with the same timing, after a packet both produced alike (so block
-    // sizes and overlaps agree on both sides of the seam). With agreeingPackets, preferably
-    // the first packet from which both produced the same bytes for a while: there the decoder
-    // cannot tell the chunks apart.
+    // sizes and overlaps agree on both sides of the seam).
     int64_t SeamCut(const Chunk& a, const Chunk& b) const
     {
         const int64_t earliest = b.bodyStart - delay;
@@ -416,21 +404,6 @@ struct SplitAudioEncoder::Shared {
             }
             return -1;
         };
-        for (size_t j = 0; agreeingPackets > 0 && j < b.packets.size(); ++j) {
-            const AVPacket* pb = b.packets[j].get();
-            if (pb->size <= 0 || pb->pts < earliest)
-                continue;
-            const int i = findInA(pb->pts);
-            if (i < 0)
-                break; // past the end of a
-            int run = 0;
-            while (run < agreeingPackets && size_t(i + run) < a.packets.size() &&
-                   j + size_t(run) < b.packets.size() &&
-                   SameBytes(a.packets[size_t(i + run)].get(), b.packets[j + size_t(run)].get()))
-                ++run;
-            if (run == agreeingPackets)
-                return pb->pts;
-        }
         int64_t firstShared = INT64_MIN;
         int64_t firstOwn = INT64_MIN;
         for (size_t j = 0; j < b.packets.size(); ++j) {
@@ -743,16 +716,13 @@ SplitAudioEncoder::create(const OutputPlan& plan, const AVCodecContext* referenc
         // predicts each frame's band energies and pitch from the frame before, and its signal
         // analysis and rate control look further back: after a second of lead-in a chunk's
         // encoder has all but fallen into step with its predecessor, mostly writing the very
-        // same packets, and a longer tail gives the seam room to fall where they agree.
+        // same packets from the seam on, so the decoder's state there fits the next chunk.
         const bool aac = s->codec == AV_CODEC_ID_AAC;
         const bool opus = s->codec == AV_CODEC_ID_OPUS;
         const int64_t settle = aac || opus ? rate : rate / 5;
         s->leadIn = RoundUp(std::max<int64_t>(s->delay + 4 * s->frameSize, settle), unit);
-        s->tail = RoundUp(
-            std::max<int64_t>(s->delay + 3 * s->frameSize, opus ? rate / 5 : rate / 10), unit);
+        s->tail = RoundUp(std::max<int64_t>(s->delay + 3 * s->frameSize, rate / 10), unit);
         s->chunkSamples = RoundUp(rate * (aac || opus ? kLongChunkSeconds : kChunkSeconds), unit);
-        if (opus)
-            s->agreeingPackets = kOpusAgreeingPackets;
         if (s->codec == AV_CODEC_ID_VORBIS) {
             s->realign = true;
             s->leadIn = RoundUp(s->leadIn, kVorbisGrid) + kMaxGridShift;

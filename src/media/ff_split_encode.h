@@ -6,10 +6,9 @@
 // priming, psychoacoustic and bit-rate state has settled when the chunk starts) and a tail of
 // the samples after it (so its last frames see what follows). The packets are joined in order:
 // at each seam the cut falls on a packet boundary where both neighbours produced the same packet
-// timing (for Opus, where they wrote the same bytes if they did; for Vorbis, where their blocks
-// fall on the same grid, a chunk being encoded again from a shifted start if they do not), so the
-// joined stream has the timeline of a one-piece encode, with the encoder's own delay at the start
-// and its padding at the end, sample for sample.
+// timing (for Vorbis, where their blocks fall on the same grid, a chunk being encoded again from
+// a shifted start if they do not), so the joined stream has the timeline of a one-piece encode,
+// with the encoder's own delay at the start and its padding at the end, sample for sample.
 //
 // Threads: create(), send() and finish() are called by the job's worker thread; the packet sink
 // runs on that thread too, in stream order. The pool threads only encode.
