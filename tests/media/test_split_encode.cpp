@@ -138,8 +138,8 @@ class TestSplitEncode : public QObject {
     QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
     // Converts the sweep with the job, split on `threads` threads (0: one piece).
-    bool Convert(const QString& sweep, const QString& output, const QString& acodec, int threads,
-                 QString* error)
+    bool Convert(const QString& sweep, const QString& output, const QString& acodec,
+                 const QString& encoderOptions, int threads, QString* error)
     {
         InputFacts facts;
         if (!readInputFacts(sweep, InputOptions{}, &facts, error))
@@ -149,6 +149,7 @@ class TestSplitEncode : public QObject {
         options.AudioCodec = acodec;
         if (acodec != "flac")
             options.AudioBitrate = 128000;
+        options.ExtraOptions = encoderOptions;
         OutputPlan plan;
         if (!planOutput(inputs, output, options, &plan, error))
             return false;
@@ -225,44 +226,51 @@ private slots:
         // can be measured against the windows around it. Opus's and Vorbis's swing by 2-3 dB
         // on the sweep.
         QTest::addColumn<bool>("steadySnr");
+        QTest::addColumn<QString>("encoderOptions");
         QTest::newRow("mp3") << ".mp3"
                              << "libmp3lame"
-                             << "48k" << true << true << 10 << true;
+                             << "48k" << true << true << 10 << true << QString();
         QTest::newRow("aac") << ".m4a"
                              << "aac"
-                             << "48k" << true << true << 20 << true;
+                             << "48k" << true << true << 20 << true << QString();
         QTest::newRow("flac") << ".flac"
                               << "flac"
-                              << "48k" << true << false << 10 << true;
+                              << "48k" << true << false << 10 << true << QString();
         QTest::newRow("wma") << ".wma"
                              << "wmav2"
-                             << "48k" << false << true << 10 << true;
+                             << "48k" << false << true << 10 << true << QString();
         QTest::newRow("ac3") << ".ac3"
                              << "ac3"
-                             << "48k" << false << true << 10 << true;
+                             << "48k" << false << true << 10 << true << QString();
         QTest::newRow("mp2") << ".mp2"
                              << "mp2"
-                             << "48k" << false << true << 10 << true;
+                             << "48k" << false << true << 10 << true << QString();
         QTest::newRow("opus") << ".opus"
                               << "libopus"
-                              << "48k" << true << true << 20 << false;
+                              << "48k" << true << true << 20 << false << QString();
         // Resampled to 48 kHz on the way to the encoder.
         QTest::newRow("opus from 44.1 kHz") << ".opus"
                                             << "libopus"
-                                            << "44.1k" << true << true << 20 << false;
+                                            << "44.1k" << true << true << 20 << false << QString();
+        // A plain rate as the window and quillon-cli ask for it.
+        QTest::newRow("opus, constrained VBR")
+            << ".opus"
+            << "libopus"
+            << "48k" << true << true << 20 << false << QStringLiteral("vbr:a=constrained");
         // Chunks whose blocks fall out of step with the chunk before are encoded again from a
         // shifted start; on the sweep from 200 Hz (with this libvorbis) even that does not bring
         // them into step, and one encoder takes over.
         QTest::newRow("vorbis") << ".ogg"
                                 << "libvorbis"
-                                << "48k" << true << true << 10 << false;
-        QTest::newRow("vorbis from 44.1 kHz") << ".ogg"
-                                              << "libvorbis"
-                                              << "44.1k" << true << true << 10 << false;
+                                << "48k" << true << true << 10 << false << QString();
+        QTest::newRow("vorbis from 44.1 kHz")
+            << ".ogg"
+            << "libvorbis"
+            << "44.1k" << true << true << 10 << false << QString();
         QTest::newRow("vorbis, one encoder takes over")
             << ".ogg"
             << "libvorbis"
-            << "48k from 200 Hz" << true << true << 10 << false;
+            << "48k from 200 Hz" << true << true << 10 << false << QString();
     }
 
     // The joined stream has exactly the samples of a one-piece encode (the source's count where
@@ -277,14 +285,15 @@ private slots:
         QFETCH(bool, lossy);
         QFETCH(int, chunkSeconds);
         QFETCH(bool, steadySnr);
+        QFETCH(QString, encoderOptions);
         const QString input = m_sweep.value(sweep);
         const std::vector<float>& source = m_source[sweep];
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + ext;
         const QString split = Out("split_" + name);
         const QString whole = Out("whole_" + name);
         QString error;
-        QVERIFY2(Convert(input, split, codec, 2, &error), qPrintable(error));
-        QVERIFY2(Convert(input, whole, codec, 0, &error), qPrintable(error));
+        QVERIFY2(Convert(input, split, codec, encoderOptions, 2, &error), qPrintable(error));
+        QVERIFY2(Convert(input, whole, codec, encoderOptions, 0, &error), qPrintable(error));
         QVERIFY2(Splits(input, split, codec), "the encoder is not split");
         // FLAC frames stand alone: joined, they are the one-piece file byte for byte.
         if (codec == "flac")
