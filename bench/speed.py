@@ -194,9 +194,11 @@ def main():
                 "flac": (FLAC, [], FF + ["-i", long_wav, "-c:a", "flac", f"{out}/t.flac"],
                          ["flac", "-s", "-f", "-o", f"{out}/l.flac", long_wav]),
                 "opus": (OPUS, ["--audio-bitrate", "128"],
-                         FF + ["-i", long_wav, "-c:a", "libopus", "-b:a", "128k", "-ar", "48000",
-                               f"{out}/t.opus"],
-                         ["opusenc", "--quiet", "--bitrate", "128", long_wav, f"{out}/l.opus"]),
+                         # Constrained VBR on every side: a plain rate asks quillon for it.
+                         FF + ["-i", long_wav, "-c:a", "libopus", "-b:a", "128k", "-vbr",
+                               "constrained", "-ar", "48000", f"{out}/t.opus"],
+                         ["opusenc", "--quiet", "--cvbr", "--bitrate", "128", long_wav,
+                          f"{out}/l.opus"]),
             }
             for codec in args.long_codecs.split(","):
                 profile, extra, tool, own = jobs[codec]
