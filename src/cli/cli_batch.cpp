@@ -22,11 +22,13 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -38,6 +40,9 @@ namespace {
 
 constexpr int kRedrawMs = 200;
 constexpr int kBarWidth = 24;
+// Tasks are handed to a running engine in slices of this many milliseconds of the main thread,
+// so that progress and Ctrl+C are answered meanwhile.
+constexpr qint64 kFeedSliceMs = 10;
 
 // The profile named by an index ("3") or a name (letter case ignored); -1 when none.
 int ResolveProfile(const ProfileList& profiles, const QString& nameOrIndex)
@@ -197,6 +202,100 @@ struct Job {
     double seconds = 0;
 };
 
+// The inputs as tasks, in list order. With reading, each input is opened and probed on a
+// background thread (each thread with a probe of its own) while the caller takes the results in
+// order as they come; without, each task is made from the path alone at once.
+class SourceReader {
+public:
+    struct Result {
+        bool ok = false;
+        QString error;
+        TaskRecord task;
+    };
+
+    SourceReader(media::MediaModule& module, const QStringList& paths, bool read)
+        : m_module(module), m_paths(paths), m_results(size_t(paths.size())),
+          m_ready(size_t(paths.size()), read ? 0 : 1)
+    {
+        if (!read) {
+            for (qsizetype i = 0; i < paths.size(); ++i) {
+                const QString native = QDir::toNativeSeparators(paths[i]);
+                m_results[size_t(i)].ok = true;
+                m_results[size_t(i)].task = newTaskRecord(native, QFileInfo(native).fileName(), -1);
+            }
+            return;
+        }
+        const qsizetype threads =
+            qMin<qsizetype>(qMax(1, QThread::idealThreadCount()), paths.size());
+        for (qsizetype t = 0; t < threads; ++t)
+            m_threads.emplace_back([this] { ReadSome(); });
+    }
+
+    ~SourceReader()
+    {
+        m_stop = true;
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    // Called on a reading thread after each result, until cleared.
+    void setNotify(std::function<void()> notify)
+    {
+        std::lock_guard lock(m_mutex);
+        m_notify = std::move(notify);
+    }
+
+    bool ready(size_t i) const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_ready[i] != 0;
+    }
+
+    bool allReady() const
+    {
+        std::lock_guard lock(m_mutex);
+        return std::all_of(m_ready.begin(), m_ready.end(), [](char r) { return r != 0; });
+    }
+
+    // The result of input i once ready(i); taken once.
+    Result take(size_t i)
+    {
+        std::lock_guard lock(m_mutex);
+        return std::move(m_results[i]);
+    }
+
+private:
+    void ReadSome()
+    {
+        std::unique_ptr<media::MediaProbe> probe = m_module.createProbe();
+        for (size_t i = m_next++; i < m_results.size() && !m_stop; i = m_next++) {
+            const QString& path = m_paths[qsizetype(i)];
+            Result r;
+            r.ok = probe->open(path);
+            if (r.ok)
+                r.task = taskFromProbe(*probe, QDir::toNativeSeparators(path), -1);
+            else
+                r.error = probe->lastError();
+            probe->close();
+            std::lock_guard lock(m_mutex);
+            m_results[i] = std::move(r);
+            m_ready[i] = 1;
+            if (m_notify)
+                m_notify();
+        }
+    }
+
+    media::MediaModule& m_module;
+    const QStringList m_paths;
+    mutable std::mutex m_mutex; // guards the results, m_ready and m_notify
+    std::vector<Result> m_results;
+    std::vector<char> m_ready;
+    std::function<void()> m_notify;
+    std::atomic<size_t> m_next{0};
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
 } // namespace
 
 Batch::Batch(media::MediaModule& module, Places places, FILE* out, FILE* err, bool terminal)
@@ -338,108 +437,13 @@ int Batch::convert(const CliOptions& options)
         else
             fail(QStringLiteral("%1: no such file or folder").arg(input));
     }
-    // Probed on every core, each thread with a probe of its own; results taken in input order.
-    struct Probed {
-        bool ok = false;
-        QString error;
-        TaskRecord task;
-    };
-    std::vector<Probed> probed(static_cast<size_t>(paths.size()));
-    std::atomic<size_t> nextPath{0};
-    // `here`: the calling thread, which also lets an interruption arrive between files.
-    auto probeSome = [&](bool here) {
-        std::unique_ptr<media::MediaProbe> probe = m_module.createProbe();
-        for (size_t i = nextPath++; i < probed.size(); i = nextPath++) {
-            if (here) {
-                QCoreApplication::processEvents();
-                if (m_interruptedBy) {
-                    nextPath = probed.size();
-                    break;
-                }
-            }
-            const QString& path = paths[static_cast<qsizetype>(i)];
-            Probed& p = probed[i];
-            p.ok = probe->open(path);
-            if (p.ok)
-                p.task = taskFromProbe(*probe, QDir::toNativeSeparators(path), -1);
-            else
-                p.error = probe->lastError();
-            probe->close();
-        }
-    };
-    const int probeThreads =
-        static_cast<int>(qMin<qsizetype>(qMax(1, QThread::idealThreadCount()), paths.size()));
-    std::vector<std::thread> probers;
-    for (int i = 1; i < probeThreads; ++i)
-        probers.emplace_back(probeSome, false);
-    probeSome(true);
-    for (std::thread& t : probers)
-        t.join();
-    if (m_interruptedBy)
-        return endInterrupted({});
-    TaskIdCounter ids;
-    std::vector<TaskRecord> tasks;
-    for (size_t i = 0; i < probed.size(); ++i) {
-        if (!probed[i].ok) {
-            fail(QStringLiteral("%1: %2").arg(paths[static_cast<qsizetype>(i)], probed[i].error));
-            continue;
-        }
-        probed[i].task.TaskID = ids.next();
-        tasks.push_back(std::move(probed[i].task));
-    }
-
+    // An input is read before its task is made only when the task needs facts of the source: a
+    // profile that makes pictures fits only inputs with video and scales and pads them by the
+    // source's size, and a merge adds up its members. A sound-only profile takes nothing from the
+    // source, so those inputs are read once, by the worker that converts them.
     const bool merging = !options.mergeName.isEmpty();
-    TaskRecord mergeTask;
-    if (merging && !tasks.empty()) {
-        mergeTask =
-            newTaskRecord(options.mergeName, QFileInfo(options.mergeName).fileName(), ids.next());
-        mergeTask.IsMerge = true;
-        mergeTask.Duration = 0;
-        for (const TaskRecord& m : tasks) {
-            mergeTask.Duration += qMax<int64_t>(m.Duration, 0);
-            mergeTask.HasAudio |= m.HasAudio;
-            mergeTask.HasVideo |= m.HasVideo;
-            if (mergeTask.SourceWidth + mergeTask.SourceHeight == 0 &&
-                m.SourceWidth + m.SourceHeight > 0 && m.HasVideo) {
-                mergeTask.SourceWidth = m.SourceWidth;
-                mergeTask.SourceHeight = m.SourceHeight;
-            }
-        }
-        if (!profileFitsTask(profile, mergeTask)) {
-            fail(QStringLiteral("%1: the profile \"%2\" makes video and no input has any")
-                     .arg(options.mergeName, profile.Name));
-            tasks.clear();
-        } else {
-            copyProfileIntoTask(profile, profileIndex, mergeTask);
-            overrides.ApplyTo(mergeTask);
-        }
-    } else {
-        std::vector<TaskRecord> fitting;
-        for (TaskRecord& t : tasks) {
-            if (!profileFitsTask(profile, t)) {
-                fail(QStringLiteral("%1: the profile \"%2\" makes video and the file has none")
-                         .arg(t.SourceFile, profile.Name));
-                continue;
-            }
-            copyProfileIntoTask(profile, profileIndex, t);
-            overrides.ApplyTo(t);
-            fitting.push_back(t);
-        }
-        tasks = std::move(fitting);
-    }
-
-    // Sizes and rates the encoder cannot take are refused before anything is converted.
-    for (const TaskRecord& t : merging ? std::vector<TaskRecord>{mergeTask} : tasks) {
-        if (merging && tasks.empty())
-            break;
-        TaskRecord probeCopy = t;
-        const std::optional<media::OutputOptions> output = buildOutputOptions(probeCopy, context);
-        const QString problem = output ? videoSettingsProblem(*output) : QString();
-        if (!problem.isEmpty()) {
-            print(m_err, QStringLiteral("quillon-cli: %1\n").arg(problem));
-            return 2;
-        }
-    }
+    const bool readSources = merging || profile.Width != 0 || profile.Height != 0;
+    SourceReader reader(m_module, paths, readSources);
 
     std::unique_ptr<media::ConversionEngine> engine = m_module.createEngine();
     m_engine = engine.get();
@@ -451,9 +455,13 @@ int Batch::convert(const CliOptions& options)
     engine->setSetupOnWorkers(true); // the first file starts at once; refusals end as failures
     const int jobs = options.jobs > 0 ? options.jobs : qMax(1, QThread::idealThreadCount());
 
-    // Runs the engine's task list to its end, drawing progress; returns the jobs' results.
-    auto runPass = [&](std::vector<Job>& pass) {
-        if (pass.empty())
+    // What a feed step did: all inputs are taken, more are ready now, or it waits for the reader.
+    enum class Feed { Done, More, Waiting };
+    // Runs the engine's task list to its end, drawing progress; returns the jobs' results. With
+    // a feed, the run is open: the feed adds tasks (and jobs) while it converts, a slice at a
+    // time between the events, and the engine starts with the first task.
+    auto runPass = [&](std::vector<Job>& pass, const std::function<Feed(bool started)>& feed) {
+        if (pass.empty() && !feed)
             return;
         if (m_interruptedBy)
             return;
@@ -541,15 +549,45 @@ int Batch::convert(const CliOptions& options)
         QObject::connect(&redrawTimer, &QTimer::timeout, [&] { redraw(false); });
         redraw(false);
         redrawTimer.start(kRedrawMs);
-        if ((m_interruptedBy != 0)) {
-            for (Job& j : pass)
-                j.error = QStringLiteral("interrupted");
-        } else if (!engine->start(jobs)) {
-            for (Job& j : pass) {
-                j.state = Job::State::Failed;
-                j.error = engine->lastError();
+        bool started = false;
+        auto start = [&] {
+            started = engine->start(jobs);
+            if (!started) {
+                for (Job& j : pass) {
+                    j.state = Job::State::Failed;
+                    j.error = engine->lastError();
+                }
             }
-        } else {
+            return started;
+        };
+        QObject feedContext; // receives the reader's news on this thread
+        std::function<void()> feedStep = [&] {
+            if (m_interruptedBy || !feed)
+                return;
+            const Feed state = feed(started);
+            if (!started && !pass.empty() && !start()) {
+                loop.quit();
+                return;
+            }
+            if (state == Feed::Done) {
+                reader.setNotify({});
+                if (started)
+                    engine->finishAdding(); // the run ends after the last task
+                else
+                    loop.quit(); // nothing to convert
+            } else if (state == Feed::More) {
+                QTimer::singleShot(0, &feedContext, feedStep);
+            }
+        };
+        if (feed) {
+            engine->setOpenRun(true);
+            reader.setNotify(
+                [&] { QMetaObject::invokeMethod(&feedContext, feedStep, Qt::QueuedConnection); });
+            QTimer::singleShot(0, &feedContext, feedStep);
+            loop.exec();
+            reader.setNotify({});
+            engine->setOpenRun(false);
+        } else if (start()) {
             loop.exec();
         }
         m_passLoop = nullptr;
@@ -559,33 +597,154 @@ int Batch::convert(const CliOptions& options)
         engine->OnTerminate = nullptr;
     };
 
-    // First pass: every task (or every merge member) on its own.
+    // Makes the engine task of `t` with the output `output`, and its job in the pass.
     RunState run;
     QStringList mergeTemp;
     std::vector<Job> pass;
-    for (TaskRecord& t : tasks) {
+    auto addJob = [&](const TaskRecord& t, const TaskRecord& owner,
+                      const std::optional<media::OutputOptions>& output) {
         const media::InputOptions input = buildInputOptions(t, context.clipMode);
         const int index = addTaskInput(*engine, engine->tasksCount(), input, true);
         if (index < 0) {
             fail(QStringLiteral("%1: %2").arg(t.SourceFile, engine->lastError()));
-            continue;
+            return;
         }
-        TaskRecord& owner = merging ? mergeTask : t;
-        if (merging) {
-            owner.SourceWidth = t.SourceWidth;
-            owner.SourceHeight = t.SourceHeight;
-        }
-        const std::optional<media::OutputOptions> output = buildOutputOptions(owner, context);
         if (!output || !setTaskOutput(*engine, run, mergeTemp, owner, index, *output)) {
             fail(QStringLiteral("%1: %2").arg(t.SourceFile, engine->lastError()));
-            continue;
+            return;
         }
         Job job;
         job.label = t.FileName;
         job.output = output->FileName;
         pass.push_back(job);
+    };
+
+    TaskIdCounter ids;
+    TaskRecord mergeTask;
+    if (merging) {
+        // A merge is made from all its members: every input is read first.
+        QEventLoop wait;
+        m_passLoop = &wait;
+        reader.setNotify([&] {
+            QMetaObject::invokeMethod(
+                &wait,
+                [&] {
+                    if (reader.allReady())
+                        wait.quit();
+                },
+                Qt::QueuedConnection);
+        });
+        if (!reader.allReady())
+            wait.exec();
+        reader.setNotify({});
+        m_passLoop = nullptr;
+        if (m_interruptedBy)
+            return endInterrupted({});
+        std::vector<TaskRecord> tasks;
+        for (size_t i = 0; i < size_t(paths.size()); ++i) {
+            SourceReader::Result r = reader.take(i);
+            if (!r.ok) {
+                fail(QStringLiteral("%1: %2").arg(paths[qsizetype(i)], r.error));
+                continue;
+            }
+            r.task.TaskID = ids.next();
+            tasks.push_back(std::move(r.task));
+        }
+        if (!tasks.empty()) {
+            mergeTask = newTaskRecord(options.mergeName, QFileInfo(options.mergeName).fileName(),
+                                      ids.next());
+            mergeTask.IsMerge = true;
+            mergeTask.Duration = 0;
+            for (const TaskRecord& m : tasks) {
+                mergeTask.Duration += qMax<int64_t>(m.Duration, 0);
+                mergeTask.HasAudio |= m.HasAudio;
+                mergeTask.HasVideo |= m.HasVideo;
+                if (mergeTask.SourceWidth + mergeTask.SourceHeight == 0 &&
+                    m.SourceWidth + m.SourceHeight > 0 && m.HasVideo) {
+                    mergeTask.SourceWidth = m.SourceWidth;
+                    mergeTask.SourceHeight = m.SourceHeight;
+                }
+            }
+            if (!profileFitsTask(profile, mergeTask)) {
+                fail(QStringLiteral("%1: the profile \"%2\" makes video and no input has any")
+                         .arg(options.mergeName, profile.Name));
+                tasks.clear();
+            } else {
+                copyProfileIntoTask(profile, profileIndex, mergeTask);
+                overrides.ApplyTo(mergeTask);
+            }
+        }
+        if (!tasks.empty()) {
+            // Sizes and rates the encoder cannot take are refused before anything is converted.
+            TaskRecord probeCopy = mergeTask;
+            const std::optional<media::OutputOptions> output =
+                buildOutputOptions(probeCopy, context);
+            const QString problem = output ? videoSettingsProblem(*output) : QString();
+            if (!problem.isEmpty()) {
+                print(m_err, QStringLiteral("quillon-cli: %1\n").arg(problem));
+                return 2;
+            }
+        }
+        // First pass: every member on its own, in the merge's settings.
+        for (TaskRecord& t : tasks) {
+            mergeTask.SourceWidth = t.SourceWidth;
+            mergeTask.SourceHeight = t.SourceHeight;
+            addJob(t, mergeTask, buildOutputOptions(mergeTask, context));
+        }
+        runPass(pass, {});
+    } else {
+        // Every input on its own, each task handed to the engine as soon as it is made: the
+        // first conversion starts at once, however long the list.
+        size_t next = 0;
+        QString refusal;
+        auto feed = [&](bool started) {
+            QElapsedTimer slice;
+            slice.start();
+            while (next < size_t(paths.size())) {
+                if (!reader.ready(next))
+                    return Feed::Waiting;
+                if (slice.elapsed() >= kFeedSliceMs)
+                    return Feed::More;
+                SourceReader::Result r = reader.take(next);
+                const QString& path = paths[qsizetype(next++)];
+                if (!r.ok) {
+                    fail(QStringLiteral("%1: %2").arg(path, r.error));
+                    continue;
+                }
+                TaskRecord& t = r.task;
+                t.TaskID = ids.next();
+                if (!profileFitsTask(profile, t)) {
+                    fail(QStringLiteral("%1: the profile \"%2\" makes video and the file has none")
+                             .arg(t.SourceFile, profile.Name));
+                    continue;
+                }
+                copyProfileIntoTask(profile, profileIndex, t);
+                overrides.ApplyTo(t);
+                const std::optional<media::OutputOptions> output = buildOutputOptions(t, context);
+                // Sizes and rates the encoder cannot take are refused before anything is
+                // converted. They come from the profile and the options alone, so the first task
+                // that fits shows them.
+                const QString problem = output ? videoSettingsProblem(*output) : QString();
+                if (!problem.isEmpty() && pass.empty() && !started) {
+                    refusal = problem;
+                    return Feed::Done;
+                }
+                if (!problem.isEmpty()) {
+                    fail(QStringLiteral("%1: %2").arg(t.SourceFile, problem));
+                    continue;
+                }
+                addJob(t, t, output);
+                if (!started && !pass.empty())
+                    return Feed::More; // start the engine before adding the rest
+            }
+            return Feed::Done;
+        };
+        runPass(pass, feed);
+        if (!refusal.isEmpty()) {
+            print(m_err, QStringLiteral("quillon-cli: %1\n").arg(refusal));
+            return 2;
+        }
     }
-    runPass(pass);
     if (m_interruptedBy) {
         QStringList unfinished = mergeTemp;
         for (const Job& j : pass)
@@ -639,7 +798,7 @@ int Batch::convert(const CliOptions& options)
                 fail(QStringLiteral("%1: %2").arg(options.mergeName, engine->lastError()));
             }
         }
-        runPass(join);
+        runPass(join, {});
         if (m_interruptedBy) {
             QStringList unfinished = mergeTemp;
             for (const Job& j : join)

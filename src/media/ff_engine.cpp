@@ -2,9 +2,11 @@
 //
 // Threads: every public call comes from the thread that created the engine (the UI thread).
 // start() launches up to maxConcurrent workers; each takes the next task index in order and runs
-// it with runJob(). The task list is frozen while converting (edits are refused), so workers
-// read it without locking. Events are posted to m_port, a QObject living on the UI thread, and
-// run there; OnCustomHook alone runs on the worker.
+// it with runJob(). Workers read m_run, the list handed to them, under m_feedMutex. The tasks in
+// it are frozen while converting (edits are refused); an open run appends tasks to it as the UI
+// thread completes them, and its workers wait for more until finishAdding(). Events are posted to
+// m_port, a QObject living on the UI thread, and run there; OnCustomHook alone runs on the
+// worker.
 #include "media/ff_engine_job.h"
 #include "media/ff_engine_plan.h"
 #include "media/ff_output_file.h"
@@ -102,6 +104,7 @@ public:
     {
         m_stop = true;
         OpenGate();
+        WakeWaitingWorkers();
         JoinWorkers();
         RemoveUnstartedOutputs(m_tasks);
     }
@@ -120,7 +123,7 @@ public:
 
     int addTask(const QString& fileName, const InputOptions& options) override
     {
-        if (RefuseWhileConverting())
+        if (RefuseEdit(int(m_tasks.size())))
             return -1;
         auto task = std::make_shared<Task>();
         if (m_setupOnWorkers) {
@@ -146,7 +149,7 @@ public:
 
     bool addInputFile(int taskIndex, const QString& fileName, const InputOptions& options) override
     {
-        if (RefuseWhileConverting() || !CheckIndex(taskIndex))
+        if (!CheckIndex(taskIndex) || RefuseEdit(taskIndex))
             return false;
         Task& task = *m_tasks[size_t(taskIndex)];
         if (task.setupOnWorker) {
@@ -179,7 +182,7 @@ public:
     bool setOutputFile(int taskIndex, const QString& fileName,
                        const OutputOptions& options) override
     {
-        if (RefuseWhileConverting() || !CheckIndex(taskIndex))
+        if (!CheckIndex(taskIndex) || RefuseEdit(taskIndex))
             return false;
         Task& task = *m_tasks[size_t(taskIndex)];
         const QFileInfo info(fileName);
@@ -200,6 +203,7 @@ public:
             task.output.FileName = fileName;
             task.hasOutput = true;
             task.planned = false;
+            HandOverCompleteTasks();
             return true;
         }
         OutputPlan plan;
@@ -213,15 +217,17 @@ public:
         task.output.FileName = fileName;
         task.plan = std::move(plan);
         task.hasOutput = true;
+        HandOverCompleteTasks();
         return true;
     }
 
     void removeTask(int taskIndex) override
     {
-        if (RefuseWhileConverting() || !CheckIndex(taskIndex))
+        if (!CheckIndex(taskIndex) || RefuseEdit(taskIndex))
             return;
         RemoveUnstartedOutputs({m_tasks[size_t(taskIndex)]});
         m_tasks.erase(m_tasks.begin() + taskIndex);
+        HandOverCompleteTasks(); // the tasks after it may be complete
     }
 
     OutputOptions outputOptions(int taskIndex) const override
@@ -247,8 +253,15 @@ public:
             m_paused = false;
         }
         m_next = 0;
-        m_run = m_tasks; // the list the workers read
-        const int workers = std::clamp(maxConcurrent, 1, int(m_run.size()));
+        {
+            std::lock_guard lock(m_feedMutex);
+            m_run = m_tasks; // the list the workers read
+            m_runSize = m_run.size();
+            m_accepting = m_openRun;
+        }
+        // An open run gets all its workers: more tasks are coming.
+        const int workers = std::clamp(maxConcurrent, 1,
+                                       m_openRun ? std::max(1, maxConcurrent) : int(m_run.size()));
         m_alive = workers;
         m_workerCount = workers;
         m_running = 0;
@@ -274,6 +287,7 @@ public:
             return;
         m_stop = true;
         OpenGate();
+        WakeWaitingWorkers();
         if (!wait)
             return;
         // Keep delivering the workers' events while they wind down.
@@ -302,6 +316,23 @@ public:
 
     void setSetupOnWorkers(bool on) override { m_setupOnWorkers = on; }
 
+    bool setOpenRun(bool on) override
+    {
+        if (RefuseWhileConverting())
+            return false;
+        m_openRun = on;
+        return true;
+    }
+
+    void finishAdding() override
+    {
+        {
+            std::lock_guard lock(m_feedMutex);
+            m_accepting = false;
+        }
+        m_feedCv.notify_all();
+    }
+
     void setThreadPriority(ThreadPriority priority) override
     {
         m_nice = NiceValue(priority);
@@ -319,6 +350,39 @@ private:
             return false;
         m_lastError = QStringLiteral("The engine is converting; the task list cannot change now");
         return true;
+    }
+
+    // Edits while converting are refused, except in an open run for the tasks not handed to the
+    // workers yet (and new ones).
+    bool RefuseEdit(int taskIndex)
+    {
+        if (m_converting && m_accepting && size_t(taskIndex) >= m_runSize.load())
+            return false;
+        return RefuseWhileConverting();
+    }
+
+    // An open run: the tasks after the handed-over ones whose output is set go to the workers,
+    // in index order (a task still without output holds back the ones after it).
+    void HandOverCompleteTasks()
+    {
+        if (!m_converting || !m_accepting)
+            return;
+        {
+            std::lock_guard lock(m_feedMutex);
+            while (m_run.size() < m_tasks.size() && m_tasks[m_run.size()]->hasOutput)
+                m_run.push_back(m_tasks[m_run.size()]);
+            m_runSize = m_run.size();
+        }
+        m_feedCv.notify_all();
+    }
+
+    // Wakes the workers waiting for tasks so they see m_stop.
+    void WakeWaitingWorkers()
+    {
+        {
+            std::lock_guard lock(m_feedMutex); // no worker is between its check and its wait
+        }
+        m_feedCv.notify_all();
     }
 
     bool CheckIndex(int taskIndex)
@@ -368,10 +432,19 @@ private:
         }
         ApplyNice(tid, m_nice);
         for (;;) {
-            const size_t index = m_next.fetch_add(1);
-            if (index >= m_run.size() || m_stop)
-                break;
-            RunTask(int(index), *m_run[index]);
+            size_t index = 0;
+            std::shared_ptr<Task> task;
+            {
+                std::unique_lock lock(m_feedMutex);
+                m_feedCv.wait(lock, [this] {
+                    return m_stop || m_next.load() < m_run.size() || !m_accepting;
+                });
+                if (m_stop || m_next.load() >= m_run.size())
+                    break;
+                index = m_next.fetch_add(1);
+                task = m_run[index];
+            }
+            RunTask(int(index), *task);
         }
         {
             std::lock_guard lock(m_tidMutex);
@@ -379,8 +452,12 @@ private:
         }
         std::lock_guard lock(m_aliveMutex);
         if (--m_alive == 0) {
-            if (m_stop)
-                RemoveUnstartedOutputs(m_run);
+            {
+                std::lock_guard feedLock(m_feedMutex);
+                if (m_stop)
+                    RemoveUnstartedOutputs(m_run);
+                m_accepting = false;
+            }
             m_converting = false;
             Post([this] {
                 if (OnTerminate)
@@ -510,7 +587,7 @@ private:
         if (!m_split || !splitSuitsPlan(task.plan) || task.plan.totalUs < kSplitMinDurationUs)
             return 0;
         const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-        if (m_next.load() < m_run.size())
+        if (m_next.load() < m_runSize.load())
             return cores / std::max(1, m_workerCount.load());
         return cores - m_running.load();
     }
@@ -519,7 +596,13 @@ private:
     std::vector<std::shared_ptr<Task>> m_tasks;
     QString m_lastError;
 
-    std::vector<std::shared_ptr<Task>> m_run; // snapshot read by the workers
+    std::vector<std::shared_ptr<Task>> m_run; // handed to the workers; guarded by m_feedMutex
+    std::atomic<size_t> m_runSize{0};         // m_run.size(), read without the lock
+    std::mutex m_feedMutex;
+    std::condition_variable m_feedCv; // a task handed over, the list closed or a stop
+    bool m_openRun = false;           // UI thread only: the next start() opens the run
+    std::atomic<bool> m_accepting{
+        false}; // an open run still takes tasks; written under m_feedMutex
     std::vector<std::thread> m_workers;
     std::atomic<size_t> m_next{0};
     std::atomic<bool> m_stop{false};

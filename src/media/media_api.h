@@ -159,6 +159,13 @@ public:
     // worker that converts it, and a task refused then ends with Exception and the reason (its
     // empty output removed). Off: those calls check everything and refuse at once.
     virtual void setSetupOnWorkers(bool on) { (void)on; }
+    // An open run takes more tasks while it converts. Set before start(): workers that run out
+    // of tasks wait for more instead of ending the run, and addTask, addInputFile, setOutputFile
+    // and removeTask are accepted for tasks added after start(). Such a task joins the run when
+    // its output is set (tasks are still converted in index order). finishAdding() closes the
+    // list: the run ends after its last task. False when the engine cannot run open.
+    virtual bool setOpenRun(bool on) { return !on; }
+    virtual void finishAdding() {}
     virtual QString lastError() const = 0;
 
     // Run marker owned by the program: -1 no run since start, 1 running, 0 ended.

@@ -21,9 +21,12 @@ std::unique_ptr<MediaModuleLoader> MediaModuleLoader::load(const QString& folder
     }
     std::unique_ptr<MediaModuleLoader> loader(new MediaModuleLoader);
     loader->m_library.setFileName(QDir(folder).filePath(QStringLiteral("quillon_media")));
-    // Bind every symbol now, so that a library missing a function fails here with a reason
-    // instead of ending the program at the first call into it.
-    loader->m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    // The module itself is linked to bind all its symbols at load ("-z now"), so a library
+    // missing a function it calls fails here with a reason instead of ending the program at the
+    // first call. The libraries below it keep their own binding: most bind at load anyway, the
+    // rest as they are used; binding them all here would cost more start-up time than a short
+    // conversion takes.
+    loader->m_library.setLoadHints({});
     if (!loader->m_library.load()) {
         if (error)
             *error = loader->m_library.errorString();

@@ -63,3 +63,7 @@ void TerminationSignals::onPipeReadable()
 }
 
 } // namespace quillon::platform
+
+// The meta-object code goes with this class alone, so a program that needs only this class
+// does not pull in the other classes of the library (and the Qt modules they need).
+#include "moc_termination_signals.cpp"
