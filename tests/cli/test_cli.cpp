@@ -379,6 +379,111 @@ private slots:
         QCOMPARE(QDir(out.path()).entryInfoList(QDir::Files), QFileInfoList{});
     }
 
+    // A long list is converted while its tasks are still being made: the results keep the
+    // list's order, and inputs that cannot be converted anywhere in it (unreadable, without the
+    // picture a video profile needs) are each reported and counted while the rest convert.
+    void longListsKeepTheirOrder_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("jobs");
+        QTest::addColumn<QString>("ext");
+        QTest::newRow("sound profile, one job") << "0"
+                                                << "1"
+                                                << ".mp3";
+        QTest::newRow("sound profile, two jobs") << "0"
+                                                 << "2"
+                                                 << ".mp3";
+        QTest::newRow("video profile, two jobs") << "AVI - MPEG-4 Video"
+                                                 << "2"
+                                                 << ".avi";
+    }
+    void longListsKeepTheirOrder()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, jobs);
+        QFETCH(QString, ext);
+        const bool video = ext == ".avi";
+        QTemporaryDir folder;
+        QStringList inputs;
+        QStringList expected; // outputs of the inputs that convert, in list order
+        QStringList bad;
+        QTemporaryDir out;
+        const int count = video ? 8 : 24;
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
+            if (i == count / 2) { // damaged, in the middle of the list
+                inputs << quillon::test::writeFile(folder.path(), name + ".mp3",
+                                                   QByteArray(4096, '\x5a'));
+                bad << name + ".mp3";
+                continue;
+            }
+            if (video && i == 1) { // sound only: the video profile does not fit it
+                inputs << folder.filePath(name + ".wav");
+                QVERIFY(QFile::copy(m_tone2, inputs.last()));
+                bad << name + ".wav";
+                continue;
+            }
+            inputs << folder.filePath(name + (video ? ".mp4" : ".wav"));
+            QVERIFY(QFile::copy(video ? m_video : m_tone2, inputs.last()));
+            expected << QDir(out.path()).filePath(name + "_(new)" + ext);
+        }
+        QStringList args{"--profile", profile, "--jobs", jobs, "--output", out.path()};
+        if (video)
+            args << "--size"
+                 << "160x120";
+        const Run run = RunCli(args << inputs);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out.split('\n', Qt::SkipEmptyParts), expected);
+        for (const QString& name : bad)
+            QVERIFY2(run.err.contains(name), qPrintable(run.err));
+        QVERIFY2(
+            run.err.contains(
+                QStringLiteral("%1 converted, %2 failed").arg(expected.size()).arg(bad.size())),
+            qPrintable(run.err));
+        QStringList made;
+        for (const QString& file : expected)
+            made << QFileInfo(file).fileName();
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), made);
+        for (const QString& file : {expected.first(), expected.last()})
+            QVERIFY2(ProbeFile(file).durationUs > 1900000, qPrintable(file));
+    }
+
+    // Ctrl+C early in a long list, while its tasks are still being handed to the engine: no
+    // output of the run is left, whether its task had started, was waiting or was being made.
+    void interruptEarlyInALongList()
+    {
+        QTemporaryDir folder;
+        QStringList inputs{quillon::test::makeMedia(
+            folder.path(), "a_long.mp3",
+            {"-f", "lavfi", "-i", "sine=duration=600", "-ac", "2", "-c:a", "libmp3lame"})};
+        QVERIFY(!inputs.first().isEmpty());
+        for (int i = 0; i < 300; ++i) {
+            inputs << folder.filePath(QStringLiteral("b%1.wav").arg(i, 3, 10, QLatin1Char('0')));
+            QVERIFY(QFile::copy(m_tone2, inputs.last()));
+        }
+        QTemporaryDir out;
+        QProcess p;
+        p.start(Cli(),
+                QStringList{"--profile", "0", "--jobs", "1", "--output", out.path()} << inputs);
+        QVERIFY(p.waitForStarted());
+        QByteArray err;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                p.waitForReadyRead(100);
+                err += p.readAllStandardError();
+                return err.contains("converting");
+            },
+            60000));
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(60000));
+        err += p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 130);
+        QVERIFY2(err.contains("interrupted"), err.constData());
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(p.readAllStandardOutput(), QByteArray());
+    }
+
     void parallelJobsGiveTheSameFiles()
     {
         QTemporaryDir one;

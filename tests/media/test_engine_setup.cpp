@@ -1,6 +1,7 @@
 // Setting up engine tasks: the settings check is remembered per setting without changing its
-// outcome, the output file is created empty, never written before the conversion, and set-up
-// moved to the workers reports what it refuses as failed tasks.
+// outcome, the output file is created empty, never written before the conversion, set-up
+// moved to the workers reports what it refuses as failed tasks, and an open run takes tasks
+// while it converts.
 #include "media_fixtures.h"
 #include "test_engine_util.h"
 
@@ -134,6 +135,106 @@ private slots:
         }
         QVERIFY(bytes[0].size() > 1000);
         QCOMPARE(bytes[1], bytes[0]);
+    }
+
+    // An open run takes tasks while it converts: a task joins when its output is set, in index
+    // order (one still without output holds back those after it, and may be removed); the tasks
+    // handed over are frozen; the workers wait for more until the list is closed.
+    void openRunTakesTasksWhileConverting_data()
+    {
+        QTest::addColumn<bool>("onWorkers");
+        QTest::addColumn<int>("workers");
+        QTest::newRow("set up at once, one worker") << false << 1;
+        QTest::newRow("set up on the workers, one worker") << true << 1;
+        QTest::newRow("set up on the workers, two workers") << true << 2;
+    }
+    void openRunTakesTasksWhileConverting()
+    {
+        QFETCH(bool, onWorkers);
+        QFETCH(int, workers);
+        const QString tag = QStringLiteral("open%1%2_").arg(int(onWorkers)).arg(workers);
+        std::unique_ptr<ConversionEngine> engine = createFfmpegEngine();
+        engine->setSetupOnWorkers(onWorkers);
+        EngineLog log(*engine);
+        OutputOptions flac;
+        flac.AudioCodec = "flac";
+        QVERIFY(engine->setOpenRun(true));
+        QCOMPARE(engine->addTask(m_tone, InputOptions{}), 0);
+        QVERIFY(engine->setOutputFile(0, Out(tag + "0.flac"), flac));
+        QVERIFY(engine->start(workers));
+        QVERIFY(engine->isConverting());
+        QVERIFY(!engine->setOpenRun(false)); // not while converting
+
+        // Task 1 has no output yet: task 2, complete, waits behind it.
+        QCOMPARE(engine->addTask(m_tone, InputOptions{}), 1);
+        QCOMPARE(engine->addTask(m_tone, InputOptions{}), 2);
+        QVERIFY(engine->setOutputFile(2, Out(tag + "2.flac"), flac));
+        QTRY_VERIFY_WITH_TIMEOUT(log.taskEnd(0) != nullptr, 60000);
+        QVERIFY(log.taskEnd(0)->Finished);
+        QVERIFY(!log.taskEnd(2));
+        QVERIFY(!QFile::exists(Out(tag + "2.flac")) || QFileInfo(Out(tag + "2.flac")).size() == 0);
+        // A task handed over is frozen; one not handed over yet may still go.
+        QVERIFY(!engine->addInputFile(0, m_tone, InputOptions{}));
+        engine->removeTask(0);
+        QCOMPARE(engine->tasksCount(), 3);
+        engine->removeTask(1);
+        QCOMPARE(engine->tasksCount(), 2); // the complete task behind it is now task 1
+        QTRY_VERIFY_WITH_TIMEOUT(log.taskEnd(1) != nullptr, 60000);
+        QVERIFY(log.taskEnd(1)->Finished);
+        QVERIFY(readBack(Out(tag + "2.flac")).ok);
+
+        // Every task handed over has ended, and the workers still wait for more.
+        QVERIFY(!log.listEnded());
+        QCOMPARE(engine->addTask(m_tone, InputOptions{}), 2);
+        QVERIFY(engine->setOutputFile(2, Out(tag + "3.flac"), flac));
+        QTRY_VERIFY_WITH_TIMEOUT(log.taskEnd(2) != nullptr, 60000);
+        QVERIFY(log.taskEnd(2)->Finished);
+        QVERIFY(!log.listEnded());
+        engine->finishAdding();
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
+        QVERIFY(!engine->isConverting());
+        QCOMPARE(engine->addTask(m_tone, InputOptions{}), 3); // a list like any other again
+        QVERIFY(!log.wrongThread);
+        QCOMPARE(log.terminations.size(), 4);
+        for (const QString& name : {tag + "0.flac", tag + "3.flac"}) {
+            const FileFacts facts = readBack(Out(name));
+            QVERIFY2(facts.ok, qPrintable(name));
+            QVERIFY(std::abs(facts.durationS - 1.0) < 0.1);
+        }
+    }
+
+    // An open run waiting for tasks ends on a stop, and the engine can go while its workers wait;
+    // a task added but never handed over leaves no file.
+    void openRunEndsOnStopOrDestruction()
+    {
+        for (bool destroy : {false, true}) {
+            std::unique_ptr<ConversionEngine> engine = createFfmpegEngine();
+            engine->setSetupOnWorkers(true);
+            EngineLog log(*engine);
+            OutputOptions flac;
+            flac.AudioCodec = "flac";
+            const QString first = Out(QStringLiteral("wait%1.flac").arg(int(destroy)));
+            const QString never = Out(QStringLiteral("never%1.flac").arg(int(destroy)));
+            QVERIFY(engine->setOpenRun(true));
+            QCOMPARE(engine->addTask(m_tone, InputOptions{}), 0);
+            QVERIFY(engine->setOutputFile(0, first, flac));
+            QVERIFY(engine->start(2));
+            QTRY_VERIFY_WITH_TIMEOUT(log.taskEnd(0) != nullptr, 60000);
+            QCOMPARE(engine->addTask(m_tone, InputOptions{}), 1);
+            QCOMPARE(engine->addTask(m_tone, InputOptions{}), 2);
+            QVERIFY(engine->setOutputFile(2, never, flac)); // held back by task 1
+            QVERIFY(QFile::exists(never));
+            if (destroy) {
+                engine.reset();
+            } else {
+                engine->stop(true);
+                QVERIFY(log.listEnded());
+                QVERIFY(!engine->isConverting());
+                engine.reset();
+            }
+            QVERIFY(!QFile::exists(never));
+            QVERIFY(readBack(first).ok);
+        }
     }
 };
 
