@@ -744,6 +744,9 @@ int Batch::convert(const CliOptions& options)
             print(m_err, QStringLiteral("quillon-cli: %1\n").arg(refusal));
             return 2;
         }
+        // Inputs the run never took (the engine would not start) are failures too.
+        for (; next < size_t(paths.size()) && !m_interruptedBy; ++next)
+            fail(QStringLiteral("%1: not converted").arg(paths[qsizetype(next)]));
     }
     if (m_interruptedBy) {
         QStringList unfinished = mergeTemp;
