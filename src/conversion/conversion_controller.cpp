@@ -428,6 +428,21 @@ void ConversionController::onEngineProgress(int taskIndex, int64_t positionUs, i
         quillon::trayHint(caption, form->elapsedLabel->text(), form->remainingLabel->text(), q));
 }
 
+bool ConversionController::memberStillConverting(int taskIndex) const
+{
+    if (taskIndex < 0 || taskIndex >= m_run.EngineTaskIDs.size())
+        return false;
+    const QString& id = m_run.EngineTaskIDs[taskIndex];
+    const size_t count = std::min(m_taskProgress.size(), size_t(m_run.EngineTaskIDs.size()));
+    for (size_t i = 0; i < count; ++i) {
+        const TaskProgress& t = m_taskProgress[i];
+        if (int(i) != taskIndex && m_run.EngineTaskIDs[qsizetype(i)] == id && t.position >= 0 &&
+            !t.ended)
+            return true;
+    }
+    return false;
+}
+
 void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& info)
 {
     quillon::media::ConversionEngine* engine = m_media.engine.get();
@@ -466,7 +481,11 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
             const QModelIndex node =
                 m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[info.TaskIndex].toInt());
             if (quillon::TaskRecord* record = m_tasks.record(node)) {
-                record->State = !record->IsMerge || m_run.FinalPhase ? kDone : kWaiting;
+                // A merge task waits for its joining pass, unless another of its files is
+                // still converting beside this one.
+                record->State = !record->IsMerge || m_run.FinalPhase    ? kDone
+                                : memberStillConverting(info.TaskIndex) ? kConverting
+                                                                        : kWaiting;
                 // A task that converted with a loss (the input broke off) says so.
                 record->StatusNote = info.WarningText;
                 m_tasks.recordChanged(node);

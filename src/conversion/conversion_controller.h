@@ -114,6 +114,8 @@ private:
     // Several tasks at once: the first line names the running tasks, the current gauge shows
     // the least advanced of them, the total gauge every task's progress weighted by its length.
     void showParallelProgress();
+    // Another engine task of the same merge task has started and not ended (several at once).
+    bool memberStillConverting(int taskIndex) const;
 
     quillon::media::MediaSet& m_media;
     quillon::TaskModel& m_tasks;

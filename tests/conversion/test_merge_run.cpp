@@ -334,6 +334,7 @@ private slots:
     // Done, and no temporary is left.
     void mergedRun()
     {
+        m_prefs->setSimultaneous(1); // the members one after the other, as the states say
         addFile(m_a);
         addFile(m_b);
         QVERIFY(WithMergeDialog([&] {
