@@ -28,6 +28,34 @@ private:
 
     QString Cli() const { return m_install.filePath("quillon-cli"); }
 
+    // Runs quillon-cli on `inputs`, one file at a time, into `out`, until it says it converts;
+    // `err` gathers what it writes to stderr. False when it never starts converting.
+    bool StartConverting(QProcess& p, const QStringList& inputs, const QString& out,
+                         QByteArray& err) const
+    {
+        p.start(Cli(), QStringList{"--profile", "0", "--jobs", "1", "--output", out} << inputs);
+        return p.waitForStarted() && QTest::qWaitFor(
+                                         [&] {
+                                             p.waitForReadyRead(100);
+                                             err += p.readAllStandardError();
+                                             return err.contains("converting");
+                                         },
+                                         60000);
+    }
+
+    // Ctrl+C: the run ends with 130 and says so, and takes back every output it made (the
+    // unfinished one and the empty ones).
+    static void InterruptAndCheck(QProcess& p, QByteArray& err, const QString& out)
+    {
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(60000));
+        err += p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 130); // 128 + SIGINT
+        QVERIFY2(err.contains("interrupted"), err.constData());
+        QCOMPARE(QDir(out).entryInfoList(QDir::Files), QFileInfoList{});
+    }
+
     struct Run {
         int status = -1;
         QString out;
@@ -357,26 +385,10 @@ private slots:
         QVERIFY(!inputs.contains(QString()));
         QTemporaryDir out;
         QProcess p;
-        p.start(Cli(),
-                QStringList{"--profile", "0", "--jobs", "1", "--output", out.path()} << inputs);
-        QVERIFY(p.waitForStarted());
         QByteArray err;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                p.waitForReadyRead(100);
-                err += p.readAllStandardError();
-                return err.contains("converting");
-            },
-            60000));
+        QVERIFY(StartConverting(p, inputs, out.path(), err));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 4);
-        ::kill(pid_t(p.processId()), SIGINT);
-        QVERIFY(p.waitForFinished(60000));
-        err += p.readAllStandardError();
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 130); // 128 + SIGINT
-        QVERIFY2(err.contains("interrupted"), err.constData());
-        // Ctrl+C takes back every output of the run: the unfinished one and the empty ones.
-        QCOMPARE(QDir(out.path()).entryInfoList(QDir::Files), QFileInfoList{});
+        InterruptAndCheck(p, err, out.path());
     }
 
     // A long list is converted while its tasks are still being made: the results keep the
@@ -463,24 +475,11 @@ private slots:
         }
         QTemporaryDir out;
         QProcess p;
-        p.start(Cli(),
-                QStringList{"--profile", "0", "--jobs", "1", "--output", out.path()} << inputs);
-        QVERIFY(p.waitForStarted());
         QByteArray err;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                p.waitForReadyRead(100);
-                err += p.readAllStandardError();
-                return err.contains("converting");
-            },
-            60000));
-        ::kill(pid_t(p.processId()), SIGINT);
-        QVERIFY(p.waitForFinished(60000));
-        err += p.readAllStandardError();
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 130);
-        QVERIFY2(err.contains("interrupted"), err.constData());
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+        QVERIFY(StartConverting(p, inputs, out.path(), err));
+        InterruptAndCheck(p, err, out.path());
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(p.readAllStandardOutput(), QByteArray());
     }
 
