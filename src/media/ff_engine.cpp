@@ -174,6 +174,7 @@ public:
                 m_lastError = error;
                 return false;
             }
+            plan.dropEncoders(); // a long list must not hold an encoder per task
             task.plan = std::move(plan);
         }
         return true;
@@ -215,6 +216,7 @@ public:
         }
         task.output = options;
         task.output.FileName = fileName;
+        plan.dropEncoders(); // a long list must not hold an encoder per task
         task.plan = std::move(plan);
         task.hasOutput = true;
         HandOverCompleteTasks();

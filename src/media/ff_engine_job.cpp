@@ -216,8 +216,15 @@ private:
             if (m_plan.audioCopy) {
                 SetupCopyStream(m_audio, AVMEDIA_TYPE_AUDIO);
             } else {
-                m_audio.enc = makeAudioEncoder(m_plan, globalHeader);
-                if (!openEncoder(m_audio.enc.get(), m_plan, &err))
+                // The encoder the settings check made, when planning came right before.
+                if (m_plan.audioEncoderContext && *m_plan.audioEncoderContext)
+                    m_audio.enc = std::move(*m_plan.audioEncoderContext);
+                else
+                    m_audio.enc = makeAudioEncoder(m_plan, globalHeader);
+                if (!m_audio.enc)
+                    throw std::bad_alloc();
+                if (!avcodec_is_open(m_audio.enc.get()) &&
+                    !openEncoder(m_audio.enc.get(), m_plan, &err))
                     throw JobError(err);
                 Check(avcodec_parameters_from_context(m_audio.st->codecpar, m_audio.enc.get()),
                       "Audio stream");

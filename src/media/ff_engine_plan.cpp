@@ -1008,6 +1008,8 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
     }
     if (!settingsOk)
         return false;
+    if (audioTrial)
+        plan.audioEncoderContext = std::make_shared<CodecContextPtr>(std::move(audioTrial));
 
     // ---- the duration being converted
     int64_t total = 0;

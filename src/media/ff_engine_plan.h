@@ -146,6 +146,13 @@ struct OutputPlan {
 
     // The (clipped) duration being converted, summed over joined inputs; <= 0 when unknown.
     int64_t totalUs = 0;
+
+    // The audio encoder made (and opened, unless the check was remembered) while the settings
+    // were checked, for a conversion that starts right after planning to take instead of making
+    // its own: some encoders cost as much to set up as a short file takes to convert. Null when
+    // nobody takes it; engines that plan long before converting drop it (dropEncoders()).
+    std::shared_ptr<CodecContextPtr> audioEncoderContext;
+    void dropEncoders() { audioEncoderContext.reset(); }
 };
 
 // Checks every output setting against the inputs and this machine's FFmpeg, trial-opening the
