@@ -589,9 +589,15 @@ private:
         if (!m_split || !splitSuitsPlan(task.plan) || task.plan.totalUs < kSplitMinDurationUs)
             return 0;
         const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-        if (m_next.load() < m_runSize.load())
-            return cores / std::max(1, m_workerCount.load());
-        return cores - m_running.load();
+        const int threads = m_next.load() < m_runSize.load()
+                                ? cores / std::max(1, m_workerCount.load())
+                                : cores - m_running.load();
+        // FLAC encodes faster than its stream is read and signed around it (the stream's MD5
+        // runs in order on one thread, and each piece's encoder signs its own piece as well):
+        // two pieces measured slower than one. Only more cores than that outrun the signing.
+        if (task.plan.audioEncoder->id == AV_CODEC_ID_FLAC && threads < 3)
+            return 0;
+        return threads;
     }
 
     std::unique_ptr<QObject> m_port; // lives on the creating thread; receives posted events
