@@ -296,6 +296,21 @@ struct SplitAudioEncoder::Shared {
         receive();
     }
 
+    // A frame with room for `samples` samples in the format, rate and channels of `like`.
+    static FramePtr AudioFrameLike(const AVFrame& like, int samples)
+    {
+        FramePtr frame = makeFrame();
+        if (!frame)
+            throw std::bad_alloc();
+        frame->format = like.format;
+        frame->sample_rate = like.sample_rate;
+        frame->nb_samples = samples;
+        if (av_channel_layout_copy(&frame->ch_layout, &like.ch_layout) < 0 ||
+            av_frame_get_buffer(frame.get(), 0) < 0)
+            throw std::bad_alloc();
+        return frame;
+    }
+
     // Calls `take` with the encoder frames the blocks hold from `from` to `to` (samples), in a
     // frame of its own; stops when it returns false. False then.
     template <typename Blocks, typename Take>
@@ -305,17 +320,8 @@ struct SplitAudioEncoder::Shared {
         for (const FramePtr& block : blocks) {
             const int64_t end = std::min(to, block->pts + block->nb_samples);
             for (int64_t at = std::max(from, block->pts); at < end;) {
-                if (!piece) {
-                    piece = makeFrame();
-                    if (!piece)
-                        throw std::bad_alloc();
-                    piece->format = block->format;
-                    piece->sample_rate = block->sample_rate;
-                    piece->nb_samples = frameSize;
-                    if (av_channel_layout_copy(&piece->ch_layout, &block->ch_layout) < 0 ||
-                        av_frame_get_buffer(piece.get(), 0) < 0)
-                        throw std::bad_alloc();
-                }
+                if (!piece)
+                    piece = AudioFrameLike(*block, frameSize);
                 piece->nb_samples = frameSize; // what make_writable allocates, if it has to
                 if (av_frame_make_writable(piece.get()) < 0)
                     throw std::bad_alloc();
@@ -338,15 +344,7 @@ struct SplitAudioEncoder::Shared {
         AVFrame* block = blockOpen ? recent.back().get() : nullptr;
         if (!block || block->nb_samples + frame->nb_samples > blockSamples ||
             block->pts + block->nb_samples != frame->pts) {
-            FramePtr fresh = makeFrame();
-            if (!fresh)
-                throw std::bad_alloc();
-            fresh->format = frame->format;
-            fresh->sample_rate = frame->sample_rate;
-            fresh->nb_samples = blockSamples;
-            if (av_channel_layout_copy(&fresh->ch_layout, &frame->ch_layout) < 0 ||
-                av_frame_get_buffer(fresh.get(), 0) < 0)
-                throw std::bad_alloc();
+            FramePtr fresh = AudioFrameLike(*frame, blockSamples);
             fresh->nb_samples = 0;
             fresh->pts = frame->pts;
             block = fresh.get();
