@@ -30,64 +30,41 @@ struct DecodedSound {
 DecodedSound Decode(const QString& path)
 {
     DecodedSound out;
-    AVFormatContext* ctx = nullptr;
-    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+    SwrContext* toFloat = nullptr;
+    QList<float> level; // first channel
+    int64_t samples = 0;
+    const bool opened = decodeFrames(path, AVMEDIA_TYPE_AUDIO, [&](AVFrame& frame) {
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+        if (!toFloat)
+            swr_alloc_set_opts2(&toFloat, &mono, AV_SAMPLE_FMT_FLT, frame.sample_rate,
+                                &frame.ch_layout, AVSampleFormat(frame.format), frame.sample_rate,
+                                0, nullptr);
+        if (toFloat && !swr_is_initialized(toFloat))
+            swr_init(toFloat);
+        QList<float> chunk(frame.nb_samples + 256);
+        uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(chunk.data())};
+        const int n = toFloat ? swr_convert(toFloat, dst, int(chunk.size()),
+                                            const_cast<const uint8_t**>(frame.extended_data),
+                                            frame.nb_samples)
+                              : 0;
+        level.append(chunk.mid(0, std::max(n, 0)));
+        samples += frame.nb_samples;
+        out.sampleRate = frame.sample_rate;
+        out.channels = frame.ch_layout.nb_channels;
+        return true;
+    });
+    swr_free(&toFloat);
+    if (!opened)
         return out;
-    const AVCodec* codec = nullptr;
-    const int idx = avformat_find_stream_info(ctx, nullptr) < 0
-                        ? -1
-                        : av_find_best_stream(ctx, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    AVCodecContext* dec = idx >= 0 ? avcodec_alloc_context3(codec) : nullptr;
-    if (dec && avcodec_parameters_to_context(dec, ctx->streams[idx]->codecpar) >= 0 &&
-        avcodec_open2(dec, codec, nullptr) >= 0) {
-        out.samples = 0;
-        AVPacket* pkt = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        SwrContext* toFloat = nullptr;
-        QList<float> level; // first channel
-        auto take = [&] {
-            while (avcodec_receive_frame(dec, frame) >= 0) {
-                AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-                if (!toFloat)
-                    swr_alloc_set_opts2(&toFloat, &mono, AV_SAMPLE_FMT_FLT, frame->sample_rate,
-                                        &frame->ch_layout, AVSampleFormat(frame->format),
-                                        frame->sample_rate, 0, nullptr);
-                if (toFloat && !swr_is_initialized(toFloat))
-                    swr_init(toFloat);
-                QList<float> chunk(frame->nb_samples + 256);
-                uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(chunk.data())};
-                const int n = toFloat
-                                  ? swr_convert(toFloat, dst, int(chunk.size()),
-                                                const_cast<const uint8_t**>(frame->extended_data),
-                                                frame->nb_samples)
-                                  : 0;
-                level.append(chunk.mid(0, std::max(n, 0)));
-                out.samples += frame->nb_samples;
-                out.sampleRate = frame->sample_rate;
-                out.channels = frame->ch_layout.nb_channels;
-            }
-        };
-        while (av_read_frame(ctx, pkt) >= 0) {
-            if (pkt->stream_index == idx && avcodec_send_packet(dec, pkt) >= 0)
-                take();
-            av_packet_unref(pkt);
-        }
-        avcodec_send_packet(dec, nullptr);
-        take();
-        av_frame_free(&frame);
-        av_packet_free(&pkt);
-        swr_free(&toFloat);
-        // The ends fade in and out of the encoders' padding; only the inside counts.
-        const qsizetype margin = 4096;
-        int64_t run = 0;
-        out.longestSilence = 0;
-        for (qsizetype i = margin; i + margin < level.size(); ++i) {
-            run = std::fabs(level[i]) < 0.02f ? run + 1 : 0;
-            out.longestSilence = std::max(out.longestSilence, run);
-        }
+    out.samples = samples;
+    // The ends fade in and out of the encoders' padding; only the inside counts.
+    const qsizetype margin = 4096;
+    int64_t run = 0;
+    out.longestSilence = 0;
+    for (qsizetype i = margin; i + margin < level.size(); ++i) {
+        run = std::fabs(level[i]) < 0.02f ? run + 1 : 0;
+        out.longestSilence = std::max(out.longestSilence, run);
     }
-    avcodec_free_context(&dec);
-    avformat_close_input(&ctx);
     return out;
 }
 

@@ -141,109 +141,96 @@ inline QList<QList<int64_t>> readDts(const QString& path)
     return out;
 }
 
-// Decodes the first audio stream and returns its peak level (0..1); -1 on failure.
-inline double audioPeak(const QString& path)
+// Decodes the best stream of `type` in a file, calling `onFrame` with every decoded frame
+// (decoder delay flushed at the end) until it returns false. False when the file or its
+// decoder cannot be opened.
+template <typename OnFrame>
+bool decodeFrames(const QString& path, AVMediaType type, OnFrame&& onFrame)
 {
     AVFormatContext* ctx = nullptr;
     if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return -1;
-    double peak = -1;
+        return false;
     const AVCodec* codec = nullptr;
     const int idx = avformat_find_stream_info(ctx, nullptr) < 0
                         ? -1
-                        : av_find_best_stream(ctx, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+                        : av_find_best_stream(ctx, type, -1, -1, &codec, 0);
     AVCodecContext* dec = idx >= 0 ? avcodec_alloc_context3(codec) : nullptr;
-    if (dec && avcodec_parameters_to_context(dec, ctx->streams[idx]->codecpar) >= 0 &&
-        avcodec_open2(dec, codec, nullptr) >= 0) {
-        peak = 0;
+    const bool opened = dec &&
+                        avcodec_parameters_to_context(dec, ctx->streams[idx]->codecpar) >= 0 &&
+                        avcodec_open2(dec, codec, nullptr) >= 0;
+    if (opened) {
         AVPacket* pkt = av_packet_alloc();
         AVFrame* frame = av_frame_alloc();
+        bool more = true;
         auto take = [&] {
-            while (avcodec_receive_frame(dec, frame) >= 0) {
-                const auto fmt = AVSampleFormat(frame->format);
-                const bool planar = av_sample_fmt_is_planar(fmt);
-                const int channels = frame->ch_layout.nb_channels;
-                const int planes = planar ? channels : 1;
-                const int perPlane = frame->nb_samples * (planar ? 1 : channels);
-                for (int p = 0; p < planes; ++p) {
-                    for (int i = 0; i < perPlane; ++i) {
-                        double v = 0;
-                        switch (av_get_packed_sample_fmt(fmt)) {
-                        case AV_SAMPLE_FMT_S16:
-                            v = reinterpret_cast<const int16_t*>(frame->extended_data[p])[i] /
-                                32768.0;
-                            break;
-                        case AV_SAMPLE_FMT_S32:
-                            v = reinterpret_cast<const int32_t*>(frame->extended_data[p])[i] /
-                                2147483648.0;
-                            break;
-                        case AV_SAMPLE_FMT_FLT:
-                            v = reinterpret_cast<const float*>(frame->extended_data[p])[i];
-                            break;
-                        case AV_SAMPLE_FMT_DBL:
-                            v = reinterpret_cast<const double*>(frame->extended_data[p])[i];
-                            break;
-                        case AV_SAMPLE_FMT_U8:
-                            v = (frame->extended_data[p][i] - 128) / 128.0;
-                            break;
-                        default:
-                            break;
-                        }
-                        peak = std::max(peak, std::fabs(v));
-                    }
-                }
-            }
+            while (more && avcodec_receive_frame(dec, frame) >= 0)
+                more = onFrame(*frame);
         };
-        while (av_read_frame(ctx, pkt) >= 0) {
+        while (more && av_read_frame(ctx, pkt) >= 0) {
             if (pkt->stream_index == idx && avcodec_send_packet(dec, pkt) >= 0)
                 take();
             av_packet_unref(pkt);
         }
-        avcodec_send_packet(dec, nullptr);
-        take();
+        if (more && avcodec_send_packet(dec, nullptr) >= 0)
+            take();
         av_frame_free(&frame);
         av_packet_free(&pkt);
     }
     avcodec_free_context(&dec);
     avformat_close_input(&ctx);
-    return peak;
+    return opened;
+}
+
+// Decodes the first audio stream and returns its peak level (0..1); -1 on failure.
+inline double audioPeak(const QString& path)
+{
+    double peak = 0;
+    const bool opened = decodeFrames(path, AVMEDIA_TYPE_AUDIO, [&](const AVFrame& frame) {
+        const auto fmt = AVSampleFormat(frame.format);
+        const bool planar = av_sample_fmt_is_planar(fmt);
+        const int channels = frame.ch_layout.nb_channels;
+        const int planes = planar ? channels : 1;
+        const int perPlane = frame.nb_samples * (planar ? 1 : channels);
+        for (int p = 0; p < planes; ++p) {
+            for (int i = 0; i < perPlane; ++i) {
+                double v = 0;
+                switch (av_get_packed_sample_fmt(fmt)) {
+                case AV_SAMPLE_FMT_S16:
+                    v = reinterpret_cast<const int16_t*>(frame.extended_data[p])[i] / 32768.0;
+                    break;
+                case AV_SAMPLE_FMT_S32:
+                    v = reinterpret_cast<const int32_t*>(frame.extended_data[p])[i] / 2147483648.0;
+                    break;
+                case AV_SAMPLE_FMT_FLT:
+                    v = reinterpret_cast<const float*>(frame.extended_data[p])[i];
+                    break;
+                case AV_SAMPLE_FMT_DBL:
+                    v = reinterpret_cast<const double*>(frame.extended_data[p])[i];
+                    break;
+                case AV_SAMPLE_FMT_U8:
+                    v = (frame.extended_data[p][i] - 128) / 128.0;
+                    break;
+                default:
+                    break;
+                }
+                peak = std::max(peak, std::fabs(v));
+            }
+        }
+        return true;
+    });
+    return opened ? peak : -1;
 }
 
 // Decodes the first video frame of a file into an 8-bit grey image (luma), null on failure.
 inline QImage firstLuma(const QString& path)
 {
     QImage out;
-    AVFormatContext* ctx = nullptr;
-    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return out;
-    const AVCodec* codec = nullptr;
-    const int idx = avformat_find_stream_info(ctx, nullptr) < 0
-                        ? -1
-                        : av_find_best_stream(ctx, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    AVCodecContext* dec = idx >= 0 ? avcodec_alloc_context3(codec) : nullptr;
-    if (dec && avcodec_parameters_to_context(dec, ctx->streams[idx]->codecpar) >= 0 &&
-        avcodec_open2(dec, codec, nullptr) >= 0) {
-        AVPacket* pkt = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        bool got = false;
-        while (!got && av_read_frame(ctx, pkt) >= 0) {
-            if (pkt->stream_index == idx && avcodec_send_packet(dec, pkt) >= 0)
-                got = avcodec_receive_frame(dec, frame) >= 0;
-            av_packet_unref(pkt);
-        }
-        if (!got && avcodec_send_packet(dec, nullptr) >= 0)
-            got = avcodec_receive_frame(dec, frame) >= 0;
-        if (got) {
-            out = QImage(frame->width, frame->height, QImage::Format_Grayscale8);
-            for (int y = 0; y < frame->height; ++y)
-                memcpy(out.scanLine(y), frame->data[0] + y * frame->linesize[0],
-                       size_t(frame->width));
-        }
-        av_frame_free(&frame);
-        av_packet_free(&pkt);
-    }
-    avcodec_free_context(&dec);
-    avformat_close_input(&ctx);
+    decodeFrames(path, AVMEDIA_TYPE_VIDEO, [&](const AVFrame& frame) {
+        out = QImage(frame.width, frame.height, QImage::Format_Grayscale8);
+        for (int y = 0; y < frame.height; ++y)
+            memcpy(out.scanLine(y), frame.data[0] + y * frame.linesize[0], size_t(frame.width));
+        return false; // the first frame is enough
+    });
     return out;
 }
 

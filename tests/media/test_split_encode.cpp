@@ -31,66 +31,38 @@ constexpr int kWindow = kRate / 20; // 50 ms
 // container's encoder delay and padding (skip samples), as players do.
 std::vector<float> decodeMono(const QString& path, bool* ok)
 {
-    *ok = false;
     std::vector<float> out;
-    AVFormatContext* ctx = nullptr;
-    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return out;
-    const AVCodec* codec = nullptr;
-    const int idx = avformat_find_stream_info(ctx, nullptr) < 0
-                        ? -1
-                        : av_find_best_stream(ctx, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    AVCodecContext* dec = idx >= 0 ? avcodec_alloc_context3(codec) : nullptr;
     SwrContext* swr = nullptr;
-    if (dec && avcodec_parameters_to_context(dec, ctx->streams[idx]->codecpar) >= 0 &&
-        avcodec_open2(dec, codec, nullptr) >= 0) {
-        AVPacket* pkt = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        bool failed = false;
-        auto take = [&] {
-            while (avcodec_receive_frame(dec, frame) >= 0) {
-                if (!swr) {
-                    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-                    if (swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_FLT, kRate,
-                                            &frame->ch_layout, AVSampleFormat(frame->format),
-                                            frame->sample_rate, 0, nullptr) < 0 ||
-                        swr_init(swr) < 0) {
-                        failed = true;
-                        return;
-                    }
-                }
-                const int room = swr_get_out_samples(swr, frame->nb_samples);
-                const size_t at = out.size();
-                out.resize(at + size_t(std::max(room, 0)));
-                auto* dst = reinterpret_cast<uint8_t*>(out.data() + at);
-                const int got =
-                    swr_convert(swr, &dst, room, const_cast<const uint8_t**>(frame->extended_data),
-                                frame->nb_samples);
-                out.resize(at + size_t(std::max(got, 0)));
+    bool failed = false;
+    // Appends what the resampler gives for `frame` (null: what it still holds).
+    auto convert = [&](AVFrame* frame) {
+        const int room = swr_get_out_samples(swr, frame ? frame->nb_samples : 0);
+        const size_t at = out.size();
+        out.resize(at + size_t(std::max(room, 0)));
+        auto* dst = reinterpret_cast<uint8_t*>(out.data() + at);
+        const int got = swr_convert(
+            swr, &dst, room, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
+            frame ? frame->nb_samples : 0);
+        out.resize(at + size_t(std::max(got, 0)));
+    };
+    const bool opened = decodeFrames(path, AVMEDIA_TYPE_AUDIO, [&](AVFrame& frame) {
+        if (!swr) {
+            AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+            if (swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_FLT, kRate, &frame.ch_layout,
+                                    AVSampleFormat(frame.format), frame.sample_rate, 0,
+                                    nullptr) < 0 ||
+                swr_init(swr) < 0) {
+                failed = true;
+                return false;
             }
-        };
-        while (av_read_frame(ctx, pkt) >= 0) {
-            if (pkt->stream_index == idx && avcodec_send_packet(dec, pkt) >= 0)
-                take();
-            av_packet_unref(pkt);
         }
-        avcodec_send_packet(dec, nullptr);
-        take();
-        if (swr) {
-            const int room = swr_get_out_samples(swr, 0);
-            const size_t at = out.size();
-            out.resize(at + size_t(std::max(room, 0)));
-            auto* dst = reinterpret_cast<uint8_t*>(out.data() + at);
-            const int got = swr_convert(swr, &dst, room, nullptr, 0);
-            out.resize(at + size_t(std::max(got, 0)));
-        }
-        *ok = !failed;
-        av_frame_free(&frame);
-        av_packet_free(&pkt);
-    }
+        convert(&frame);
+        return true;
+    });
+    if (swr && !failed)
+        convert(nullptr);
     swr_free(&swr);
-    avcodec_free_context(&dec);
-    avformat_close_input(&ctx);
+    *ok = opened && !failed;
     return out;
 }
 
