@@ -1,12 +1,15 @@
 #pragma once
 // What the tests of whole runs on the main window share: the real media module, a program
 // folder laid out as a run needs it, and driving the modal progress dialog.
+#include "app/main_window.h"
 #include "conversion/progress_dialog.h"
 #include "media/media_impl.h"
+#include "preferences/preferences_dialog.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -55,6 +58,37 @@ inline bool prepareProgramFolder(const QString& folder, const QString& tone)
             return QFile::copy(source, exe.filePath("format.dat"));
     }
     return true;
+}
+
+// The real main window on the program folder `exe` (laid out as above), with the progress and
+// preferences dialogs, writing into the folder's "Output", shown. `more` adds the dialogs a test
+// needs besides. `window` is null when the window did not start.
+struct RunWindow {
+    std::unique_ptr<MainWindow> window;
+    ProgressDialog* progress = nullptr;
+    PreferencesDialog* preferences = nullptr;
+};
+inline RunWindow
+openRunWindow(const QString& exe, media::MediaModule& module,
+              const std::function<void(MainWindow&, MainWindowDialogs&)>& more = nullptr)
+{
+    RunWindow run;
+    StartupOptions options;
+    options.exeFolder = exe + '/';
+    options.module = &module;
+    auto window = std::make_unique<MainWindow>(options);
+    if (!window->startupOk())
+        return run;
+    MainWindowDialogs dialogs;
+    dialogs.progress = run.progress = new ProgressDialog(window.get());
+    dialogs.preferences = run.preferences = new PreferencesDialog(window->settings(), window.get());
+    if (more)
+        more(*window, dialogs);
+    window->setDialogs(dialogs);
+    window->findChild<QLineEdit*>("outputFolderEdit")->setText(QDir(exe).filePath("Output"));
+    window->show();
+    run.window = std::move(window);
+    return run;
 }
 
 // Calls `start` (which shows `form` modally); `step` runs every 20 ms while the dialog is up

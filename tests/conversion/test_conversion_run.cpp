@@ -126,19 +126,13 @@ private slots:
         QVERIFY(test::prepareProgramFolder(m_exe->path(), m_tone));
         m_output = m_exe->filePath("Output");
 
-        StartupOptions options;
-        options.exeFolder = m_exe->path() + '/';
-        options.module = &m_module;
-        m_form1 = std::make_unique<MainWindow>(options);
-        QVERIFY(m_form1->startupOk());
-        MainWindowDialogs dialogs;
-        dialogs.progress = m_progress = new ProgressDialog(m_form1.get());
-        dialogs.preferences = m_prefs = new PreferencesDialog(m_form1->settings(), m_form1.get());
-        m_form1->setDialogs(dialogs);
-        m_form1->findChild<QLineEdit*>("outputFolderEdit")->setText(m_output);
+        test::RunWindow run = test::openRunWindow(m_exe->path(), m_module);
+        QVERIFY(run.window);
+        m_form1 = std::move(run.window);
+        m_progress = run.progress;
+        m_prefs = run.preferences;
         m_prefs->setSimultaneous(1); // one conversion at a time unless a test asks for more
-        m_form1->show();
-        m_messages.clear(); // anything the start-up said is not this test's concern
+        m_messages.clear();          // anything the start-up said is not this test's concern
     }
 
     void cleanup()

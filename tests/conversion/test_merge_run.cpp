@@ -230,19 +230,15 @@ private slots:
         m_output = m_exe->filePath("Output");
         m_mergeFolder = m_exe->filePath("Merge");
 
-        StartupOptions options;
-        options.exeFolder = m_exe->path() + '/';
-        options.module = &m_module;
-        m_form1 = std::make_unique<MainWindow>(options);
-        QVERIFY(m_form1->startupOk());
-        MainWindowDialogs dialogs;
-        dialogs.progress = m_progress = new ProgressDialog(m_form1.get());
-        dialogs.preferences = m_prefs = new PreferencesDialog(m_form1->settings(), m_form1.get());
-        dialogs.merge = m_merge = new MergeDialog(m_form1.get());
-        m_form1->setDialogs(dialogs);
-        m_form1->findChild<QLineEdit*>("outputFolderEdit")->setText(m_output);
+        test::RunWindow run =
+            test::openRunWindow(m_exe->path(), m_module, [&](MainWindow& w, MainWindowDialogs& d) {
+                d.merge = m_merge = new MergeDialog(&w);
+            });
+        QVERIFY(run.window);
+        m_form1 = std::move(run.window);
+        m_progress = run.progress;
+        m_prefs = run.preferences;
         m_prefs->setAfterDoneIndex(0);
-        m_form1->show();
         m_messages.clear();
     }
 

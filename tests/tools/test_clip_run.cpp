@@ -147,18 +147,14 @@ private slots:
         QVERIFY(test::prepareProgramFolder(m_exe->path(), m_tone));
         m_output = QDir(m_exe->path()).filePath("Output");
 
-        StartupOptions options;
-        options.exeFolder = m_exe->path() + '/';
-        options.module = &m_module;
-        m_window = std::make_unique<MainWindow>(options);
-        QVERIFY(m_window->startupOk());
-        MainWindowDialogs dialogs;
-        dialogs.progress = m_progress = new ProgressDialog(m_window.get());
-        dialogs.preferences = m_prefs = new PreferencesDialog(m_window->settings(), m_window.get());
-        dialogs.clip = m_clip = new ClipDialog(m_window.get());
-        m_window->setDialogs(dialogs);
-        m_window->findChild<QLineEdit*>("outputFolderEdit")->setText(m_output);
-        m_window->show();
+        test::RunWindow run =
+            test::openRunWindow(m_exe->path(), m_module, [&](MainWindow& w, MainWindowDialogs& d) {
+                d.clip = m_clip = new ClipDialog(&w);
+            });
+        QVERIFY(run.window);
+        m_window = std::move(run.window);
+        m_progress = run.progress;
+        m_prefs = run.preferences;
     }
 
     void cleanup()
