@@ -556,6 +556,7 @@ private:
         QString error;
         ++m_running;
         const JobOutcome outcome = runJob(task.inputs, task.plan, hooks, &error, &info.WarningText);
+        task.plan.dropEncoders(); // a job that ended before taking it must not keep it
         --m_running;
         if (total > 0) // the last audio frame may run past the end; never report beyond it
             position = outcome == JobOutcome::Finished ? total : std::min(position, total);
