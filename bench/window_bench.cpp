@@ -10,8 +10,8 @@
 //   quillon_window_bench --layout build/Quillon --profile NAME --output DIR
 //       [--simultaneous N] [--no-split] [--audio-bitrate BPS] [--add-only] PATH...
 #include "app/main_window.h"
-#include "app/message_box.h"
-#include "app/settings.h"
+#include "widgets/message_box.h"
+#include "core/settings.h"
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
 #include "preferences/preferences_dialog.h"

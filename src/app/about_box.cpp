@@ -1,9 +1,9 @@
 #include "about_box.h"
 
-#include "hover_image.h"
-#include "pictures.h"
+#include "widgets/hover_image.h"
+#include "widgets/pictures.h"
 #include "platform/shell.h"
-#include "window_util.h"
+#include "widgets/window_util.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -6,7 +6,7 @@
 //   PreviewPanel (src/player)             the preview player and snapshots
 //   ProfilePanel (src/profiles)           the profile picker and quality boxes
 //   ConversionController (src/conversion) the run, progress dialog and after-done action
-#include "app/settings.h"
+#include "core/settings.h"
 #include "conversion/conversion_controller.h"
 #include "media/media_set.h"
 #include "platform/app_paths.h"

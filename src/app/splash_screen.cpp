@@ -1,7 +1,7 @@
 #include "splash_screen.h"
 
-#include "pictures.h"
-#include "window_util.h"
+#include "widgets/pictures.h"
+#include "widgets/window_util.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "cli_batch.h"
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "conversion/engine_tasks.h"
 #include "conversion/options_builder.h"
 #include "profiles/profile_apply.h"
@@ -9,9 +9,9 @@
 #include "profiles/profile_text.h"
 #include "profiles/user_profiles.h"
 #include "tasks/probed_task.h"
-#include "tasks/rate_modes.h"
-#include "tools/clip_time.h"
-#include "tools/merge_join.h"
+#include "core/rate_modes.h"
+#include "core/clip_time.h"
+#include "conversion/merge_join.h"
 
 #include <QCoreApplication>
 #include <QDir>

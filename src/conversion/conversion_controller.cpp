@@ -1,14 +1,14 @@
 #include "conversion_controller.h"
 
-#include "app/message_box.h"
-#include "app/window_util.h"
+#include "widgets/message_box.h"
+#include "widgets/window_util.h"
 #include "conversion/after_done.h"
 #include "conversion/progress_dialog.h"
 #include "conversion/progress_text.h"
 #include "platform/shell.h"
 #include "platform/system_shutdown.h"
 #include "preferences/preferences_dialog.h"
-#include "tools/merge_pass.h"
+#include "conversion/merge_pass.h"
 
 #include <QAction>
 #include <QApplication>

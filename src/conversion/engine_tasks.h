@@ -1,7 +1,7 @@
 #pragma once
 // Handing built option records to the engine and keeping the run's bookkeeping in step.
 #include "media/media_api.h"
-#include "tasks/task_record.h"
+#include "core/task_record.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "options_builder.h"
 
-#include "tasks/rate_modes.h"
+#include "core/rate_modes.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // Turns one task record into the engine's option records and names its output file. Plain
 // logic: no widgets, no engine calls; every input the rules depend on is passed in.
 #include "media/media_api.h"
-#include "tasks/task_record.h"
+#include "core/task_record.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/elided_label.h"
+#include "widgets/elided_label.h"
 // ProgressDialog: the modal "Converting" dialog that frames every run. It starts the engine,
 // shows the preview picture, both gauges and the clock, and lets the user pause, resume, stop
 // or send the program to the notification area. The run's event handlers (on the main window)

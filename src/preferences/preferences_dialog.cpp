@@ -1,7 +1,7 @@
 #include "preferences_dialog.h"
 
-#include "app/fading_image_button.h"
-#include "app/pictures.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/pictures.h"
 #include "platform/shell.h"
 
 #include <QButtonGroup>

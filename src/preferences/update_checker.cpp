@@ -1,6 +1,6 @@
 #include "update_checker.h"
 
-#include "app/message_box.h"
+#include "widgets/message_box.h"
 #include "preferences/update_dialog.h"
 #include "preferences/update_download.h"
 #include "preferences/update_manifest.h"

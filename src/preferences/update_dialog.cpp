@@ -1,6 +1,6 @@
 #include "update_dialog.h"
 
-#include "app/message_box.h"
+#include "widgets/message_box.h"
 #include "platform/app_paths.h"
 #include "preferences/update_download.h"
 #include "preferences/update_manifest.h"

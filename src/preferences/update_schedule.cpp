@@ -1,6 +1,6 @@
 #include "update_schedule.h"
 
-#include "app/settings.h"
+#include "core/settings.h"
 
 namespace quillon {
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/output_params.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -6,10 +8,10 @@
 namespace quillon {
 
 // One output profile: a catalogue entry read from "format.dat" or a user profile from
-// "User.ini". The list fields hold comma-separated choices (SplitCommaList); the parameter
-// fields from Width on are the defaults copied into a task. Bit rates in bit/s, sample rate in
+// "User.ini". The list fields hold comma-separated choices (SplitCommaList); the OutputParams base
+// holds the defaults copied into a task. Bit rates in bit/s, sample rate in
 // Hz, frame rate in frames per second. Width 0 marks an audio-only profile.
-struct Profile {
+struct Profile : OutputParams {
     int ProfileId = 0;
     QString FileExt; // with its dot
     QString FormatTag;
@@ -25,20 +27,6 @@ struct Profile {
     QString ChannelsList;
     QString AudioEnclist; // empty = the single choice "Default"
     QString VideoEnclist;
-    int Width = 0;
-    int Height = 0;
-    int64_t Video_Bitrate = 0;
-    double Frame_Rate = 0;
-    int64_t Sample_Rate = 0;
-    int64_t Audio_Bitrate = 0;
-    int Channels = 0;
-    int Interpolation = 0;
-    int ResizeStyle = 0;
-    int Zoom = 0;
-    QString AudioEncoder;
-    QString VideoEncoder;
-    int Norm = 0;
-    int Formate = 0;
 };
 
 // Catalogue entries first (0..CatalogueLast), then user profiles in the order they were read and

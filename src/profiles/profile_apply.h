@@ -1,7 +1,7 @@
 #pragma once
 #include "profile.h"
 #include "tasks/task_model.h"
-#include "tasks/task_record.h"
+#include "core/task_record.h"
 
 #include <QModelIndexList>
 #include <vector>
@@ -16,29 +16,6 @@ bool profileFitsTask(const Profile& profile, const TaskRecord& task);
 // parameter; the estimate from the profile's bit rates and the whole duration; state "Ready".
 // AspectRatio and Volume are left alone.
 void copyProfileIntoTask(const Profile& profile, int profileIndex, TaskRecord& task);
-
-// The fourteen editable parameters of a task (Width .. Formate without AspectRatio and Volume):
-// what the settings dialog snapshots on activation and what "Default" takes from the profile.
-struct ProfileParams {
-    int Width = 0;
-    int Height = 0;
-    int64_t Video_Bitrate = 0;
-    double Frame_Rate = 0;
-    int64_t Sample_Rate = 0;
-    int64_t Audio_Bitrate = 0;
-    int Channels = 0;
-    int Interpolation = 0;
-    int ResizeStyle = 0;
-    int Zoom = 0;
-    QString AudioEncoder;
-    QString VideoEncoder;
-    int Norm = 0;
-    int Formate = 0;
-
-    static ProfileParams of(const TaskRecord& task);
-    static ProfileParams of(const Profile& profile);
-    void into(TaskRecord& task) const;
-};
 
 // Sets the estimate from the task's whole duration and its own bit rates.
 void updateEstimate(TaskRecord& task);

@@ -1,6 +1,6 @@
 #include "profile_catalogue.h"
 
-#include "app/ini_file.h"
+#include "core/ini_file.h"
 
 #include <QCoreApplication>
 #include <QFile>

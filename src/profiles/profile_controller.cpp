@@ -1,6 +1,6 @@
 #include "profile_controller.h"
 
-#include "app/hover_image.h"
+#include "widgets/hover_image.h"
 #include "comma_list.h"
 #include "conversion/options_builder.h"
 #include "profile_menu.h"
@@ -624,7 +624,7 @@ void ProfileController::showVideoProblem(TaskRecord& task, const QString& before
 
 // ---------------------------------------------------------------- settings dialog
 
-void ProfileController::resetBoxes(TaskRecord& task, const ProfileParams& values, bool fromProfile)
+void ProfileController::resetBoxes(TaskRecord& task, const OutputParams& values, bool fromProfile)
 {
     ProfileList& list = *m_host.profiles;
     if (!isProfileIndex(list, task.ProfileIndex))
@@ -634,7 +634,7 @@ void ProfileController::resetBoxes(TaskRecord& task, const ProfileParams& values
     // into the task before every box shows the new values; one pass of the handler afterwards
     // writes what they all show.
     *m_host.programUpdating = true;
-    values.into(task);
+    static_cast<OutputParams&>(task) = values;
     if (fromProfile)
         task.EstimatedSize = estimateSizeText(static_cast<double>(task.Duration) / 1000000.0,
                                               profile.Audio_Bitrate, profile.Video_Bitrate);
@@ -655,10 +655,10 @@ void ProfileController::settingsDefault()
     TaskRecord* task = firstSelectedTask();
     if (!task || !isProfileIndex(*m_host.profiles, task->ProfileIndex))
         return;
-    resetBoxes(*task, ProfileParams::of((*m_host.profiles)[task->ProfileIndex]), true);
+    resetBoxes(*task, (*m_host.profiles)[task->ProfileIndex], true);
 }
 
-void ProfileController::settingsCancel(const ProfileParams& snapshot)
+void ProfileController::settingsCancel(const OutputParams& snapshot)
 {
     TaskRecord* task = firstSelectedTask();
     if (!task)

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/settings.h"
+#include "core/settings.h"
 #include "profile.h"
 #include "profile_apply.h"
 #include "profile_catalogue.h"
@@ -100,7 +100,7 @@ public:
     // "Default": the task's profile values, "Auto" aspect and unchanged volume.
     void settingsDefault();
     // "Cancel": the snapshot back into the task, then the boxes as for "Default".
-    void settingsCancel(const ProfileParams& snapshot);
+    void settingsCancel(const OutputParams& snapshot);
     void saveUserProfile(const TaskRecord& task, const QString& name);
     void pushRecentProfile(int profileIndex);
 
@@ -119,7 +119,7 @@ private:
     // Fills the boxes from the task's profile and the given values; allVideo fills the video
     // boxes even for an audio-only profile.
     void showValues(Profile& profile, TaskRecord& task, bool allVideo);
-    void resetBoxes(TaskRecord& task, const ProfileParams& values, bool fromProfile);
+    void resetBoxes(TaskRecord& task, const OutputParams& values, bool fromProfile);
     QAction* addProfileItem(QMenu* group, QChar kind, int profileIndex, const QString& caption);
     QMenu* groupMenu(int position) const;
     void repaintList();

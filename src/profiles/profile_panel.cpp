@@ -1,7 +1,7 @@
 #include "profile_panel.h"
 
-#include "app/hover_image.h"
-#include "app/message_box.h"
+#include "widgets/hover_image.h"
+#include "widgets/message_box.h"
 #include "profiles/profile_controller.h"
 #include "profiles/profile_menu.h"
 #include "profiles/profile_pictures.h"

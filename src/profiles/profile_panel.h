@@ -3,9 +3,9 @@
 // owner-drawn picker menu, the quality boxes (resolution, video and audio bit rate), "Advanced"
 // and the "Profile Settings" command, and holds the profile list for the whole run: catalogue
 // profiles first, then the user's. The work is done by its ProfileController. UI thread only.
-#include "app/settings.h"
+#include "core/settings.h"
 #include "profiles/profile.h"
-#include "tasks/task_record.h"
+#include "core/task_record.h"
 
 #include <QWidget>
 

@@ -117,7 +117,7 @@ void ProfileSettingsDialog::onActivate()
         saveAsButton->setEnabled(false);
         return;
     }
-    m_snapshot = quillon::ProfileParams::of(*task);
+    m_snapshot = static_cast<const quillon::OutputParams&>(*task);
     // Only a task on a catalogue profile can be saved as a new user profile.
     saveAsButton->setEnabled(task->ProfileIndex >= 0 &&
                              task->ProfileIndex <= m_controller->catalogueLast());

@@ -22,7 +22,7 @@ public:
 
     // The profile code the dialog's buttons call; set by the main window's profile code.
     void setController(quillon::ProfileController* controller) { m_controller = controller; }
-    const quillon::ProfileParams& snapshot() const { return m_snapshot; }
+    const quillon::OutputParams& snapshot() const { return m_snapshot; }
 
     // Video
     QComboBox* frameSizeBox = nullptr;
@@ -66,5 +66,5 @@ private:
     void createControls();
 
     quillon::ProfileController* m_controller = nullptr;
-    quillon::ProfileParams m_snapshot;
+    quillon::OutputParams m_snapshot;
 };

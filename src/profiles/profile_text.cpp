@@ -1,6 +1,6 @@
 #include "profile_text.h"
 
-#include "tasks/rate_modes.h"
+#include "core/rate_modes.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "user_profiles.h"
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "profile_text.h"
 
 namespace quillon {

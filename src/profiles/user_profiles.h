@@ -1,7 +1,7 @@
 #pragma once
-#include "app/ini_file.h"
+#include "core/ini_file.h"
 #include "profile.h"
-#include "tasks/task_record.h"
+#include "core/task_record.h"
 
 #include <array>
 #include <vector>

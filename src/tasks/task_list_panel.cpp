@@ -1,9 +1,9 @@
 #include "task_list_panel.h"
 
-#include "app/fading_image_button.h"
-#include "app/message_box.h"
-#include "app/pictures.h"
-#include "app/window_util.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/message_box.h"
+#include "widgets/pictures.h"
+#include "widgets/window_util.h"
 #include "tasks/list_rules.h"
 #include "tasks/media_filters.h"
 #include "tasks/media_info_dialog.h"

@@ -5,7 +5,7 @@
 // here runs on the UI thread.
 #include "media/media_set.h"
 #include "tasks/task_model.h"
-#include "tasks/task_record.h"
+#include "core/task_record.h"
 
 #include <QModelIndexList>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #pragma once
-#include "task_record.h"
+#include "core/task_record.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>

@@ -1,14 +1,14 @@
 #include "clip_dialog.h"
 
-#include "app/fading_image_button.h"
-#include "app/hover_image.h"
-#include "app/pictures.h"
-#include "app/window_util.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/hover_image.h"
+#include "widgets/pictures.h"
+#include "widgets/window_util.h"
 #include "player/preview_logic.h"
 #include "player/seek_bar.h"
 #include "player/video_surface.h"
-#include "tasks/task_record.h"
-#include "tools/clip_time.h"
+#include "core/task_record.h"
+#include "core/clip_time.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "merge_dialog.h"
 
-#include "app/fading_image_button.h"
-#include "app/pictures.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/pictures.h"
 #include "tasks/task_pictures.h"
 
 #include <QEvent>

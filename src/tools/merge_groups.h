@@ -2,7 +2,7 @@
 // The merge dialog's bookkeeping as plain logic: the files that stand alone, the groups (merged
 // items) with their members in joining order, and the operations of the dialog's buttons. The
 // dialog only shows this state and maps its controls onto these calls.
-#include "tasks/task_record.h"
+#include "core/task_record.h"
 
 #include <QList>
 #include <QString>

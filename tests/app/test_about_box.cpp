@@ -1,5 +1,5 @@
 #include "app/about_box.h"
-#include "app/hover_image.h"
+#include "widgets/hover_image.h"
 
 #include <QApplication>
 #include <QDesktopServices>

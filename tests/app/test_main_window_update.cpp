@@ -1,6 +1,6 @@
 #include "../preferences/loopback_http_server.h"
-#include "app/ini_file.h"
-#include "app/message_box.h"
+#include "core/ini_file.h"
+#include "widgets/message_box.h"
 #include "app/startup.h"
 #include "preferences/preferences_dialog.h"
 

@@ -3,9 +3,9 @@
 // command line and of a second start, and SIGTERM while the preview plays.
 #include "media_fixtures.h"
 
-#include "app/fading_image_button.h"
+#include "widgets/fading_image_button.h"
 #include "app/main_window.h"
-#include "app/message_box.h"
+#include "widgets/message_box.h"
 #include "app/startup.h"
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"

@@ -3,7 +3,7 @@
 // after-done actions and the hand-over to the merge pass.
 #include "app/desktop_notifier.h"
 #include "app/main_window.h"
-#include "app/message_box.h"
+#include "widgets/message_box.h"
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
 #include "conversion/progress_text.h"

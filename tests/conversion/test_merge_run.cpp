@@ -4,7 +4,7 @@
 // are gone once the progress dialog has closed, whether the run completed, was stopped or its
 // joining pass failed.
 #include "app/main_window.h"
-#include "app/message_box.h"
+#include "widgets/message_box.h"
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
 #include "media_fixtures.h"

@@ -3,8 +3,8 @@
 #include "../tasks/main_window_fixture.h"
 #include "media_fixtures.h"
 
-#include "app/fading_image_button.h"
-#include "app/hover_image.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/hover_image.h"
 #include "player/preview_logic.h"
 #include "player/preview_panel.h"
 

@@ -1,6 +1,6 @@
-#include "app/fading_image_button.h"
-#include "app/ini_file.h"
-#include "app/settings.h"
+#include "widgets/fading_image_button.h"
+#include "core/ini_file.h"
+#include "core/settings.h"
 #include "preferences/preferences_dialog.h"
 
 #include <QApplication>

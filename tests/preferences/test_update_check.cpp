@@ -1,5 +1,5 @@
-#include "app/message_box.h"
-#include "app/settings.h"
+#include "widgets/message_box.h"
+#include "core/settings.h"
 #include "loopback_http_server.h"
 #include "preferences/preferences_dialog.h"
 #include "preferences/update_checker.h"

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "core/settings.h"
 #include "preferences/update_manifest.h"
 #include "preferences/update_schedule.h"
 

@@ -1,6 +1,6 @@
 // The profile picker, the quality boxes and the settings dialog, driven through real widgets on
 // the offscreen platform with a profile list of the test's own.
-#include "app/hover_image.h"
+#include "widgets/hover_image.h"
 #include "profiles/profile_controller.h"
 #include "profiles/profile_menu.h"
 #include "profiles/profile_settings_dialog.h"

@@ -1,8 +1,8 @@
 // The main window's profile start-up and what survives a restart, over the real media module
 // in a temporary program folder.
-#include "app/hover_image.h"
+#include "widgets/hover_image.h"
 #include "app/main_window.h"
-#include "app/message_box.h"
+#include "widgets/message_box.h"
 #include "app/startup.h"
 #include "media_fixtures.h"
 #include "profiles/profile_menu.h"

@@ -1,5 +1,5 @@
 // User profiles in "User.ini" and the recent list in "Setup.ini".
-#include "app/settings.h"
+#include "core/settings.h"
 #include "profiles/user_profiles.h"
 
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #pragma once
 // A real main window for tests: its program folder is a temporary folder that holds a link to
 // the built media module and a copy of the profile catalogue.
-#include "app/fading_image_button.h"
-#include "app/hover_image.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/hover_image.h"
 #include "app/main_window.h"
-#include "app/message_box.h"
+#include "widgets/message_box.h"
 #include "player/preview_panel.h"
 #include "player/video_surface.h"
 #include "preferences/preferences_dialog.h"

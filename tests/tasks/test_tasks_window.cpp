@@ -4,7 +4,7 @@
 #include "main_window_fixture.h"
 #include "media_fixtures.h"
 
-#include "app/fading_image_button.h"
+#include "widgets/fading_image_button.h"
 #include "tasks/media_filters.h"
 #include "tasks/media_info_dialog.h"
 

@@ -1,12 +1,12 @@
 // The clip dialog on the offscreen platform: its controls, the markers under the mouse and the
 // keyboard, typed times, the position buttons, playback of the range, and the task it edits.
 // Most cases drive a scripted player; one plays a generated file with the real one.
-#include "app/fading_image_button.h"
-#include "app/hover_image.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/hover_image.h"
 #include "fake_player.h"
 #include "media/media_impl.h"
 #include "media_fixtures.h"
-#include "tasks/task_record.h"
+#include "core/task_record.h"
 #include "tools/clip_dialog.h"
 
 #include <QLabel>

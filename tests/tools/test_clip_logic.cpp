@@ -2,7 +2,7 @@
 #include "tasks/task_model.h"
 #include "tools/clip_entry.h"
 #include "tools/clip_range.h"
-#include "tools/clip_time.h"
+#include "core/clip_time.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 // start applied after the input (Accuracy) or as a seek in the input (Speed).
 #include "../conversion/run_fixture.h"
 #include "app/main_window.h"
-#include "app/message_box.h"
+#include "widgets/message_box.h"
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
 #include "media/media_impl.h"

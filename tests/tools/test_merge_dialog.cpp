@@ -1,6 +1,6 @@
 // The merge dialog driven by mouse and keys on the offscreen platform: which buttons each
 // action enables, what the lists show, and the in-place rename.
-#include "app/fading_image_button.h"
+#include "widgets/fading_image_button.h"
 #include "tools/merge_dialog.h"
 
 #include <QApplication>

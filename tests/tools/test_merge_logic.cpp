@@ -3,8 +3,8 @@
 #include "../conversion/fake_engine.h"
 #include "conversion/options_builder.h"
 #include "tools/merge_groups.h"
-#include "tools/merge_join.h"
-#include "tools/merge_pass.h"
+#include "conversion/merge_join.h"
+#include "conversion/merge_pass.h"
 #include "tools/merge_tasks.h"
 
 #include <QDir>

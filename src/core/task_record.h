@@ -1,4 +1,6 @@
 #pragma once
+#include "core/output_params.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -7,7 +9,7 @@ namespace quillon {
 
 // The record behind every entry of the file list: a task on the top level, a merge member or a
 // detail line ("Clip", "StartTime = ...") below it. Times in microseconds, bit rates in bit/s.
-struct TaskRecord {
+struct TaskRecord : OutputParams {
     // Identity and source
     QString SourceFile;
     QString FileName; // column 0; the caption of a detail entry
@@ -27,25 +29,12 @@ struct TaskRecord {
     int SourceWidth = 0;
     int SourceHeight = 0;
 
-    // Profile values copied from the catalogue, then edited per task
+    // Profile values copied from the catalogue, then edited per task: the OutputParams base,
+    // and these
     QString FormatTag;
-    QString FileExt; // with its dot
-    int Width = 0;   // Width = Height = 0: audio-only output; -1: the source's size
-    int Height = 0;
-    QString AspectRatio;       // "Auto", "4:3", "16:9", "37:20", "47:20" or empty
-    int64_t Video_Bitrate = 0; // <= 0: engine default or constant quality (rate_modes.h)
-    double Frame_Rate = 0;     // <= 0: keep the source rate
-    int64_t Sample_Rate = 0;   // <= 0: keep
-    int64_t Audio_Bitrate = 0; // <= 0: engine default or VBR (rate_modes.h)
-    int Channels = 0;          // <= 0: keep
-    int Interpolation = 0;
-    int ResizeStyle = 0;
-    int Zoom = 0;
-    QString AudioEncoder; // "Default" or empty = engine default
-    QString VideoEncoder;
-    int Norm = 0;   // 0 auto, 1 PAL, 2 NTSC
-    int Volume = 0; // 0..255, -1 = unchanged
-    int Formate = 0;
+    QString FileExt;     // with its dot
+    QString AspectRatio; // "Auto", "4:3", "16:9", "37:20", "47:20" or empty
+    int Volume = 0;      // 0..255, -1 = unchanged
 
     // Tools
     bool EffectOn = false;

@@ -1,5 +1,5 @@
 #pragma once
-#include "tasks/task_record.h"
+#include "core/task_record.h"
 
 namespace quillon {
 

@@ -1,6 +1,6 @@
 #include "fading_image_button.h"
 
-#include "app/focus_frame.h"
+#include "widgets/focus_frame.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

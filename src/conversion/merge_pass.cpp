@@ -1,6 +1,6 @@
 #include "merge_pass.h"
 
-#include "tools/merge_join.h"
+#include "conversion/merge_join.h"
 
 namespace quillon {
 

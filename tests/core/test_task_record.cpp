@@ -1,5 +1,5 @@
 #include "tasks/task_model.h"
-#include "tasks/task_record.h"
+#include "core/task_record.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "hover_image.h"
 
-#include "app/focus_frame.h"
+#include "widgets/focus_frame.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

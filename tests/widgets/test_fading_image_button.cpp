@@ -1,5 +1,5 @@
-#include "app/fading_image_button.h"
-#include "app/hover_image.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/hover_image.h"
 
 #include <QAccessible>
 
