@@ -91,14 +91,6 @@ int weightedPercent(const QList<double>& weights, const QList<double>& fractions
     return sum > 0 ? int(std::lround(done / sum * 100)) : 0;
 }
 
-QString clockText(int64_t micros)
-{
-    const int64_t seconds = micros / 1000000;
-    return QString::asprintf("%.2lld:%.2lld:%.2lld", static_cast<long long>(seconds / 60 / 60),
-                             static_cast<long long>((seconds / 60) % 60),
-                             static_cast<long long>(seconds % 60));
-}
-
 double nextRemainingMicros(int gaugeMaximum, int gaugeValue, int64_t elapsedMicros, double previous)
 {
     const int d = gaugeMaximum - gaugeValue;
@@ -112,9 +104,7 @@ double nextRemainingMicros(int gaugeMaximum, int gaugeValue, int64_t elapsedMicr
 
 QString remainingText(double remainingMicros)
 {
-    if (!(remainingMicros >= 0) || !std::isfinite(remainingMicros) || remainingMicros > 9.0e18)
-        return QStringLiteral("??:??:??");
-    return clockText(static_cast<int64_t>(remainingMicros));
+    return clockTextOr(remainingMicros, u"??:??:??");
 }
 
 int progressPercent(int64_t positionUs, int64_t totalUs)

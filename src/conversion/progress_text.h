@@ -1,6 +1,9 @@
 #pragma once
 // Texts and numbers that the progress dialog, the tray icon and the run show: caption
-// shortening, clock texts, gauge percentages. Plain logic. Times in microseconds.
+// shortening, remaining time, gauge percentages (clocks are core/clock_text.h). Plain logic.
+// Times in microseconds.
+#include "core/clock_text.h"
+
 #include <QDir>
 #include <QString>
 #include <cstdint>
@@ -26,14 +29,11 @@ QString runningTasksCaption(const QList<int>& taskIndexes, int taskCount,
 // (0..1), rounded; 0 when nothing weighs.
 int weightedPercent(const QList<double>& weights, const QList<double>& fractions);
 
-// "hh:mm:ss" with at least two digits each; hours are not limited to two digits.
-QString clockText(int64_t micros);
-
 // Remaining time from the overall gauge: with d = maximum - value > 0 it is
 // Round(d / value x elapsed) (infinite while value is 0); otherwise `previous` is kept.
 double nextRemainingMicros(int gaugeMaximum, int gaugeValue, int64_t elapsedMicros,
                            double previous);
-// ClockText of a remaining time, or "??:??:??" when it is negative, infinite or too large.
+// clockText() of a remaining time, or "??:??:??" when it is negative, infinite or too large.
 QString remainingText(double remainingMicros);
 
 // Percent of the current engine task, Round(position / total x 100) within 0..100; -1 when

@@ -1,8 +1,17 @@
 #include "clip_entry.h"
 
-#include "player/preview_logic.h"
+#include "core/clock_text.h"
 
 namespace quillon {
+
+namespace {
+
+QString clipClock(int64_t micros)
+{
+    return clockText(micros, ClockFraction::Milliseconds);
+}
+
+} // namespace
 
 QModelIndex storeClipEntry(TaskModel& model, const QModelIndex& task)
 {
@@ -32,11 +41,9 @@ QModelIndex storeClipEntry(TaskModel& model, const QModelIndex& task)
     };
     const QModelIndex clip = model.appendNode(taskIndex, detail(caption), true, Qt::Checked);
     const TaskRecord& t = *model.record(taskIndex);
-    model.appendNode(clip, detail(QStringLiteral("StartTime = ") + formatPlayTime(t.ClipStart)),
-                     false);
-    model.appendNode(clip, detail(QStringLiteral("EndTime   = ") + formatPlayTime(t.ClipEnd)),
-                     false);
-    model.appendNode(clip, detail(QStringLiteral("TotalTime = ") + formatPlayTime(length)), false);
+    model.appendNode(clip, detail(QStringLiteral("StartTime = ") + clipClock(t.ClipStart)), false);
+    model.appendNode(clip, detail(QStringLiteral("EndTime   = ") + clipClock(t.ClipEnd)), false);
+    model.appendNode(clip, detail(QStringLiteral("TotalTime = ") + clipClock(length)), false);
     return clip;
 }
 

@@ -1,5 +1,7 @@
 #include "merge_tasks.h"
 
+#include "core/clock_text.h"
+
 #include <QFileInfo>
 #include <QSet>
 
@@ -47,14 +49,6 @@ std::optional<MergeSnapshot> snapshotForMerge(const TaskModel& model)
         snapshot.savedMergeTasks.append(*task);
     }
     return snapshot;
-}
-
-QString mergedDurationText(int64_t durationUs)
-{
-    const int64_t seconds = durationUs / 1000000;
-    return QString::asprintf("%.2lld:%.2lld:%.2lld", static_cast<long long>(seconds / 3600),
-                             static_cast<long long>(seconds / 60 % 60),
-                             static_cast<long long>(seconds % 60));
 }
 
 void rebuildListAfterMerge(TaskModel& model, const MergeGroups& result,
@@ -129,7 +123,7 @@ void rebuildListAfterMerge(TaskModel& model, const MergeGroups& result,
         }
         TaskRecord* made = model.record(entry);
         made->Duration = duration;
-        made->DurationText = mergedDurationText(duration);
+        made->DurationText = clockText(duration);
         made->HasVideo = hasVideo;
         made->SourceWidth = width;
         made->SourceHeight = height;

@@ -24,9 +24,6 @@ struct MergeSnapshot {
 // without showing the dialog).
 std::optional<MergeSnapshot> snapshotForMerge(const TaskModel& model);
 
-// "%.2d:%.2d:%.2d" of a time in microseconds; hours are not wrapped at 24.
-QString mergedDurationText(int64_t durationUs);
-
 struct MergeRebuildHooks {
     // The record of a file as adding it fills it (name, duration and size texts, duration and
     // stream facts, no profile), with task number `taskId`; nothing when the file cannot be

@@ -1,4 +1,4 @@
-// Caption shortening, clock texts, gauge percentages and the after-done plan.
+// Caption shortening, remaining-time texts, gauge percentages and the after-done plan.
 #include "conversion/after_done.h"
 #include "conversion/progress_text.h"
 
@@ -89,22 +89,6 @@ private slots:
         QFETCH(QList<double>, weights);
         QFETCH(QList<double>, fractions);
         QTEST(quillon::weightedPercent(weights, fractions), "expected");
-    }
-
-    void clockText_data()
-    {
-        QTest::addColumn<qint64>("micros");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("zero") << qint64(0) << "00:00:00";
-        QTest::newRow("below a second") << qint64(999999) << "00:00:00";
-        QTest::newRow("59 s") << qint64(59999999) << "00:00:59";
-        QTest::newRow("1 h 1 min 1 s") << qint64(3661000000) << "01:01:01";
-        QTest::newRow("hours not limited") << qint64(100) * 3600 * 1000000 << "100:00:00";
-    }
-    void clockText()
-    {
-        QFETCH(qint64, micros);
-        QTEST(quillon::clockText(micros), "expected");
     }
 
     void remaining_data()

@@ -1,10 +1,10 @@
 // The merge dialog's bookkeeping, the Merge command's work on the list and the joining record,
 // tested without windows.
 #include "../conversion/fake_engine.h"
-#include "conversion/options_builder.h"
-#include "tools/merge_groups.h"
 #include "conversion/merge_join.h"
 #include "conversion/merge_pass.h"
+#include "conversion/options_builder.h"
+#include "tools/merge_groups.h"
 #include "tools/merge_tasks.h"
 
 #include <QDir>
@@ -267,22 +267,6 @@ private slots:
         // A merge task without a name ends the command.
         model.record(m)->SourceFile.clear();
         QVERIFY(!snapshotForMerge(model));
-    }
-
-    void durationText_data()
-    {
-        QTest::addColumn<qint64>("us");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << qint64(0) << "00:00:00";
-        QTest::newRow("seconds cut") << qint64(9'999'999) << "00:00:09";
-        QTest::newRow("hours") << qint64(3725'500'000) << "01:02:05";
-        QTest::newRow("past a day") << qint64(90000) * 1'000'000 << "25:00:00";
-    }
-    void durationText()
-    {
-        QFETCH(qint64, us);
-        QFETCH(QString, text);
-        QCOMPARE(mergedDurationText(us), text);
     }
 
     // Untouched tasks keep place, number and settings; files taken out of a group follow them
