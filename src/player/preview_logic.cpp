@@ -6,18 +6,6 @@
 
 namespace quillon {
 
-QString formatPlayTime(int64_t us)
-{
-    const int64_t seconds = us / 1000000;
-    const int64_t hours = seconds / 60 / 60;
-    const int64_t minutes = (seconds / 60) % 60;
-    const int64_t secs = seconds % 60;
-    const int64_t ms = ((us % 1000000) * 1000) / 1000000;
-    return QString::asprintf("%.2lld:%.2lld:%.2lld.%.3lld", static_cast<long long>(hours),
-                             static_cast<long long>(minutes), static_cast<long long>(secs),
-                             static_cast<long long>(ms));
-}
-
 int playBarWidth(int sliderValue)
 {
     // nearbyint rounds halves to even in the default rounding mode.

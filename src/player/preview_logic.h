@@ -4,10 +4,6 @@
 
 namespace quillon {
 
-// A time in microseconds as "hh:mm:ss.mmm" (integer division throughout, hours not wrapped at
-// 24, so 100 hours and more take three digits). Zero gives "00:00:00.000".
-QString formatPlayTime(int64_t us);
-
 // Width of the filled part of the position track for slider value v: v - round(v * 0.11),
 // halves to even (a full slider of 270 gives 240).
 int playBarWidth(int sliderValue);

@@ -1,33 +1,26 @@
 #include "preview_panel.h"
 
-#include "widgets/fading_image_button.h"
-#include "widgets/hover_image.h"
-#include "widgets/message_box.h"
-#include "widgets/pictures.h"
-#include "widgets/window_util.h"
 #include "platform/shell.h"
+#include "player/player_transport.h"
 #include "player/preview_logic.h"
-#include "player/seek_bar.h"
 #include "player/video_surface.h"
 #include "preferences/preferences_dialog.h"
 #include "tasks/probe_report.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/message_box.h"
+#include "widgets/pictures.h"
+#include "widgets/window_util.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QProxyStyle>
-#include <QSlider>
-#include <QThread>
-
-using quillon::media::PlayState;
+#include <exception>
 
 namespace {
 
 const char* const kSnapshotFailed = QT_TRANSLATE_NOOP(
     "PreviewPanel", "Can not found specified folder, picture has not been saved.");
-const char* const kZeroTime = "00:00:00.000";
-constexpr int kSeekWaitPasses = 100;
-constexpr int kSeekWaitStepMs = 10;
+const char* const kPreviewFailed =
+    QT_TRANSLATE_NOOP("PreviewPanel", "The file can not be previewed.");
 
 // The panel's top-left corner in the client area; the controls below are placed in client
 // coordinates and moved by it.
@@ -80,36 +73,20 @@ PreviewPanel::PreviewPanel(quillon::media::MediaSet& media, QWidget* parent)
     setObjectName(QStringLiteral("previewPanel"));
     setGeometry(placement());
     createControls();
-    connectControls();
-    if (quillon::media::MediaPlayer* player = m_media.player.get()) {
-        player->OnFileOpen = [this](int64_t d, int fw, int fh, int sw, int sh) {
-            if (m_borrower)
-                m_borrower->playerFileOpened(d, fw, fh, sw, sh);
-            else
-                onPlayerFileOpened(d, fw, fh, sw, sh);
-        };
-        player->OnPosition = [this](int64_t pts) {
-            if (m_borrower)
-                m_borrower->playerPositionChanged(pts);
-            else
-                onPlayerPosition(pts);
-        };
-        player->OnState = [this](PlayState state) {
-            if (m_borrower)
-                m_borrower->playerStateChanged(state);
-            else
-                onPlayerState(state);
-        };
-    }
+    m_transport->attach(m_media.player.get());
+    connect(m_transport, &PlayerTransport::stateChanged, this, [this](TransportState state) {
+        m_snapshotButton->setEnabled(state == TransportState::Playing ||
+                                     state == TransportState::Paused);
+    });
+    connect(m_snapshotButton, &FadingImageButton::clicked, this, &PreviewPanel::takeSnapshot);
+    connect(m_openSnapshotFolderButton, &FadingImageButton::clicked, this,
+            &PreviewPanel::openSnapshotFolder);
 }
 
 PreviewPanel::~PreviewPanel()
 {
-    if (quillon::media::MediaPlayer* player = m_media.player.get()) {
-        player->OnFileOpen = nullptr;
-        player->OnPosition = nullptr;
-        player->OnState = nullptr;
-    }
+    if (!m_playerLent)
+        m_transport->detach();
 }
 
 void PreviewPanel::createControls()
@@ -127,134 +104,116 @@ void PreviewPanel::createControls()
     m_surface->setGeometry(m_videoArea->rect());
     m_surface->show();
 
-    m_playButton = MakeButton(this, QStringLiteral("playButton"), QStringLiteral("play"), 9, 243);
-    m_pauseButton =
-        MakeButton(this, QStringLiteral("pauseButton"), QStringLiteral("pause"), 39, 243);
-    m_stopButton = MakeButton(this, QStringLiteral("stopButton"), QStringLiteral("stop"), 69, 243);
+    PlayerTransport::Layout layout;
+    layout.playAt = InClient(9, 243, 0, 0).topLeft();
+    layout.pauseAt = InClient(39, 243, 0, 0).topLeft();
+    layout.stopAt = InClient(69, 243, 0, 0).topLeft();
+    layout.soundAt = InClient(177, 245, 20, 18);
+    layout.volumeAt = InClient(200, 245, 84, 18);
+    layout.sliderAt = InClient(12, 262, 270, 21);
+    layout.sliderMaximum = 270;
+    layout.barWidth = &quillon::playBarWidth;
+    layout.positionLabelAt = InClient(70, 286, 80, 16);
+    layout.separatorAt = InClient(153, 286, 8, 16);
+    layout.durationLabelAt = InClient(164, 286, 80, 16);
+    layout.playName = tr("Play");
+    layout.playToolTip = tr("Play the selected file");
+    layout.pauseName = tr("Pause");
+    layout.stopName = tr("Stop");
+    layout.muteName = tr("Mute");
+    layout.soundOnName = tr("Sound on");
+    layout.volumeName = tr("Volume");
+    layout.positionName = tr("Position");
+    m_transport = new PlayerTransport(this, layout, m_surface, m_videoArea);
+
+    // Keyboard order as created: the transport's buttons, the snapshot buttons, sound and
+    // volume, the position slider.
+    m_transport->addButtons();
     m_snapshotButton =
         MakeButton(this, QStringLiteral("snapshotButton"), QStringLiteral("shot"), 99, 243);
     m_openSnapshotFolderButton = MakeButton(this, QStringLiteral("openSnapshotFolderButton"),
                                             QStringLiteral("open_folder"), 129, 243, true);
-    m_playButton->setActionText(tr("Play"), tr("Play the selected file"));
-    m_pauseButton->setActionText(tr("Pause"));
-    m_stopButton->setActionText(tr("Stop"));
     m_snapshotButton->setActionText(tr("Snapshot"), tr("Save the picture shown as a snapshot"));
     m_openSnapshotFolderButton->setActionText(tr("Open Snapshot Folder"));
-    setTransport(false, false, false, false);
-
-    m_soundOnImage = new HoverImage(this);
-    m_soundOnImage->setObjectName(QStringLiteral("soundOnImage"));
-    m_soundOnImage->setPixmap(quillon::loadPicture(QStringLiteral("sound_on"), QSize(20, 18)));
-    m_soundOnImage->setGeometry(InClient(177, 245, 20, 18));
-    m_soundOnImage->setActionText(tr("Mute"));
-    m_soundOffImage = new HoverImage(this);
-    m_soundOffImage->setObjectName(QStringLiteral("soundOffImage"));
-    m_soundOffImage->setPixmap(quillon::loadPicture(QStringLiteral("sound_off"), QSize(20, 18)));
-    m_soundOffImage->setGeometry(InClient(177, 245, 20, 18));
-    m_soundOffImage->setActionText(tr("Sound on"));
-    m_soundOffImage->hide();
-    m_soundOffImage->raise();
-    m_volumeSlider = new QSlider(Qt::Horizontal, this);
-    m_volumeSlider->setObjectName(QStringLiteral("volumeSlider"));
-    m_volumeSlider->setGeometry(InClient(200, 245, 84, 18));
-    m_volumeSlider->setAccessibleName(tr("Volume"));
-    m_volumeSlider->setRange(0, 128);
-    m_volumeSlider->setValue(128);
-    m_volumeSlider->setEnabled(false);
-
-    m_positionSlider = new QSlider(Qt::Horizontal, this);
-    m_positionSlider->setObjectName(QStringLiteral("positionSlider"));
-    m_positionSlider->setGeometry(InClient(12, 262, 270, 21));
-    m_positionSlider->setAccessibleName(tr("Position"));
-    m_positionSlider->setRange(0, 270);
-    m_positionSlider->setSingleStep(1);
-    m_positionSlider->setEnabled(false);
-    m_positionSlider->setTracking(true);
-    m_positionBar = quillon::attachSeekBar(m_positionSlider);
-
-    m_positionLabel = MakeLabel(this, QStringLiteral("positionLabel"),
-                                QString::fromLatin1(kZeroTime), 70, 286, 80);
-    m_positionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    MakeLabel(this, QStringLiteral("timeSeparatorLabel"), QStringLiteral("/"), 153, 286, 8);
-    m_durationLabel = MakeLabel(this, QStringLiteral("durationLabel"),
-                                QString::fromLatin1(kZeroTime), 164, 286, 80);
+    m_snapshotButton->setEnabled(false);
+    m_transport->addSoundControls();
+    m_transport->addSeekBar();
+    m_transport->addTimeLabels();
 }
 
-void PreviewPanel::connectControls()
+QString PreviewPanel::currentFile() const
 {
-    connect(m_playButton, &FadingImageButton::clicked, this, &PreviewPanel::play);
-    connect(m_pauseButton, &FadingImageButton::clicked, this, &PreviewPanel::pause);
-    connect(m_stopButton, &FadingImageButton::clicked, this, &PreviewPanel::stop);
-    connect(m_snapshotButton, &FadingImageButton::clicked, this, &PreviewPanel::takeSnapshot);
-    connect(m_openSnapshotFolderButton, &FadingImageButton::clicked, this,
-            &PreviewPanel::openSnapshotFolder);
-    connect(m_volumeSlider, &QSlider::valueChanged, this, &PreviewPanel::onVolumeChanged);
-    connect(m_soundOnImage, &HoverImage::clicked, this, &PreviewPanel::mute);
-    connect(m_soundOffImage, &HoverImage::clicked, this, &PreviewPanel::unmute);
-    connect(m_positionSlider, &QSlider::valueChanged, this, &PreviewPanel::onSliderMoved);
-    // The press is seen before the slider moves its handle; the release after it has.
-    new quillon::EventHook(m_positionSlider, [this](QEvent* event) {
-        if (event->type() == QEvent::MouseButtonPress &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            m_positionSlider->isEnabled())
-            m_sliderMouseDown = true;
-        else if (event->type() == QEvent::MouseButtonRelease &&
-                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-                 m_sliderMouseDown) {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_sliderMouseDown = false;
-                    onSliderReleased();
-                },
-                Qt::QueuedConnection);
-        }
-    });
+    return m_transport->file();
 }
 
-void PreviewPanel::setPositionBarWidth(int width)
+int64_t PreviewPanel::durationUs() const
 {
-    m_positionBar->resize(width, m_positionBar->height());
+    return m_transport->durationUs();
 }
 
-void PreviewPanel::setTransport(bool play, bool pause, bool stop, bool snapshot)
+bool PreviewPanel::seeking() const
 {
-    m_playButton->setEnabled(play);
-    m_pauseButton->setEnabled(pause);
-    m_stopButton->setEnabled(stop);
-    m_snapshotButton->setEnabled(snapshot);
+    return m_transport->seeking();
 }
 
-quillon::media::MediaPlayer* PreviewPanel::lendPlayer(PlayerEventSink* borrower)
+bool PreviewPanel::resumesAfterSeek() const
 {
-    m_borrower = borrower;
-    return m_media.player.get();
+    return m_transport->resumesAfterSeek();
+}
+
+quillon::media::MediaPlayer* PreviewPanel::lendPlayer()
+{
+    quillon::media::MediaPlayer* player = m_transport->player();
+    m_transport->detach();
+    m_playerLent = player != nullptr;
+    return player;
 }
 
 void PreviewPanel::takePlayerBack()
 {
-    m_borrower = nullptr;
+    if (!m_playerLent)
+        return;
+    m_playerLent = false;
+    m_transport->attach(m_media.player.get());
+}
+
+void PreviewPanel::reportFailure(const QString& reason)
+{
+    QString text = tr(kPreviewFailed);
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    quillon::showMessage(this, quillon::MessageKind::Error, text);
 }
 
 // ---- what the list asks for
 
 void PreviewPanel::showFile(const QString& file)
 {
-    if (file != m_currentFile) {
-        BusyCursor busy;
-        try {
-            QString duration;
+    if (file != currentFile()) {
+        bool failed = false;
+        QString reason;
+        {
+            BusyCursor busy;
             quillon::media::MediaProbe* probe = m_media.probe.get();
-            if (probe && probe->open(file))
-                duration = quillon::reportDurationLabel(probe->report());
-            else if (probe)
-                probe->close();
-            m_durationLabel->setText(duration);
-            m_currentFile = file;
-            if (m_media.player)
-                m_media.player->stop(false);
-            setTransport(true, false, false, false);
-        } catch (...) {
+            try {
+                QString duration;
+                if (probe && probe->open(file))
+                    duration = quillon::reportDurationLabel(probe->report());
+                else if (probe)
+                    probe->close();
+                m_transport->setDurationText(duration);
+                m_transport->setFile(file);
+            } catch (const std::exception& e) {
+                failed = true;
+                reason = QString::fromLocal8Bit(e.what());
+            } catch (...) {
+                failed = true;
+                reason = probe ? probe->lastError() : QString();
+            }
+        }
+        // Shown with the normal cursor; the file stays unloaded.
+        if (failed) {
+            reportFailure(reason);
             return;
         }
     }
@@ -263,19 +222,12 @@ void PreviewPanel::showFile(const QString& file)
 
 void PreviewPanel::setDurationText(const QString& text)
 {
-    m_durationLabel->setText(text);
+    m_transport->setDurationText(text);
 }
 
 void PreviewPanel::unloadFile()
 {
-    if (m_media.player)
-        m_media.player->stop(false);
-    m_currentFile.clear();
-    m_positionSlider->setValue(0);
-    setPositionBarWidth(1);
-    setTransport(false, false, false, false);
-    m_positionSlider->setEnabled(false);
-    m_volumeSlider->setEnabled(false);
+    m_transport->unload();
 }
 
 void PreviewPanel::stopPlayback()
@@ -286,64 +238,29 @@ void PreviewPanel::stopPlayback()
 
 void PreviewPanel::resetTimes()
 {
-    m_durationLabel->setText(QString::fromLatin1(kZeroTime));
-    m_positionLabel->setText(QString::fromLatin1(kZeroTime));
+    m_transport->resetTimes();
 }
 
 void PreviewPanel::resetControls()
 {
-    if (m_media.player)
-        m_media.player->stop(true);
-    m_positionSlider->setValue(0);
-    setPositionBarWidth(1);
-    setTransport(false, false, false, false);
-    m_positionSlider->setEnabled(false);
-    m_volumeSlider->setEnabled(false);
+    m_transport->disable();
 }
 
 // ---- buttons
 
 void PreviewPanel::play()
 {
-    quillon::media::MediaPlayer* player = m_media.player.get();
-    if (m_currentFile.isEmpty() || !player)
-        return;
-    if (player->openedFileName() != m_currentFile ||
-        (player->videoStreamIndex() == -1 && player->audioStreamIndex() == -1)) {
-        try {
-            player->stop(true);
-            player->setScreenWidth(0);
-            player->setScreenHeight(0);
-            player->setVideoFilter(QString());
-            if (!player->open(m_currentFile, m_surface, false)) {
-                // Nothing opened, so no stop will be reported: go back to the stopped state
-                // here, with Play ready for another try.
-                onPlayerState(PlayState::psStop);
-                return;
-            }
-        } catch (...) {
-            QApplication::beep();
-            onPlayerState(PlayState::psStop);
-            return;
-        }
-    } else {
-        player->resume();
-    }
-    m_positionSlider->setEnabled(true);
-    m_videoArea->show();
-    setTransport(false, true, true, true);
+    m_transport->play();
 }
 
 void PreviewPanel::pause()
 {
-    if (m_media.player)
-        m_media.player->pause();
+    m_transport->pause();
 }
 
 void PreviewPanel::stop()
 {
-    if (m_media.player)
-        m_media.player->stop(true);
+    m_transport->stop();
 }
 
 void PreviewPanel::takeSnapshot()
@@ -379,133 +296,12 @@ void PreviewPanel::openSnapshotFolder()
         quillon::platform::shellOpen(m_preferences->snapshotFolder());
 }
 
-void PreviewPanel::onVolumeChanged()
-{
-    if (m_media.player)
-        m_media.player->setAudioVolume(m_volumeSlider->value());
-}
-
 void PreviewPanel::mute()
 {
-    // Only the picture shown takes part in the Tab order; the keyboard focus moves across.
-    const bool focused = m_soundOnImage->hasFocus();
-    m_soundOffImage->show();
-    m_soundOffImage->raise();
-    m_soundOnImage->hide();
-    if (focused)
-        m_soundOffImage->setFocus(Qt::TabFocusReason);
-    if (m_media.player)
-        m_media.player->setMute(true);
+    m_transport->mute();
 }
 
 void PreviewPanel::unmute()
 {
-    const bool focused = m_soundOffImage->hasFocus();
-    m_soundOnImage->show();
-    m_soundOffImage->hide();
-    if (focused)
-        m_soundOnImage->setFocus(Qt::TabFocusReason);
-    if (m_media.player)
-        m_media.player->setMute(false);
-}
-
-// ---- player events
-
-void PreviewPanel::onPlayerFileOpened(int64_t durationUs, int, int, int, int)
-{
-    setEnabled(false);
-    m_durationLabel->setText(quillon::formatPlayTime(durationUs));
-    m_durationUs = durationUs;
-    if (m_media.player)
-        m_volumeSlider->setValue(m_media.player->audioVolume());
-    m_volumeSlider->setEnabled(true);
-    m_positionSlider->setValue(0);
-    setPositionBarWidth(0);
-    m_positionSlider->setEnabled(true);
-    setTransport(true, false, false, false);
-    setEnabled(true);
-}
-
-void PreviewPanel::onPlayerPosition(int64_t ptsUs)
-{
-    if (m_durationUs <= 0)
-        return;
-    if (!m_sliderMouseDown && !m_seekDragging)
-        m_positionSlider->setValue(
-            quillon::sliderValueFor(ptsUs, m_durationUs, m_positionSlider->maximum()));
-    m_positionLabel->setText(quillon::formatPlayTime(ptsUs));
-}
-
-void PreviewPanel::onPlayerState(PlayState state)
-{
-    quillon::media::MediaPlayer* player = m_media.player.get();
-    switch (state) {
-    case PlayState::psPause:
-    case PlayState::psStep:
-        setTransport(true, false, true, true);
-        break;
-    case PlayState::psStop:
-        // A stop reported while a file is open belongs to a file closed before it: the stop
-        // event arrives queued, after the next open may already have run.
-        if (player && (player->videoStreamIndex() != -1 || player->audioStreamIndex() != -1))
-            break;
-        setTransport(!m_currentFile.isEmpty(), false, false, false);
-        m_positionLabel->setText(QString::fromLatin1(kZeroTime));
-        m_positionSlider->setEnabled(false);
-        m_positionSlider->setValue(0);
-        setPositionBarWidth(1);
-        m_surface->clearNow();
-        break;
-    case PlayState::psEnd:
-        if (player) {
-            player->seek(0, 0);
-            player->pause();
-        }
-        break;
-    case PlayState::psPlay:
-    case PlayState::psResume:
-        break;
-    }
-}
-
-// ---- seeking
-
-void PreviewPanel::onSliderMoved(int value)
-{
-    setPositionBarWidth(quillon::playBarWidth(value));
-    if (!m_sliderMouseDown)
-        return;
-    quillon::media::MediaPlayer* player = m_media.player.get();
-    if (!player)
-        return;
-    if (!player->isPaused()) {
-        player->pause();
-        m_resumeAfterSeek = true;
-    }
-    m_seekDragging = true;
-    player->seek(0, quillon::seekPositionFor(m_durationUs, value, m_positionSlider->maximum()));
-    m_positionSlider->update();
-}
-
-void PreviewPanel::onSliderReleased()
-{
-    if (!m_seekDragging)
-        return;
-    quillon::media::MediaPlayer* player = m_media.player.get();
-    const QString before = m_positionLabel->text();
-    if (player)
-        player->seek(0, quillon::seekPositionFor(m_durationUs, m_positionSlider->value(),
-                                                 m_positionSlider->maximum()));
-    // Wait for the new position to show, at most about one second; events keep flowing.
-    for (int pass = 0; pass < kSeekWaitPasses && m_positionLabel->text() == before; ++pass) {
-        QCoreApplication::processEvents();
-        QThread::msleep(kSeekWaitStepMs);
-    }
-    if (m_resumeAfterSeek) {
-        if (player)
-            player->resume();
-        setTransport(false, true, true, true);
-        m_resumeAfterSeek = false;
-    }
-    m_seekDragging = false;
+    m_transport->unmute();
 }

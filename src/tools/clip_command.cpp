@@ -26,7 +26,7 @@ void ClipCommand::run()
         return;
 
     m_preview->stop();
-    quillon::media::MediaPlayer* player = m_preview->lendPlayer(m_dialog);
+    quillon::media::MediaPlayer* player = m_preview->lendPlayer();
     if (!player)
         return;
     m_dialog->setPlayer(player);

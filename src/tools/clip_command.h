@@ -7,8 +7,9 @@ class TaskListPanel;
 
 // The clip command of the main window (the Clip button, Tools › Clip and the list's "Add Clip"):
 // runs the clip dialog for the task of the first selected entry, lending it the preview's
-// player, and on OK turns the task's clip on and shows it as a "Clip" entry under the task,
-// selected and expanded. Merge tasks are never trimmed. UI thread.
+// player (the dialog's transport takes the player's events while it shows), and on OK turns the
+// task's clip on and shows it as a "Clip" entry under the task, selected and expanded. Merge tasks
+// are never trimmed. UI thread.
 class ClipCommand : public QObject {
     Q_OBJECT
 public:

@@ -1,30 +1,23 @@
 #include "clip_dialog.h"
 
-#include "widgets/fading_image_button.h"
-#include "widgets/hover_image.h"
-#include "widgets/pictures.h"
-#include "widgets/window_util.h"
-#include "player/preview_logic.h"
-#include "player/seek_bar.h"
-#include "player/video_surface.h"
-#include "core/task_record.h"
 #include "core/clip_time.h"
+#include "core/clock_text.h"
+#include "core/task_record.h"
+#include "player/player_transport.h"
+#include "player/video_surface.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/pictures.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
-#include <QSlider>
-#include <QThread>
 #include <functional>
 
 using quillon::ClipRange;
-using quillon::media::PlayState;
 
 // A range marker under the position slider: dragged with the mouse, and moved one pixel by the
 // left and right arrow keys while it has the focus (a dotted frame shows the focus).
@@ -68,9 +61,17 @@ protected:
 
 namespace {
 
-const char* const kZeroTime = "00:00:00.000";
-constexpr int kSeekWaitPasses = 100;
-constexpr int kSeekWaitStepMs = 10;
+QString timeText(int64_t micros)
+{
+    return quillon::clockText(micros, quillon::ClockFraction::Milliseconds);
+}
+
+// Restores the normal cursor when a busy stretch ends, however it ends.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
 {
@@ -109,7 +110,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text,
 QLineEdit* makeTimeEdit(QWidget* parent, const char* name, const QString& accessibleName,
                         const QRect& geometry)
 {
-    auto* edit = new QLineEdit(QString::fromLatin1(kZeroTime), parent);
+    auto* edit = new QLineEdit(timeText(0), parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setAccessibleName(accessibleName);
     edit->setGeometry(geometry);
@@ -144,45 +145,33 @@ void ClipDialog::createControls()
     m_display->setObjectName(QStringLiteral("clipDisplay"));
     m_display->setGeometry(m_displayPanel->rect());
 
-    // Position and duration, sound.
-    m_positionLabel =
-        makeLabel(this, "positionLabel", QString::fromLatin1(kZeroTime), QRect(22, 312, 80, 16));
-    m_positionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    makeLabel(this, "timeSeparatorLabel", QStringLiteral("/"), QRect(106, 312, 8, 16));
-    m_durationLabel =
-        makeLabel(this, "durationLabel", QString::fromLatin1(kZeroTime), QRect(116, 312, 80, 16));
-    m_soundOn = new HoverImage(this);
-    m_soundOn->setObjectName(QStringLiteral("soundOnImage"));
-    m_soundOn->setPixmap(quillon::loadPicture(QStringLiteral("sound_on"), QSize(20, 18)));
-    m_soundOn->setGeometry(316, 311, 20, 18);
-    m_soundOn->setAccessibleName(tr("Mute"));
-    m_soundOn->setToolTip(tr("Mute"));
-    m_soundOff = new HoverImage(this);
-    m_soundOff->setObjectName(QStringLiteral("soundOffImage"));
-    m_soundOff->setPixmap(quillon::loadPicture(QStringLiteral("sound_off"), QSize(20, 18)));
-    m_soundOff->setGeometry(316, 311, 20, 18);
-    m_soundOff->setAccessibleName(tr("Sound on"));
-    m_soundOff->setToolTip(tr("Sound on"));
-    m_soundOff->hide();
-    m_volume = new QSlider(Qt::Horizontal, this);
-    m_volume->setObjectName(QStringLiteral("volumeSlider"));
-    m_volume->setAccessibleName(tr("Volume"));
-    m_volume->setGeometry(340, 311, 89, 18);
-    m_volume->setRange(0, 128);
-    m_volume->setValue(128);
-    m_volume->setEnabled(false);
+    // The transport's position and duration, sound, and position slider with its filled bar;
+    // its buttons come after the range's controls in the keyboard order.
+    PlayerTransport::Layout layout;
+    layout.positionLabelAt = QRect(22, 312, 80, 16);
+    layout.separatorAt = QRect(106, 312, 8, 16);
+    layout.durationLabelAt = QRect(116, 312, 80, 16);
+    layout.soundAt = QRect(316, 311, 20, 18);
+    layout.volumeAt = QRect(340, 311, 89, 18);
+    layout.sliderAt = QRect(22, 334, 407, 21);
+    layout.sliderMaximum = kSliderMaximum;
+    layout.barWidth = &quillon::clipPlayBarWidth;
+    layout.playAt = QPoint(22, 462);
+    layout.pauseAt = QPoint(54, 462);
+    layout.stopAt = QPoint(86, 462);
+    layout.playName = tr("Play");
+    layout.pauseName = tr("Pause");
+    layout.stopName = tr("Stop");
+    layout.muteName = tr("Mute");
+    layout.soundOnName = tr("Sound on");
+    layout.volumeName = tr("Volume");
+    layout.positionName = tr("Position");
+    m_transport = new PlayerTransport(this, layout, m_display, m_displayPanel);
+    m_transport->addTimeLabels();
+    m_transport->addSoundControls();
+    m_transport->addSeekBar();
 
-    // Position slider with its filled bar, the range bar and the two markers below it.
-    m_positionSlider = new QSlider(Qt::Horizontal, this);
-    m_positionSlider->setObjectName(QStringLiteral("positionSlider"));
-    m_positionSlider->setAccessibleName(tr("Position"));
-    m_positionSlider->setGeometry(22, 334, 407, 21);
-    m_positionSlider->setRange(0, kSliderMaximum);
-    m_positionSlider->setSingleStep(1);
-    m_positionSlider->setTracking(true);
-    m_positionSlider->setEnabled(false);
-    m_positionBar = quillon::attachSeekBar(m_positionSlider);
-
+    // The range bar and the two markers below the position slider.
     m_rangeBar = new QLabel(this);
     m_rangeBar->setObjectName(QStringLiteral("rangeBar"));
     m_rangeBar->setGeometry(ClipRange::kResetBarLeft, 358, ClipRange::kResetBarWidth, 5);
@@ -221,16 +210,13 @@ void ClipDialog::createControls()
     m_setEndButton = makeImageButton(this, "setEndButton", "set_end",
                                      tr("Set end at current position"), QPoint(214, 420));
     makeLabel(this, "lengthCaptionLabel", tr("Length:"), QRect(272, 391, 48, 18));
-    m_lengthLabel =
-        makeLabel(this, "lengthLabel", QString::fromLatin1(kZeroTime), QRect(322, 391, 100, 18));
+    m_lengthLabel = makeLabel(this, "lengthLabel", timeText(0), QRect(322, 391, 100, 18));
     m_lengthLabel->setAccessibleName(tr("Length of the range"));
     m_resetButton =
         makeButton(this, "resetButton", tr("Reset"), tr("Reset"), QRect(339, 418, 82, 24));
 
     // Playback.
-    m_playButton = makeImageButton(this, "playButton", "play", tr("Play"), QPoint(22, 462));
-    m_pauseButton = makeImageButton(this, "pauseButton", "pause", tr("Pause"), QPoint(54, 462));
-    m_stopButton = makeImageButton(this, "stopButton", "stop", tr("Stop"), QPoint(86, 462));
+    m_transport->addButtons();
     m_playRangeButton = makeImageButton(this, "playRangeButton", "play_range",
                                         tr("Play selected range"), QPoint(118, 462));
 
@@ -271,31 +257,22 @@ void ClipDialog::createControls()
     connect(m_resetButton, &QPushButton::clicked, this, &ClipDialog::onResetClicked);
     connect(m_setStartButton, &FadingImageButton::clicked, this, &ClipDialog::onSetStartClicked);
     connect(m_setEndButton, &FadingImageButton::clicked, this, &ClipDialog::onSetEndClicked);
-    connect(m_playButton, &FadingImageButton::clicked, this, &ClipDialog::onPlayClicked);
     connect(m_playRangeButton, &FadingImageButton::clicked, this, &ClipDialog::onPlayRangeClicked);
-    connect(m_pauseButton, &FadingImageButton::clicked, this, &ClipDialog::onPauseClicked);
-    connect(m_stopButton, &FadingImageButton::clicked, this, &ClipDialog::onStopClicked);
-    connect(m_volume, &QSlider::valueChanged, this, &ClipDialog::onVolumeChanged);
-    connect(m_soundOn, &HoverImage::clicked, this, &ClipDialog::onSoundOnClicked);
-    connect(m_soundOff, &HoverImage::clicked, this, &ClipDialog::onSoundOffClicked);
-    connect(m_positionSlider, &QSlider::valueChanged, this, &ClipDialog::onPositionSliderChanged);
-    // The press is seen before the slider moves its handle; the release after it has.
-    new quillon::EventHook(m_positionSlider, [this](QEvent* event) {
-        if (event->type() == QEvent::MouseButtonPress &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            m_positionSlider->isEnabled()) {
-            m_sliderMouseDown = true;
-        } else if (event->type() == QEvent::MouseButtonRelease &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-                   m_sliderMouseDown) {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_sliderMouseDown = false;
-                    onPositionSliderReleased();
-                },
-                Qt::QueuedConnection);
-        }
+
+    // The range's controls follow the transport.
+    connect(m_transport, &PlayerTransport::fileOpened, this, &ClipDialog::onFileOpened);
+    connect(m_transport, &PlayerTransport::positionChanged, this, &ClipDialog::onPositionChanged);
+    connect(m_transport, &PlayerTransport::stateChanged, this, [this](TransportState state) {
+        if (state == TransportState::Paused)
+            m_playRangeButton->setEnabled(true);
+    });
+    connect(m_transport, &PlayerTransport::resumedAfterSeek, this,
+            [this] { m_playRangeButton->setEnabled(false); });
+    connect(m_transport, &PlayerTransport::playRequested, this,
+            [this] { m_playSelection = false; });
+    connect(m_transport, &PlayerTransport::stopRequested, this, [this] {
+        m_setStartButton->setEnabled(false);
+        m_setEndButton->setEnabled(false);
     });
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -303,7 +280,7 @@ void ClipDialog::createControls()
 
 void ClipDialog::setPlayer(quillon::media::MediaPlayer* player)
 {
-    m_player = player;
+    m_transport->attach(player);
 }
 
 void ClipDialog::setTask(quillon::TaskRecord* task)
@@ -354,18 +331,12 @@ void ClipDialog::openSource()
         return;
     m_opening = true;
     m_openedSinceShow = true;
-    QCoreApplication::processEvents();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-
     bool opened = false;
-    if (m_player && m_task) {
-        m_player->stop(true);
-        m_player->setScreenWidth(0);
-        m_player->setScreenHeight(0);
-        // playerFileOpened() has set the duration when open() returns.
-        opened = m_player->open(m_task->SourceFile, m_display, true);
+    if (m_transport->player() && m_task) {
+        BusyCursor busy;
+        // The duration is known (the transport has it) when the file is open.
+        opened = m_transport->openPaused(m_task->SourceFile);
     }
-    QApplication::restoreOverrideCursor();
     m_opening = false;
     if (!opened) {
         reject();
@@ -384,79 +355,24 @@ void ClipDialog::openSource()
     m_setStartButton->setEnabled(false);
     m_setEndButton->setEnabled(false);
     // The player is shared: show the sound state it has now.
-    m_soundOff->setVisible(m_player->mute());
-    if (m_player->mute())
-        m_soundOff->raise();
+    m_transport->showPlayerSound();
 }
 
-// ---- player events
+// ---- the transport's events
 
-void ClipDialog::playerFileOpened(int64_t durationUs, int, int, int, int)
+void ClipDialog::onFileOpened(int64_t durationUs)
 {
-    m_durationLabel->setText(quillon::formatPlayTime(durationUs));
     m_range.setDuration(durationUs);
-    if (m_player)
-        m_volume->setValue(m_player->audioVolume());
-    m_volume->setEnabled(true);
-    setPlayBar(0);
-    m_positionSlider->setValue(0);
-    m_positionSlider->setEnabled(true);
-    m_playButton->setEnabled(true);
     m_playRangeButton->setEnabled(false);
-    m_pauseButton->setEnabled(false);
-    m_stopButton->setEnabled(false);
     m_setEndButton->setEnabled(false);
 }
 
-void ClipDialog::playerPositionChanged(int64_t ptsUs)
+void ClipDialog::onPositionChanged(int64_t ptsUs)
 {
-    const int64_t duration = m_range.duration();
-    if (duration <= 0)
-        return;
-    m_positionLabel->setText(quillon::formatPlayTime(ptsUs));
-    if (!m_sliderMouseDown && !m_seekDragging)
-        m_positionSlider->setValue(
-            quillon::sliderValueFor(ptsUs, duration, m_positionSlider->maximum()));
-    if (m_playSelection && ptsUs >= m_range.selEnd() && m_player)
-        m_player->pause();
+    if (m_playSelection && ptsUs >= m_range.selEnd())
+        m_transport->pause();
     m_setEndButton->setEnabled(ptsUs > m_range.selStart());
     m_setStartButton->setEnabled(ptsUs < m_range.selEnd());
-}
-
-void ClipDialog::playerStateChanged(PlayState state)
-{
-    switch (state) {
-    case PlayState::psPause:
-    case PlayState::psStep:
-        m_playButton->setEnabled(true);
-        m_playRangeButton->setEnabled(true);
-        m_pauseButton->setEnabled(false);
-        m_stopButton->setEnabled(true);
-        break;
-    case PlayState::psStop:
-        // A stop reported while a file is open belongs to the file closed before it: the event
-        // arrives queued, after the next open may already have run.
-        if (m_player && (m_player->videoStreamIndex() != -1 || m_player->audioStreamIndex() != -1))
-            break;
-        m_display->clearNow();
-        m_playButton->setEnabled(true);
-        m_pauseButton->setEnabled(false);
-        m_stopButton->setEnabled(false);
-        m_positionLabel->setText(QString::fromLatin1(kZeroTime));
-        m_positionSlider->setEnabled(false);
-        m_positionSlider->setValue(0);
-        setPlayBar(1);
-        break;
-    case PlayState::psEnd:
-        if (m_player) {
-            m_player->seek(0, 0);
-            m_player->pause();
-        }
-        break;
-    case PlayState::psPlay:
-    case PlayState::psResume:
-        break;
-    }
 }
 
 // ---- markers
@@ -540,7 +456,8 @@ void ClipDialog::onResetClicked()
 
 void ClipDialog::onSetStartClicked()
 {
-    if (!m_player || !m_range.startAtPosition(m_player->playPosition()))
+    quillon::media::MediaPlayer* player = m_transport->player();
+    if (!player || !m_range.startAtPosition(player->playPosition()))
         return;
     showStart();
     showRange();
@@ -549,7 +466,8 @@ void ClipDialog::onSetStartClicked()
 
 void ClipDialog::onSetEndClicked()
 {
-    if (!m_player || !m_range.endAtPosition(m_player->playPosition()))
+    quillon::media::MediaPlayer* player = m_transport->player();
+    if (!player || !m_range.endAtPosition(player->playPosition()))
         return;
     showEnd();
     showRange();
@@ -558,112 +476,10 @@ void ClipDialog::onSetEndClicked()
 
 // ---- playback
 
-void ClipDialog::onPlayClicked()
-{
-    if (!m_player)
-        return;
-    m_playSelection = false;
-    if (m_player->videoStreamIndex() == -1 && m_player->audioStreamIndex() == -1) {
-        m_player->setScreenWidth(0);
-        m_player->setScreenHeight(0);
-        (void)m_player->open(m_player->openedFileName(), m_display, false);
-    } else {
-        m_player->resume();
-    }
-    m_positionSlider->setEnabled(true);
-    m_displayPanel->show();
-    m_playButton->setEnabled(false);
-    m_pauseButton->setEnabled(true);
-    m_stopButton->setEnabled(true);
-}
-
 void ClipDialog::onPlayRangeClicked()
 {
-    if (!m_player)
-        return;
-    if (m_player->videoStreamIndex() == -1 && m_player->audioStreamIndex() == -1) {
-        m_player->setScreenWidth(0);
-        m_player->setScreenHeight(0);
-        (void)m_player->open(m_player->openedFileName(), m_display, false);
-    }
-    m_player->seek(0, m_range.selStart());
-    onPlayClicked();
+    m_transport->playFrom(m_range.selStart());
     m_playSelection = true;
-}
-
-void ClipDialog::onPauseClicked()
-{
-    if (m_player)
-        m_player->pause();
-}
-
-void ClipDialog::onStopClicked()
-{
-    if (m_player)
-        m_player->stop(true);
-    m_setStartButton->setEnabled(false);
-    m_setEndButton->setEnabled(false);
-}
-
-void ClipDialog::onVolumeChanged(int value)
-{
-    if (m_player)
-        m_player->setAudioVolume(value);
-}
-
-void ClipDialog::onSoundOnClicked()
-{
-    m_soundOff->show();
-    m_soundOff->raise();
-    if (m_player)
-        m_player->setMute(true);
-}
-
-void ClipDialog::onSoundOffClicked()
-{
-    m_soundOff->hide();
-    if (m_player)
-        m_player->setMute(false);
-}
-
-void ClipDialog::onPositionSliderChanged(int value)
-{
-    setPlayBar(quillon::clipPlayBarWidth(value));
-    if (!m_sliderMouseDown || !m_player)
-        return;
-    if (!m_player->isPaused()) {
-        m_player->pause();
-        m_resumeAfterSeek = true;
-    }
-    m_seekDragging = true;
-    m_player->seek(
-        0, quillon::seekPositionFor(m_range.duration(), value, m_positionSlider->maximum()));
-    m_positionSlider->update();
-}
-
-void ClipDialog::onPositionSliderReleased()
-{
-    if (!m_seekDragging)
-        return;
-    const QString before = m_positionLabel->text();
-    if (m_player)
-        m_player->seek(0, quillon::seekPositionFor(m_range.duration(), m_positionSlider->value(),
-                                                   m_positionSlider->maximum()));
-    // Wait for the new position to show, at most about one second; events keep flowing.
-    for (int pass = 0; pass < kSeekWaitPasses && m_positionLabel->text() == before; ++pass) {
-        QCoreApplication::processEvents();
-        QThread::msleep(kSeekWaitStepMs);
-    }
-    if (m_resumeAfterSeek) {
-        if (m_player)
-            m_player->resume();
-        m_playButton->setEnabled(false);
-        m_pauseButton->setEnabled(true);
-        m_stopButton->setEnabled(true);
-        m_playRangeButton->setEnabled(false);
-        m_resumeAfterSeek = false;
-    }
-    m_seekDragging = false;
 }
 
 // ---- closing
@@ -671,8 +487,8 @@ void ClipDialog::onPositionSliderReleased()
 void ClipDialog::done(int result)
 {
     m_range.release();
-    if (m_player)
-        m_player->stop(true);
+    if (quillon::media::MediaPlayer* player = m_transport->player())
+        player->stop(true);
     QDialog::done(result);
 }
 
@@ -680,7 +496,7 @@ void ClipDialog::done(int result)
 
 void ClipDialog::showStart()
 {
-    m_startEdit->setText(quillon::formatPlayTime(m_range.selStart()));
+    m_startEdit->setText(timeText(m_range.selStart()));
     // Also when the text stays the same: the task must hold what the dialog shows.
     if (m_task)
         m_task->ClipStart = m_range.selStart();
@@ -688,7 +504,7 @@ void ClipDialog::showStart()
 
 void ClipDialog::showEnd()
 {
-    m_endEdit->setText(quillon::formatPlayTime(m_range.selEnd()));
+    m_endEdit->setText(timeText(m_range.selEnd()));
     if (m_task)
         m_task->ClipEnd = m_range.selEnd();
 }
@@ -700,16 +516,11 @@ void ClipDialog::showRange()
     m_rangeBar->setGeometry(m_range.barLeft(), m_rangeBar->y(), m_range.barWidth(),
                             m_rangeBar->height());
     m_rangeBar->setVisible(m_range.barWidth() > 0);
-    m_lengthLabel->setText(quillon::formatPlayTime(m_range.selLength()));
+    m_lengthLabel->setText(timeText(m_range.selLength()));
 }
 
 void ClipDialog::applyPlayRange(ClipRange::PlayRange change)
 {
     if (change != ClipRange::PlayRange::Unchanged)
         m_playRangeButton->setEnabled(change == ClipRange::PlayRange::Enable);
-}
-
-void ClipDialog::setPlayBar(int width)
-{
-    m_positionBar->resize(width, m_positionBar->height());
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "media/media_api.h"
-#include "player/preview_panel.h"
 #include "tools/clip_range.h"
 
 #include <QDialog>
@@ -8,29 +7,29 @@
 class VideoSurface;
 class ClipMarker;
 class FadingImageButton;
-class HoverImage;
+class PlayerTransport;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSlider;
 
 namespace quillon {
 struct TaskRecord;
 }
 
 // The clip dialog: trims a task to a range of its source. It plays the source with the shared
-// player into a display of its own, shows the range as two markers under the position slider,
-// and takes typed times, the current position, Reset and playback of the range only.
+// player and a player transport of its own into a display of its own, shows the range as two
+// markers under the position slider, and takes typed times, the current position, Reset and
+// playback of the range only.
 //
-// The caller hands it the player (setPlayer) and the task (setTask), routes the player's events
-// to playerFileOpened / playerPositionChanged / playerStateChanged while the dialog shows, and
-// runs it modally. Every activation of the dialog opens the task's file again, paused, and
-// places the markers from the task. While the dialog works, the task's ClipStart and ClipEnd
-// follow the start and end edits (also when the dialog is then cancelled); on OK the caller
-// turns the clip on (storeClipEntry). Closing stops the player. A file the player cannot open
-// closes the dialog as Cancel does. All of it runs on the UI thread.
-class ClipDialog : public QDialog, public PlayerEventSink {
+// The caller hands it the player (setPlayer: the dialog's transport takes the player's events
+// until setPlayer(nullptr)) and the task (setTask), and runs it modally. Every activation of the
+// dialog opens the task's file again, paused, and places the markers from the task. While the
+// dialog works, the task's ClipStart and ClipEnd follow the start and end edits (also when the
+// dialog is then cancelled); on OK the caller turns the clip on (storeClipEntry). Closing stops the
+// player. A file the player cannot open closes the dialog as Cancel does. All of it runs on the UI
+// thread.
+class ClipDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 440;
@@ -40,19 +39,14 @@ public:
     explicit ClipDialog(QWidget* parent = nullptr);
     ~ClipDialog() override;
 
-    // Not owned; both must outlive the dialog's showing.
+    // Not owned; both must outlive the dialog's showing. The player's events go to the dialog
+    // from setPlayer(player) until setPlayer(nullptr).
     void setPlayer(quillon::media::MediaPlayer* player);
     void setTask(quillon::TaskRecord* task);
     quillon::TaskRecord* task() const { return m_task; }
 
     // Where the player draws while the dialog shows.
     quillon::media::VideoTarget* videoTarget() const;
-
-    // PlayerEventSink: the player's events while the dialog shows (UI thread).
-    void playerFileOpened(int64_t durationUs, int frameWidth, int frameHeight, int screenWidth,
-                          int screenHeight) override;
-    void playerPositionChanged(int64_t ptsUs) override;
-    void playerStateChanged(quillon::media::PlayState state) override;
 
     const quillon::ClipRange& range() const { return m_range; }
     bool playingSelection() const { return m_playSelection; }
@@ -82,15 +76,10 @@ private:
     void onResetClicked();
     void onSetStartClicked();
     void onSetEndClicked();
-    void onPlayClicked();
     void onPlayRangeClicked();
-    void onPauseClicked();
-    void onStopClicked();
-    void onVolumeChanged(int value);
-    void onSoundOnClicked();
-    void onSoundOffClicked();
-    void onPositionSliderChanged(int value);
-    void onPositionSliderReleased();
+    // The transport's events, for the range's controls.
+    void onFileOpened(int64_t durationUs);
+    void onPositionChanged(int64_t ptsUs);
 
     // Writes SelStart / SelEnd into their edits, and with them into the task.
     void showStart();
@@ -98,28 +87,17 @@ private:
     // Markers, range bar and length label from the range.
     void showRange();
     void applyPlayRange(quillon::ClipRange::PlayRange change);
-    void setPlayBar(int width);
 
-    quillon::media::MediaPlayer* m_player = nullptr;
     quillon::TaskRecord* m_task = nullptr;
     quillon::ClipRange m_range;
     bool m_playSelection = false;
-    bool m_sliderMouseDown = false;
-    bool m_seekDragging = false;
-    bool m_resumeAfterSeek = false;
     bool m_opening = false;
     bool m_openedSinceShow = false;
     bool m_activatedSinceShow = false;
 
     QFrame* m_displayPanel = nullptr;
     VideoSurface* m_display = nullptr;
-    QSlider* m_positionSlider = nullptr;
-    QLabel* m_positionBar = nullptr;
-    QLabel* m_positionLabel = nullptr;
-    QLabel* m_durationLabel = nullptr;
-    HoverImage* m_soundOn = nullptr;
-    HoverImage* m_soundOff = nullptr;
-    QSlider* m_volume = nullptr;
+    PlayerTransport* m_transport = nullptr;
     QLabel* m_rangeBar = nullptr;
     ClipMarker* m_startMarker = nullptr;
     ClipMarker* m_endMarker = nullptr;
@@ -129,9 +107,6 @@ private:
     QLineEdit* m_endEdit = nullptr;
     QPushButton* m_applyEndButton = nullptr;
     QPushButton* m_resetButton = nullptr;
-    FadingImageButton* m_playButton = nullptr;
-    FadingImageButton* m_pauseButton = nullptr;
-    FadingImageButton* m_stopButton = nullptr;
     FadingImageButton* m_playRangeButton = nullptr;
     FadingImageButton* m_setStartButton = nullptr;
     FadingImageButton* m_setEndButton = nullptr;

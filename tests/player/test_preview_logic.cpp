@@ -1,4 +1,4 @@
-// Time texts, slider arithmetic and snapshot names of the preview.
+// Slider arithmetic and snapshot names of the preview.
 #include "player/preview_logic.h"
 
 #include <QDir>
@@ -9,24 +9,6 @@ using namespace quillon;
 class TestPreviewLogic : public QObject {
     Q_OBJECT
 private slots:
-    void formatPlayTime_data()
-    {
-        QTest::addColumn<qint64>("us");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << qint64(0) << "00:00:00.000";
-        QTest::newRow("sub-millisecond truncated") << qint64(999) << "00:00:00.000";
-        QTest::newRow("mixed") << qint64(3723004999) << "01:02:03.004";
-        QTest::newRow("a day is not wrapped") << qint64(25) * 3600 * 1000000 << "25:00:00.000";
-        QTest::newRow("three-digit hours")
-            << qint64(100) * 3600 * 1000000 + 59999999 << "100:00:59.999";
-    }
-    void formatPlayTime()
-    {
-        QFETCH(qint64, us);
-        QFETCH(QString, text);
-        QCOMPARE(quillon::formatPlayTime(us), text);
-    }
-
     void playBarWidth_data()
     {
         QTest::addColumn<int>("value");

@@ -1,13 +1,13 @@
 // The clip dialog on the offscreen platform: its controls, the markers under the mouse and the
 // keyboard, typed times, the position buttons, playback of the range, and the task it edits.
 // Most cases drive a scripted player; one plays a generated file with the real one.
-#include "widgets/fading_image_button.h"
-#include "widgets/hover_image.h"
+#include "core/task_record.h"
 #include "fake_player.h"
 #include "media/media_impl.h"
 #include "media_fixtures.h"
-#include "core/task_record.h"
 #include "tools/clip_dialog.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/hover_image.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,17 +24,6 @@ using quillon::test::FakePlayer;
 namespace {
 
 constexpr qint64 kSecond = 1000000;
-
-// Sends the player's events to the dialog, as the window that owns the player does while the
-// dialog shows.
-void Route(MediaPlayer& player, ClipDialog& dialog)
-{
-    player.OnFileOpen = [&dialog](qint64 duration, int fw, int fh, int sw, int sh) {
-        dialog.playerFileOpened(duration, fw, fh, sw, sh);
-    };
-    player.OnPosition = [&dialog](qint64 pts) { dialog.playerPositionChanged(pts); };
-    player.OnState = [&dialog](PlayState state) { dialog.playerStateChanged(state); };
-}
 
 void SendMouse(QWidget* widget, QEvent::Type type, int globalX, Qt::MouseButton button,
                Qt::MouseButtons buttons)
@@ -98,7 +87,6 @@ private slots:
         m_task->SourceFile = QStringLiteral("/media/movie.mp4");
         m_task->Audio_Bitrate = 128000;
         m_dialog = std::make_unique<ClipDialog>();
-        Route(*m_player, *m_dialog);
         m_dialog->setPlayer(m_player.get());
         m_dialog->setTask(m_task.get());
     }
@@ -420,6 +408,31 @@ private slots:
         QVERIFY(button("pauseButton")->isEnabled());
     }
 
+    // A drag of the slider while playing pauses, and plays on once the player has reported
+    // where the seek landed; the range's playback is offered only while paused.
+    void seekingWhilePlayingPlaysOnWhenTheLandingIsReported()
+    {
+        QVERIFY(showAndOpen());
+        click(button("playButton"));
+        auto* slider = child<QSlider>("positionSlider");
+        m_player->calls.clear();
+        const QPoint at(slider->width() / 2, slider->height() / 2);
+        QTest::mousePress(slider, Qt::LeftButton, {}, at);
+        QCOMPARE(m_player->calls.first(), QStringLiteral("Pause"));
+        m_player->report(PlayState::psPause);
+        QVERIFY(button("playRangeButton")->isEnabled());
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+        QTRY_COMPARE(m_player->calls.filter("Seek ").size(), 2);
+        QVERIFY(!m_player->calls.contains("Resume"));
+
+        m_player->reach(m_player->position);
+        QCOMPARE(m_player->calls.last(), QStringLiteral("Resume"));
+        QVERIFY(!button("playRangeButton")->isEnabled());
+        QVERIFY(!button("playButton")->isEnabled());
+        QVERIFY(button("pauseButton")->isEnabled());
+        QVERIFY(button("stopButton")->isEnabled());
+    }
+
     void positionBarFillsWithTheSlider()
     {
         QVERIFY(showAndOpen());
@@ -485,7 +498,6 @@ private slots:
         const QString tone = quillon::test::makeTone(dir.path(), "tone.wav", 4);
         QVERIFY(!tone.isEmpty());
         std::unique_ptr<MediaPlayer> player = quillon::media::createFfPlayer();
-        Route(*player, *m_dialog);
         m_dialog->setPlayer(player.get());
         m_task->SourceFile = tone;
         m_dialog->show();
@@ -516,6 +528,7 @@ private slots:
         QCOMPARE(player->audioStreamIndex(), -1);
         QCOMPARE(m_task->ClipStart, kSecond);
         QCOMPARE(m_task->ClipEnd, 1600000);
+        m_dialog->setPlayer(nullptr);
         player.reset();
     }
 };
