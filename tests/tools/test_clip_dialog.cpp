@@ -139,6 +139,23 @@ private slots:
         }
     }
 
+    // Tab runs through the controls from the top down, the transport's buttons after the range.
+    void keyboardOrder()
+    {
+        QStringList names;
+        QWidget* w = m_dialog.get();
+        while ((w = w->nextInFocusChain()) != m_dialog.get()) {
+            if (m_dialog->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+                names << w->objectName();
+        }
+        QCOMPARE(names,
+                 (QStringList{"soundOnImage", "soundOffImage", "volumeSlider", "positionSlider",
+                              "startMarker", "endMarker", "startTimeEdit", "applyStartButton",
+                              "setStartButton", "endTimeEdit", "applyEndButton", "setEndButton",
+                              "resetButton", "playButton", "pauseButton", "stopButton",
+                              "playRangeButton", "okButton", "cancelButton"}));
+    }
+
     void openingWithoutAClipShowsTheWholeFile()
     {
         m_player->duration = 180100000; // q = 451378 us, 399 q just below the duration
