@@ -89,7 +89,7 @@ struct PreviewFixture {
 
 } // namespace
 
-class TestPreviewWindow : public QObject {
+class TestPreviewPanel : public QObject {
     Q_OBJECT
     std::unique_ptr<PreviewFixture> m;
     QString movie;
@@ -325,5 +325,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPreviewWindow)
-#include "test_preview_window.moc"
+QTEST_MAIN(TestPreviewPanel)
+#include "test_preview_panel.moc"
