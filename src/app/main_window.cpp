@@ -2,11 +2,7 @@
 
 #include "app/about_box.h"
 #include "app/desktop_notifier.h"
-#include "widgets/fading_image_button.h"
-#include "widgets/message_box.h"
-#include "widgets/pictures.h"
 #include "app/queue_notice.h"
-#include "widgets/window_util.h"
 #include "conversion/progress_dialog.h"
 #include "media/media_loader.h"
 #include "platform/shell.h"
@@ -18,6 +14,10 @@
 #include "tasks/task_list_panel.h"
 #include "tools/clip_command.h"
 #include "tools/merge_command.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/message_box.h"
+#include "widgets/pictures.h"
+#include "widgets/window_util.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QSystemTrayIcon>
 #include <QToolButton>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -64,6 +65,13 @@ quillon::Settings::Places SettingsPlaces(const quillon::platform::AppFolders& fo
 {
     return {folders.settingsFolder, folders.programFolder, folders.outputFolder,
             folders.snapshotFolder, quillon::platform::isUserWritableFolder(folders.programFolder)};
+}
+
+// The media objects report failures through their results and never throw; an exception while
+// they are stopped is a fault of the program. It is logged and closing goes on.
+void ReportCloseFault(const char* step, const std::exception& e)
+{
+    qCritical("Quillon: error while %s: %s", step, e.what());
 }
 
 } // namespace
@@ -162,8 +170,8 @@ MainWindow::~MainWindow()
         m_conversion = nullptr;
         delete centralWidget();
         releaseMedia();
-    } catch (...) {
-        QApplication::beep();
+    } catch (const std::exception& e) {
+        ReportCloseFault("closing the main window", e);
     }
 }
 
@@ -507,9 +515,15 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous()) {
-        QCoreApplication::processEvents();
-        fitOnScreen();
-        quillon::centreOnScreen(this);
+        // Placed again once the events of the show are handled: by then the window manager has
+        // framed the window, and the frame counts.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fitOnScreen();
+                quillon::centreOnScreen(this);
+            },
+            Qt::QueuedConnection);
         // The automatic update check, once per run, as soon as the window stands on the screen
         // (its messages are modal and must not run inside the show event).
         if (!m_updateScheduleDone && m_startupOk) {
@@ -540,8 +554,8 @@ void MainWindow::prepareClose()
             m_media.player->OnState = nullptr;
         }
         m_media.probe.reset();
-    } catch (...) {
-        QApplication::beep();
+    } catch (const std::exception& e) {
+        ReportCloseFault("stopping the media objects", e);
     }
 }
 
@@ -637,16 +651,10 @@ void MainWindow::openPaths(const QStringList& paths)
 
 void MainWindow::addPendingPaths()
 {
-    // Adding runs the message loop while it probes: a hand-over that arrives meanwhile joins
-    // the queue behind the files being added rather than cutting in.
-    if (m_addingPaths || m_runActive || m_closing || !m_taskList)
+    // The list queues additions behind the one under way, in the order they arrive.
+    if (m_runActive || m_closing || !m_taskList || m_pendingPaths.isEmpty())
         return;
-    m_addingPaths = true;
-    while (!m_pendingPaths.isEmpty() && !m_runActive && !m_closing) {
-        const QStringList paths = std::exchange(m_pendingPaths, {});
-        m_taskList->addPaths(paths);
-    }
-    m_addingPaths = false;
+    m_taskList->addPaths(std::exchange(m_pendingPaths, {}));
 }
 
 void MainWindow::onTrayActivated(int reason)
@@ -674,7 +682,6 @@ void MainWindow::onOpenWindow()
     if (!progress || !progress->runActive())
         return;
     progress->raise();
-    QCoreApplication::processEvents();
     progress->show();
     progress->activateWindow();
 }

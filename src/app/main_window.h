@@ -6,8 +6,8 @@
 //   PreviewPanel (src/player)             the preview player and snapshots
 //   ProfilePanel (src/profiles)           the profile picker and quality boxes
 //   ConversionController (src/conversion) the run, progress dialog and after-done action
-#include "core/settings.h"
 #include "conversion/conversion_controller.h"
+#include "core/settings.h"
 #include "media/media_set.h"
 #include "platform/app_paths.h"
 
@@ -161,7 +161,6 @@ private:
     QScrollArea* m_clientScroll = nullptr;
     bool m_closing = false;
     bool m_runActive = false;
-    bool m_addingPaths = false;
     QStringList m_pendingPaths;
     MainWindowDialogs m_dialogs;
     // The update check of "Update Now" and of the schedule at the first show.

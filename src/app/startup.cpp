@@ -1,12 +1,9 @@
 #include "startup.h"
 
 #include "app/about_box.h"
-#include "core/ini_file.h"
-#include "widgets/message_box.h"
-#include "widgets/pictures.h"
 #include "app/splash_screen.h"
-#include "widgets/window_util.h"
 #include "conversion/progress_dialog.h"
+#include "core/ini_file.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "preferences/preferences_dialog.h"
@@ -16,6 +13,9 @@
 #include "tasks/media_info_dialog.h"
 #include "tools/clip_dialog.h"
 #include "tools/merge_dialog.h"
+#include "widgets/message_box.h"
+#include "widgets/pictures.h"
+#include "widgets/window_util.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,8 +78,8 @@ int runProgram(WindowSet& windows, const QStringList& files,
 {
     using quillon::platform::TerminationSignals;
     MainWindow* mainWindow = windows.mainWindow.get();
-    // Queued: adding probes files and runs the message loop, which must not happen inside the
-    // local socket's own read handler (the socket may go while it runs).
+    // Queued: raising the window and adding are done once the local socket's read handler has
+    // returned (the socket may go while they run).
     QObject::connect(
         &instance, &quillon::platform::SingleInstance::activationRequested, mainWindow,
         [mainWindow](const QStringList& handedOver) {

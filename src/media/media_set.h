@@ -17,7 +17,7 @@ struct MediaSet {
     std::unique_ptr<SnapshotWriter> snapshotWriter;
     std::unique_ptr<SoundPlayer> soundPlayer;
     // Makes further probes, one for each thread that reads files at once (adding many files).
-    // Called on the UI thread; empty: `probe` alone reads, one file after another.
+    // Called on the UI thread; empty: added files cannot be read (addFile() uses `probe`).
     std::function<std::unique_ptr<MediaProbe>()> makeProbe;
 };
 

@@ -1,22 +1,20 @@
 #include "task_list_panel.h"
 
-#include "widgets/fading_image_button.h"
-#include "widgets/message_box.h"
-#include "widgets/pictures.h"
-#include "widgets/window_util.h"
 #include "tasks/list_rules.h"
 #include "tasks/media_filters.h"
 #include "tasks/media_info_dialog.h"
 #include "tasks/probe_report.h"
 #include "tasks/probed_task.h"
 #include "tasks/task_pictures.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/message_box.h"
+#include "widgets/pictures.h"
+#include "widgets/window_util.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -25,20 +23,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
-#include <QThread>
 #include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
-#include <atomic>
-#include <cstdint>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <utility>
 
 using quillon::TaskModel;
 using quillon::TaskRecord;
@@ -81,8 +72,6 @@ const char* const kFolderTitle = QT_TRANSLATE_NOOP("TaskListPanel", "Please Sele
 // Adding this many files or more shows a progress window, once it has taken this long.
 constexpr qsizetype kProgressFromFiles = 20;
 constexpr int kProgressDelayMs = 400;
-// Adding lets the window repaint and take input at least this often.
-constexpr qint64 kAddSliceMs = 30;
 
 // The panel's top-left corner in the client area; the controls below are placed in client
 // coordinates and moved by it.
@@ -92,22 +81,6 @@ QRect InClient(int x, int y, int w, int h)
 {
     return QRect(x, y, w, h).translated(-kOrigin);
 }
-
-// Restores the normal cursor when a busy stretch ends, however it ends.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { restore(); }
-    void restore()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
 
 QString WithSeparator(const QString& folder)
 {
@@ -139,10 +112,21 @@ TaskListPanel::TaskListPanel(quillon::media::MediaSet& media, QWidget* parent)
     setObjectName(QStringLiteral("taskListPanel"));
     setGeometry(placement());
     m_nextTaskId.reset();
+    m_reader = new quillon::SourceReader(m_media.makeProbe, this);
+    connect(m_reader, &quillon::SourceReader::sourceRead, this, &TaskListPanel::onSourceRead);
+    connect(m_reader, &quillon::SourceReader::finished, this, &TaskListPanel::finishAdd);
     createControls();
     createActions();
     createPopupMenu();
     connectView();
+}
+
+TaskListPanel::~TaskListPanel()
+{
+    m_reader->cancel();
+    delete m_addProgress;
+    if (m_busyCursor)
+        QApplication::restoreOverrideCursor();
 }
 
 void TaskListPanel::createControls()
@@ -389,21 +373,11 @@ void TaskListPanel::onAddFiles()
     const QStringList files = m_runOpenDialog(*m_openDialog);
     if (files.isEmpty())
         return;
-
-    BusyCursor busy;
-    const qsizetype skippedBefore = m_skippedFiles.size();
-    m_bigAddButton->setEnabled(false);
-    m_addButton->setEnabled(false);
-    QStringList native;
+    AddRequest request;
+    request.fromOpenDialog = true;
     for (const QString& file : files)
-        native << QDir::toNativeSeparators(file);
-    // Only the last new task reaches the selection handler, which loads it for preview.
-    addFiles(native, true);
-    m_bigAddButton->setEnabled(true);
-    m_addButton->setEnabled(true);
-    busy.restore();
-    m_taskView->setFocus();
-    reportSkipped(skippedBefore);
+        request.files << QDir::toNativeSeparators(file);
+    queueAdd(std::move(request));
 }
 
 void TaskListPanel::onAddFolder()
@@ -411,54 +385,125 @@ void TaskListPanel::onAddFolder()
     const QString chosen = m_browseForFolder(window(), tr(kFolderTitle));
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
         return;
-    const QString folder = WithSeparator(QDir::toNativeSeparators(chosen));
-    QCoreApplication::processEvents();
-    BusyCursor busy;
-    const qsizetype skippedBefore = m_skippedFiles.size();
-    m_programUpdating = true;
-    const QPersistentModelIndex lastAdded(addFolderFiles(folder));
-    m_programUpdating = false;
-    busy.restore();
-    m_taskView->setFocus();
-    onSelectionChanged(lastAdded);
-    QCoreApplication::processEvents();
-    reportSkipped(skippedBefore);
+    AddRequest request;
+    request.files = folderFiles(chosen);
+    queueAdd(std::move(request));
 }
 
-QModelIndex TaskListPanel::addFolderFiles(const QString& folder)
+QStringList TaskListPanel::folderFiles(const QString& folder) const
 {
     const bool subFolders = !m_includeSubFolders || m_includeSubFolders();
     QStringList files;
-    for (const QString& file : quillon::scanFolderForMedia(folder, subFolders))
+    for (const QString& file :
+         quillon::scanFolderForMedia(WithSeparator(QDir::toNativeSeparators(folder)), subFolders))
         files << QDir::toNativeSeparators(file);
-    return addFiles(files, false);
+    return files;
 }
 
 void TaskListPanel::addPaths(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
-    BusyCursor busy;
-    const qsizetype skippedBefore = m_skippedFiles.size();
-    m_programUpdating = true;
     // Folders give their files in place, so the list keeps the order of the paths.
-    QStringList files;
+    AddRequest request;
     for (const QString& path : paths) {
-        if (QFileInfo(path).isDir()) {
-            const bool subFolders = !m_includeSubFolders || m_includeSubFolders();
-            for (const QString& file : quillon::scanFolderForMedia(
-                     WithSeparator(QDir::toNativeSeparators(path)), subFolders))
-                files << QDir::toNativeSeparators(file);
-        } else {
-            files << QDir::toNativeSeparators(path);
-        }
+        if (QFileInfo(path).isDir())
+            request.files += folderFiles(path);
+        else
+            request.files << QDir::toNativeSeparators(path);
     }
-    const QPersistentModelIndex lastAdded(addFiles(files, false));
-    m_programUpdating = false;
-    busy.restore();
+    queueAdd(std::move(request));
+}
+
+void TaskListPanel::queueAdd(AddRequest request)
+{
+    m_addQueue.push_back(std::move(request));
+    if (!m_adding)
+        startNextAdd();
+}
+
+void TaskListPanel::startNextAdd()
+{
+    if (m_addQueue.empty()) {
+        m_adding = false;
+        // The list changed: its commands and Run follow at once rather than at the next paint.
+        applyEnablingRules();
+        emit addingFinished();
+        return;
+    }
+    m_adding = true;
+    if (!m_busyCursor)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_busyCursor = true;
+    m_currentAdd = std::move(m_addQueue.front());
+    m_addQueue.pop_front();
+    m_addSkippedFrom = m_skippedFiles.size();
+    m_lastAdded = QPersistentModelIndex();
+    if (m_currentAdd.fromOpenDialog) {
+        m_bigAddButton->setEnabled(false);
+        m_addButton->setEnabled(false);
+    }
+    // A long list shows how far it has got and can be cut short.
+    if (m_currentAdd.files.size() >= kProgressFromFiles) {
+        m_addProgress = new QProgressDialog(tr("Adding files..."), tr("Cancel"), 0,
+                                            int(m_currentAdd.files.size()), window());
+        m_addProgress->setObjectName(QStringLiteral("addingProgress"));
+        m_addProgress->setWindowModality(Qt::NonModal);
+        m_addProgress->setMinimumDuration(kProgressDelayMs);
+        m_addProgress->setAutoClose(false);
+        m_addProgress->setAutoReset(false);
+        m_addProgress->setValue(0);
+        connect(m_addProgress, &QProgressDialog::canceled, this, [this] {
+            m_reader->cancel();
+            finishAdd();
+        });
+    }
+    m_reader->read(m_currentAdd.files);
+}
+
+void TaskListPanel::onSourceRead(const quillon::SourceReading& reading)
+{
+    if (!reading.ok) {
+        m_probeErrors << reading.error;
+        m_skippedFiles << QStringLiteral("%1: %2").arg(reading.path, reading.error);
+    } else {
+        // Only the last file of the open dialog reaches the selection handler as it comes.
+        const bool announce =
+            m_currentAdd.fromOpenDialog && reading.index == m_currentAdd.files.size() - 1;
+        const bool wasUpdating = std::exchange(m_programUpdating, !announce);
+        appendProbedTask(reading.task, reading.durationLabel);
+        m_programUpdating = wasUpdating;
+        m_lastAdded = m_taskModel->index(m_taskModel->rowCount() - 1, 0);
+    }
+    if (m_addProgress)
+        m_addProgress->setValue(int(reading.index + 1));
+}
+
+void TaskListPanel::finishAdd()
+{
+    if (!m_adding || m_reader->isReading())
+        return;
+    if (m_addProgress) {
+        // This may run inside the progress window's own cancel signal.
+        m_addProgress->disconnect(this);
+        m_addProgress->hide();
+        m_addProgress->deleteLater();
+        m_addProgress = nullptr;
+    }
+    if (m_currentAdd.fromOpenDialog) {
+        m_bigAddButton->setEnabled(true);
+        m_addButton->setEnabled(true);
+    }
+    if (m_busyCursor)
+        QApplication::restoreOverrideCursor();
+    m_busyCursor = false;
     m_taskView->setFocus();
-    onSelectionChanged(lastAdded);
-    reportSkipped(skippedBefore);
+    if (!m_currentAdd.fromOpenDialog)
+        onSelectionChanged(m_lastAdded);
+    m_currentAdd = AddRequest();
+    // The message is modal: what arrives meanwhile queues behind this addition.
+    reportSkipped(m_addSkippedFrom);
+    startNextAdd();
 }
 
 void TaskListPanel::reportSkipped(qsizetype from)
@@ -529,17 +574,14 @@ void TaskListPanel::addFile(const QString& path)
     quillon::media::MediaProbe* probe = m_media.probe.get();
     if (!probe)
         return;
-    if (!probe->open(path)) {
-        m_probeErrors << probe->lastError();
+    quillon::SourceReading reading = quillon::readSource(*probe, path);
+    if (!reading.ok) {
+        m_probeErrors << reading.error;
         m_skippedFiles << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
-                                                       probe->lastError());
-        probe->close();
+                                                       reading.error);
         return;
     }
-    TaskRecord task = quillon::taskFromProbe(*probe, path, -1);
-    const QString durationLabel = quillon::reportDurationLabel(probe->report());
-    probe->close();
-    appendProbedTask(std::move(task), durationLabel);
+    appendProbedTask(std::move(reading.task), reading.durationLabel);
 }
 
 void TaskListPanel::appendProbedTask(TaskRecord task, const QString& durationLabel)
@@ -551,127 +593,6 @@ void TaskListPanel::appendProbedTask(TaskRecord task, const QString& durationLab
     m_taskView->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
     emit taskAdded();
-}
-
-QModelIndex TaskListPanel::addFiles(const QStringList& files, bool announceLast)
-{
-    QPersistentModelIndex lastAdded;
-    if (files.isEmpty())
-        return lastAdded;
-    const bool wasUpdating = m_programUpdating;
-
-    // What a reading thread learnt of one file; `ready` set last, under the mutex.
-    struct Probed {
-        bool ready = false;
-        bool ok = false;
-        QString error;
-        TaskRecord task;
-        QString durationLabel;
-    };
-    std::vector<Probed> probed(size_t(files.size()));
-    std::mutex mutex;
-    std::atomic<size_t> nextFile{0};
-    std::atomic<bool> cancelled{false};
-    QObject wakeUp; // the reading threads post to it when a file is done
-    QEventLoop wait;
-
-    // The probes are made here, on the UI thread; each thread reads with its own.
-    std::vector<std::unique_ptr<quillon::media::MediaProbe>> probes;
-    const int threads =
-        int(std::min<qsizetype>(std::max(1, QThread::idealThreadCount()), files.size()));
-    for (int i = 0; i < threads && m_media.makeProbe; ++i) {
-        if (auto probe = m_media.makeProbe())
-            probes.push_back(std::move(probe));
-    }
-    // Reads files until none is left (`one`: a single file).
-    const auto read = [&](quillon::media::MediaProbe* probe, bool one) {
-        for (size_t i = nextFile++; i < probed.size() && !cancelled;
-             i = one ? SIZE_MAX : nextFile++) {
-            Probed result;
-            const QString& path = files[qsizetype(i)];
-            if (probe->open(path)) {
-                result.ok = true;
-                result.task = quillon::taskFromProbe(*probe, path, -1);
-                result.durationLabel = quillon::reportDurationLabel(probe->report());
-            } else {
-                result.error = probe->lastError();
-            }
-            probe->close();
-            result.ready = true;
-            {
-                std::lock_guard lock(mutex);
-                probed[i] = std::move(result);
-            }
-            QMetaObject::invokeMethod(
-                &wakeUp, [&wait] { wait.quit(); }, Qt::QueuedConnection);
-        }
-    };
-    std::vector<std::thread> readers;
-    for (auto& probe : probes)
-        readers.emplace_back(read, probe.get(), false);
-
-    // A long list shows how far it has got and can be cut short.
-    QPointer<QProgressDialog> progress;
-    if (files.size() >= kProgressFromFiles) {
-        progress = new QProgressDialog(tr("Adding files..."), tr("Cancel"), 0, int(files.size()),
-                                       window());
-        progress->setObjectName(QStringLiteral("addingProgress"));
-        progress->setWindowModality(Qt::NonModal);
-        progress->setMinimumDuration(kProgressDelayMs);
-        progress->setAutoClose(false);
-        progress->setAutoReset(false);
-        progress->setValue(0);
-    }
-
-    // Applied in list order, a slice at a time, so the window keeps answering.
-    QElapsedTimer slice;
-    slice.start();
-    for (size_t next = 0; next < probed.size();) {
-        if (progress && progress->wasCanceled())
-            cancelled = true;
-        if (cancelled)
-            break;
-        Probed result;
-        {
-            std::lock_guard lock(mutex);
-            if (probed[next].ready)
-                result = std::move(probed[next]);
-        }
-        if (!result.ready) {
-            if (readers.empty()) { // no reading threads: this thread reads
-                if (!m_media.probe)
-                    break;
-                read(m_media.probe.get(), true);
-                continue;
-            }
-            wait.exec(); // until a reading thread posts
-            slice.restart();
-            continue;
-        }
-        const QString& path = files[qsizetype(next)];
-        ++next;
-        if (!result.ok) {
-            m_probeErrors << result.error;
-            m_skippedFiles << QStringLiteral("%1: %2").arg(path, result.error);
-        } else {
-            m_programUpdating = wasUpdating || (!(announceLast && next == probed.size()));
-            appendProbedTask(std::move(result.task), result.durationLabel);
-            m_programUpdating = true;
-            lastAdded = m_taskModel->index(m_taskModel->rowCount() - 1, 0);
-        }
-        if (progress)
-            progress->setValue(int(next));
-        if (slice.elapsed() >= kAddSliceMs) {
-            QCoreApplication::processEvents();
-            slice.restart();
-        }
-    }
-    cancelled = true;
-    for (std::thread& t : readers)
-        t.join();
-    delete progress;
-    m_programUpdating = wasUpdating;
-    return lastAdded;
 }
 
 // ---- selection, check boxes, focus
@@ -730,36 +651,32 @@ void TaskListPanel::onViewClicked()
 
 void TaskListPanel::applyEnablingRules()
 {
-    try {
-        if (m_runActive)
-            return;
-        const bool hasTask = quillon::hasTask(*m_taskModel);
-        for (QAction* a : {m_clearAction, m_selectAllAction, m_checkAllAction, m_uncheckAllAction,
-                           m_checkAllItem, m_uncheckAllItem})
-            a->setEnabled(hasTask);
+    if (m_runActive)
+        return;
+    const bool hasTask = quillon::hasTask(*m_taskModel);
+    for (QAction* a : {m_clearAction, m_selectAllAction, m_checkAllAction, m_uncheckAllAction,
+                       m_checkAllItem, m_uncheckAllItem})
+        a->setEnabled(hasTask);
 
-        const QModelIndexList selected = selectedNodes();
-        const bool any = !selected.isEmpty();
-        m_removeButton->setEnabled(any);
-        m_removeAction->setEnabled(any);
-        m_informationAction->setEnabled(any);
-        m_addProfileAction->setEnabled(any);
-        if (any) {
-            m_mergeButton->setEnabled(true);
-            m_mergeAction->setEnabled(true);
-            const TaskRecord* task = m_taskModel->record(m_taskModel->topLevel(selected.first()));
-            const bool clip = task && !task->IsMerge;
-            m_clipButton->setEnabled(clip);
-            m_clipAction->setEnabled(clip);
-        } else {
-            m_clipButton->setEnabled(false);
-            m_clipAction->setEnabled(false);
-            emit selectionEmptied();
-        }
-        emit runnableChanged(quillon::runEnabled(*m_taskModel));
-    } catch (...) {
-        // The enabling stays as it was.
+    const QModelIndexList selected = selectedNodes();
+    const bool any = !selected.isEmpty();
+    m_removeButton->setEnabled(any);
+    m_removeAction->setEnabled(any);
+    m_informationAction->setEnabled(any);
+    m_addProfileAction->setEnabled(any);
+    if (any) {
+        m_mergeButton->setEnabled(true);
+        m_mergeAction->setEnabled(true);
+        const TaskRecord* task = m_taskModel->record(m_taskModel->topLevel(selected.first()));
+        const bool clip = task && !task->IsMerge;
+        m_clipButton->setEnabled(clip);
+        m_clipAction->setEnabled(clip);
+    } else {
+        m_clipButton->setEnabled(false);
+        m_clipAction->setEnabled(false);
+        emit selectionEmptied();
     }
+    emit runnableChanged(quillon::runEnabled(*m_taskModel) && !m_adding);
 }
 
 QMenu* TaskListPanel::popupMenuFor(const QModelIndex& node)

@@ -3,13 +3,18 @@
 // the view, the add/remove buttons, the list's popup menu and the list commands' actions (the
 // main window puts those into its menu bar), and runs the rules that enable them. Everything
 // here runs on the UI thread.
-#include "media/media_set.h"
-#include "tasks/task_model.h"
 #include "core/task_record.h"
+#include "media/media_set.h"
+#include "tasks/source_reader.h"
+#include "tasks/task_model.h"
 
 #include <QModelIndexList>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <utility>
 
@@ -28,8 +33,11 @@ public:
     // Where the panel sits in the main window's client area.
     static QRect placement();
 
-    // The media set's probe opens every added and selected file.
+    // The media set's probes read every added file (makeProbe, one per reading thread; probe
+    // for addFile()).
     TaskListPanel(quillon::media::MediaSet& media, QWidget* parent = nullptr);
+    // Cancels an addition under way.
+    ~TaskListPanel() override;
 
     quillon::TaskModel& model() { return *m_taskModel; }
     QTreeView* view() const { return m_taskView; }
@@ -72,12 +80,15 @@ public:
     // asked at each folder. Without it they are.
     void setIncludeSubFolders(std::function<bool()> rule) { m_includeSubFolders = std::move(rule); }
 
-    // Probes the file and appends it as a checked task, selected; files the probe cannot open
-    // are left out (their error goes to probeErrors()).
+    // Probes the file on the calling thread and appends it as a checked task, selected; files the
+    // probe cannot open are left out (their error goes to probeErrors()).
     void addFile(const QString& path);
     // Adds files as Add Files does and folders as Add Folder does, in the given order (a drop
     // on the list or on the empty-list picture), then names the skipped files in one message.
+    // Returns at once; the files are read on other threads and appended from the event loop.
     void addPaths(const QStringList& paths);
+    // Files are being read and added; addingFinished() follows once nothing is left to add.
+    bool isAdding() const { return m_adding; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +108,9 @@ public slots:
     void refresh();
 
 signals:
+    // The last queued addition (files, a folder, dropped paths) ended, with its message about
+    // skipped files, if any, closed.
+    void addingFinished();
     // A file became a task and is selected: the current profile goes to the selection.
     void taskAdded();
     // The duration text of the file just probed, for the preview's total time.
@@ -112,7 +126,8 @@ signals:
     void tasksRemoved();
     // Clear emptied the list.
     void listCleared();
-    // Whether Run can start: some checked task with a profile that is not done.
+    // Whether Run can start: some checked task with a profile that is not done, and no file is
+    // being added.
     void runnableChanged(bool runnable);
     // Commands handled elsewhere.
     void clipRequested();
@@ -130,16 +145,23 @@ private:
     void applyEnablingRules();
     // An entry deeper than level 1 never takes the focus: false refuses the change.
     bool acceptsFocus(const QModelIndex& node) const;
-    // Adds the media files of a folder (and its sub-folders when they are included); returns the
-    // last new entry.
-    QModelIndex addFolderFiles(const QString& folder);
+    // What one Add Files, Add Folder or drop adds. The last file of Add Files reaches the
+    // selection handler as it is appended (when it could be read); the others add quietly and
+    // hand the last new task to the handler at their end.
+    struct AddRequest {
+        QStringList files;
+        bool fromOpenDialog = false;
+    };
+    // The media files of a folder (and its sub-folders when they are included), native paths.
+    QStringList folderFiles(const QString& folder) const;
+    // Queues an addition; it starts once the ones before it have ended.
+    void queueAdd(AddRequest request);
+    void startNextAdd();
+    void onSourceRead(const quillon::SourceReading& reading);
+    // Ends the addition under way (all read, or cancelled) and starts the next one.
+    void finishAdd();
     // One warning naming the files skipped since `from` entries of skippedFiles, if any.
     void reportSkipped(qsizetype from);
-    // Probes `files` on several threads and adds them in the given order as their reports come
-    // in, with the event loop running meanwhile and a progress window for long lists. With
-    // `announceLast` the last new task reaches the selection handler. Returns the last new
-    // entry.
-    QModelIndex addFiles(const QStringList& files, bool announceLast);
     // Appends the task of a probed file and selects it (what addFile does after the probe).
     void appendProbedTask(quillon::TaskRecord task, const QString& durationLabel);
 
@@ -147,6 +169,16 @@ private:
     MediaInfoDialog* m_infoDialog = nullptr;
     quillon::TaskModel* m_taskModel = nullptr;
     quillon::TaskIdCounter m_nextTaskId;
+    quillon::SourceReader* m_reader = nullptr;
+    std::deque<AddRequest> m_addQueue;
+    // The addition under way: its request, where its skipped files start, its last new entry
+    // and its progress window (shown for long lists).
+    bool m_adding = false;
+    bool m_busyCursor = false; // the wait cursor is on
+    AddRequest m_currentAdd;
+    qsizetype m_addSkippedFrom = 0;
+    QPersistentModelIndex m_lastAdded;
+    QPointer<QProgressDialog> m_addProgress;
     QStringList m_probeErrors;
     QStringList m_skippedFiles; // "file: reason" of every file the probe refused
     bool m_programUpdating = false;

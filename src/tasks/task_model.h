@@ -81,8 +81,8 @@ public:
     // `taskId`; invalid when none.
     QModelIndex findTaskNodeByID(int taskId) const;
 
-    // Emitted after the user or the program changed a check box (Tree1Checked).
 signals:
+    // The user or the program changed the check box of `index`.
     void checked(const QModelIndex& index);
 
 private:

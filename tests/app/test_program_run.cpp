@@ -3,9 +3,7 @@
 // command line and of a second start, and SIGTERM while the preview plays.
 #include "media_fixtures.h"
 
-#include "widgets/fading_image_button.h"
 #include "app/main_window.h"
-#include "widgets/message_box.h"
 #include "app/startup.h"
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
@@ -14,6 +12,8 @@
 #include "player/preview_panel.h"
 #include "preferences/preferences_dialog.h"
 #include "tasks/task_list_panel.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -219,7 +219,7 @@ private slots:
         // Convert with the defaults.
         window.show();
         window.openPaths({m_movie});
-        QCOMPARE(FileNames(window), QStringList{"movie.avi"});
+        QTRY_COMPARE(FileNames(window), QStringList{"movie.avi"});
         ProgressDialog* progress = windows->dialogs.progress;
         bool finished = false;
         QStringList namesDuringRun;

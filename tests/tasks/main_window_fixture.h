@@ -1,16 +1,16 @@
 #pragma once
 // A real main window for tests: its program folder is a temporary folder that holds a link to
 // the built media module and a copy of the profile catalogue.
-#include "widgets/fading_image_button.h"
-#include "widgets/hover_image.h"
 #include "app/main_window.h"
-#include "widgets/message_box.h"
 #include "player/preview_panel.h"
 #include "player/video_surface.h"
 #include "preferences/preferences_dialog.h"
 #include "profiles/profile_panel.h"
 #include "tasks/media_info_dialog.h"
 #include "tasks/task_list_panel.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/hover_image.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -151,11 +151,20 @@ struct MainWindowFixture {
 
     MainWindowView view() { return MainWindowView(*form); }
 
-    // Adds files as if chosen in the open dialog.
+    // Adds files as if chosen in the open dialog and waits until the list has them.
     void addFiles(const QStringList& files)
     {
         form->taskList()->setOpenDialogRunner([files](QFileDialog&) { return files; });
         form->taskList()->onAddFiles();
+        if (!waitAdded())
+            qWarning("adding %s did not end", qPrintable(files.join(u' ')));
+    }
+
+    // Waits until the list has added all it was given (files are read on other threads and
+    // appended from the event loop); false when that takes unusually long.
+    bool waitAdded()
+    {
+        return QTest::qWaitFor([this] { return !form->taskList()->isAdding(); }, 30000);
     }
 
     // Position in the catalogue of the first profile with a picture size.

@@ -4,10 +4,10 @@
 #include "main_window_fixture.h"
 #include "media_fixtures.h"
 
-#include "widgets/elided_label.h"
 #include "conversion/progress_dialog.h"
 #include "profiles/profile_settings_dialog.h"
 #include "tools/merge_dialog.h"
+#include "widgets/elided_label.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The source reader on tiny generated media with the real probe: results come in the order of
 // the list whatever order the threads finish in, unreadable files are reported in their place,
 // and a cancelled list says nothing more.
-#include "media/media_impl.h"
+#include "gated_probe.h"
 #include "media_fixtures.h"
 #include "tasks/source_reader.h"
 
@@ -9,80 +9,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 using namespace quillon;
+using quillon::test::Gate;
+using quillon::test::GatedProbes;
 
 namespace {
-
-// Opens of the held files wait until the gate opens; counts every open. Shared by the probes
-// of one reader, which read on several threads.
-struct Gate {
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = true;
-    QSet<QString> held;
-    std::atomic<int> opens{0};
-    std::atomic<int> waiting{0};
-    std::atomic<int> done{0}; // opens that returned
-
-    void release()
-    {
-        {
-            std::lock_guard lock(mutex);
-            open = true;
-        }
-        opened.notify_all();
-    }
-};
-
-// The real probe behind a gate.
-class GatedProbe : public media::MediaProbe {
-public:
-    explicit GatedProbe(Gate& gate) : m_gate(gate), m_probe(media::createAvProbe()) {}
-    bool open(const QString& fileName) override
-    {
-        ++m_gate.opens;
-        {
-            std::unique_lock lock(m_gate.mutex);
-            if (m_gate.held.contains(fileName)) {
-                ++m_gate.waiting;
-                m_gate.opened.wait(lock, [this] { return m_gate.open; });
-                --m_gate.waiting;
-            }
-        }
-        const bool ok = m_probe->open(fileName);
-        ++m_gate.done;
-        return ok;
-    }
-    void close() override { m_probe->close(); }
-    bool isOpen() const override { return m_probe->isOpen(); }
-    QString lastError() const override { return m_probe->lastError(); }
-    QString report() const override { return m_probe->report(); }
-    int64_t durationUs() const override { return m_probe->durationUs(); }
-    int audioStreamCount() const override { return m_probe->audioStreamCount(); }
-    int videoStreamCount() const override { return m_probe->videoStreamCount(); }
-    int videoWidth() const override { return m_probe->videoWidth(); }
-    int videoHeight() const override { return m_probe->videoHeight(); }
-    int videoFrameRateNum() const override { return m_probe->videoFrameRateNum(); }
-    int videoFrameRateDen() const override { return m_probe->videoFrameRateDen(); }
-    int64_t audioBitRate() const override { return m_probe->audioBitRate(); }
-    int audioSampleRate() const override { return m_probe->audioSampleRate(); }
-    int audioChannels() const override { return m_probe->audioChannels(); }
-    QString videoCodecName() const override { return m_probe->videoCodecName(); }
-    QString audioCodecName() const override { return m_probe->audioCodecName(); }
-
-private:
-    Gate& m_gate;
-    std::unique_ptr<media::MediaProbe> m_probe;
-};
-
-SourceReader::ProbeMaker GatedProbes(Gate& gate)
-{
-    return [&gate] { return std::make_unique<GatedProbe>(gate); };
-}
 
 QList<SourceReading> Readings(const QSignalSpy& spy)
 {
@@ -100,7 +32,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QString log;
         m_tone = test::makeTone(m_dir.path(), QStringLiteral("tone.mp3"), 1.0);
         m_movie = test::makeVideo(m_dir.path(), QStringLiteral("movie.avi"), 1.0, 64, 48);
         QVERIFY(!m_tone.isEmpty() && !m_movie.isEmpty());

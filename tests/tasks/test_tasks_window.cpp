@@ -4,9 +4,9 @@
 #include "main_window_fixture.h"
 #include "media_fixtures.h"
 
-#include "widgets/fading_image_button.h"
 #include "tasks/media_filters.h"
 #include "tasks/media_info_dialog.h"
+#include "widgets/fading_image_button.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -109,6 +109,7 @@ private slots:
             return QStringList{tone, movie, tone};
         });
         f.tasks.onAddFiles();
+        QVERIFY(m->waitAdded());
 
         // The dialog shows each filter with its blanks collapsed.
         QStringList expected = openDialogNameFilters();
@@ -257,6 +258,7 @@ private slots:
         });
         m->warnings.clear();
         f.tasks.onAddFolder();
+        QVERIFY(m->waitAdded());
         QCOMPARE(title, QStringLiteral("Please Select Folder..."));
         QCOMPARE(FileNames(f), TreeNames());
         // The unreadable file is named in one message after adding.
@@ -277,8 +279,10 @@ private slots:
         f.tasks.setFolderBrowser(
             [&](QWidget*, const QString&) { return dir.filePath(QStringLiteral("empty")); });
         f.tasks.onAddFolder();
+        QVERIFY(m->waitAdded());
         f.tasks.setFolderBrowser([](QWidget*, const QString&) { return QString(); });
         f.tasks.onAddFolder();
+        QVERIFY(!f.tasks.isAdding());
         QCOMPARE(FileNames(f), TreeNames());
         QCOMPARE(m->warnings.size(), 1);
     }
@@ -308,6 +312,7 @@ private slots:
         f.tasks.setOpenDialogRunner([&](QFileDialog&) { return files; });
         m->warnings.clear();
         f.tasks.onAddFiles();
+        QVERIFY(m->waitAdded());
         QCOMPARE(FileNames(f), expected);
         for (int r = 0; r < f.model->rowCount(); ++r) {
             const TaskRecord* t = f.model->record(f.model->index(r, 0));
@@ -369,6 +374,7 @@ private slots:
         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
         QVERIFY(drop.isAccepted());
+        QVERIFY(m->waitAdded());
 
         QCOMPARE(FileNames(f), QStringList{"movie.avi"} + TreeNames() + QStringList{"tone.mp3"});
         QCOMPARE(m->warnings.size(), 1);
@@ -410,11 +416,15 @@ private slots:
             QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(f.tasks.view()->viewport(), &drop);
         };
+        const auto addFolderAndWait = [&] {
+            addFolder();
+            return m->waitAdded();
+        };
         auto* check = m->prefs->findChild<QCheckBox*>(QStringLiteral("subFoldersCheck"));
         QVERIFY(check && check->isChecked());
         check->setChecked(false);
         QVERIFY(!m->form->settings().subFolders()); // stored at once
-        addFolder();
+        QVERIFY(addFolderAndWait());
         QStringList topLevel = TreeNames();
         topLevel.removeAll(QStringLiteral("inner.mp3"));
         QCOMPARE(FileNames(f), topLevel);
@@ -422,7 +432,7 @@ private slots:
         check->setChecked(true);
         QVERIFY(m->form->settings().subFolders());
         f.tasks.onClear();
-        addFolder();
+        QVERIFY(addFolderAndWait());
         QCOMPARE(FileNames(f), TreeNames());
     }
 
