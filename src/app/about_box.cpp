@@ -1,8 +1,8 @@
 #include "about_box.h"
 
+#include "platform/shell.h"
 #include "widgets/hover_image.h"
 #include "widgets/pictures.h"
-#include "platform/shell.h"
 #include "widgets/window_util.h"
 
 #include <QLabel>

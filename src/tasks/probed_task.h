@@ -1,6 +1,6 @@
 #pragma once
-#include "media/media_api.h"
 #include "core/task_record.h"
+#include "media/media_api.h"
 
 #include <QStringList>
 

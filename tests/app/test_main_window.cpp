@@ -1,8 +1,5 @@
 #include "app/about_box.h"
-#include "widgets/fading_image_button.h"
-#include "widgets/hover_image.h"
 #include "app/main_window.h"
-#include "widgets/message_box.h"
 #include "app/startup.h"
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
@@ -14,6 +11,9 @@
 #include "tasks/task_list_panel.h"
 #include "tools/clip_dialog.h"
 #include "tools/merge_dialog.h"
+#include "widgets/fading_image_button.h"
+#include "widgets/hover_image.h"
+#include "widgets/message_box.h"
 
 #include <QAccessible>
 #include <QAction>

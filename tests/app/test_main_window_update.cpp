@@ -1,8 +1,8 @@
 #include "../preferences/loopback_http_server.h"
-#include "core/ini_file.h"
-#include "widgets/message_box.h"
 #include "app/startup.h"
+#include "core/ini_file.h"
 #include "preferences/preferences_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,8 +1,11 @@
-// The file list of the real main window over the real media module: adding files and folders,
-// selection, check boxes, Remove, Clear, the enabling of the list's controls, the popup menu
-// and the information dialog.
+// The file list in the real main window over the real media module, where it works with the
+// preview, the profiles and the preferences: adding files (profiles, preview), the sub-folders
+// preference, selection, check boxes, Remove, Clear, the enabling of the list's controls and Run,
+// the popup menu and the information dialog. The list's adding on its own is tested on the panel
+// (test_task_list_panel).
 #include "main_window_fixture.h"
 #include "media_fixtures.h"
+#include "scan_tree.h"
 
 #include "tasks/media_filters.h"
 #include "tasks/media_info_dialog.h"
@@ -215,24 +218,6 @@ private slots:
         QVERIFY(a->StatusNote.isEmpty());
     }
 
-    // A folder tree: media found by content type or by the open dialog's extensions on every
-    // level, nothing else; files in natural name order, then the sub-folders.
-    QString makeScanTree()
-    {
-        QDir dir(m->media.path());
-        if (!dir.mkpath(QStringLiteral("scan/d.avi")) || !dir.mkpath(QStringLiteral("scan/.cache")))
-            return {};
-        const QString scan = dir.filePath(QStringLiteral("scan"));
-        for (const char* name : {"a.MP3", "c", "e.swf", "f_7.mp3", "f_10.mp3", "d.avi/inner.mp3",
-                                 ".hidden.mp3", ".cache/cached.mp3"})
-            if (!QFile::copy(tone, scan + u'/' + QLatin1String(name)))
-                return {};
-        test::writeFile(scan, QStringLiteral("b.mp"), "not media at all");
-        test::writeFile(scan, QStringLiteral("notes.m"), "% not media either");
-        test::writeFile(scan, QStringLiteral("trace.t"), "nor this");
-        test::writeFile(scan, QStringLiteral("broken.mp3"), "an mp3 name but no sound");
-        return scan;
-    }
     static QStringList FileNames(MainWindowView& f)
     {
         QStringList names;
@@ -240,156 +225,6 @@ private slots:
             names << f.model->record(f.model->index(r, 0))->FileName;
         return names;
     }
-    static const QStringList& TreeNames()
-    {
-        static const QStringList names{"a.MP3", "c", "e.swf", "f_7.mp3", "f_10.mp3", "inner.mp3"};
-        return names;
-    }
-
-    void addFolderScansTheTree()
-    {
-        MainWindowView f(*m->form);
-        const QString scan = makeScanTree();
-        QVERIFY(!scan.isEmpty());
-        QString title;
-        f.tasks.setFolderBrowser([&](QWidget*, const QString& t) {
-            title = t;
-            return scan;
-        });
-        m->warnings.clear();
-        f.tasks.onAddFolder();
-        QVERIFY(m->waitAdded());
-        QCOMPARE(title, QStringLiteral("Please Select Folder..."));
-        QCOMPARE(FileNames(f), TreeNames());
-        // The unreadable file is named in one message after adding.
-        QCOMPARE(m->warnings.size(), 1);
-        QVERIFY2(m->warnings[0].contains(QDir::toNativeSeparators(scan + "/broken.mp3")),
-                 qPrintable(m->warnings[0]));
-        QVERIFY(!m->warnings[0].contains(QLatin1String("b.mp:")));
-        const QModelIndex last = f.model->index(f.model->rowCount() - 1, 0);
-        QCOMPARE(Selected(f), QModelIndexList{last});
-        QCOMPARE(f.preview.currentFile(),
-                 QDir::toNativeSeparators(scan + QStringLiteral("/d.avi/inner.mp3")));
-        QVERIFY(!f.tasks.programUpdating());
-
-        // A folder without media adds nothing and says nothing; a cancelled browser changes
-        // nothing.
-        QDir dir(m->media.path());
-        QVERIFY(dir.mkpath(QStringLiteral("empty")));
-        f.tasks.setFolderBrowser(
-            [&](QWidget*, const QString&) { return dir.filePath(QStringLiteral("empty")); });
-        f.tasks.onAddFolder();
-        QVERIFY(m->waitAdded());
-        f.tasks.setFolderBrowser([](QWidget*, const QString&) { return QString(); });
-        f.tasks.onAddFolder();
-        QVERIFY(!f.tasks.isAdding());
-        QCOMPARE(FileNames(f), TreeNames());
-        QCOMPARE(m->warnings.size(), 1);
-    }
-
-    // A long list is read on several threads and still enters the list in the order given,
-    // with each task's own facts; the unreadable files are left out and named in one message,
-    // and the last file is the selected one.
-    void manyFilesKeepTheirOrder()
-    {
-        MainWindowView f(*m->form);
-        const QString other = test::makeTone(fixtures.path(), QStringLiteral("other.wav"), 1);
-        QVERIFY(!other.isEmpty());
-        QStringList files;
-        QStringList expected;
-        for (int i = 0; i < 40; ++i) { // every ninth from the fifth on cannot be read
-            const QString name = QStringLiteral("n%1.%2").arg(i).arg(i % 2 ? "wav" : "mp3");
-            if (i % 9 == 4) {
-                files << test::writeFile(fixtures.path(), name, "not a sound");
-                continue;
-            }
-            const QString path = QDir(fixtures.path()).filePath(name);
-            QFile::remove(path);
-            QVERIFY(QFile::copy(i % 2 ? other : tone, path));
-            files << path;
-            expected << name;
-        }
-        f.tasks.setOpenDialogRunner([&](QFileDialog&) { return files; });
-        m->warnings.clear();
-        f.tasks.onAddFiles();
-        QVERIFY(m->waitAdded());
-        QCOMPARE(FileNames(f), expected);
-        for (int r = 0; r < f.model->rowCount(); ++r) {
-            const TaskRecord* t = f.model->record(f.model->index(r, 0));
-            QCOMPARE(t->DurationText,
-                     QString::fromLatin1(t->FileName.endsWith(".wav") ? "00:00:01" : "00:00:02"));
-            if (r > 0) // numbers in list order
-                QVERIFY(t->TaskID > f.model->record(f.model->index(r - 1, 0))->TaskID);
-        }
-        QCOMPARE(m->warnings.size(), 1);
-        for (const QString& file : files) {
-            const bool named = m->warnings[0].contains(QDir::toNativeSeparators(file) + ": ");
-            QCOMPARE(named, !expected.contains(QFileInfo(file).fileName()));
-        }
-        QCOMPARE(Selected(f), QModelIndexList{f.model->index(f.model->rowCount() - 1, 0)});
-        QVERIFY(!f.tasks.programUpdating());
-        QVERIFY(!m->form->findChild<QProgressDialog*>("addingProgress"));
-    }
-
-    void brokenFilesGetOneMessage()
-    {
-        MainWindowView f(*m->form);
-        const QString broken1 = test::writeFile(fixtures.path(), "one.mp3", "no sound here");
-        const QString broken2 = test::writeFile(fixtures.path(), "two.avi", "no picture here");
-        m->warnings.clear();
-        m->addFiles({tone, broken1, movie, broken2});
-        QCOMPARE(FileNames(f), (QStringList{"tone.mp3", "movie.avi"}));
-        QCOMPARE(m->warnings.size(), 1);
-        QVERIFY(m->warnings[0].contains(QDir::toNativeSeparators(broken1)));
-        QVERIFY(m->warnings[0].contains(QDir::toNativeSeparators(broken2)));
-        // Good files alone say nothing.
-        m->addFiles({tone});
-        QCOMPARE(m->warnings.size(), 1);
-    }
-
-    void dropAddsFilesAndFolders_data()
-    {
-        QTest::addColumn<bool>("onEmptyPicture");
-        QTest::newRow("on the list") << false;
-        QTest::newRow("on the empty-list picture") << true;
-    }
-    void dropAddsFilesAndFolders()
-    {
-        QFETCH(bool, onEmptyPicture);
-        MainWindowView f(*m->form);
-        const QString scan = makeScanTree();
-        QVERIFY(!scan.isEmpty());
-        QWidget* target =
-            onEmptyPicture ? static_cast<QWidget*>(f.emptyListPicture) : f.tasks.view()->viewport();
-        QVERIFY(target->isVisible() || !onEmptyPicture);
-
-        QMimeData data;
-        data.setUrls(
-            {QUrl::fromLocalFile(movie), QUrl::fromLocalFile(scan), QUrl::fromLocalFile(tone)});
-        const QPoint at(20, 20);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QVERIFY(enter.isAccepted());
-        m->warnings.clear();
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        QVERIFY(drop.isAccepted());
-        QVERIFY(m->waitAdded());
-
-        QCOMPARE(FileNames(f), QStringList{"movie.avi"} + TreeNames() + QStringList{"tone.mp3"});
-        QCOMPARE(m->warnings.size(), 1);
-        QVERIFY(m->warnings[0].contains(QLatin1String("broken.mp3")));
-        QVERIFY(f.emptyListPicture->isHidden());
-
-        // Something that is not a local file is refused.
-        QMimeData text;
-        text.setText(QStringLiteral("hello"));
-        QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-        refused.ignore();
-        QApplication::sendEvent(f.tasks.view()->viewport(), &refused);
-        QVERIFY(!refused.isAccepted());
-    }
-
     void subFoldersPreference_data()
     {
         QTest::addColumn<bool>("byDrop");
@@ -400,7 +235,7 @@ private slots:
     {
         QFETCH(bool, byDrop);
         MainWindowView f(*m->form);
-        const QString scan = makeScanTree();
+        const QString scan = test::makeScanTree(m->media.path(), tone);
         QVERIFY(!scan.isEmpty());
         f.tasks.setFolderBrowser([&](QWidget*, const QString&) { return scan; });
         const auto addFolder = [&] {
@@ -425,7 +260,7 @@ private slots:
         check->setChecked(false);
         QVERIFY(!m->form->settings().subFolders()); // stored at once
         QVERIFY(addFolderAndWait());
-        QStringList topLevel = TreeNames();
+        QStringList topLevel = test::scanTreeNames();
         topLevel.removeAll(QStringLiteral("inner.mp3"));
         QCOMPARE(FileNames(f), topLevel);
 
@@ -433,7 +268,7 @@ private slots:
         QVERIFY(m->form->settings().subFolders());
         f.tasks.onClear();
         QVERIFY(addFolderAndWait());
-        QCOMPARE(FileNames(f), TreeNames());
+        QCOMPARE(FileNames(f), test::scanTreeNames());
     }
 
     void selectionLoadsThePreviewOnce()
