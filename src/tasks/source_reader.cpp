@@ -31,7 +31,13 @@ SourceReading readSource(media::MediaProbe& probe, const QString& path)
 // are atomics; `results` and `ready` are guarded by `mutex`; `delivered` belongs to the owner
 // thread.
 struct SourceReader::Batch {
-    QStringList paths;
+    explicit Batch(const QStringList& list)
+        : paths(list), results(size_t(list.size())), ready(size_t(list.size()), 0)
+    {
+    }
+    // Const: the threads read it while its data may still be shared with the caller's list (a
+    // non-const access would detach it, on several threads at once).
+    const QStringList paths;
     std::vector<SourceReading> results;
     std::vector<char> ready;
     std::mutex mutex;
@@ -59,10 +65,7 @@ void SourceReader::setMaxThreads(int threads)
 void SourceReader::read(const QStringList& paths)
 {
     cancel();
-    auto batch = std::make_shared<Batch>();
-    batch->paths = paths;
-    batch->results.resize(size_t(paths.size()));
-    batch->ready.assign(size_t(paths.size()), 0);
+    auto batch = std::make_shared<Batch>(paths);
     m_batch = batch;
 
     std::vector<std::unique_ptr<media::MediaProbe>> probes;
