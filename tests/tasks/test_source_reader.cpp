@@ -5,6 +5,7 @@
 #include "media_fixtures.h"
 #include "tasks/source_reader.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -93,6 +94,28 @@ private slots:
             QVERIFY2(readings[i].ok, qPrintable(readings[i].error));
         }
         QCOMPARE(gate.opens.load(), int(files.size()));
+    }
+
+    // The caller's list stays shared with the reader's copy while every thread starts reading
+    // it: each file keeps its own path and name (the threads must not detach the shared list).
+    void sharedListOnManyThreads()
+    {
+        Gate gate;
+        for (int round = 0; round < 60; ++round) {
+            const QStringList files = m_copies; // shared, not copied
+            SourceReader reader(GatedProbes(gate));
+            reader.setMaxThreads(8);
+            QSignalSpy read(&reader, &SourceReader::sourceRead);
+            QSignalSpy finished(&reader, &SourceReader::finished);
+            reader.read(files);
+            QVERIFY(finished.wait(10000));
+            const QList<SourceReading> r = Readings(read);
+            QCOMPARE(r.size(), files.size());
+            for (qsizetype i = 0; i < r.size(); ++i) {
+                QCOMPARE(r[i].path, files[i]);
+                QCOMPARE(r[i].task.FileName, QFileInfo(files[i]).fileName());
+            }
+        }
     }
 
     // Every file gives one result in its place: the facts of readable ones, the probe's error
