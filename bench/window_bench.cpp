@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,6 +129,12 @@ int main(int argc, char** argv)
     sinceBeat.start();
     beat.start();
     window.taskList()->addPaths(paths);
+    if (window.taskList()->isAdding()) { // the files are read and appended from the event loop
+        QEventLoop adding;
+        QObject::connect(window.taskList(), &TaskListPanel::addingFinished, &adding,
+                         &QEventLoop::quit);
+        adding.exec();
+    }
     const double addSeconds = clock.elapsed() / 1000.0;
     longestGap = std::max(longestGap, sinceBeat.elapsed());
     beat.stop();
