@@ -1,6 +1,14 @@
 # The conversion engine: option checking, the conversion pipeline and the threaded task list.
 set(QUILLON_MEDIA_ENGINE_SOURCES
     ff_engine_plan.h ff_engine_plan.cpp
+    ff_filter_chain.h ff_filter_chain.cpp
+    ff_job_support.h ff_job_support.cpp
+    ff_job_streams.h
+    ff_job_output.h ff_job_output.cpp
+    ff_job_copy.h ff_job_copy.cpp
+    ff_job_pictures.h ff_job_pictures.cpp
+    ff_job_transcode.h ff_job_transcode.cpp
+    ff_loudness_pass.h ff_loudness_pass.cpp
     ff_engine_job.h ff_engine_job.cpp
     ff_output_file.h ff_output_file.cpp
     ff_split_encode.h ff_split_encode.cpp

@@ -15,9 +15,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QThread>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -32,7 +34,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr auto kPreviewInterval = std::chrono::milliseconds(250);
-constexpr auto kStopPoll = std::chrono::milliseconds(20);
 // Audio shorter than this is encoded in one piece: below it, starting the extra encoders and
 // the overlaps at the seams cost more than the second core gains (see bench/).
 constexpr int64_t kSplitMinDurationUs = 40 * int64_t(AV_TIME_BASE);
@@ -268,6 +269,7 @@ public:
         m_workerCount = workers;
         m_running = 0;
         m_converting = true;
+        m_runEndPending = true;
         for (int w = 0; w < workers; ++w)
             m_workers.emplace_back([this] { WorkerMain(); });
         return true;
@@ -292,16 +294,8 @@ public:
         WakeWaitingWorkers();
         if (!wait)
             return;
-        // Keep delivering the workers' events while they wind down.
-        while (m_alive.load() > 0) {
-            if (QCoreApplication::instance())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, int(kStopPoll.count()));
-            std::unique_lock lock(m_aliveMutex);
-            m_aliveCv.wait_for(lock, kStopPoll, [this] { return m_alive.load() == 0; });
-        }
+        WaitForRunEnd();
         JoinWorkers();
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
     }
 
     bool isConverting() const override { return m_converting.load(); }
@@ -410,6 +404,27 @@ private:
         m_gateCv.wait(lock, [this] { return !m_paused || m_stop.load(); });
     }
 
+    // Returns when every worker has ended. On the engine's own thread with an application, a
+    // local event loop runs meanwhile, so the workers' queued events (the run's end last of
+    // all) are delivered before it returns; elsewhere it blocks on the workers' count.
+    void WaitForRunEnd()
+    {
+        const bool delivering =
+            QCoreApplication::instance() && QThread::currentThread() == m_port->thread();
+        if (!delivering) {
+            std::unique_lock lock(m_aliveMutex);
+            m_aliveCv.wait(lock, [this] { return m_alive.load() == 0; });
+            return;
+        }
+        // A run started by a handler of the ending one is waited for as well.
+        while (m_runEndPending) {
+            QEventLoop loop;
+            m_runEndLoop = &loop;
+            loop.exec();
+            m_runEndLoop = nullptr;
+        }
+    }
+
     void JoinWorkers()
     {
         for (std::thread& t : m_workers) {
@@ -461,7 +476,11 @@ private:
                 m_accepting = false;
             }
             m_converting = false;
+            // The last event of the run: every worker's events were posted before it.
             Post([this] {
+                m_runEndPending = false;
+                if (m_runEndLoop)
+                    m_runEndLoop->quit();
                 if (OnTerminate)
                     OnTerminate(TaskEndInfo{-1, false, false, {}, {}});
             });
@@ -602,6 +621,9 @@ private:
     }
 
     std::unique_ptr<QObject> m_port; // lives on the creating thread; receives posted events
+    // UI thread only: the run's end event is not delivered yet, and the loop that waits for it.
+    bool m_runEndPending = false;
+    QEventLoop* m_runEndLoop = nullptr;
     std::vector<std::shared_ptr<Task>> m_tasks;
     QString m_lastError;
 

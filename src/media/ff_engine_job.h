@@ -28,7 +28,8 @@ struct JobHooks {
 enum class JobOutcome { Finished, Stopped, Failed };
 
 // Converts; on Failed *error says why. The output file is left as written (the caller deletes
-// it on failure). Stopped outputs are closed with their trailer so what was written plays.
+// it on failure). Stopped outputs are closed with their trailer so what was written plays; a
+// stopped output that cannot be closed fails the job with *error.
 // A damaged input fails the job only when nothing of it could be converted; otherwise the
 // job finishes with what it decoded and *warning (may be null) says where the input broke off.
 JobOutcome runJob(const std::vector<InputFacts>& inputs, const OutputPlan& plan,
