@@ -1,6 +1,8 @@
 # The conversion engine: option checking, the conversion pipeline and the threaded task list.
 set(QUILLON_MEDIA_ENGINE_SOURCES
+    ff_input_facts.h ff_input_facts.cpp
     ff_engine_plan.h ff_engine_plan.cpp
+    ff_encoder_setup.h ff_encoder_setup.cpp
     ff_filter_chain.h ff_filter_chain.cpp
     ff_job_support.h ff_job_support.cpp
     ff_job_streams.h

@@ -1,93 +1,12 @@
 #pragma once
-// Turning the engine's option records into a checked conversion plan. Everything here runs on
-// the caller's thread (AddTask/SetOutputFile on the UI thread) and touches no engine state.
-#include "media/ff_common.h"
-#include "media/media_api.h"
+// Turning the engine's output options into a checked conversion plan, and the encoders it
+// plans. Everything here runs on the caller's thread (setOutputFile on the UI thread, or the
+// worker that sets a task up) and touches no engine state.
+#include "media/ff_input_facts.h"
 
-#include <atomic>
 #include <vector>
 
 namespace quillon::media {
-
-// Options given as "name=value" lines (input and output ExtraOptions).
-struct OptionLines {
-    bool noVideo = false;
-    bool noAudio = false;
-    bool noSubtitle = false;
-    // Pixels removed from each edge of the decoded picture ("croptop=8" ...).
-    int cropTop = 0;
-    int cropBottom = 0;
-    int cropLeft = 0;
-    int cropRight = 0;
-    bool hasCrop() const { return cropTop || cropBottom || cropLeft || cropRight; }
-    // Encoder settings for one stream, "name:v=value" or "name:a=value" ("crf:v=23",
-    // "vbr:a=on"): the encoder's own options, given to it when it opens. "q" is the fixed
-    // quality scale ("q:a=2" is LAME's V2), "pix_fmt:v" and "sample_fmt:a" choose the format
-    // the pictures and samples are converted to.
-    QList<QPair<QByteArray, QByteArray>> videoEncoderOptions;
-    QList<QPair<QByteArray, QByteArray>> audioEncoderOptions;
-};
-
-// Parses the lines; false with *error for an unknown name or a bad value.
-bool parseOptionLines(const QString& text, bool forOutput, OptionLines* out, QString* error);
-
-// What AddTask/AddInputFile learnt of one input file, kept with the task.
-struct InputFacts {
-    QString fileName;
-    InputOptions options;
-    OptionLines lines;
-    const AVInputFormat* forcedFormat = nullptr;
-    int64_t durationUs = -1; // container duration, -1 unknown
-    bool hasVideo = false;   // a real picture stream (cover pictures do not count)
-    bool hasAudio = false;
-    bool hasSubtitle = false;
-    // First picked video stream.
-    AVCodecID videoCodec = AV_CODEC_ID_NONE;
-    int width = 0;
-    int height = 0;
-    AVPixelFormat pixFmt = AV_PIX_FMT_NONE;
-    AVRational frameRate{0, 1};
-    // First picked audio stream.
-    AVCodecID audioCodec = AV_CODEC_ID_NONE;
-    int sampleRate = 0;
-    int channels = 0;
-    AVSampleFormat sampleFmt = AV_SAMPLE_FMT_NONE;
-    AVCodecID subtitleCodec = AV_CODEC_ID_NONE;
-    // Audio streams with a known rate and channel count (a video may carry several).
-    int audioTracks = 0;
-    // The cover picture: an attached picture stream (PNG or JPEG), copied, never decoded.
-    int coverStream = -1;
-    AVCodecID coverCodec = AV_CODEC_ID_NONE;
-    // The input as readInputFacts left it open when asked to keep it: the conversion reads on
-    // from it instead of opening the file again. Taken (emptied) by the conversion.
-    std::shared_ptr<InputContextPtr> opened;
-};
-
-// How an output keeps a subtitle stream of its input.
-enum class SubtitleHandling { Drop, Copy, ToMovText };
-SubtitleHandling subtitleHandling(const AVOutputFormat* muxer, AVCodecID codec);
-
-// An input audio stream the engine can convert (known rate and channels).
-bool isConvertibleAudio(const AVStream* st);
-
-// Interrupt callback whose opaque is a std::atomic<bool> stop flag (may be null).
-int interruptOnFlag(void* opaque);
-
-// Opens an input for reading with the engine's conventions: forced demuxer from the options,
-// interrupt callback on `stop`, stream info read. False with *error otherwise.
-bool openInput(const QString& fileName, const AVInputFormat* format, std::atomic<bool>* stop,
-               InputContextPtr* out, QString* error);
-
-// Picks the input's streams the engine converts; -1 when none (or excluded by the lines).
-int pickVideoStream(AVFormatContext* ctx, const OptionLines& lines);
-int pickAudioStream(AVFormatContext* ctx, const OptionLines& lines);
-int pickSubtitleStream(AVFormatContext* ctx, const OptionLines& lines);
-
-// Opens and reads an input; false with *error when it cannot be opened or holds nothing to
-// convert.
-// With `keepOpen`, the opened input stays in out->opened; `stop` interrupts the reading.
-bool readInputFacts(const QString& fileName, const InputOptions& options, InputFacts* out,
-                    QString* error, bool keepOpen = false, std::atomic<bool>* stop = nullptr);
 
 // A checked output: every choice the pipeline makes, resolved against this machine's FFmpeg.
 struct OutputPlan {
@@ -159,12 +78,5 @@ struct OutputPlan {
 // encoders with the planned parameters. False with *error naming the refused setting.
 bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
                 const OutputOptions& options, OutputPlan* plan, QString* error);
-
-// Encoder contexts configured as the pipeline opens them (not yet opened). `globalHeader` when
-// the muxer wants extradata.
-CodecContextPtr makeVideoEncoder(const OutputPlan& plan, bool globalHeader);
-CodecContextPtr makeAudioEncoder(const OutputPlan& plan, bool globalHeader);
-// Opens an encoder made above, applying the plan's private options; false with *error.
-bool openEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error);
 
 } // namespace quillon::media

@@ -1,4 +1,5 @@
 #include "media/ff_job_output.h"
+#include "media/ff_encoder_setup.h"
 
 #include <climits>
 #include <cstring>

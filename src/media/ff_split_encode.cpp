@@ -1,4 +1,5 @@
 #include "media/ff_split_encode.h"
+#include "media/ff_encoder_setup.h"
 
 extern "C" {
 #include <libavutil/crc.h>

@@ -1,4 +1,5 @@
 // Long audio encoded in pieces on several threads and joined: sample count, seams, stop.
+#include "media/ff_encoder_setup.h"
 #include "media/ff_engine_job.h"
 #include "media/ff_engine_plan.h"
 #include "media/ff_split_encode.h"
