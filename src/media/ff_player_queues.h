@@ -21,6 +21,18 @@ namespace quillon::media::player {
 // Seconds of a monotonic system clock.
 double nowSec();
 
+// Seconds of a timestamp in `timeBase`; NAN for AV_NOPTS_VALUE.
+inline double streamSeconds(int64_t ts, AVRational timeBase)
+{
+    if (ts == AV_NOPTS_VALUE)
+        return NAN;
+    return static_cast<double>(ts) * av_q2d(timeBase);
+}
+
+// The largest gap between picture and sound corrected a frame at a time; a seek that lands
+// further than this (or two frames) past its target is done again from further back.
+constexpr double kSyncMaxSec = 0.1;
+
 // A clock that runs at normal speed from the last time it was set, or stands still while
 // paused. Thread-safe; set by one thread, read by any.
 class PlayClock {

@@ -14,7 +14,9 @@
 // the video clock (video-only) or a system clock (audio without a device).
 //
 // A session is created, opened, started and stopped by the player on the UI thread; its
-// events go out through the callbacks in SessionEvents from any of its threads.
+// events go out through the callbacks in SessionEvents from any of its threads. Each thread's
+// part is defined in a file of its own: ff_player_read.cpp, ff_player_decode.cpp (both
+// decoders) and ff_player_output.cpp (SDL callback and presenter).
 #include "media/ff_player_queues.h"
 #include "media/media_api.h"
 
