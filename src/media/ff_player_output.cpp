@@ -156,116 +156,134 @@ void PlaybackSession::showPicture(FramePtr frame)
     m_lastPicture = std::move(frame);
 }
 
+// What the presenter keeps from one round to the next.
+struct PlaybackSession::PresenterState {
+    double frameTimer = 0; // when the picture last shown was due
+    int timerSerial = -1;  // serial of the pictures the frame timer runs for
+    double lastPts = NAN;  // picture last shown
+    int endSerial = -1;    // serial whose end was reported
+    // This round: the pause as the UI thread left it.
+    bool paused = false;
+    double pausedAt = 0;
+};
+
 void PlaybackSession::presentLoop()
 {
-    double frameTimer = 0;
-    int timerSerial = -1; // serial of the pictures the frame timer runs for
-    double lastPts = NAN; // picture last shown
-    int endSerial = -1;   // serial whose end was reported
+    PresenterState state;
     while (!m_abort) {
         const int serial = m_serial;
-        bool paused = false;
-        double pausedAt = 0;
         {
             std::lock_guard lock(m_presenterMutex); // SetPaused changes both under it
-            paused = m_paused;
-            frameTimer += m_pauseShiftSec;
+            state.paused = m_paused;
+            state.frameTimer += m_pauseShiftSec;
             m_pauseShiftSec = 0;
-            pausedAt = m_pausedAtSec;
+            state.pausedAt = m_pausedAtSec;
         }
         double waitSec = kRefreshSec;
         if (m_audioDecoder && !m_device)
             drainSilentAudio(serial);
-
-        bool videoDone = true;
-        if (m_videoDecoder) {
-            FramePtr show;
-            double showPts = NAN;
-            bool firstOfSerial = false;
-            {
-                auto lock = m_pictures.lock();
-                auto& pictures = m_pictures.pictures();
-                const double now = nowSec();
-                while (!pictures.empty()) {
-                    QueuedPicture& picture = pictures.front();
-                    if (picture.serial != serial) {
-                        m_pictures.popFront();
-                        continue;
-                    }
-                    if (picture.serial != timerSerial) {
-                        // The first picture after opening or seeking shows at once, paused
-                        // or not. Paused, its time counts from the pause, which the time
-                        // spent paused is added to on resuming.
-                        timerSerial = picture.serial;
-                        frameTimer = paused ? pausedAt : now;
-                        firstOfSerial = true;
-                    } else {
-                        if (paused)
-                            break;
-                        double last = picture.pts - lastPts;
-                        if (std::isnan(last) || last <= 0 || last > kNoSyncSec)
-                            last = picture.durationSec;
-                        const double delay = targetDelay(last, serial);
-                        if (now < frameTimer + delay) {
-                            waitSec = std::min(waitSec, frameTimer + delay - now);
-                            break;
-                        }
-                        frameTimer += delay;
-                        if (delay > 0 && now - frameTimer > kSyncMaxSec)
-                            frameTimer = now;
-                        if (pictures.size() > 1 && m_audioDecoder && m_device) {
-                            double span = pictures[1].pts - picture.pts;
-                            if (std::isnan(span) || span <= 0 || span > kNoSyncSec)
-                                span = picture.durationSec;
-                            if (now > frameTimer + span) { // too late: drop it
-                                lastPts = picture.pts;
-                                m_pictures.popFront();
-                                continue;
-                            }
-                        }
-                    }
-                    show = std::move(picture.frame);
-                    showPts = picture.pts;
-                    m_pictures.popFront();
-                    break;
-                }
-                videoDone = m_videoFinishedSerial == serial && pictures.empty();
-            }
-            if (show) {
-                lastPts = showPts;
-                m_videoClock.set(showPts, serial);
-                showPicture(std::move(show));
-                setPosition(showPts, firstOfSerial);
-            }
-        }
-
+        const bool videoDone = !m_videoDecoder || presentPicture(state, serial, &waitSec);
         bool audioDone = true;
         if (m_audioDecoder) {
             auto lock = m_chunks.lock();
             m_chunks.dropStale(serial);
             audioDone = m_audioFinishedSerial == serial && m_chunks.chunks().empty();
         }
-        if ((!m_videoDecoder || videoDone) && !paused) {
-            // No picture moves the position: it follows the clock.
-            const double clock = masterClock(serial);
-            if (!std::isnan(clock) && (std::isnan(lastPts) || clock > lastPts))
-                setPosition(clock, false);
-        }
-        if (videoDone && audioDone && !paused && endSerial != serial) {
-            endSerial = serial;
-            if (m_durationUs > 0 && !m_videoDecoder)
-                setPosition(m_startSec + m_durationUs / 1e6, true);
-            else
-                postPendingPosition();
-            if (m_events.state)
-                m_events.state(PlayState::psEnd);
-        }
-        postPendingPosition();
+        reportPlayback(state, serial, videoDone, audioDone);
 
         std::unique_lock lock(m_presenterMutex);
         m_presenterCv.wait_for(lock, std::chrono::duration<double>(waitSec),
                                [this] { return m_abort.load(); });
     }
+}
+
+// Shows the picture of `serial` that is due, dropping those too late to show (with sound);
+// lowers *waitSec to when the next one is due. True when the video of `serial` has ended and
+// every picture of it was taken.
+bool PlaybackSession::presentPicture(PresenterState& state, int serial, double* waitSec)
+{
+    FramePtr show;
+    double showPts = NAN;
+    bool firstOfSerial = false;
+    bool videoDone = false;
+    {
+        auto lock = m_pictures.lock();
+        auto& pictures = m_pictures.pictures();
+        const double now = nowSec();
+        while (!pictures.empty()) {
+            QueuedPicture& picture = pictures.front();
+            if (picture.serial != serial) {
+                m_pictures.popFront();
+                continue;
+            }
+            if (picture.serial != state.timerSerial) {
+                // The first picture after opening or seeking shows at once, paused or not.
+                // Paused, its time counts from the pause, which the time spent paused is added
+                // to on resuming.
+                state.timerSerial = picture.serial;
+                state.frameTimer = state.paused ? state.pausedAt : now;
+                firstOfSerial = true;
+            } else {
+                if (state.paused)
+                    break;
+                double last = picture.pts - state.lastPts;
+                if (std::isnan(last) || last <= 0 || last > kNoSyncSec)
+                    last = picture.durationSec;
+                const double delay = targetDelay(last, serial);
+                if (now < state.frameTimer + delay) {
+                    *waitSec = std::min(*waitSec, state.frameTimer + delay - now);
+                    break;
+                }
+                state.frameTimer += delay;
+                if (delay > 0 && now - state.frameTimer > kSyncMaxSec)
+                    state.frameTimer = now;
+                if (pictures.size() > 1 && m_audioDecoder && m_device) {
+                    double span = pictures[1].pts - picture.pts;
+                    if (std::isnan(span) || span <= 0 || span > kNoSyncSec)
+                        span = picture.durationSec;
+                    if (now > state.frameTimer + span) { // too late: drop it
+                        state.lastPts = picture.pts;
+                        m_pictures.popFront();
+                        continue;
+                    }
+                }
+            }
+            show = std::move(picture.frame);
+            showPts = picture.pts;
+            m_pictures.popFront();
+            break;
+        }
+        videoDone = m_videoFinishedSerial == serial && pictures.empty();
+    }
+    if (show) {
+        state.lastPts = showPts;
+        m_videoClock.set(showPts, serial);
+        showPicture(std::move(show));
+        setPosition(showPts, firstOfSerial);
+    }
+    return videoDone;
+}
+
+// The position once no picture moves it (it follows the clock), and the end of playback once
+// both streams of `serial` have ended.
+void PlaybackSession::reportPlayback(PresenterState& state, int serial, bool videoDone,
+                                     bool audioDone)
+{
+    if (videoDone && !state.paused) {
+        const double clock = masterClock(serial);
+        if (!std::isnan(clock) && (std::isnan(state.lastPts) || clock > state.lastPts))
+            setPosition(clock, false);
+    }
+    if (videoDone && audioDone && !state.paused && state.endSerial != serial) {
+        state.endSerial = serial;
+        if (m_durationUs > 0 && !m_videoDecoder)
+            setPosition(m_startSec + m_durationUs / 1e6, true);
+        else
+            postPendingPosition();
+        if (m_events.state)
+            m_events.state(PlayState::psEnd);
+    }
+    postPendingPosition();
 }
 
 QImage PlaybackSession::grab() const

@@ -90,6 +90,9 @@ private:
     void videoLoop();
     void audioLoop();
     void presentLoop();
+    struct PresenterState;
+    bool presentPicture(PresenterState& state, int serial, double* waitSec);
+    void reportPlayback(PresenterState& state, int serial, bool videoDone, bool audioDone);
     void fillAudio(uint8_t* out, int len);
 
     bool queuesFull() const;
