@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -419,9 +420,9 @@ private:
         // A run started by a handler of the ending one is waited for as well.
         while (m_runEndPending) {
             QEventLoop loop;
-            m_runEndLoop = &loop;
+            m_runEndLoops.push_back(&loop);
             loop.exec();
-            m_runEndLoop = nullptr;
+            m_runEndLoops.erase(std::find(m_runEndLoops.begin(), m_runEndLoops.end(), &loop));
         }
     }
 
@@ -479,8 +480,8 @@ private:
             // The last event of the run: every worker's events were posted before it.
             Post([this] {
                 m_runEndPending = false;
-                if (m_runEndLoop)
-                    m_runEndLoop->quit();
+                for (QEventLoop* loop : m_runEndLoops)
+                    loop->quit();
                 if (OnTerminate)
                     OnTerminate(TaskEndInfo{-1, false, false, {}, {}});
             });
@@ -621,9 +622,10 @@ private:
     }
 
     std::unique_ptr<QObject> m_port; // lives on the creating thread; receives posted events
-    // UI thread only: the run's end event is not delivered yet, and the loop that waits for it.
+    // UI thread only: the run's end event is not delivered yet, and the loops waiting for it
+    // (a handler run by one waiting stop() may wait in a nested one).
     bool m_runEndPending = false;
-    QEventLoop* m_runEndLoop = nullptr;
+    std::vector<QEventLoop*> m_runEndLoops;
     std::vector<std::shared_ptr<Task>> m_tasks;
     QString m_lastError;
 

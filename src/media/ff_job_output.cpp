@@ -71,55 +71,12 @@ void JobOutput::open()
         m_firstInput = openJobInput(m_inputs[0], m_hooks);
     av_dict_copy(&m_oc->metadata, m_firstInput->metadata, 0);
     av_dict_set(&m_oc->metadata, "encoder", LIBAVFORMAT_IDENT, 0);
-    QString err;
     copyChapters();
 
-    if (m_plan.video) {
-        m_video.st = NewStream(m_oc.get());
-        if (m_plan.videoCopy) {
-            setupCopyStream(m_video, AVMEDIA_TYPE_VIDEO);
-        } else {
-            withFirstStream(AVMEDIA_TYPE_VIDEO, [&](AVStream* in) {
-                m_inputSar = in->sample_aspect_ratio.num > 0 ? in->sample_aspect_ratio
-                                                             : in->codecpar->sample_aspect_ratio;
-            });
-            m_video.enc = makeVideoEncoder(m_plan, globalHeader);
-            if (m_plan.displayAspect.num <= 0)
-                m_video.enc->sample_aspect_ratio = scaledAspect();
-            if (!openEncoder(m_video.enc.get(), m_plan, &err))
-                throw JobError(err);
-            checkAv(avcodec_parameters_from_context(m_video.st->codecpar, m_video.enc.get()),
-                    "Video stream");
-            m_video.st->time_base = m_video.enc->time_base;
-            m_video.st->avg_frame_rate = m_plan.frameRate;
-            m_video.st->sample_aspect_ratio = m_video.enc->sample_aspect_ratio;
-            copyStreamMetadata(m_video, true);
-        }
-    }
-    if (m_plan.audio) {
-        m_audio.st = NewStream(m_oc.get());
-        if (m_plan.audioCopy) {
-            setupCopyStream(m_audio, AVMEDIA_TYPE_AUDIO);
-        } else {
-            // The encoder the settings check made, when planning came right before.
-            if (m_plan.audioEncoderContext && *m_plan.audioEncoderContext)
-                m_audio.enc = std::move(*m_plan.audioEncoderContext);
-            else
-                m_audio.enc = makeAudioEncoder(m_plan, globalHeader);
-            if (!m_audio.enc)
-                throw std::bad_alloc();
-            if (!avcodec_is_open(m_audio.enc.get()) &&
-                !openEncoder(m_audio.enc.get(), m_plan, &err))
-                throw JobError(err);
-            checkAv(avcodec_parameters_from_context(m_audio.st->codecpar, m_audio.enc.get()),
-                    "Audio stream");
-            if (m_hooks.audioSplitThreads > 1)
-                m_audio.split =
-                    SplitAudioEncoder::create(m_plan, m_audio.enc.get(), m_hooks.audioSplitThreads);
-            m_audio.st->time_base = m_audio.enc->time_base;
-            copyStreamMetadata(m_audio, false);
-        }
-    }
+    if (m_plan.video)
+        addVideoStream(globalHeader);
+    if (m_plan.audio)
+        addAudioStream(globalHeader);
     if (m_plan.allAudioTracks)
         addExtraAudioTracks(globalHeader);
     if (m_plan.subtitleCopy)
@@ -131,6 +88,7 @@ void JobOutput::open()
     if (coverIn && m_plan.cover != OutputPlan::Cover::None)
         addCover(coverIn);
     if (!(m_plan.muxer->flags & AVFMT_NOFILE)) {
+        QString err;
         if (!m_file.open(m_plan.fileName, &err))
             throw JobError(err);
         m_oc->pb = m_file.io();
@@ -142,6 +100,59 @@ void JobOutput::open()
     m_headerWritten = true;
     if (m_cover)
         writeCoverPicture(coverIn);
+}
+
+// The picture stream: copied from the first input holding one, or encoded as planned.
+void JobOutput::addVideoStream(bool globalHeader)
+{
+    m_video.st = NewStream(m_oc.get());
+    if (m_plan.videoCopy) {
+        setupCopyStream(m_video, AVMEDIA_TYPE_VIDEO);
+        return;
+    }
+    withFirstStream(AVMEDIA_TYPE_VIDEO, [&](AVStream* in) {
+        m_inputSar = in->sample_aspect_ratio.num > 0 ? in->sample_aspect_ratio
+                                                     : in->codecpar->sample_aspect_ratio;
+    });
+    m_video.enc = makeVideoEncoder(m_plan, globalHeader);
+    if (m_plan.displayAspect.num <= 0)
+        m_video.enc->sample_aspect_ratio = scaledAspect();
+    QString err;
+    if (!openEncoder(m_video.enc.get(), m_plan, &err))
+        throw JobError(err);
+    checkAv(avcodec_parameters_from_context(m_video.st->codecpar, m_video.enc.get()),
+            "Video stream");
+    m_video.st->time_base = m_video.enc->time_base;
+    m_video.st->avg_frame_rate = m_plan.frameRate;
+    m_video.st->sample_aspect_ratio = m_video.enc->sample_aspect_ratio;
+    copyStreamMetadata(m_video, true);
+}
+
+// The sound stream: copied from the first input holding one, or encoded as planned (by the
+// encoder the settings check opened, when planning came right before).
+void JobOutput::addAudioStream(bool globalHeader)
+{
+    m_audio.st = NewStream(m_oc.get());
+    if (m_plan.audioCopy) {
+        setupCopyStream(m_audio, AVMEDIA_TYPE_AUDIO);
+        return;
+    }
+    if (m_plan.audioEncoderContext && *m_plan.audioEncoderContext)
+        m_audio.enc = std::move(*m_plan.audioEncoderContext);
+    else
+        m_audio.enc = makeAudioEncoder(m_plan, globalHeader);
+    if (!m_audio.enc)
+        throw std::bad_alloc();
+    QString err;
+    if (!avcodec_is_open(m_audio.enc.get()) && !openEncoder(m_audio.enc.get(), m_plan, &err))
+        throw JobError(err);
+    checkAv(avcodec_parameters_from_context(m_audio.st->codecpar, m_audio.enc.get()),
+            "Audio stream");
+    if (m_hooks.audioSplitThreads > 1)
+        m_audio.split =
+            SplitAudioEncoder::create(m_plan, m_audio.enc.get(), m_hooks.audioSplitThreads);
+    m_audio.st->time_base = m_audio.enc->time_base;
+    copyStreamMetadata(m_audio, false);
 }
 
 // The other audio tracks of the first input, after the picked one, each encoded with the

@@ -45,6 +45,8 @@ public:
     void finish();
 
 private:
+    void addVideoStream(bool globalHeader);
+    void addAudioStream(bool globalHeader);
     void addExtraAudioTracks(bool globalHeader);
     void addSubtitleTracks();
     void addMovTextTrack(OutStream& o, const AVStream* in);

@@ -177,6 +177,35 @@ private slots:
         QVERIFY(!engine->isConverting());
     }
 
+    // A handler run while stop(true) waits may stop and wait in turn: both calls return once
+    // the run's end has been delivered.
+    void stopWaitingFromAHandler()
+    {
+        auto engine = createFfmpegEngine();
+        EngineLog log(*engine);
+        QCOMPARE(engine->addTask(m_long, {}), 0);
+        QVERIFY(engine->setOutputFile(0, Out("stop_nested.avi"), Options()));
+        QVERIFY(engine->start(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!log.progress.isEmpty(), 20000);
+        int handled = 0;
+        bool endedInside = false;
+        const auto logProgress = engine->OnProgress;
+        engine->OnProgress = [&](int task, int64_t pos, int64_t total) {
+            logProgress(task, pos, total);
+            if (handled++ == 0) {
+                engine->stop(true); // the task's last report comes after the stop
+                endedInside = log.listEnded();
+            }
+        };
+        engine->stop(true);
+        QVERIFY(handled > 0);
+        QVERIFY(endedInside);
+        QVERIFY(log.listEnded());
+        QVERIFY(!engine->isConverting());
+        const TaskEndInfo* end = log.taskEnd(0);
+        QVERIFY(end && !end->Finished && !end->Exception);
+    }
+
     void joinByCopy_data()
     {
         QTest::addColumn<QString>("kind");
