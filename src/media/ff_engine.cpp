@@ -407,11 +407,12 @@ private:
 
     // Returns when every worker has ended. On the engine's own thread with an application, a
     // local event loop runs meanwhile, so the workers' queued events (the run's end last of
-    // all) are delivered before it returns; elsewhere it blocks on the workers' count.
+    // all) are delivered before it returns. Elsewhere, and when called by a handler that such
+    // a loop is delivering (that loop delivers the rest), it blocks on the workers' count.
     void WaitForRunEnd()
     {
-        const bool delivering =
-            QCoreApplication::instance() && QThread::currentThread() == m_port->thread();
+        const bool delivering = QCoreApplication::instance() &&
+                                QThread::currentThread() == m_port->thread() && !m_runEndLoop;
         if (!delivering) {
             std::unique_lock lock(m_aliveMutex);
             m_aliveCv.wait(lock, [this] { return m_alive.load() == 0; });
@@ -420,9 +421,9 @@ private:
         // A run started by a handler of the ending one is waited for as well.
         while (m_runEndPending) {
             QEventLoop loop;
-            m_runEndLoops.push_back(&loop);
+            m_runEndLoop = &loop;
             loop.exec();
-            m_runEndLoops.erase(std::find(m_runEndLoops.begin(), m_runEndLoops.end(), &loop));
+            m_runEndLoop = nullptr;
         }
     }
 
@@ -480,8 +481,8 @@ private:
             // The last event of the run: every worker's events were posted before it.
             Post([this] {
                 m_runEndPending = false;
-                for (QEventLoop* loop : m_runEndLoops)
-                    loop->quit();
+                if (m_runEndLoop)
+                    m_runEndLoop->quit();
                 if (OnTerminate)
                     OnTerminate(TaskEndInfo{-1, false, false, {}, {}});
             });
@@ -622,10 +623,9 @@ private:
     }
 
     std::unique_ptr<QObject> m_port; // lives on the creating thread; receives posted events
-    // UI thread only: the run's end event is not delivered yet, and the loops waiting for it
-    // (a handler run by one waiting stop() may wait in a nested one).
+    // UI thread only: the run's end event is not delivered yet, and the loop waiting for it.
     bool m_runEndPending = false;
-    std::vector<QEventLoop*> m_runEndLoops;
+    QEventLoop* m_runEndLoop = nullptr;
     std::vector<std::shared_ptr<Task>> m_tasks;
     QString m_lastError;
 

@@ -177,8 +177,8 @@ private slots:
         QVERIFY(!engine->isConverting());
     }
 
-    // A handler run while stop(true) waits may stop and wait in turn: both calls return once
-    // the run's end has been delivered.
+    // A handler run while stop(true) waits may stop and wait in turn: it returns once the
+    // workers have ended, and the outer call once the run's end has been delivered.
     void stopWaitingFromAHandler()
     {
         auto engine = createFfmpegEngine();
@@ -188,18 +188,18 @@ private slots:
         QVERIFY(engine->start(1));
         QTRY_VERIFY_WITH_TIMEOUT(!log.progress.isEmpty(), 20000);
         int handled = 0;
-        bool endedInside = false;
+        bool convertingInside = true;
         const auto logProgress = engine->OnProgress;
         engine->OnProgress = [&](int task, int64_t pos, int64_t total) {
             logProgress(task, pos, total);
             if (handled++ == 0) {
                 engine->stop(true); // the task's last report comes after the stop
-                endedInside = log.listEnded();
+                convertingInside = engine->isConverting();
             }
         };
         engine->stop(true);
         QVERIFY(handled > 0);
-        QVERIFY(endedInside);
+        QVERIFY(!convertingInside);
         QVERIFY(log.listEnded());
         QVERIFY(!engine->isConverting());
         const TaskEndInfo* end = log.taskEnd(0);
