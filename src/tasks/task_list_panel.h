@@ -2,7 +2,9 @@
 // TaskListPanel: the file list of the main window with its commands. It owns the task model and
 // the view, the add/remove buttons, the list's popup menu and the list commands' actions (the
 // main window puts those into its menu bar), and runs the rules that enable them. Everything
-// here runs on the UI thread.
+// here runs on the UI thread. Adding never waits in a nested event loop: a SourceReader reads the
+// files on other threads and the panel appends them from the event loop, in the order given;
+// an addition that arrives meanwhile (a drop, a second start's files) queues behind.
 #include "core/task_record.h"
 #include "media/media_set.h"
 #include "tasks/source_reader.h"
@@ -171,10 +173,12 @@ private:
     quillon::TaskIdCounter m_nextTaskId;
     quillon::SourceReader* m_reader = nullptr;
     std::deque<AddRequest> m_addQueue;
-    // The addition under way: its request, where its skipped files start, its last new entry
-    // and its progress window (shown for long lists).
+    // Set from the start of an addition until the queue is empty and the last message about
+    // skipped files is closed.
     bool m_adding = false;
     bool m_busyCursor = false; // the wait cursor is on
+    // The addition under way: its request, where its skipped files start, its last new entry
+    // and its progress window (shown for long lists).
     AddRequest m_currentAdd;
     qsizetype m_addSkippedFrom = 0;
     QPersistentModelIndex m_lastAdded;
