@@ -3,6 +3,7 @@ set(QUILLON_MEDIA_ENGINE_SOURCES
     ff_input_facts.h ff_input_facts.cpp
     ff_engine_plan.h ff_engine_plan.cpp
     ff_encoder_setup.h ff_encoder_setup.cpp
+    # shared with the player's picture filter and the snapshot writer's palette
     ff_filter_chain.h ff_filter_chain.cpp
     ff_job_support.h ff_job_support.cpp
     ff_job_streams.h

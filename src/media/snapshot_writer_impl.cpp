@@ -1,6 +1,7 @@
 #include "snapshot_writer_impl.h"
 
 #include "ff_common.h"
+#include "ff_filter_chain.h"
 #include "media_impl.h"
 
 extern "C" {
@@ -90,11 +91,6 @@ bool FillFrame(const QImage& picture, AVFrame& frame, QString* error)
     }
 }
 
-struct InOutDeleter {
-    void operator()(AVFilterInOut* io) const { avfilter_inout_free(&io); }
-};
-using InOutPtr = std::unique_ptr<AVFilterInOut, InOutDeleter>;
-
 // Reduces the picture to a palette of at most 256 of its own colours (median cut over the
 // picture's full colour histogram) with error-diffusion dithering. A picture with no more than
 // 256 colours keeps them exactly.
@@ -132,24 +128,11 @@ FramePtr PalettePicture(const QImage& picture, QString* error)
     if (err < 0)
         return fail(avErrorText(err));
 
-    InOutPtr outputs(avfilter_inout_alloc());
-    InOutPtr inputs(avfilter_inout_alloc());
-    if (!outputs || !inputs)
-        return fail(QStringLiteral("out of memory"));
-    outputs->name = av_strdup("in");
-    outputs->filter_ctx = source;
-    inputs->name = av_strdup("out");
-    inputs->filter_ctx = sink;
-    AVFilterInOut* rawInputs = inputs.release();
-    AVFilterInOut* rawOutputs = outputs.release();
-    err = avfilter_graph_parse_ptr(graph.get(),
-                                   "split[a][b];"
-                                   "[a]palettegen=max_colors=256:reserve_transparent=0:"
-                                   "stats_mode=full[p];"
-                                   "[b][p]paletteuse=dither=sierra2_4a",
-                                   &rawInputs, &rawOutputs, nullptr);
-    inputs.reset(rawInputs);
-    outputs.reset(rawOutputs);
+    err = linkFilterChain(graph.get(), source, sink,
+                          QStringLiteral("split[a][b];"
+                                         "[a]palettegen=max_colors=256:reserve_transparent=0:"
+                                         "stats_mode=full[p];"
+                                         "[b][p]paletteuse=dither=sierra2_4a"));
     if (err >= 0)
         err = avfilter_graph_config(graph.get(), nullptr);
     if (err < 0)
