@@ -35,6 +35,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr auto kPreviewInterval = std::chrono::milliseconds(250);
+constexpr auto kReadRetry = std::chrono::milliseconds(5);
 // Audio shorter than this is encoded in one piece: below it, starting the extra encoders and
 // the overlaps at the seams cost more than the second core gains (see bench/).
 constexpr int64_t kSplitMinDurationUs = 40 * int64_t(AV_TIME_BASE);
@@ -405,6 +406,14 @@ private:
         m_gateCv.wait(lock, [this] { return !m_paused || m_stop.load(); });
     }
 
+    // An input with no data ready is read again after a moment, or at once on a stop (which
+    // opens the gate, waking this wait).
+    void WaitBeforeRetry()
+    {
+        std::unique_lock lock(m_gateMutex);
+        m_gateCv.wait_for(lock, kReadRetry, [this] { return m_stop.load(); });
+    }
+
     // Returns when every worker has ended. On the engine's own thread with an application, a
     // local event loop runs meanwhile, so the workers' queued events (the run's end last of
     // all) are delivered before it returns. Elsewhere, and when called by a handler that such
@@ -539,6 +548,7 @@ private:
         JobHooks hooks;
         hooks.stop = &m_stop;
         hooks.gate = [this] { WaitAtGate(); };
+        hooks.retryWait = [this] { WaitBeforeRetry(); };
         hooks.progress = [&](int64_t pos) {
             position = std::max(position, pos);
             const auto now = Clock::now();

@@ -6,7 +6,6 @@
 #include "media/ff_job_transcode.h"
 #include "media/ff_loudness_pass.h"
 
-#include <QThread>
 #include <vector>
 
 namespace quillon::media {
@@ -177,7 +176,8 @@ private:
             throwIfStopped(m_hooks);
             const int r = av_read_frame(ic, pkt.get());
             if (r == AVERROR(EAGAIN)) {
-                QThread::msleep(5);
+                if (m_hooks.retryWait)
+                    m_hooks.retryWait();
                 continue;
             }
             if (r < 0) {

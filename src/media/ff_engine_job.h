@@ -13,6 +13,9 @@ struct JobHooks {
     std::atomic<bool>* stop = nullptr; // set by the owner; also ends blocked reads
     // Blocks while the owner has paused the engine; returns at once when running or stopping.
     std::function<void()> gate;
+    // Waits a moment before an input that had no data ready (AVERROR(EAGAIN)) is read again;
+    // returns at once when stopping. Empty: read again at once.
+    std::function<void()> retryWait;
     // Output position reached, microseconds on the output timeline. Called often.
     std::function<void(int64_t positionUs)> progress;
     // Asked before each converted picture; true when a preview picture is wanted now.

@@ -152,8 +152,11 @@ LoudnessGain measureLoudness(const InputFacts& facts, const OutputPlan& plan,
             hooks.gate();
         throwIfStopped(hooks);
         const int r = av_read_frame(ic.get(), pkt.get());
-        if (r == AVERROR(EAGAIN))
+        if (r == AVERROR(EAGAIN)) {
+            if (hooks.retryWait)
+                hooks.retryWait();
             continue;
+        }
         ended = r < 0;
         if (!ended && pkt->stream_index != idx) {
             av_packet_unref(pkt.get());
