@@ -520,54 +520,63 @@ private:
         return true;
     }
 
-    void RunTask(int index, Task& task)
+    // A task that ends before converting: it has no output, its inputs or settings were
+    // refused when set up on the worker, or a stop came while reading them. Its empty output
+    // goes.
+    void EndUnconverted(int index, const Task& task, const QString& setupError)
     {
-        task.started = true;
         TaskEndInfo info;
         info.TaskIndex = index;
-        QString setupError;
-        if (!task.hasOutput || !SetUp(task, &setupError)) {
-            info.Exception = true;
-            info.ErrorText =
-                task.hasOutput ? setupError : QStringLiteral("The task has no output file");
-            if (task.hasOutput && m_stop)
-                info.Exception = false; // stopped while reading: not a failure
-            info.Refused = info.Exception;
-            if (task.hasOutput)
-                removeEmptyOutput(task.output.FileName);
-            Post([this, info] {
-                if (OnTerminate)
-                    OnTerminate(info);
-            });
-            return;
-        }
-        const int64_t total = task.plan.totalUs;
+        info.Exception = true;
+        info.ErrorText =
+            task.hasOutput ? setupError : QStringLiteral("The task has no output file");
+        if (task.hasOutput && m_stop)
+            info.Exception = false; // stopped while reading: not a failure
+        info.Refused = info.Exception;
+        if (task.hasOutput)
+            removeEmptyOutput(task.output.FileName);
+        Post([this, info] {
+            if (OnTerminate)
+                OnTerminate(info);
+        });
+    }
+
+    // What a running task's hooks keep between calls (worker thread).
+    struct TaskProgress {
         Clock::time_point lastProgress{};
         Clock::time_point lastPreview{};
-        int64_t position = 0;
+        int64_t position = 0; // furthest position reported by the job
+    };
+
+    // The hooks of task `index`: the stop flag and pause gate, progress and preview reports
+    // posted to the UI thread at most every kProgressInterval / kPreviewInterval, the frame
+    // hook and the split threads. `progress` outlives the job.
+    JobHooks MakeHooks(int index, const Task& task, TaskProgress* progress)
+    {
+        const int64_t total = task.plan.totalUs;
         JobHooks hooks;
         hooks.stop = &m_stop;
         hooks.gate = [this] { WaitAtGate(); };
         hooks.retryWait = [this] { WaitBeforeRetry(); };
-        hooks.progress = [&](int64_t pos) {
-            position = std::max(position, pos);
+        hooks.progress = [this, index, total, progress](int64_t pos) {
+            progress->position = std::max(progress->position, pos);
             const auto now = Clock::now();
-            if (now - lastProgress < kProgressInterval)
+            if (now - progress->lastProgress < kProgressInterval)
                 return;
-            lastProgress = now;
-            const int64_t p = total > 0 ? std::min(position, total) : position;
+            progress->lastProgress = now;
+            const int64_t p = total > 0 ? std::min(progress->position, total) : progress->position;
             Post([this, index, p, total] {
                 if (OnProgress)
                     OnProgress(index, p, total);
             });
         };
-        hooks.previewWanted = [&] {
+        hooks.previewWanted = [this, progress] {
             if (!m_preview)
                 return false;
             const auto now = Clock::now();
-            if (now - lastPreview < kPreviewInterval)
+            if (now - progress->lastPreview < kPreviewInterval)
                 return false;
-            lastPreview = now;
+            progress->lastPreview = now;
             return true;
         };
         hooks.preview = [this, index](const QImage& picture) {
@@ -584,14 +593,31 @@ private:
                     OnCustomHook(index, tag, frame);
             };
         }
+        return hooks;
+    }
+
+    void RunTask(int index, Task& task)
+    {
+        task.started = true;
+        QString setupError;
+        if (!task.hasOutput || !SetUp(task, &setupError)) {
+            EndUnconverted(index, task, setupError);
+            return;
+        }
+        const int64_t total = task.plan.totalUs;
+        TaskProgress progress;
+        const JobHooks hooks = MakeHooks(index, task, &progress);
+        TaskEndInfo info;
+        info.TaskIndex = index;
         QString error;
         ++m_running;
         const JobOutcome outcome = runJob(task.inputs, task.plan, hooks, &error, &info.WarningText);
         task.plan.dropEncoders(); // a job that ended before taking it must not keep it
         --m_running;
+        int64_t finalPosition = progress.position;
         if (total > 0) // the last audio frame may run past the end; never report beyond it
-            position = outcome == JobOutcome::Finished ? total : std::min(position, total);
-        const int64_t finalPosition = position;
+            finalPosition =
+                outcome == JobOutcome::Finished ? total : std::min(finalPosition, total);
         Post([this, index, finalPosition, total] {
             if (OnProgress)
                 OnProgress(index, finalPosition, total);
