@@ -79,7 +79,7 @@ void ReportCloseFault(const char* step, const std::exception& e)
 MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     : QMainWindow(parent), m_folders(quillon::platform::appFoldersFor(options.exeFolder)),
       m_exeFolder(m_folders.programFolder), m_settings(SettingsPlaces(m_folders)),
-      m_module(options.module)
+      m_preferences(m_settings), m_module(options.module)
 {
     // An installed copy keeps settings and merge temporaries in the user's folders; a folder
     // that cannot be made shows up as settings that are not kept, never as a failed start.
@@ -212,7 +212,8 @@ void MainWindow::createPanels()
     m_profiles = new ProfilePanel(m_settings, *m_taskList, client);
     m_conversion = new ConversionController(m_media, m_taskList->model(), *this, m_exeFolder, this);
     m_conversion->setMergeFolder(m_folders.mergeFolder);
-    m_taskList->setIncludeSubFolders([this] { return m_settings.subFolders(); });
+    m_taskList->setPreferences(&m_preferences);
+    m_preview->setPreferences(&m_preferences);
 }
 
 void MainWindow::createOutputRow()
@@ -306,7 +307,7 @@ void MainWindow::createMenus()
         m_afterDoneGroup->addAction(a);
         connect(a, &QAction::triggered, this, [this, i] { selectAfterDone(i); });
     }
-    m_afterDoneGroup->actions().first()->setChecked(true);
+    showAfterDone(m_preferences.afterDoneIndex());
 
     QMenu* help = bar->addMenu(tr("&Help"));
     connect(add(help, "homePageAction", QT_TR_NOOP("H&ome Page")), &QAction::triggered, this,
@@ -413,6 +414,9 @@ void MainWindow::wirePanels()
             &MainWindow::setTrayProgress);
     connect(conversion, &ConversionController::queueFinished, this, &MainWindow::onQueueFinished);
 
+    // The after-done menu follows the preferences' choice, whoever changes it.
+    connect(&m_preferences, &quillon::Preferences::changed, this, &MainWindow::onPreferenceChanged);
+
     // The output folder row feeds the run.
     connect(m_outputFolderEdit, &QLineEdit::textChanged, conversion,
             &ConversionController::setOutputFolder);
@@ -469,18 +473,12 @@ void MainWindow::setDialogs(const MainWindowDialogs& dialogs)
     m_dialogs = dialogs;
     if (!m_startupOk)
         return;
-    if (dialogs.preferences)
-        connect(dialogs.preferences, &PreferencesDialog::afterDoneChanged, this,
-                &MainWindow::showAfterDone);
     if (dialogs.mediaInfo)
         dialogs.mediaInfo->setSource(m_media.probe.get(),
                                      [preview = m_preview] { return preview->currentFile(); });
     m_taskList->setInfoDialog(dialogs.mediaInfo);
-    if (PreferencesDialog* prefs = dialogs.preferences)
-        m_taskList->setIncludeSubFolders([prefs] { return prefs->includeSubFolders(); });
-    m_preview->setPreferences(dialogs.preferences);
     m_profiles->setDialogs(dialogs.profileSettings, dialogs.saveProfile);
-    m_conversion->setDialogs(dialogs.progress, dialogs.preferences);
+    m_conversion->setDialogs(dialogs.progress, &m_preferences);
     if (dialogs.clip) {
         auto* clip = new ClipCommand(m_taskList, m_preview, dialogs.clip, this);
         connect(m_taskList, &TaskListPanel::clipRequested, clip, &ClipCommand::run);
@@ -504,11 +502,12 @@ void MainWindow::setDialogs(const MainWindowDialogs& dialogs)
 
 void MainWindow::runScheduledUpdateCheck()
 {
-    PreferencesDialog* prefs = m_dialogs.preferences;
-    if (!m_updateChecker || !prefs)
+    if (!m_updateChecker)
         return;
-    m_updateChecker->checkOnSchedule(QDate::currentDate(), prefs->updateCheck(),
-                                     prefs->updateIntervalIndex(), prefs->isVisible());
+    const PreferencesDialog* prefs = m_dialogs.preferences;
+    m_updateChecker->checkOnSchedule(QDate::currentDate(), m_preferences.updateCheck(),
+                                     m_preferences.updateIntervalIndex(),
+                                     prefs && prefs->isVisible());
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -702,12 +701,16 @@ void MainWindow::onPreferences()
 
 void MainWindow::selectAfterDone(int index)
 {
-    // The preferences' combo holds the choice; its change checks the radio item again, so the
-    // two always agree.
-    if (PreferencesDialog* prefs = m_dialogs.preferences)
-        prefs->setAfterDoneIndex(index);
-    else
-        showAfterDone(index);
+    // The preferences hold the choice; their change checks the radio item again, so the menu,
+    // the preferences dialog and the run always agree.
+    m_preferences.setAfterDoneIndex(index);
+    showAfterDone(m_preferences.afterDoneIndex());
+}
+
+void MainWindow::onPreferenceChanged(quillon::Preferences::Key key)
+{
+    if (key == quillon::Preferences::Key::AfterDone)
+        showAfterDone(m_preferences.afterDoneIndex());
 }
 
 void MainWindow::showAfterDone(int index)

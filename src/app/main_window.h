@@ -7,6 +7,7 @@
 //   ProfilePanel (src/profiles)           the profile picker and quality boxes
 //   ConversionController (src/conversion) the run, progress dialog and after-done action
 #include "conversion/conversion_controller.h"
+#include "core/preferences.h"
 #include "core/settings.h"
 #include "media/media_set.h"
 #include "platform/app_paths.h"
@@ -78,6 +79,8 @@ public:
     bool startupOk() const { return m_startupOk; }
 
     quillon::Settings& settings() { return m_settings; }
+    // The user's preferences, which the panels, the run and the preferences dialog share.
+    quillon::Preferences& preferences() { return m_preferences; }
     const QString& exeFolder() const { return m_exeFolder; }
     // Where the program reads its own files and keeps the user's.
     const quillon::platform::AppFolders& folders() const { return m_folders; }
@@ -145,10 +148,10 @@ private:
     void onAbout();
     void onPreferences();
     void onTrayActivated(int reason);
-    // After-done radio items select the preferences' choice 0..5; the preferences' combo
-    // checks the item of the same index.
+    // The after-done radio items set the preferences' choice 0..5 and follow it.
     void selectAfterDone(int index);
     void showAfterDone(int index);
+    void onPreferenceChanged(quillon::Preferences::Key key);
     // Runs the update schedule (and the check when it is due) after the first show.
     void runScheduledUpdateCheck();
     void setTrayProgress(int tenths, const QString& toolTip);
@@ -156,6 +159,7 @@ private:
     quillon::platform::AppFolders m_folders;
     QString m_exeFolder; // the program folder: catalogue, "data", "LibAV"
     quillon::Settings m_settings;
+    quillon::Preferences m_preferences;
     bool m_startupOk = true;
     bool m_inTray = false;
     QScrollArea* m_clientScroll = nullptr;

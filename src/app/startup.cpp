@@ -47,7 +47,7 @@ std::unique_ptr<WindowSet> createAllWindows(const StartupOptions& options)
     d.merge = new MergeDialog(main);
     d.saveProfile = new SaveProfileDialog(main);
     d.clip = new ClipDialog(main);
-    d.preferences = new PreferencesDialog(main->settings(), main);
+    d.preferences = new PreferencesDialog(main->preferences(), main);
     d.mediaInfo = new MediaInfoDialog(main);
     set->splash = new SplashScreen(main);
     d.about = new AboutBox(main);

@@ -1,14 +1,13 @@
 #include "conversion_controller.h"
 
-#include "widgets/message_box.h"
-#include "widgets/window_util.h"
 #include "conversion/after_done.h"
+#include "conversion/merge_pass.h"
 #include "conversion/progress_dialog.h"
 #include "conversion/progress_text.h"
 #include "platform/shell.h"
 #include "platform/system_shutdown.h"
-#include "preferences/preferences_dialog.h"
-#include "conversion/merge_pass.h"
+#include "widgets/message_box.h"
+#include "widgets/window_util.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,7 +142,8 @@ ConversionController::~ConversionController()
     }
 }
 
-void ConversionController::setDialogs(ProgressDialog* progress, PreferencesDialog* preferences)
+void ConversionController::setDialogs(ProgressDialog* progress,
+                                      const quillon::Preferences* preferences)
 {
     m_preferences = preferences;
     if (m_progress || !progress)
@@ -177,7 +177,7 @@ void ConversionController::setDialogs(ProgressDialog* progress, PreferencesDialo
 quillon::BuildContext ConversionController::buildContext() const
 {
     quillon::BuildContext context;
-    const PreferencesDialog* preferences = m_preferences;
+    const quillon::Preferences* preferences = m_preferences;
     context.clipMode = preferences && !preferences->clipAccuracy() ? quillon::ClipMode::Speed
                                                                    : quillon::ClipMode::Accuracy;
     context.loudnessTarget =
@@ -343,7 +343,7 @@ void ConversionController::startRun()
         return;
     }
     emit trayProgressChanged(0, quillon::convertingText(3));
-    if (const PreferencesDialog* preferences = m_preferences)
+    if (const quillon::Preferences* preferences = m_preferences)
         engine->setThreadPriority(
             static_cast<quillon::media::ThreadPriority>(preferences->threadPriorityIndex()));
     quillon::centreOnScreen(form);
@@ -492,7 +492,7 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
                 emit listRefreshNeeded();
             }
         }
-        const PreferencesDialog* preferences = m_preferences;
+        const quillon::Preferences* preferences = m_preferences;
         if (preferences && preferences->soundOn() && m_media.soundPlayer)
             m_media.soundPlayer->playAsync(preferences->soundFile());
     }
@@ -687,7 +687,7 @@ void ConversionController::onTrayExit()
 
 void ConversionController::performAfterDone()
 {
-    const PreferencesDialog* preferences = m_preferences;
+    const quillon::Preferences* preferences = m_preferences;
     const quillon::AfterDonePlan plan =
         quillon::planAfterDone(preferences ? preferences->afterDoneIndex() : 0);
     if (plan.closeDialog) {

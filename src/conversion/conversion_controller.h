@@ -6,6 +6,7 @@
 // posts its events there.
 #include "conversion/engine_tasks.h"
 #include "conversion/options_builder.h"
+#include "core/preferences.h"
 #include "media/media_set.h"
 #include "tasks/task_model.h"
 
@@ -16,7 +17,6 @@
 
 class QAction;
 class QWidget;
-class PreferencesDialog;
 class ProgressDialog;
 
 // What the run needs from the window that hosts it.
@@ -50,7 +50,7 @@ public:
     // The progress dialog that frames every run and the preferences that hold the clip mode,
     // thread priority, completion sound and after-done choice (not owned). Call once, before
     // the first run.
-    void setDialogs(ProgressDialog* progress, PreferencesDialog* preferences);
+    void setDialogs(ProgressDialog* progress, const quillon::Preferences* preferences);
     // The list's task-number counter; the joining pass numbers its pieces from it (not owned).
     void setTaskIds(quillon::TaskIdCounter* ids) { m_taskIds = ids; }
     // The writable working folder of the merge temporaries; empty: "Merge" in the executable's
@@ -124,7 +124,7 @@ private:
     QString m_outputFolder;
     QString m_mergeFolder;
     ProgressDialog* m_progress = nullptr;
-    PreferencesDialog* m_preferences = nullptr;
+    const quillon::Preferences* m_preferences = nullptr;
     quillon::TaskIdCounter* m_taskIds = nullptr;
     QAction* m_trayPauseAction = nullptr;
     QAction* m_trayExitAction = nullptr;

@@ -4,7 +4,6 @@
 #include "player/player_transport.h"
 #include "player/preview_logic.h"
 #include "player/video_surface.h"
-#include "preferences/preferences_dialog.h"
 #include "tasks/probe_report.h"
 #include "widgets/fading_image_button.h"
 #include "widgets/message_box.h"
@@ -272,7 +271,7 @@ void PreviewPanel::takeSnapshot()
     if (frame.isNull() || frame.width() == 0)
         return;
 
-    PreferencesDialog* prefs = m_preferences;
+    quillon::Preferences* prefs = m_preferences;
     const QString extension = quillon::snapshotExtension(prefs ? prefs->snapshotFormatIndex() : -1);
     const int count = prefs ? prefs->snapshotCount() : 0;
     const QString folder = prefs ? prefs->snapshotFolder() : QString();

@@ -2,6 +2,7 @@
 // PreviewPanel: the preview player of the main window. It owns the video area, the player
 // transport (Play, Pause, Stop, position slider, time labels, sound and volume) and the snapshot
 // buttons. The shared player delivers its events on the UI thread; everything here runs there.
+#include "core/preferences.h"
 #include "media/media_set.h"
 
 #include <QWidget>
@@ -10,7 +11,6 @@
 class QFrame;
 class FadingImageButton;
 class PlayerTransport;
-class PreferencesDialog;
 class VideoSurface;
 
 class PreviewPanel : public QWidget {
@@ -25,7 +25,7 @@ public:
     ~PreviewPanel() override;
 
     // The snapshot folder, picture format and counter (not owned; may be set later).
-    void setPreferences(PreferencesDialog* preferences) { m_preferences = preferences; }
+    void setPreferences(quillon::Preferences* preferences) { m_preferences = preferences; }
 
     // The file loaded for preview, empty when none.
     QString currentFile() const;
@@ -74,7 +74,7 @@ private:
     void reportFailure(const QString& reason);
 
     quillon::media::MediaSet& m_media;
-    PreferencesDialog* m_preferences = nullptr;
+    quillon::Preferences* m_preferences = nullptr;
     bool m_playerLent = false;
 
     QFrame* m_videoArea = nullptr;

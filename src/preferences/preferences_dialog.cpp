@@ -1,8 +1,8 @@
 #include "preferences_dialog.h"
 
+#include "platform/shell.h"
 #include "widgets/fading_image_button.h"
 #include "widgets/pictures.h"
-#include "platform/shell.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,12 +21,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
-
-constexpr int kDefaultAfterDone = 0;
-constexpr int kDefaultSnapshotFormat = 0;
 
 template <typename T> T* Named(T* widget, const char* name)
 {
@@ -90,22 +86,19 @@ const QStringList& PreferencesDialog::updateIntervalItems()
     return items;
 }
 
-PreferencesDialog::PreferencesDialog(const quillon::Settings& settings, QWidget* parent)
+PreferencesDialog::PreferencesDialog(quillon::Preferences& preferences, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_settings(settings), m_folderBrowser(DefaultFolderBrowser),
+      m_preferences(preferences), m_folderBrowser(DefaultFolderBrowser),
       m_soundFileChooser(DefaultSoundFileChooser)
 {
     setObjectName(QStringLiteral("preferencesDialog"));
     setWindowTitle(tr("Preferences"));
     setModal(true);
     buildControls();
-    loadSettings();
-    connectHandlers();
-    // The check boxes' dependent controls follow them; nothing is stored at start, since the
-    // values shown are the ones the file gives.
-    enableSoundFileControls();
-    enableUpdateIntervalControl();
-    onActivate();
+    showValues();
+    connectControls();
+    connect(&m_preferences, &quillon::Preferences::changed, this, &PreferencesDialog::showValue);
+    m_valuesAtShow = m_preferences.values();
 }
 
 PreferencesDialog::~PreferencesDialog() = default;
@@ -251,70 +244,128 @@ void PreferencesDialog::buildControls()
     root->addLayout(buttons);
 }
 
-void PreferencesDialog::loadSettings()
+void PreferencesDialog::showValues()
 {
-    // An index outside a list (a hand-edited file) falls back to the key's default.
-    const auto inRange = [](int value, qsizetype count, int fallback) {
-        return value >= 0 && value < count ? value : fallback;
-    };
-    m_afterDoneBox->setCurrentIndex(kDefaultAfterDone);
-    const int priority = inRange(m_settings.threadMode(), priorityItems().size(),
-                                 quillon::Settings::kDefaultThreadMode);
-    m_priorityButtons->button(priority)->setChecked(true);
-    m_snapshotFolderEdit->setText(m_settings.snapshotDir());
-    m_snapshotFormatBox->setCurrentIndex(
-        inRange(m_settings.snapshotFormat(), snapshotFormatItems().size(), kDefaultSnapshotFormat));
-    m_snapshotCountEdit->setText(QString::number(m_settings.snapshotCount()));
-    m_soundFileEdit->setText(m_settings.soundFile());
-    m_playSoundCheck->setChecked(m_settings.sound());
-    const bool accuracy = m_settings.clipModeAccuracy();
-    m_clipAccuracyRadio->setChecked(accuracy);
-    m_clipSpeedRadio->setChecked(!accuracy);
-    m_updateCheck->setChecked(m_settings.update());
-    m_loudnessCombo->setCurrentIndex(inRange(m_settings.loudness(), loudnessItems().size(), 0));
-    m_subFoldersCheck->setChecked(m_settings.subFolders());
-    m_simultaneousSpin->setValue(m_settings.simultaneous());
-    m_splitAudioCheck->setChecked(m_settings.splitAudio());
-    m_updateIntervalBox->setCurrentIndex(inRange(m_settings.autoupdate(),
-                                                 updateIntervalItems().size(),
-                                                 quillon::Settings::kDefaultAutoupdate));
+    using Key = quillon::Preferences::Key;
+    for (const Key key : {Key::AfterDone, Key::ThreadPriority, Key::SnapshotFolder,
+                          Key::SnapshotFormat, Key::SnapshotCount, Key::SoundFile, Key::SoundOn,
+                          Key::ClipAccuracy, Key::UpdateCheck, Key::UpdateInterval, Key::Loudness,
+                          Key::IncludeSubFolders, Key::Simultaneous, Key::SplitAudio})
+        showValue(key);
 }
 
-void PreferencesDialog::connectHandlers()
+void PreferencesDialog::showValue(quillon::Preferences::Key key)
 {
-    connect(m_afterDoneBox, &QComboBox::currentIndexChanged, this,
-            &PreferencesDialog::onAfterDoneChanged);
-    connect(m_priorityButtons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    using Key = quillon::Preferences::Key;
+    const quillon::Preferences& p = m_preferences;
+    // The controls follow the model without writing back: their change signals are blocked.
+    switch (key) {
+    case Key::AfterDone: {
+        const QSignalBlocker block(m_afterDoneBox);
+        m_afterDoneBox->setCurrentIndex(p.afterDoneIndex());
+        break;
+    }
+    case Key::ThreadPriority: {
+        const QSignalBlocker block(m_priorityButtons);
+        if (QAbstractButton* button = m_priorityButtons->button(p.threadPriorityIndex()))
+            button->setChecked(true);
+        break;
+    }
+    case Key::SnapshotFolder: {
+        const QSignalBlocker block(m_snapshotFolderEdit);
+        m_snapshotFolderEdit->setText(p.snapshotFolder());
+        break;
+    }
+    case Key::SnapshotFormat: {
+        const QSignalBlocker block(m_snapshotFormatBox);
+        m_snapshotFormatBox->setCurrentIndex(p.snapshotFormatIndex());
+        break;
+    }
+    case Key::SnapshotCount:
+        m_snapshotCountEdit->setText(QString::number(p.snapshotCount()));
+        break;
+    case Key::SoundFile: {
+        const QSignalBlocker block(m_soundFileEdit);
+        m_soundFileEdit->setText(p.soundFile());
+        break;
+    }
+    case Key::SoundOn: {
+        const QSignalBlocker block(m_playSoundCheck);
+        m_playSoundCheck->setChecked(p.soundOn());
+        enableSoundFileControls();
+        break;
+    }
+    case Key::ClipAccuracy: {
+        const QSignalBlocker blockAccuracy(m_clipAccuracyRadio);
+        const QSignalBlocker blockSpeed(m_clipSpeedRadio);
+        m_clipAccuracyRadio->setChecked(p.clipAccuracy());
+        m_clipSpeedRadio->setChecked(!p.clipAccuracy());
+        break;
+    }
+    case Key::UpdateCheck: {
+        const QSignalBlocker block(m_updateCheck);
+        m_updateCheck->setChecked(p.updateCheck());
+        enableUpdateIntervalControl();
+        break;
+    }
+    case Key::UpdateInterval: {
+        const QSignalBlocker block(m_updateIntervalBox);
+        m_updateIntervalBox->setCurrentIndex(p.updateIntervalIndex());
+        break;
+    }
+    case Key::Loudness: {
+        const QSignalBlocker block(m_loudnessCombo);
+        m_loudnessCombo->setCurrentIndex(p.loudnessIndex());
+        break;
+    }
+    case Key::IncludeSubFolders: {
+        const QSignalBlocker block(m_subFoldersCheck);
+        m_subFoldersCheck->setChecked(p.includeSubFolders());
+        break;
+    }
+    case Key::Simultaneous: {
+        const QSignalBlocker block(m_simultaneousSpin);
+        m_simultaneousSpin->setValue(p.simultaneous());
+        break;
+    }
+    case Key::SplitAudio: {
+        const QSignalBlocker block(m_splitAudioCheck);
+        m_splitAudioCheck->setChecked(p.splitAudio());
+        break;
+    }
+    }
+}
+
+void PreferencesDialog::connectControls()
+{
+    quillon::Preferences* p = &m_preferences;
+    using P = quillon::Preferences;
+    connect(m_afterDoneBox, &QComboBox::currentIndexChanged, p, &P::setAfterDoneIndex);
+    connect(m_priorityButtons, &QButtonGroup::idToggled, p, [p](int id, bool checked) {
         if (checked)
-            onPriorityClicked();
+            p->setThreadPriorityIndex(id);
     });
-    connect(m_snapshotFolderEdit, &QLineEdit::textChanged, this,
-            &PreferencesDialog::onSnapshotFolderChanged);
-    connect(m_snapshotFormatBox, &QComboBox::currentIndexChanged, this,
-            &PreferencesDialog::onSnapshotFormatChanged);
-    connect(m_snapshotCountEdit, &QLineEdit::textChanged, this,
-            &PreferencesDialog::onSnapshotCountChanged);
-    connect(m_soundFileEdit, &QLineEdit::textChanged, this, &PreferencesDialog::onSoundFileChanged);
-    connect(m_playSoundCheck, &QCheckBox::toggled, this, &PreferencesDialog::onPlaySoundClicked);
+    // The folder and the sound file are shown in read-only edits that only the browse buttons
+    // change.
+    connect(m_snapshotFolderEdit, &QLineEdit::textChanged, p, &P::setSnapshotFolder);
+    connect(m_snapshotFormatBox, &QComboBox::currentIndexChanged, p, &P::setSnapshotFormatIndex);
+    connect(m_soundFileEdit, &QLineEdit::textChanged, p, &P::setSoundFile);
+    connect(m_playSoundCheck, &QCheckBox::toggled, this, [this, p](bool on) {
+        enableSoundFileControls();
+        p->setSoundOn(on);
+    });
     // m_clipSpeedRadio is m_clipAccuracyRadio's opposite: one toggle of m_clipAccuracyRadio covers
     // a click on either.
-    connect(m_clipAccuracyRadio, &QRadioButton::toggled, this,
-            &PreferencesDialog::onClipModeClicked);
-    connect(m_updateCheck, &QCheckBox::toggled, this, &PreferencesDialog::onUpdateCheckClicked);
-    connect(m_updateIntervalBox, &QComboBox::currentIndexChanged, this,
-            &PreferencesDialog::onUpdateIntervalChanged);
-    connect(m_loudnessCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0 && index != m_settings.loudness())
-            m_settings.setLoudness(index);
+    connect(m_clipAccuracyRadio, &QRadioButton::toggled, p, &P::setClipAccuracy);
+    connect(m_updateCheck, &QCheckBox::toggled, this, [this, p](bool on) {
+        enableUpdateIntervalControl();
+        p->setUpdateCheck(on);
     });
-    connect(m_subFoldersCheck, &QCheckBox::toggled, this,
-            [this](bool on) { m_settings.setSubFolders(on); });
-    connect(m_simultaneousSpin, &QSpinBox::valueChanged, this, [this](int count) {
-        if (count != m_settings.simultaneous())
-            m_settings.setSimultaneous(count);
-    });
-    connect(m_splitAudioCheck, &QCheckBox::toggled, this,
-            [this](bool on) { m_settings.setSplitAudio(on); });
+    connect(m_updateIntervalBox, &QComboBox::currentIndexChanged, p, &P::setUpdateIntervalIndex);
+    connect(m_loudnessCombo, &QComboBox::currentIndexChanged, p, &P::setLoudnessIndex);
+    connect(m_subFoldersCheck, &QCheckBox::toggled, p, &P::setIncludeSubFolders);
+    connect(m_simultaneousSpin, &QSpinBox::valueChanged, p, &P::setSimultaneous);
+    connect(m_splitAudioCheck, &QCheckBox::toggled, p, &P::setSplitAudio);
     connect(m_browseSnapshotFolderButton, &FadingImageButton::clicked, this,
             &PreferencesDialog::onBrowseSnapshotFolder);
     connect(m_browseSoundFileButton, &FadingImageButton::clicked, this,
@@ -326,85 +377,12 @@ void PreferencesDialog::connectHandlers()
     connect(m_defaultButton, &QPushButton::clicked, this, &PreferencesDialog::onDefaultClicked);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &PreferencesDialog::reject);
-    connect(m_updateNowButton, &QPushButton::clicked, this, &PreferencesDialog::onUpdateNowClicked);
-}
-
-// Live values ---------------------------------------------------------------------------------
-
-int PreferencesDialog::afterDoneIndex() const
-{
-    return m_afterDoneBox->currentIndex();
-}
-int PreferencesDialog::threadPriorityIndex() const
-{
-    return m_priorityButtons->checkedId();
-}
-QString PreferencesDialog::snapshotFolder() const
-{
-    return m_snapshotFolderEdit->text();
-}
-int PreferencesDialog::snapshotFormatIndex() const
-{
-    return m_snapshotFormatBox->currentIndex();
-}
-int PreferencesDialog::snapshotCount() const
-{
-    return static_cast<int>(std::lround(m_snapshotCountEdit->text().toDouble()));
-}
-QString PreferencesDialog::soundFile() const
-{
-    return m_soundFileEdit->text();
-}
-bool PreferencesDialog::soundOn() const
-{
-    return m_playSoundCheck->isChecked();
-}
-bool PreferencesDialog::clipAccuracy() const
-{
-    return m_clipAccuracyRadio->isChecked();
-}
-int PreferencesDialog::loudnessIndex() const
-{
-    return std::max(0, m_loudnessCombo->currentIndex());
-}
-bool PreferencesDialog::includeSubFolders() const
-{
-    return m_subFoldersCheck->isChecked();
-}
-int PreferencesDialog::simultaneous() const
-{
-    return m_simultaneousSpin->value();
-}
-bool PreferencesDialog::splitAudio() const
-{
-    return m_splitAudioCheck->isChecked();
-}
-void PreferencesDialog::setSimultaneous(int count)
-{
-    m_simultaneousSpin->setValue(count);
-}
-bool PreferencesDialog::updateCheck() const
-{
-    return m_updateCheck->isChecked();
-}
-int PreferencesDialog::updateIntervalIndex() const
-{
-    return m_updateIntervalBox->currentIndex();
-}
-
-void PreferencesDialog::setAfterDoneIndex(int index)
-{
-    m_afterDoneBox->setCurrentIndex(index);
+    connect(m_updateNowButton, &QPushButton::clicked, this, &PreferencesDialog::updateNowRequested);
 }
 
 void PreferencesDialog::setUpdateCheckRunning(bool running)
 {
     m_updateNowButton->setEnabled(!running);
-}
-
-void PreferencesDialog::setSnapshotCount(int count)
-{
-    m_snapshotCountEdit->setText(QString::number(count));
 }
 
 void PreferencesDialog::setFolderBrowser(FolderBrowser browser)
@@ -417,38 +395,6 @@ void PreferencesDialog::setSoundFileChooser(SoundFileChooser chooser)
     m_soundFileChooser = chooser ? std::move(chooser) : SoundFileChooser(DefaultSoundFileChooser);
 }
 
-// Handlers ------------------------------------------------------------------------------------
-
-void PreferencesDialog::onAfterDoneChanged()
-{
-    emit afterDoneChanged(m_afterDoneBox->currentIndex());
-}
-
-void PreferencesDialog::onPriorityClicked()
-{
-    m_settings.setThreadMode(m_priorityButtons->checkedId());
-}
-
-void PreferencesDialog::onSnapshotFolderChanged()
-{
-    m_settings.setSnapshotDir(m_snapshotFolderEdit->text());
-}
-
-void PreferencesDialog::onSnapshotFormatChanged()
-{
-    m_settings.setSnapshotFormat(m_snapshotFormatBox->currentIndex());
-}
-
-void PreferencesDialog::onSnapshotCountChanged()
-{
-    m_settings.setSnapshotCount(snapshotCount());
-}
-
-void PreferencesDialog::onSoundFileChanged()
-{
-    m_settings.setSoundFile(m_soundFileEdit->text());
-}
-
 void PreferencesDialog::enableSoundFileControls()
 {
     const bool on = m_playSoundCheck->isChecked();
@@ -456,215 +402,58 @@ void PreferencesDialog::enableSoundFileControls()
     m_browseSoundFileButton->setEnabled(on);
 }
 
-void PreferencesDialog::onPlaySoundClicked()
-{
-    enableSoundFileControls();
-    m_settings.setSound(m_playSoundCheck->isChecked());
-}
-
-void PreferencesDialog::onClipModeClicked()
-{
-    m_settings.setClipModeAccuracy(m_clipAccuracyRadio->isChecked());
-}
-
 void PreferencesDialog::enableUpdateIntervalControl()
 {
     m_updateIntervalBox->setEnabled(m_updateCheck->isChecked());
 }
 
-void PreferencesDialog::onUpdateCheckClicked()
-{
-    enableUpdateIntervalControl();
-    m_settings.setUpdate(m_updateCheck->isChecked());
-}
-
-void PreferencesDialog::onUpdateIntervalChanged()
-{
-    m_settings.setAutoupdate(m_updateIntervalBox->currentIndex());
-}
-
 void PreferencesDialog::onBrowseSnapshotFolder()
 {
-    const QString folder = m_folderBrowser(this, m_settings.defaultSnapshotDir());
+    const QString folder = m_folderBrowser(this, m_preferences.defaults().snapshotFolder);
     if (!folder.isEmpty())
-        m_snapshotFolderEdit->setText(folder);
+        m_preferences.setSnapshotFolder(folder);
 }
 
 void PreferencesDialog::onBrowseSoundFile()
 {
-    const QString file = m_soundFileChooser(this, m_soundFileEdit->text());
+    const QString file = m_soundFileChooser(this, m_preferences.soundFile());
     if (!file.isEmpty())
-        m_soundFileEdit->setText(file);
+        m_preferences.setSoundFile(file);
 }
 
 void PreferencesDialog::onOpenSnapshotFolder()
 {
-    quillon::platform::shellOpen(m_snapshotFolderEdit->text());
+    quillon::platform::shellOpen(m_preferences.snapshotFolder());
 }
 
 void PreferencesDialog::onZeroSnapshotCount()
 {
-    m_snapshotCountEdit->setText(QStringLiteral("0"));
-}
-
-void PreferencesDialog::onUpdateNowClicked()
-{
-    emit updateNowRequested();
+    m_preferences.setSnapshotCount(0);
 }
 
 void PreferencesDialog::onDefaultClicked()
 {
-    SavedValues defaults;
-    defaults.afterDone = kDefaultAfterDone;
-    defaults.priority = quillon::Settings::kDefaultThreadMode;
-    defaults.snapshotFolder = m_settings.defaultSnapshotDir();
-    defaults.snapshotFormat = kDefaultSnapshotFormat;
-    defaults.soundFile = m_settings.exeFolder() + "Complete.wav";
-    defaults.soundOn = true;
-    defaults.accuracy = true;
-    defaults.updateCheck = true;
-    defaults.updateInterval = quillon::Settings::kDefaultAutoupdate;
-    defaults.simultaneous = quillon::Settings::defaultSimultaneous();
-    defaults.splitAudio = true;
-    applyAll(defaults);
+    m_preferences.setValues(m_preferences.defaults());
 }
 
-void PreferencesDialog::onActivate()
+void PreferencesDialog::restoreValuesAtShow()
 {
-    m_savedValues.afterDone = afterDoneIndex();
-    m_savedValues.priority = threadPriorityIndex();
-    m_savedValues.snapshotFolder = snapshotFolder();
-    m_savedValues.snapshotFormat = snapshotFormatIndex();
-    m_savedValues.soundFile = soundFile();
-    m_savedValues.soundOn = soundOn();
-    m_savedValues.accuracy = clipAccuracy();
-    m_savedValues.updateCheck = updateCheck();
-    m_savedValues.updateInterval = updateIntervalIndex();
-    m_savedValues.loudness = loudnessIndex();
-    m_savedValues.subFolders = includeSubFolders();
-    m_savedValues.simultaneous = simultaneous();
-    m_savedValues.splitAudio = splitAudio();
-}
-
-void PreferencesDialog::onCancelClicked()
-{
-    applyAll(m_savedValues);
+    quillon::Preferences::Values values = m_valuesAtShow;
+    values.snapshotCount = m_preferences.snapshotCount();
+    m_preferences.setValues(values);
 }
 
 void PreferencesDialog::reject()
 {
-    // Cancel, the Escape key and closing the window all put the saved values back.
-    onCancelClicked();
+    restoreValuesAtShow();
     QDialog::reject();
 }
 
 void PreferencesDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        onActivate();
-}
-
-// Applying values -----------------------------------------------------------------------------
-
-void PreferencesDialog::applyAll(const SavedValues& values)
-{
-    applyAfterDone(values.afterDone);
-    applyPriority(values.priority);
-    applySnapshotFolder(values.snapshotFolder);
-    applySnapshotFormat(values.snapshotFormat);
-    applySoundFile(values.soundFile);
-    applySoundOn(values.soundOn);
-    applyAccuracy(values.accuracy);
-    applyUpdateCheck(values.updateCheck);
-    applyUpdateInterval(values.updateInterval);
-    m_loudnessCombo->setCurrentIndex(values.loudness); // writes only on a change
-    m_subFoldersCheck->setChecked(values.subFolders);  // writes only on a change
-    m_simultaneousSpin->setValue(values.simultaneous); // writes only on a change
-    m_splitAudioCheck->setChecked(values.splitAudio);
-}
-
-void PreferencesDialog::applyAfterDone(int index)
-{
-    {
-        const QSignalBlocker block(m_afterDoneBox);
-        m_afterDoneBox->setCurrentIndex(index);
+    if (!event->spontaneous()) {
+        showValues();
+        m_valuesAtShow = m_preferences.values();
     }
-    onAfterDoneChanged();
-}
-
-void PreferencesDialog::applyPriority(int index)
-{
-    {
-        const QSignalBlocker block(m_priorityButtons);
-        if (QAbstractButton* button = m_priorityButtons->button(index))
-            button->setChecked(true);
-    }
-    if (m_priorityButtons->checkedId() >= 0)
-        onPriorityClicked();
-}
-
-void PreferencesDialog::applySnapshotFolder(const QString& folder)
-{
-    {
-        const QSignalBlocker block(m_snapshotFolderEdit);
-        m_snapshotFolderEdit->setText(folder);
-    }
-    onSnapshotFolderChanged();
-}
-
-void PreferencesDialog::applySnapshotFormat(int index)
-{
-    {
-        const QSignalBlocker block(m_snapshotFormatBox);
-        m_snapshotFormatBox->setCurrentIndex(index);
-    }
-    onSnapshotFormatChanged();
-}
-
-void PreferencesDialog::applySoundFile(const QString& file)
-{
-    {
-        const QSignalBlocker block(m_soundFileEdit);
-        m_soundFileEdit->setText(file);
-    }
-    onSoundFileChanged();
-}
-
-void PreferencesDialog::applySoundOn(bool on)
-{
-    {
-        const QSignalBlocker block(m_playSoundCheck);
-        m_playSoundCheck->setChecked(on);
-    }
-    onPlaySoundClicked();
-}
-
-void PreferencesDialog::applyAccuracy(bool accuracy)
-{
-    {
-        const QSignalBlocker block1(m_clipAccuracyRadio);
-        const QSignalBlocker block2(m_clipSpeedRadio);
-        m_clipAccuracyRadio->setChecked(accuracy);
-        m_clipSpeedRadio->setChecked(!accuracy);
-    }
-    onClipModeClicked();
-}
-
-void PreferencesDialog::applyUpdateCheck(bool on)
-{
-    {
-        const QSignalBlocker block(m_updateCheck);
-        m_updateCheck->setChecked(on);
-    }
-    onUpdateCheckClicked();
-}
-
-void PreferencesDialog::applyUpdateInterval(int index)
-{
-    {
-        const QSignalBlocker block(m_updateIntervalBox);
-        m_updateIntervalBox->setCurrentIndex(index);
-    }
-    onUpdateIntervalChanged();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/settings.h"
+#include "core/preferences.h"
 
 #include <QDialog>
 #include <functional>
@@ -14,10 +14,12 @@ class QRadioButton;
 class QSpinBox;
 class FadingImageButton;
 
-// The preferences dialog. Created once at start and kept for the whole run: its controls are the
-// live settings that the rest of the program reads through the accessors below. Every change of
-// a control is written to "Setup.ini" at once; OK only closes, Cancel puts back the values the
-// dialog had when it was shown (the snapshot count excepted) and writes them again.
+// The preferences dialog: an editor of the preferences model. Created once at start and kept for
+// the whole run. Each time it is shown its controls show the model's values; every change of a
+// control is written to the model at once (which stores it in "Setup.ini"), and a change of the
+// model from elsewhere (the after-done menu, a snapshot) shows in the controls. OK only closes;
+// Cancel, Escape and closing the window put back the values the model had when the dialog was
+// shown (the snapshot count excepted). Lives on the UI thread; the model must outlive it.
 class PreferencesDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,67 +28,25 @@ public:
     // Chooses a wave file, starting at the given path; an empty result means cancelled.
     using SoundFileChooser = std::function<QString(QWidget* parent, const QString& start)>;
 
+    // The texts of the indexed preferences, in the model's index order.
     static const QStringList& afterDoneItems();
     static const QStringList& priorityItems();
     static const QStringList& snapshotFormatItems();
     static const QStringList& updateIntervalItems();
     static const QStringList& loudnessItems(); // "Normalize loudness": off, -23, -14, -16 LUFS
 
-    explicit PreferencesDialog(const quillon::Settings& settings, QWidget* parent = nullptr);
+    explicit PreferencesDialog(quillon::Preferences& preferences, QWidget* parent = nullptr);
     ~PreferencesDialog() override;
-
-    // Live values.
-    int afterDoneIndex() const;      // 0..5, not stored; "No Action" at every start
-    int threadPriorityIndex() const; // 0 Idle .. 5 Highest
-    QString snapshotFolder() const;  // text of m_snapshotFolderEdit
-    int snapshotFormatIndex() const; // 0..5 in snapshotFormatItems() order
-    int snapshotCount() const;       // snapshots taken so far
-    QString soundFile() const;       // text of m_soundFileEdit
-    bool soundOn() const;            // play the sound when a conversion finishes
-    bool clipAccuracy() const;       // true "Accuracy", false "Speed"
-    bool updateCheck() const;        // check for updates automatically
-    int updateIntervalIndex() const; // 0 every day, 1 every week, 2 every month
-    int loudnessIndex() const;       // position in loudnessItems(), 0 = off
-    bool includeSubFolders() const;  // folders are added with every level below them
-    int simultaneous() const;        // conversions run at once, 1..the processor cores
-    bool splitAudio() const;         // a long audio file encoded on every idle core
-    void setSimultaneous(int count);
 
     // "Update Now" is disabled while an update check runs.
     void setUpdateCheckRunning(bool running);
-
-    // Changes made by other windows; each goes through the control and its handler.
-    void setAfterDoneIndex(int index);
-    void setSnapshotCount(int count);
 
     // The folder browser the main window shares, and the wave file chooser; both default to the
     // platform's file dialogs.
     void setFolderBrowser(FolderBrowser browser);
     void setSoundFileChooser(SoundFileChooser chooser);
 
-    // Handlers, named after their controls.
-    void onAfterDoneChanged();
-    void onPriorityClicked();
-    void onSnapshotFolderChanged();
-    void onSnapshotFormatChanged();
-    void onSnapshotCountChanged();
-    void onSoundFileChanged();
-    void onPlaySoundClicked();
-    void onClipModeClicked();
-    void onUpdateCheckClicked();
-    void onUpdateIntervalChanged();
-    void onBrowseSnapshotFolder();
-    void onBrowseSoundFile();
-    void onOpenSnapshotFolder();
-    void onZeroSnapshotCount();
-    void onDefaultClicked();
-    void onCancelClicked();
-    void onUpdateNowClicked();
-    void onActivate();
-
 signals:
-    // m_afterDoneBox changed to this after-done index; the main menu's radio items follow it.
-    void afterDoneChanged(int index);
     // "Update Now" was pressed.
     void updateNowRequested();
 
@@ -97,43 +57,25 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The values Cancel puts back, in the order they are restored.
-    struct SavedValues {
-        int afterDone = 0;
-        int priority = 3;
-        QString snapshotFolder;
-        int snapshotFormat = 0;
-        QString soundFile;
-        bool soundOn = true;
-        bool accuracy = true;
-        bool updateCheck = true;
-        int updateInterval = 1;
-        int loudness = 0;
-        bool subFolders = true;
-        int simultaneous = 1;
-        bool splitAudio = true;
-    };
-
     void buildControls();
-    void loadSettings();
-    void connectHandlers();
+    void connectControls();
+    // Shows every value of the model, or one, without writing anything back.
+    void showValues();
+    void showValue(quillon::Preferences::Key key);
     void enableSoundFileControls();
     void enableUpdateIntervalControl();
-    // Each sets its control without raising the change signal, then runs the control's handler
-    // once, so the key is written exactly once.
-    void applyAfterDone(int index);
-    void applyPriority(int index);
-    void applySnapshotFolder(const QString& folder);
-    void applySnapshotFormat(int index);
-    void applySoundFile(const QString& file);
-    void applySoundOn(bool on);
-    void applyAccuracy(bool accuracy);
-    void applyUpdateCheck(bool on);
-    void applyUpdateInterval(int index);
-    void applyAll(const SavedValues& values);
 
-    quillon::Settings m_settings;
-    SavedValues m_savedValues;
+    void onBrowseSnapshotFolder();
+    void onBrowseSoundFile();
+    void onOpenSnapshotFolder();
+    void onZeroSnapshotCount();
+    void onDefaultClicked();
+    // Cancel, Escape or the window's close button.
+    void restoreValuesAtShow();
+
+    quillon::Preferences& m_preferences;
+    // The model's values when the dialog was last shown: what Cancel puts back.
+    quillon::Preferences::Values m_valuesAtShow;
     FolderBrowser m_folderBrowser;
     SoundFileChooser m_soundFileChooser;
 

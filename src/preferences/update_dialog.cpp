@@ -1,10 +1,10 @@
 #include "update_dialog.h"
 
-#include "widgets/message_box.h"
 #include "platform/app_paths.h"
 #include "preferences/update_download.h"
 #include "preferences/update_manifest.h"
 #include "preferences/update_schedule.h"
+#include "widgets/message_box.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -154,7 +154,6 @@ void UpdateDialog::showEvent(QShowEvent* event)
     m_gaugeMax = 0;
     setGauge(0);
     m_gauge->setFormat(QStringLiteral("0 %"));
-    QCoreApplication::processEvents();
     m_startTimer->start();
 }
 
@@ -189,69 +188,115 @@ void UpdateDialog::downloadNow()
     m_startTimer->stop();
     m_downloadButton->setEnabled(false);
     m_cancelled = false;
-    QStringList updateList{QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
-    const qsizetype count = m_addresses.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString& address = m_addresses.at(i);
-        const QUrl url(address, QUrl::StrictMode);
-        const qint64 size = quillon::isWebAddress(url) ? quillon::updatehttp::remoteSize(url) : -1;
-        if (m_cancelled)
-            return; // the dialog was closed meanwhile
-        if (size < 0) {
-            quillon::showMessage(this, quillon::MessageKind::Error, tr(kNetworkError));
-            done(QDialog::Rejected);
-            return;
-        }
-        m_gaugeMax = size;
-        m_gauge->setFormat(QStringLiteral("0 %"));
-        setGauge(0);
-        m_counter->setText(QStringLiteral("[%1/%2]").arg(i + 1).arg(count));
-        QCoreApplication::processEvents();
-
-        const std::optional<QString> target = quillon::downloadTargetPath(
-            m_settings.exeFolder(), address, i < m_targets.size() ? m_targets.at(i) : QString());
-        if (!target || !downloadToFile(address, *target, size)) {
-            quillon::showMessage(this, quillon::MessageKind::Error, tr(kDownloadError));
-            done(QDialog::Rejected);
-            return;
-        }
-        updateList.append(*target);
-        if (m_cancelled) {
-            done(QDialog::Rejected);
-            return;
-        }
-    }
-    finishUpdate(updateList);
+    m_running = true;
+    m_updateList = QStringList{QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
+    m_fileIndex = 0;
+    startFile();
 }
 
-bool UpdateDialog::downloadToFile(const QString& address, const QString& target, qint64 size)
+void UpdateDialog::startFile()
 {
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    quillon::DownloadStream stream{QUrl(address, QUrl::StrictMode)};
-    m_stream = &stream;
-    qint64 received = 0;
-    bool written = true;
-    while (!m_cancelled) {
-        const QByteArray chunk = stream.read(kChunkBytes);
-        if (chunk.isEmpty())
-            break;
-        if (file.write(chunk) != chunk.size()) {
-            written = false;
-            break;
-        }
-        received += chunk.size();
-        setGauge(received);
-        QCoreApplication::processEvents();
+    if (!m_running || m_cancelled)
+        return;
+    if (m_fileIndex >= m_addresses.size()) {
+        m_running = false;
+        finishUpdate(m_updateList);
+        return;
     }
-    m_stream = nullptr;
-    file.close();
-    if (m_cancelled)
-        return true;
-    return written && !stream.failed() && file.error() == QFileDevice::NoError &&
-           QFileInfo(target).size() == size;
+    const QString& address = m_addresses.at(m_fileIndex);
+    const QUrl url(address, QUrl::StrictMode);
+    const qint64 size = quillon::isWebAddress(url) ? quillon::updatehttp::remoteSize(url) : -1;
+    if (!m_running || m_cancelled)
+        return; // the dialog was closed meanwhile
+    if (size < 0) {
+        failRun(kNetworkError);
+        return;
+    }
+    m_fileSize = size;
+    m_gaugeMax = size;
+    m_gauge->setFormat(QStringLiteral("0 %"));
+    setGauge(0);
+    m_counter->setText(QStringLiteral("[%1/%2]").arg(m_fileIndex + 1).arg(m_addresses.size()));
+
+    const std::optional<QString> target = quillon::downloadTargetPath(
+        m_settings.exeFolder(), address,
+        m_fileIndex < m_targets.size() ? m_targets.at(m_fileIndex) : QString());
+    if (!target) {
+        failRun(kDownloadError);
+        return;
+    }
+    m_target = *target;
+    QDir().mkpath(QFileInfo(m_target).absolutePath());
+    m_file = std::make_unique<QFile>(m_target);
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_file.reset();
+        failRun(kDownloadError);
+        return;
+    }
+    m_received = 0;
+    m_written = true;
+    m_stream = new quillon::DownloadStream(url, this);
+    connect(m_stream, &quillon::DownloadStream::progressed, this, &UpdateDialog::writeChunk);
+}
+
+void UpdateDialog::writeChunk()
+{
+    if (!m_stream || m_cancelled || m_asking)
+        return;
+    const QByteArray chunk = m_stream->readAvailable(kChunkBytes);
+    if (!chunk.isEmpty()) {
+        if (m_file->write(chunk) != chunk.size()) {
+            m_written = false;
+            endFile();
+            return;
+        }
+        m_received += chunk.size();
+        setGauge(m_received);
+        // The next chunk after the events that have come meanwhile (Cancel among them).
+        QMetaObject::invokeMethod(this, &UpdateDialog::writeChunk, Qt::QueuedConnection);
+        return;
+    }
+    if (m_stream->atEnd())
+        endFile();
+    // Otherwise the stream's next progressed() brings more.
+}
+
+void UpdateDialog::endFile()
+{
+    const bool failed = m_stream->failed();
+    abandonFile();
+    const bool complete = m_written && !failed && QFileInfo(m_target).size() == m_fileSize;
+    if (!complete) {
+        failRun(kDownloadError);
+        return;
+    }
+    m_updateList.append(m_target);
+    ++m_fileIndex;
+    QMetaObject::invokeMethod(this, &UpdateDialog::startFile, Qt::QueuedConnection);
+}
+
+void UpdateDialog::abandonFile()
+{
+    if (m_stream) {
+        m_stream->disconnect(this);
+        m_stream->interrupt();
+        m_stream->deleteLater();
+        m_stream = nullptr;
+    }
+    if (m_file) {
+        m_file->close();
+        if (m_file->error() != QFileDevice::NoError)
+            m_written = false;
+        m_file.reset();
+    }
+}
+
+void UpdateDialog::failRun(const char* message)
+{
+    m_running = false;
+    abandonFile();
+    quillon::showMessage(this, quillon::MessageKind::Error, tr(message));
+    done(QDialog::Rejected);
 }
 
 void UpdateDialog::finishUpdate(const QStringList& updateList)
@@ -284,13 +329,19 @@ void UpdateDialog::finishUpdate(const QStringList& updateList)
 
 void UpdateDialog::cancelClicked()
 {
-    if (m_gaugeValue != 0 &&
-        quillon::showMessage(this, quillon::MessageKind::Warning, tr(kCancelQuestion),
-                             quillon::MessageButtons::OkCancel) == quillon::MessageResult::Cancel)
-        return;
+    if (m_gaugeValue != 0) {
+        m_asking = true;
+        const quillon::MessageResult answer =
+            quillon::showMessage(this, quillon::MessageKind::Warning, tr(kCancelQuestion),
+                                 quillon::MessageButtons::OkCancel);
+        m_asking = false;
+        if (answer == quillon::MessageResult::Cancel) {
+            // The download goes on with what arrived while the question was open.
+            QMetaObject::invokeMethod(this, &UpdateDialog::writeChunk, Qt::QueuedConnection);
+            return;
+        }
+    }
     m_cancelled = true;
-    if (m_stream)
-        m_stream->interrupt();
     done(QDialog::Rejected);
 }
 
@@ -301,6 +352,8 @@ void UpdateDialog::reject()
 
 void UpdateDialog::done(int result)
 {
+    m_running = false;
+    abandonFile();
     m_startTimer->stop();
     m_downloadButton->setEnabled(true);
     if (isVisible())

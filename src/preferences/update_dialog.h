@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
+class QFile;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -16,11 +18,12 @@ class DownloadStream;
 
 // The download dialog of the update check (caption "Updating"). Created once at start; the
 // check fills its two lists (download addresses and target lines, index for index) and shows
-// it modally. 500 ms after it is shown it downloads every file in chunks of 1024 bytes into the
-// program's folder tree, letting events run after each chunk so that Cancel works. When all
-// files have arrived it writes "Update.dat" beside the executable (the executable's file name,
-// then the downloaded files' full paths, one a line), starts the upgrade program and ends the
-// program. Every wait runs on the UI thread.
+// it modally. 500 ms after it is shown it downloads every file, one after the other, into the
+// program's folder tree; each file is written in chunks of 1024 bytes, one chunk per turn of the
+// event loop, so that Cancel and painting work while it arrives. When all files have arrived it
+// writes "Update.dat" beside the executable (the executable's file name, then the downloaded
+// files' full paths, one a line), starts the upgrade program and ends the program. Everything
+// runs on the UI thread; only the size request of each file waits, in a local event loop.
 class UpdateDialog : public QDialog {
     Q_OBJECT
 public:
@@ -52,7 +55,8 @@ public:
     QString gaugeText() const;   // "0 %" .. "100 %"
     qint64 gaugeValue() const;   // bytes of the current file so far
 
-    // The download run; started by the timer after the dialog is shown.
+    // Starts the download run; the timer calls it after the dialog is shown. Returns at once:
+    // the run goes on in the event loop and ends by closing the dialog.
     void downloadNow();
     // Cancel: at once before the first byte of a file, otherwise after a question.
     void cancelClicked();
@@ -67,7 +71,14 @@ protected:
     void done(int result) override;
 
 private:
-    bool downloadToFile(const QString& address, const QString& target, qint64 size);
+    // The steps of the run, in order: the size and the start of file m_fileIndex (or the end of
+    // the run after the last), its chunks as they arrive, the check of the whole file.
+    void startFile();
+    void writeChunk();
+    void endFile();
+    // Drops the file on its way, if any; what it wrote so far stays on the disk.
+    void abandonFile();
+    void failRun(const char* message);
     void setGauge(qint64 value);
     void finishUpdate(const QStringList& updateList);
 
@@ -77,9 +88,18 @@ private:
     ProgramStarter m_programStarter;
     ApplicationEnder m_applicationEnder;
     bool m_cancelled = false;
+    bool m_running = false; // between downloadNow() and the dialog's end
+    bool m_asking = false;  // the Cancel question is open: no chunk is written meanwhile
+    QStringList m_updateList;
+    qsizetype m_fileIndex = 0;
+    QString m_target;
+    qint64 m_fileSize = 0;
+    qint64 m_received = 0;
+    bool m_written = true;
+    std::unique_ptr<QFile> m_file;
     qint64 m_gaugeMax = 0;
     qint64 m_gaugeValue = 0;
-    quillon::DownloadStream* m_stream = nullptr; // the download in progress, if any
+    quillon::DownloadStream* m_stream = nullptr; // the file on its way, if any; owned
 
     QLabel* m_title = nullptr;
     QLabel* m_counter = nullptr;

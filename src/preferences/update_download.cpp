@@ -101,6 +101,10 @@ DownloadStream::DownloadStream(const QUrl& url, QObject* parent)
     : QObject(parent), m_manager(NewManager())
 {
     m_reply = m_manager->get(PlainGet(url));
+    connect(m_reply, &QNetworkReply::readyRead, this, &DownloadStream::progressed,
+            Qt::QueuedConnection);
+    connect(m_reply, &QNetworkReply::finished, this, &DownloadStream::progressed,
+            Qt::QueuedConnection);
 }
 
 DownloadStream::~DownloadStream()
@@ -130,6 +134,19 @@ QByteArray DownloadStream::read(qint64 maxBytes)
         loop.exec();
         m_wait = nullptr;
     }
+}
+
+QByteArray DownloadStream::readAvailable(qint64 maxBytes)
+{
+    if (m_interrupted || m_reply->bytesAvailable() <= 0 || !StatusIsSuccess(m_reply))
+        return QByteArray();
+    return m_reply->read(maxBytes);
+}
+
+bool DownloadStream::atEnd() const
+{
+    return m_interrupted ||
+           (m_reply->isFinished() && (m_reply->bytesAvailable() <= 0 || !StatusIsSuccess(m_reply)));
 }
 
 bool DownloadStream::failed() const

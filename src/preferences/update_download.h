@@ -31,8 +31,9 @@ std::optional<QByteArray> fetchText(const QUrl& url);
 
 } // namespace updatehttp
 
-// One download in progress, read in chunks by its owner on the UI thread. Its waits let every
-// event run (so a Cancel button works) and end early when interrupt() is called.
+// One download in progress, read in chunks by its owner on the UI thread: either by waiting in
+// read(), whose waits let every event run and end early when interrupt() is called, or, without
+// waiting, by readAvailable() each time progressed() is emitted.
 class DownloadStream : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +48,16 @@ public:
     bool failed() const;
     // Ends a wait in read() at once; the next read() returns nothing.
     void interrupt();
+
+    // Up to maxBytes of the bytes that have arrived, without waiting; empty when none have (or
+    // the response is not a success).
+    QByteArray readAvailable(qint64 maxBytes);
+    // The response has ended and nothing more can be read from it.
+    bool atEnd() const;
+
+signals:
+    // Bytes arrived or the response ended (queued to the stream's thread).
+    void progressed();
 
 private:
     std::unique_ptr<QNetworkAccessManager> m_manager;

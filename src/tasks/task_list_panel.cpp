@@ -392,7 +392,7 @@ void TaskListPanel::onAddFolder()
 
 QStringList TaskListPanel::folderFiles(const QString& folder) const
 {
-    const bool subFolders = !m_includeSubFolders || m_includeSubFolders();
+    const bool subFolders = !m_preferences || m_preferences->includeSubFolders();
     QStringList files;
     for (const QString& file :
          quillon::scanFolderForMedia(WithSeparator(QDir::toNativeSeparators(folder)), subFolders))

@@ -5,6 +5,7 @@
 // here runs on the UI thread. Adding never waits in a nested event loop: a SourceReader reads the
 // files on other threads and the panel appends them from the event loop, in the order given;
 // an addition that arrives meanwhile (a drop, a second start's files) queues behind.
+#include "core/preferences.h"
 #include "core/task_record.h"
 #include "media/media_set.h"
 #include "tasks/source_reader.h"
@@ -78,9 +79,9 @@ public:
     // folder path (empty when cancelled).
     void setOpenDialogRunner(std::function<QStringList(QFileDialog& dialog)> runner);
     void setFolderBrowser(std::function<QString(QWidget* owner, const QString& title)> browser);
-    // Whether folders (Add Folder, drops, the command line) are read with their sub-folders;
-    // asked at each folder. Without it they are.
-    void setIncludeSubFolders(std::function<bool()> rule) { m_includeSubFolders = std::move(rule); }
+    // The preferences that say whether folders (Add Folder, drops, the command line) are read
+    // with their sub-folders, asked at each folder (not owned). Without them they are.
+    void setPreferences(const quillon::Preferences* preferences) { m_preferences = preferences; }
 
     // Probes the file on the calling thread and appends it as a checked task, selected; files the
     // probe cannot open are left out (their error goes to probeErrors()).
@@ -222,5 +223,5 @@ private:
 
     std::function<QStringList(QFileDialog& dialog)> m_runOpenDialog;
     std::function<QString(QWidget* owner, const QString& title)> m_browseForFolder;
-    std::function<bool()> m_includeSubFolders;
+    const quillon::Preferences* m_preferences = nullptr;
 };

@@ -206,16 +206,18 @@ private slots:
     void afterDoneMenuAndComboAgree()
     {
         PreferencesDialog* prefs = m_windows->dialogs.preferences;
-        QCOMPARE(prefs->afterDoneIndex(), 0);
+        const quillon::Preferences& model = m_windows->mainWindow->preferences();
+        QCOMPARE(model.afterDoneIndex(), 0);
         QVERIFY(item("afterDoneNothingAction")->isChecked());
 
-        // menu → combo
+        // menu → model and combo
         const QStringList radio = {"afterDoneNothingAction",    "afterDoneExitAction",
                                    "afterDoneOpenFolderAction", "afterDoneExitAndOpenFolderAction",
                                    "afterDoneRestartAction",    "afterDoneShutDownAction"};
         for (int i = radio.size() - 1; i >= 0; --i) {
             item(radio[i])->trigger();
-            QCOMPARE(prefs->afterDoneIndex(), i);
+            QCOMPARE(model.afterDoneIndex(), i);
+            QCOMPARE(prefs->findChild<QComboBox*>("afterDoneBox")->currentIndex(), i);
             QVERIFY(item(radio[i])->isChecked());
         }
         // combo → menu
@@ -227,6 +229,7 @@ private slots:
         QVERIFY(item("afterDoneExitAndOpenFolderAction")->isChecked());
         combo->setCurrentIndex(0);
         QVERIFY(item("afterDoneNothingAction")->isChecked());
+        QCOMPARE(model.afterDoneIndex(), 0);
     }
 
     // Every menu has mnemonics, none used twice within one menu, and the captions stay the same

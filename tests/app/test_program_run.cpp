@@ -212,7 +212,7 @@ private slots:
         MainWindow& window = *windows->mainWindow;
         QCOMPARE(window.folders().portable, !readOnly);
         QCOMPARE(window.findChild<QLineEdit*>("outputFolderEdit")->text(), output);
-        QCOMPARE(windows->dialogs.preferences->snapshotFolder(), snapshots);
+        QCOMPARE(window.preferences().snapshotFolder(), snapshots);
         QCOMPARE(window.conversion()->mergeFolder(), merge);
         QVERIFY(QFileInfo(merge).isDir());
 
@@ -279,7 +279,7 @@ private slots:
         writeSetup(program, subFolders ? "SubFolders=1\r\n" : "SubFolders=0\r\n");
         auto windows = startWindows(program);
         QVERIFY2(windows, qPrintable(m_messages.join('|')));
-        QCOMPARE(windows->dialogs.preferences->includeSubFolders(), subFolders);
+        QCOMPARE(windows->mainWindow->preferences().includeSubFolders(), subFolders);
         MainWindow& window = *windows->mainWindow;
 
         // The helper stands for a second start of this same program.

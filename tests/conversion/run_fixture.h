@@ -66,7 +66,8 @@ inline bool prepareProgramFolder(const QString& folder, const QString& tone)
 struct RunWindow {
     std::unique_ptr<MainWindow> window;
     ProgressDialog* progress = nullptr;
-    PreferencesDialog* preferences = nullptr;
+    PreferencesDialog* preferencesDialog = nullptr;
+    quillon::Preferences* preferences = nullptr; // the window's
 };
 inline RunWindow
 openRunWindow(const QString& exe, media::MediaModule& module,
@@ -81,7 +82,9 @@ openRunWindow(const QString& exe, media::MediaModule& module,
         return run;
     MainWindowDialogs dialogs;
     dialogs.progress = run.progress = new ProgressDialog(window.get());
-    dialogs.preferences = run.preferences = new PreferencesDialog(window->settings(), window.get());
+    dialogs.preferences = run.preferencesDialog =
+        new PreferencesDialog(window->preferences(), window.get());
+    run.preferences = &window->preferences();
     if (more)
         more(*window, dialogs);
     window->setDialogs(dialogs);

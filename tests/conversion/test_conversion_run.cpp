@@ -3,7 +3,6 @@
 // after-done actions and the hand-over to the merge pass.
 #include "app/desktop_notifier.h"
 #include "app/main_window.h"
-#include "widgets/message_box.h"
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
 #include "conversion/progress_text.h"
@@ -13,6 +12,7 @@
 #include "preferences/preferences_dialog.h"
 #include "run_fixture.h"
 #include "tasks/task_list_panel.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -769,8 +769,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_exe;
     QString m_output;
     std::unique_ptr<MainWindow> m_form1;
-    ProgressDialog* m_progress = nullptr; // child of m_form1
-    PreferencesDialog* m_prefs = nullptr; // child of m_form1
+    ProgressDialog* m_progress = nullptr;    // child of m_form1
+    quillon::Preferences* m_prefs = nullptr; // m_form1's
     QList<Message> m_messages;
     MessageResult m_answer = MessageResult::Ok;
 };

@@ -4,7 +4,6 @@
 // are gone once the progress dialog has closed, whether the run completed, was stopped or its
 // joining pass failed.
 #include "app/main_window.h"
-#include "widgets/message_box.h"
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
 #include "media_fixtures.h"
@@ -12,6 +11,7 @@
 #include "run_fixture.h"
 #include "tasks/task_list_panel.h"
 #include "tools/merge_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -715,7 +715,7 @@ private:
     QString m_mergeFolder;
     std::unique_ptr<MainWindow> m_form1;
     ProgressDialog* m_progress = nullptr;
-    PreferencesDialog* m_prefs = nullptr;
+    quillon::Preferences* m_prefs = nullptr;
     MergeDialog* m_merge = nullptr;
     QList<Message> m_messages;
 };

@@ -2,6 +2,7 @@
 // open, play, pause, stop and the end of a file, seeking with the slider, volume and mute,
 // snapshots, what the list asks of it, and lending the player.
 #include "core/clock_text.h"
+#include "core/preferences.h"
 #include "core/settings.h"
 #include "media/media_impl.h"
 #include "media/media_set.h"
@@ -9,7 +10,6 @@
 #include "player/preview_logic.h"
 #include "player/preview_panel.h"
 #include "player/video_surface.h"
-#include "preferences/preferences_dialog.h"
 #include "widgets/fading_image_button.h"
 #include "widgets/hover_image.h"
 #include "widgets/message_box.h"
@@ -35,7 +35,7 @@ struct PreviewFixture {
     QTemporaryDir media;
     media::MediaSet set;
     std::unique_ptr<Settings> settings;
-    std::unique_ptr<PreferencesDialog> prefs;
+    std::unique_ptr<Preferences> prefs;
     QWidget window;
     PreviewPanel* preview = nullptr;
     QStringList warnings;
@@ -46,7 +46,7 @@ struct PreviewFixture {
         set.player = media::createFfPlayer();
         set.snapshotWriter = media::createSnapshotWriterImpl();
         settings = std::make_unique<Settings>(exe.path() + QDir::separator(), true);
-        prefs = std::make_unique<PreferencesDialog>(*settings);
+        prefs = std::make_unique<Preferences>(*settings);
         window.resize(300, 320);
         preview = new PreviewPanel(set, &window);
         preview->setPreferences(prefs.get());
@@ -280,11 +280,9 @@ private slots:
     void snapshots()
     {
         PreviewFixture& f = *m;
-        auto* folderEdit = f.prefs->findChild<QLineEdit*>(QStringLiteral("snapshotFolderEdit"));
-        QVERIFY(folderEdit);
         const QString shots = f.media.filePath(QStringLiteral("shots"));
         QVERIFY(QDir().mkpath(shots));
-        folderEdit->setText(shots);
+        f.prefs->setSnapshotFolder(shots);
         QCOMPARE(f.prefs->snapshotFolder(), shots);
         QCOMPARE(f.prefs->snapshotFormatIndex(), 0);
         f.prefs->setSnapshotCount(0);
@@ -316,7 +314,7 @@ private slots:
 
         // A missing folder: a warning, no file, no folder made, the counter unchanged.
         const QString missing = f.media.filePath(QStringLiteral("gone"));
-        folderEdit->setText(missing);
+        f.prefs->setSnapshotFolder(missing);
         f.preview->takeSnapshot();
         QCOMPARE(f.warnings,
                  QStringList{"Can not found specified folder, picture has not been saved."});

@@ -1,7 +1,8 @@
-#include "widgets/fading_image_button.h"
 #include "core/ini_file.h"
+#include "core/preferences.h"
 #include "core/settings.h"
 #include "preferences/preferences_dialog.h"
+#include "widgets/fading_image_button.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -18,9 +19,18 @@
 #include <QThread>
 
 using quillon::IniFile;
+using quillon::Preferences;
 using quillon::Settings;
 
 namespace {
+
+// The preferences over the "Setup.ini" of the program folder `exe`, and the dialog that edits
+// them.
+struct Editor {
+    explicit Editor(const QString& exe) : model(Settings(exe)), dialog(model) {}
+    Preferences model;
+    PreferencesDialog dialog;
+};
 
 template <typename T> T* Control(const PreferencesDialog& dialog, const char* name)
 {
@@ -59,10 +69,49 @@ struct Shown {
 
 Shown ShownBy(const PreferencesDialog& d)
 {
-    return {d.afterDoneIndex(),      d.threadPriorityIndex(), d.snapshotFolder(),
-            d.snapshotFormatIndex(), d.soundFile(),           d.soundOn(),
-            d.clipAccuracy(),        d.updateCheck(),         d.updateIntervalIndex()};
+    int priority = -1;
+    for (int i = 0; i < 6; ++i) {
+        if (Control<QRadioButton>(d, qPrintable(QStringLiteral("priorityRadio%1").arg(i)))
+                ->isChecked())
+            priority = i;
+    }
+    return {Control<QComboBox>(d, "afterDoneBox")->currentIndex(),
+            priority,
+            Control<QLineEdit>(d, "snapshotFolderEdit")->text(),
+            Control<QComboBox>(d, "snapshotFormatBox")->currentIndex(),
+            Control<QLineEdit>(d, "soundFileEdit")->text(),
+            Control<QCheckBox>(d, "playSoundCheck")->isChecked(),
+            Control<QRadioButton>(d, "clipAccuracyRadio")->isChecked(),
+            Control<QCheckBox>(d, "updateCheck")->isChecked(),
+            Control<QComboBox>(d, "updateIntervalBox")->currentIndex()};
 }
+
+// The same values as the model holds them.
+Shown HeldBy(const Preferences& p)
+{
+    return {p.afterDoneIndex(),      p.threadPriorityIndex(), p.snapshotFolder(),
+            p.snapshotFormatIndex(), p.soundFile(),           p.soundOn(),
+            p.clipAccuracy(),        p.updateCheck(),         p.updateIntervalIndex()};
+}
+
+// The snapshot count as the dialog shows it.
+int CountShownBy(const PreferencesDialog& d)
+{
+    return Control<QLineEdit>(d, "snapshotCountEdit")->text().toInt();
+}
+
+// The after-done choice at each of its changes that the model signals.
+struct AfterDoneRecorder {
+    explicit AfterDoneRecorder(const Preferences& p)
+    {
+        QObject::connect(&p, &Preferences::changed, &context, [this, &p](Preferences::Key key) {
+            if (key == Preferences::Key::AfterDone)
+                choices << p.afterDoneIndex();
+        });
+    }
+    QObject context;
+    QList<int> choices;
+};
 
 // The same values as "Setup.ini" holds them (the after-done choice is never stored).
 Shown StoredIn(const QString& exe, int afterDone)
@@ -72,9 +121,11 @@ Shown StoredIn(const QString& exe, int afterDone)
             s.sound(), s.clipModeAccuracy(), s.update(),      s.autoupdate()};
 }
 
-// Changes every value through its control, as a user would.
-void ChangeEverything(PreferencesDialog& d, const QString& folder, const QString& sound)
+// Changes every value through its control, as a user would; the snapshot count changes as a
+// snapshot elsewhere changes it.
+void ChangeEverything(Editor& e, const QString& folder, const QString& sound)
 {
+    PreferencesDialog& d = e.dialog;
     d.setFolderBrowser([folder](QWidget*, const QString&) { return folder; });
     d.setSoundFileChooser([sound](QWidget*, const QString&) { return sound; });
     Control<QComboBox>(d, "afterDoneBox")->setCurrentIndex(5);
@@ -86,7 +137,7 @@ void ChangeEverything(PreferencesDialog& d, const QString& folder, const QString
     Control<QComboBox>(d, "updateIntervalBox")->setCurrentIndex(2);
     Control<QCheckBox>(d, "playSoundCheck")->click();
     Control<QCheckBox>(d, "updateCheck")->click();
-    d.setSnapshotCount(12);
+    e.model.setSnapshotCount(12);
 }
 
 const Shown kChanged{5, 0, "/media/shots", 5, "/media/ding.wav", false, false, false, 2};
@@ -100,11 +151,13 @@ private slots:
     {
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
-        PreferencesDialog d{Settings(exe)};
+        Editor e(exe);
+        const PreferencesDialog& d = e.dialog;
         QCOMPARE(d.windowTitle(), QStringLiteral("Preferences"));
         const Shown defaults{0, 3, exe + "Snapshot", 0, exe + "Complete.wav", true, true, true, 1};
         QVERIFY(ShownBy(d) == defaults);
-        QCOMPARE(d.snapshotCount(), 0);
+        QVERIFY(HeldBy(e.model) == defaults);
+        QCOMPARE(CountShownBy(d), 0);
         QCOMPARE(Control<QComboBox>(d, "afterDoneBox")->currentText(), QStringLiteral("No Action"));
         QCOMPARE(Control<QComboBox>(d, "snapshotFormatBox")->currentText(),
                  QStringLiteral("JPEG (High Quality)"));
@@ -130,11 +183,14 @@ private slots:
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
         {
-            PreferencesDialog d{Settings(exe)};
-            ChangeEverything(d, "/media/shots", "/media/ding.wav");
+            Editor e(exe);
+            PreferencesDialog& d = e.dialog;
+            ChangeEverything(e, "/media/shots", "/media/ding.wav");
             QVERIFY(ShownBy(d) == kChanged);
+            QVERIFY(HeldBy(e.model) == kChanged);
             QVERIFY(StoredIn(exe, 5) == kChanged);
             QCOMPARE(Settings(exe).snapshotCount(), 12);
+            QCOMPARE(CountShownBy(d), 12);
             // Booleans are written as "1"/"0".
             QCOMPARE(Raw(exe, "Sound"), QStringLiteral("0"));
             QCOMPARE(Raw(exe, "ClipMode"), QStringLiteral("0"));
@@ -143,15 +199,18 @@ private slots:
             // A browse the user cancels changes nothing.
             d.setFolderBrowser([](QWidget*, const QString&) { return QString(); });
             ClickPicture(Control<FadingImageButton>(d, "browseSnapshotFolderButton"));
-            QCOMPARE(d.snapshotFolder(), QStringLiteral("/media/shots"));
+            QCOMPARE(e.model.snapshotFolder(), QStringLiteral("/media/shots"));
+            QCOMPARE(Control<QLineEdit>(d, "snapshotFolderEdit")->text(),
+                     QStringLiteral("/media/shots"));
         }
         // A new start shows what was stored, except the after-done choice.
-        PreferencesDialog again{Settings(exe)};
+        Editor again(exe);
         Shown expected = kChanged;
         expected.afterDone = 0;
-        QVERIFY(ShownBy(again) == expected);
-        QCOMPARE(again.snapshotCount(), 12);
-        QVERIFY(Control<QRadioButton>(again, "clipSpeedRadio")->isChecked());
+        QVERIFY(ShownBy(again.dialog) == expected);
+        QVERIFY(HeldBy(again.model) == expected);
+        QCOMPARE(CountShownBy(again.dialog), 12);
+        QVERIFY(Control<QRadioButton>(again.dialog, "clipSpeedRadio")->isChecked());
     }
 
     void checkBoxesEnableTheirControls_data()
@@ -177,7 +236,8 @@ private slots:
             return states;
         };
         {
-            PreferencesDialog d{Settings(exe)};
+            Editor e(exe);
+            PreferencesDialog& d = e.dialog;
             QCOMPARE(enabledStates(d), QList<bool>(dependents.size(), true));
             d.findChild<QCheckBox*>(box)->click();
             QCOMPARE(enabledStates(d), QList<bool>(dependents.size(), false));
@@ -185,7 +245,8 @@ private slots:
         }
         {
             // The state survives a restart, dependents included.
-            PreferencesDialog d{Settings(exe)};
+            Editor e(exe);
+            PreferencesDialog& d = e.dialog;
             QVERIFY(!d.findChild<QCheckBox*>(box)->isChecked());
             QCOMPARE(enabledStates(d), QList<bool>(dependents.size(), false));
             d.findChild<QCheckBox*>(box)->click();
@@ -198,23 +259,26 @@ private slots:
     {
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
-        PreferencesDialog d{Settings(exe)};
-        ChangeEverything(d, "/media/shots", "/media/ding.wav");
-        QSignalSpy afterDone(&d, &PreferencesDialog::afterDoneChanged);
+        Editor e(exe);
+        PreferencesDialog& d = e.dialog;
+        ChangeEverything(e, "/media/shots", "/media/ding.wav");
+        AfterDoneRecorder afterDone(e.model);
 
         Control<QPushButton>(d, "defaultButton")->click();
         const Shown defaults{0, 3, exe + "Snapshot", 0, exe + "Complete.wav", true, true, true, 1};
         QVERIFY(ShownBy(d) == defaults);
+        QVERIFY(HeldBy(e.model) == defaults);
         QVERIFY(StoredIn(exe, 0) == defaults);
         QVERIFY(Control<QLineEdit>(d, "soundFileEdit")->isEnabled());
         QVERIFY(Control<QComboBox>(d, "updateIntervalBox")->isEnabled());
-        QCOMPARE(afterDone.count(), 1);
-        QCOMPARE(afterDone.first().first().toInt(), 0);
-        QCOMPARE(d.snapshotCount(), 12);
+        QCOMPARE(afterDone.choices, QList<int>{0});
+        QCOMPARE(e.model.snapshotCount(), 12);
+        QCOMPARE(CountShownBy(d), 12);
         QCOMPARE(Settings(exe).snapshotCount(), 12);
 
         Control<QPushButton>(d, "zeroSnapshotCountButton")->click(); // "Zero"
-        QCOMPARE(d.snapshotCount(), 0);
+        QCOMPARE(e.model.snapshotCount(), 0);
+        QCOMPARE(CountShownBy(d), 0);
         QCOMPARE(Raw(exe, "Snapshot_count"), QStringLiteral("0"));
     }
 
@@ -222,7 +286,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
-        PreferencesDialog d{Settings(exe)};
+        Editor e(exe);
+        PreferencesDialog& d = e.dialog;
         Control<QComboBox>(d, "afterDoneBox")->setCurrentIndex(2);
         Control<QRadioButton>(d, "priorityRadio4")->click();
         d.show(); // the values now are what Cancel returns to
@@ -230,46 +295,69 @@ private slots:
         QCOMPARE(atOpening.afterDone, 2);
         QCOMPARE(atOpening.priority, 4);
 
-        ChangeEverything(d, "/media/shots", "/media/ding.wav");
+        ChangeEverything(e, "/media/shots", "/media/ding.wav");
         QVERIFY(StoredIn(exe, 5) == kChanged);
-        QSignalSpy afterDone(&d, &PreferencesDialog::afterDoneChanged);
+        AfterDoneRecorder afterDone(e.model);
 
         Control<QPushButton>(d, "cancelButton")->click();
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(ShownBy(d) == atOpening);
+        QVERIFY(HeldBy(e.model) == atOpening);
         QVERIFY(StoredIn(exe, 2) == atOpening);
         QVERIFY(Control<QLineEdit>(d, "soundFileEdit")->isEnabled());
         QVERIFY(Control<FadingImageButton>(d, "browseSoundFileButton")->isEnabled());
-        QCOMPARE(afterDone.count(), 1); // the main menu follows the restored choice
-        QCOMPARE(afterDone.first().first().toInt(), 2);
+        QCOMPARE(afterDone.choices, QList<int>{2}); // the main menu follows the restored choice
         // The snapshot count is not part of what Cancel restores.
-        QCOMPARE(d.snapshotCount(), 12);
+        QCOMPARE(e.model.snapshotCount(), 12);
+        QCOMPARE(CountShownBy(d), 12);
         QCOMPARE(Settings(exe).snapshotCount(), 12);
 
         // OK keeps what was changed.
         d.show();
-        ChangeEverything(d, "/media/shots", "/media/ding.wav");
+        ChangeEverything(e, "/media/shots", "/media/ding.wav");
         Control<QPushButton>(d, "okButton")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(ShownBy(d) == kChanged);
+        QVERIFY(HeldBy(e.model) == kChanged);
         QVERIFY(StoredIn(exe, 5) == kChanged);
+    }
+
+    // Values changed elsewhere while the dialog is hidden are what it shows, and what Cancel
+    // returns to, at its next opening.
+    void showingTheDialogShowsTheModel()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        Editor e(exe);
+        PreferencesDialog& d = e.dialog;
+        e.model.setThreadPriorityIndex(1);
+        e.model.setLoudnessIndex(2);
+        e.model.setSnapshotCount(5);
+        d.show();
+        QVERIFY(Control<QRadioButton>(d, "priorityRadio1")->isChecked());
+        QCOMPARE(Control<QComboBox>(d, "loudnessCombo")->currentIndex(), 2);
+        QCOMPARE(CountShownBy(d), 5);
+        Control<QRadioButton>(d, "priorityRadio5")->click();
+        QCOMPARE(e.model.threadPriorityIndex(), 5);
+        Control<QPushButton>(d, "cancelButton")->click();
+        QCOMPARE(e.model.threadPriorityIndex(), 1);
+        QCOMPARE(Raw(exe, "ThreadMode"), QStringLiteral("1"));
     }
 
     void afterDoneChoiceIsSignalledAndNeverStored()
     {
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
-        PreferencesDialog d{Settings(exe)};
-        QSignalSpy spy(&d, &PreferencesDialog::afterDoneChanged);
-        auto* combo = Control<QComboBox>(d, "afterDoneBox");
+        Editor e(exe);
+        AfterDoneRecorder afterDone(e.model);
+        auto* combo = Control<QComboBox>(e.dialog, "afterDoneBox");
         combo->setCurrentIndex(5); // the user picks "Shut Down"
-        QCOMPARE(spy.count(), 1);
-        QCOMPARE(spy.last().first().toInt(), 5);
-        d.setAfterDoneIndex(1); // the main menu picks "Exit"
+        QCOMPARE(afterDone.choices, QList<int>{5});
+        QCOMPARE(e.model.afterDoneIndex(), 5);
+        e.model.setAfterDoneIndex(1); // the main menu picks "Exit"
         QCOMPARE(combo->currentText(), QStringLiteral("Exit"));
-        QCOMPARE(spy.count(), 2);
-        QCOMPARE(spy.last().first().toInt(), 1);
+        QCOMPARE(afterDone.choices, (QList<int>{5, 1}));
         const QString text = [&] {
             QFile file(exe + "Setup.ini");
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -284,22 +372,27 @@ private slots:
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
         {
-            PreferencesDialog d{Settings(exe)};
-            auto* combo = Control<QComboBox>(d, "loudnessCombo");
+            Editor e(exe);
+            auto* combo = Control<QComboBox>(e.dialog, "loudnessCombo");
             QCOMPARE(combo->count(), 4);
             QCOMPARE(combo->itemText(1), QStringLiteral("EBU R128 (-23 LUFS)"));
-            QCOMPARE(d.loudnessIndex(), 0);
+            QCOMPARE(combo->currentIndex(), 0);
+            QCOMPARE(e.model.loudnessIndex(), 0);
             QCOMPARE(Raw(exe, "Loudness"), QStringLiteral("<missing>"));
             combo->setCurrentIndex(3);
+            QCOMPARE(e.model.loudnessIndex(), 3);
             QCOMPARE(Raw(exe, "Loudness"), QStringLiteral("3"));
         }
-        PreferencesDialog d{Settings(exe)};
-        QCOMPARE(d.loudnessIndex(), 3);
+        Editor e(exe);
+        PreferencesDialog& d = e.dialog;
+        auto* combo = Control<QComboBox>(d, "loudnessCombo");
+        QCOMPARE(combo->currentIndex(), 3);
         d.show();
-        Control<QComboBox>(d, "loudnessCombo")->setCurrentIndex(2);
+        combo->setCurrentIndex(2);
         QCOMPARE(Raw(exe, "Loudness"), QStringLiteral("2"));
         Control<QPushButton>(d, "cancelButton")->click();
-        QCOMPARE(d.loudnessIndex(), 3);
+        QCOMPARE(combo->currentIndex(), 3);
+        QCOMPARE(e.model.loudnessIndex(), 3);
         QCOMPARE(Raw(exe, "Loudness"), QStringLiteral("3"));
     }
 
@@ -309,25 +402,31 @@ private slots:
     {
         QTemporaryDir dir;
         const QString exe = dir.path() + "/";
-        PreferencesDialog d{Settings(exe)};
+        Editor e(exe);
+        PreferencesDialog& d = e.dialog;
         auto* check = Control<QCheckBox>(d, "subFoldersCheck");
         QCOMPARE(check->text(), QStringLiteral("Include sub-folders"));
-        QVERIFY(d.includeSubFolders());
+        QVERIFY(check->isChecked());
+        QVERIFY(e.model.includeSubFolders());
         QCOMPARE(Raw(exe, "SubFolders"), QStringLiteral("<missing>"));
         d.show();
         check->click();
-        QVERIFY(!d.includeSubFolders());
+        QVERIFY(!e.model.includeSubFolders());
         QCOMPARE(Raw(exe, "SubFolders"), QStringLiteral("0"));
         Control<QPushButton>(d, "okButton")->click();
 
-        PreferencesDialog again{Settings(exe)};
-        QVERIFY(!again.includeSubFolders());
-        again.show();
-        Control<QPushButton>(again, "defaultButton")->click();
-        QVERIFY(again.includeSubFolders());
+        Editor again(exe);
+        auto* againCheck = Control<QCheckBox>(again.dialog, "subFoldersCheck");
+        QVERIFY(!againCheck->isChecked());
+        QVERIFY(!again.model.includeSubFolders());
+        again.dialog.show();
+        Control<QPushButton>(again.dialog, "defaultButton")->click();
+        QVERIFY(againCheck->isChecked());
+        QVERIFY(again.model.includeSubFolders());
         QCOMPARE(Raw(exe, "SubFolders"), QStringLiteral("1"));
-        Control<QPushButton>(again, "cancelButton")->click();
-        QVERIFY(!again.includeSubFolders());
+        Control<QPushButton>(again.dialog, "cancelButton")->click();
+        QVERIFY(!againCheck->isChecked());
+        QVERIFY(!again.model.includeSubFolders());
         QCOMPARE(Raw(exe, "SubFolders"), QStringLiteral("0"));
     }
 
@@ -345,25 +444,33 @@ private slots:
             ini.writeString("Setup", "Simultaneous", QString::number(cores + 1));
         }
         {
-            PreferencesDialog d{Settings(exe)};
-            auto* spin = Control<QSpinBox>(d, "simultaneousSpin");
+            Editor e(exe);
+            auto* spin = Control<QSpinBox>(e.dialog, "simultaneousSpin");
             QCOMPARE(spin->minimum(), 1);
             QCOMPARE(spin->maximum(), cores);
-            QCOMPARE(d.simultaneous(), std::min(4, cores));
+            QCOMPARE(spin->value(), std::min(4, cores));
+            QCOMPARE(e.model.simultaneous(), std::min(4, cores));
             spin->setValue(1);
+            QCOMPARE(e.model.simultaneous(), 1);
             QCOMPARE(Raw(exe, "Simultaneous"), QStringLiteral("1"));
         }
-        PreferencesDialog d{Settings(exe)};
-        QCOMPARE(d.simultaneous(), 1);
+        Editor e(exe);
+        PreferencesDialog& d = e.dialog;
+        auto* spin = Control<QSpinBox>(d, "simultaneousSpin");
+        QCOMPARE(spin->value(), 1);
         d.show();
-        Control<QSpinBox>(d, "simultaneousSpin")->setValue(cores);
+        spin->setValue(cores);
         QCOMPARE(Raw(exe, "Simultaneous"), QString::number(cores));
         Control<QPushButton>(d, "cancelButton")->click();
-        QCOMPARE(d.simultaneous(), 1);
+        QCOMPARE(spin->value(), 1);
+        QCOMPARE(e.model.simultaneous(), 1);
         QCOMPARE(Raw(exe, "Simultaneous"), QStringLiteral("1"));
         // Encoding one long file on every core: on unless turned off.
-        QVERIFY(d.splitAudio());
-        Control<QCheckBox>(d, "splitAudioCheck")->setChecked(false);
+        auto* split = Control<QCheckBox>(d, "splitAudioCheck");
+        QVERIFY(split->isChecked());
+        QVERIFY(e.model.splitAudio());
+        split->setChecked(false);
+        QVERIFY(!e.model.splitAudio());
         QCOMPARE(Settings(exe).splitAudio(), false);
     }
 
@@ -375,10 +482,10 @@ private slots:
         ini.writeString("Setup", "ThreadMode", "9");
         ini.writeString("Setup", "Snapshot_format", "-2");
         ini.writeString("Setup", "Autoupdate", "abc");
-        PreferencesDialog d{Settings(exe)};
-        QCOMPARE(d.threadPriorityIndex(), 3);
-        QCOMPARE(d.snapshotFormatIndex(), 0);
-        QCOMPARE(d.updateIntervalIndex(), 1);
+        Editor e(exe);
+        QVERIFY(Control<QRadioButton>(e.dialog, "priorityRadio3")->isChecked());
+        QCOMPARE(Control<QComboBox>(e.dialog, "snapshotFormatBox")->currentIndex(), 0);
+        QCOMPARE(Control<QComboBox>(e.dialog, "updateIntervalBox")->currentIndex(), 1);
     }
 
     // Creating the dialog (at every start of the program) leaves "Setup.ini" as it is: no
@@ -403,9 +510,9 @@ private slots:
             file.write(content);
         }
         {
-            PreferencesDialog d{Settings(exe)};
-            d.show();
-            Control<QPushButton>(d, "okButton")->click();
+            Editor e(exe);
+            e.dialog.show();
+            Control<QPushButton>(e.dialog, "okButton")->click();
         }
         QFile file(exe + "Setup.ini");
         if (content.isEmpty()) {

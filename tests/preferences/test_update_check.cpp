@@ -1,9 +1,9 @@
-#include "widgets/message_box.h"
 #include "core/settings.h"
 #include "loopback_http_server.h"
 #include "preferences/preferences_dialog.h"
 #include "preferences/update_checker.h"
 #include "preferences/update_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QDate>
@@ -443,7 +443,8 @@ private slots:
     void updateNowFromThePreferences()
     {
         m_server->setBody(kManifestPath, "2.0\n");
-        PreferencesDialog preferences{Settings(m_exe)};
+        quillon::Preferences model{Settings(m_exe)};
+        PreferencesDialog preferences(model);
         connect(&preferences, &PreferencesDialog::updateNowRequested, m_checker,
                 [&] { m_checker->check(preferences.isVisible()); });
         connect(m_checker, &UpdateChecker::busyChanged, &preferences,

@@ -130,7 +130,7 @@ struct MainWindowFixture {
             *why = QStringLiteral("the main window did not start: ") + warnings.join(u'|');
             return false;
         }
-        prefs = std::make_unique<PreferencesDialog>(form->settings());
+        prefs = std::make_unique<PreferencesDialog>(form->preferences());
         MainWindowDialogs dialogs;
         dialogs.preferences = prefs.get();
         dialogs.mediaInfo = new MediaInfoDialog(form.get());

@@ -4,7 +4,6 @@
 // start applied after the input (Accuracy) or as a seek in the input (Speed).
 #include "../conversion/run_fixture.h"
 #include "app/main_window.h"
-#include "widgets/message_box.h"
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
 #include "media/media_impl.h"
@@ -13,6 +12,7 @@
 #include "preferences/preferences_dialog.h"
 #include "tasks/task_list_panel.h"
 #include "tools/clip_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -127,7 +127,8 @@ class TestClipRun : public QObject {
     QString m_output;
     std::unique_ptr<MainWindow> m_window;
     ProgressDialog* m_progress = nullptr;
-    PreferencesDialog* m_prefs = nullptr;
+    PreferencesDialog* m_prefsDialog = nullptr;
+    quillon::Preferences* m_prefs = nullptr;
     ClipDialog* m_clip = nullptr;
 
 private slots:
@@ -154,6 +155,7 @@ private slots:
         QVERIFY(run.window);
         m_window = std::move(run.window);
         m_progress = run.progress;
+        m_prefsDialog = run.preferencesDialog;
         m_prefs = run.preferences;
     }
 
@@ -161,6 +163,7 @@ private slots:
     {
         m_window.reset();
         m_progress = nullptr;
+        m_prefsDialog = nullptr;
         m_prefs = nullptr;
         m_clip = nullptr;
         setMessageHook(nullptr);
@@ -176,7 +179,7 @@ private slots:
     void clippedConversion()
     {
         QFETCH(bool, accuracy);
-        m_prefs->findChild<QRadioButton*>(accuracy ? "clipAccuracyRadio" : "clipSpeedRadio")
+        m_prefsDialog->findChild<QRadioButton*>(accuracy ? "clipAccuracyRadio" : "clipSpeedRadio")
             ->setChecked(true);
         QCOMPARE(m_prefs->clipAccuracy(), accuracy);
 

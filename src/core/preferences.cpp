@@ -1,0 +1,171 @@
+#include "preferences.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quillon {
+
+namespace {
+
+int InRange(int value, int count, int fallback)
+{
+    return value >= 0 && value < count ? value : fallback;
+}
+
+} // namespace
+
+Preferences::Preferences(const Settings& settings, QObject* parent)
+    : QObject(parent), m_settings(settings)
+{
+    m_values.threadPriority =
+        InRange(m_settings.threadMode(), kPriorityChoices, Settings::kDefaultThreadMode);
+    m_values.snapshotFolder = m_settings.snapshotDir();
+    m_values.snapshotFormat =
+        InRange(m_settings.snapshotFormat(), kSnapshotFormats, kDefaultSnapshotFormat);
+    m_values.snapshotCount = m_settings.snapshotCount();
+    m_values.soundFile = m_settings.soundFile();
+    m_values.soundOn = m_settings.sound();
+    m_values.clipAccuracy = m_settings.clipModeAccuracy();
+    m_values.updateCheck = m_settings.update();
+    m_values.updateInterval =
+        InRange(m_settings.autoupdate(), kUpdateIntervals, Settings::kDefaultAutoupdate);
+    m_values.loudness = InRange(m_settings.loudness(), kLoudnessChoices, kDefaultLoudness);
+    m_values.includeSubFolders = m_settings.subFolders();
+    m_values.simultaneous = m_settings.simultaneous();
+    m_values.splitAudio = m_settings.splitAudio();
+}
+
+Preferences::~Preferences() = default;
+
+void Preferences::notify(Key key, bool changed)
+{
+    if (changed)
+        emit this->changed(key);
+}
+
+void Preferences::setAfterDoneIndex(int index)
+{
+    if (index < 0 || index >= kAfterDoneChoices)
+        return;
+    const bool changed = std::exchange(m_values.afterDone, index) != index;
+    notify(Key::AfterDone, changed);
+}
+
+void Preferences::setThreadPriorityIndex(int index)
+{
+    if (index < 0 || index >= kPriorityChoices)
+        return;
+    m_settings.setThreadMode(index);
+    notify(Key::ThreadPriority, std::exchange(m_values.threadPriority, index) != index);
+}
+
+void Preferences::setSnapshotFolder(const QString& folder)
+{
+    m_settings.setSnapshotDir(folder);
+    notify(Key::SnapshotFolder, std::exchange(m_values.snapshotFolder, folder) != folder);
+}
+
+void Preferences::setSnapshotFormatIndex(int index)
+{
+    if (index < 0 || index >= kSnapshotFormats)
+        return;
+    m_settings.setSnapshotFormat(index);
+    notify(Key::SnapshotFormat, std::exchange(m_values.snapshotFormat, index) != index);
+}
+
+void Preferences::setSnapshotCount(int count)
+{
+    m_settings.setSnapshotCount(count);
+    notify(Key::SnapshotCount, std::exchange(m_values.snapshotCount, count) != count);
+}
+
+void Preferences::setSoundFile(const QString& file)
+{
+    m_settings.setSoundFile(file);
+    notify(Key::SoundFile, std::exchange(m_values.soundFile, file) != file);
+}
+
+void Preferences::setSoundOn(bool on)
+{
+    m_settings.setSound(on);
+    notify(Key::SoundOn, std::exchange(m_values.soundOn, on) != on);
+}
+
+void Preferences::setClipAccuracy(bool accuracy)
+{
+    m_settings.setClipModeAccuracy(accuracy);
+    notify(Key::ClipAccuracy, std::exchange(m_values.clipAccuracy, accuracy) != accuracy);
+}
+
+void Preferences::setUpdateCheck(bool on)
+{
+    m_settings.setUpdate(on);
+    notify(Key::UpdateCheck, std::exchange(m_values.updateCheck, on) != on);
+}
+
+void Preferences::setUpdateIntervalIndex(int index)
+{
+    if (index < 0 || index >= kUpdateIntervals)
+        return;
+    m_settings.setAutoupdate(index);
+    notify(Key::UpdateInterval, std::exchange(m_values.updateInterval, index) != index);
+}
+
+void Preferences::setLoudnessIndex(int index)
+{
+    if (index < 0 || index >= kLoudnessChoices)
+        return;
+    if (index != m_settings.loudness())
+        m_settings.setLoudness(index);
+    notify(Key::Loudness, std::exchange(m_values.loudness, index) != index);
+}
+
+void Preferences::setIncludeSubFolders(bool on)
+{
+    m_settings.setSubFolders(on);
+    notify(Key::IncludeSubFolders, std::exchange(m_values.includeSubFolders, on) != on);
+}
+
+void Preferences::setSimultaneous(int count)
+{
+    count = std::clamp(count, 1, Settings::simultaneousLimit());
+    if (count != m_settings.simultaneous())
+        m_settings.setSimultaneous(count);
+    notify(Key::Simultaneous, std::exchange(m_values.simultaneous, count) != count);
+}
+
+void Preferences::setSplitAudio(bool on)
+{
+    m_settings.setSplitAudio(on);
+    notify(Key::SplitAudio, std::exchange(m_values.splitAudio, on) != on);
+}
+
+void Preferences::setValues(const Values& values)
+{
+    setAfterDoneIndex(values.afterDone);
+    setThreadPriorityIndex(values.threadPriority);
+    setSnapshotFolder(values.snapshotFolder);
+    setSnapshotFormatIndex(values.snapshotFormat);
+    setSoundFile(values.soundFile);
+    setSoundOn(values.soundOn);
+    setClipAccuracy(values.clipAccuracy);
+    setUpdateCheck(values.updateCheck);
+    setUpdateIntervalIndex(values.updateInterval);
+    setLoudnessIndex(values.loudness);
+    setIncludeSubFolders(values.includeSubFolders);
+    setSimultaneous(values.simultaneous);
+    setSplitAudio(values.splitAudio);
+    setSnapshotCount(values.snapshotCount);
+}
+
+Preferences::Values Preferences::defaults() const
+{
+    Values values;
+    values.snapshotFolder = m_settings.defaultSnapshotDir();
+    values.soundFile = m_settings.exeFolder() + QStringLiteral("Complete.wav");
+    values.simultaneous = Settings::defaultSimultaneous();
+    values.snapshotCount = m_values.snapshotCount;
+    return values;
+}
+
+} // namespace quillon
