@@ -10,14 +10,14 @@
 //   quillon_window_bench --layout build/Quillon --profile NAME --output DIR
 //       [--simultaneous N] [--no-split] [--audio-bitrate BPS] [--add-only] PATH...
 #include "app/main_window.h"
-#include "widgets/message_box.h"
-#include "core/settings.h"
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
+#include "core/settings.h"
 #include "preferences/preferences_dialog.h"
 #include "profiles/profile_apply.h"
 #include "profiles/profile_catalogue.h"
 #include "tasks/task_list_panel.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     MainWindowDialogs dialogs;
     auto* progress = new ProgressDialog(&window);
     dialogs.progress = progress;
-    dialogs.preferences = new PreferencesDialog(window.settings(), &window);
+    dialogs.preferences = new PreferencesDialog(window.preferences(), &window);
     window.setDialogs(dialogs);
     window.show();
     QCoreApplication::processEvents();
