@@ -189,7 +189,7 @@ int main(int argc, char** argv)
     poll.stop();
     int done = 0;
     for (int row = 0; row < model.rowCount(); ++row)
-        done += model.record(model.index(row, 0))->State == QLatin1String("Done");
+        done += model.record(model.index(row, 0))->State == TaskState::Done;
     std::printf("first_s=%.3f\nrun_s=%.3f\ndone=%d\n", firstSeconds, runSeconds, done);
     setMessageHook(nullptr);
     return done == model.rowCount() ? 0 : 1;

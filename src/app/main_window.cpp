@@ -539,13 +539,13 @@ void MainWindow::prepareClose()
         if (m_media.player)
             m_media.player->setAudioVolume(0);
         quillon::media::ConversionEngine* engine = m_media.engine.get();
-        if (!engine || engine->Tag == -1)
+        if (!engine || !m_conversion || m_conversion->runState().Phase == quillon::RunPhase::Idle)
             return;
         engine->OnCustomHook = nullptr;
         engine->OnProgress = nullptr;
         engine->OnTerminate = nullptr;
         engine->OnPreviewBitmap = nullptr;
-        engine->Tag = -1;
+        m_conversion->endRuns();
         engine->stop(true);
         if (m_media.player) {
             m_media.player->OnFileOpen = nullptr;

@@ -26,11 +26,6 @@ using quillon::MessageResult;
 
 namespace {
 
-const QString kReady = QStringLiteral("Ready");
-const QString kConverting = QStringLiteral("Converting");
-const QString kWaiting = QStringLiteral("Waiting");
-const QString kDone = QStringLiteral("Done");
-const QString kFailed = QStringLiteral("Failed");
 const QString kGroupEnd = QStringLiteral(" ");
 
 QString RefusalText()
@@ -50,6 +45,12 @@ QString TaskFailedText()
         "Current file can not be conversion! Please modify its profile "
         "settings.\nTip: If your video does not contain sound, so the video "
         "can not be conversion.");
+}
+
+// Between the start of a run and its end: engine events still count.
+bool RunLive(quillon::RunPhase phase)
+{
+    return phase != quillon::RunPhase::Idle && phase != quillon::RunPhase::Finished;
 }
 
 // Shows the progress dialog again when the main window comes back from the notification area
@@ -200,7 +201,7 @@ void ConversionController::startRun()
         return; // still converting
     if (engine->tasksCount() > 0)
         return;
-    m_run.EngineTaskIDs.clear();
+    m_run.EngineTaskIds.clear();
     m_mergeTemp.clear();
     m_mergeIdList.clear();
     // Inputs are read and settings checked by the engine's workers: the first conversion starts
@@ -219,7 +220,7 @@ void ConversionController::startRun()
                 QFile::remove(output);
         }
         engine->clearTasks();
-        m_run.EngineTaskIDs.clear();
+        m_run.EngineTaskIds.clear();
         m_mergeTemp.clear();
         m_mergeIdList.clear();
         quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
@@ -254,7 +255,7 @@ void ConversionController::startRun()
         const QModelIndex node = m_tasks.index(row, 0);
         quillon::TaskRecord* task = m_tasks.record(node);
         if (!task || m_tasks.checkState(node) != Qt::Checked ||
-            task->ProfileName == QLatin1String("---") || task->State == kDone)
+            task->ProfileName == QLatin1String("---") || task->State == quillon::TaskState::Done)
             continue;
         if (!task->IsMerge) {
             ++considered;
@@ -358,8 +359,9 @@ void ConversionController::startRun()
     }
     ForEachNode(m_tasks, QModelIndex(), [this](const QModelIndex& node) {
         quillon::TaskRecord* record = m_tasks.record(node);
-        if (record && (record->State == kConverting || record->State == kWaiting)) {
-            record->State = kReady;
+        if (record && (record->State == quillon::TaskState::Converting ||
+                       record->State == quillon::TaskState::Waiting)) {
+            record->State = quillon::TaskState::Ready;
             m_tasks.recordChanged(node);
         }
     });
@@ -370,7 +372,7 @@ void ConversionController::onEngineProgress(int taskIndex, int64_t positionUs, i
 {
     quillon::media::ConversionEngine* engine = m_media.engine.get();
     ProgressDialog* form = m_progress;
-    if (!engine || !form || engine->Tag == 0)
+    if (!engine || !form || !RunLive(m_run.Phase))
         return;
     const int count = engine->tasksCount();
     if (m_simultaneous > 1 && taskIndex >= 0 && taskIndex < count) {
@@ -380,12 +382,11 @@ void ConversionController::onEngineProgress(int taskIndex, int64_t positionUs, i
             t.position = std::max<int64_t>(0, positionUs);
             t.total = totalUs;
         }
-        if (taskIndex < m_run.EngineTaskIDs.size()) {
-            const QModelIndex node =
-                m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[taskIndex].toInt());
+        if (taskIndex < m_run.EngineTaskIds.size()) {
+            const QModelIndex node = m_tasks.findTaskNodeByID(m_run.EngineTaskIds[taskIndex]);
             quillon::TaskRecord* record = m_tasks.record(node);
-            if (record && record->State != kConverting) {
-                record->State = kConverting;
+            if (record && record->State != quillon::TaskState::Converting) {
+                record->State = quillon::TaskState::Converting;
                 m_tasks.recordChanged(node);
                 emit listRefreshNeeded();
             }
@@ -395,10 +396,10 @@ void ConversionController::onEngineProgress(int taskIndex, int64_t positionUs, i
     }
     const QString caption = quillon::shortenCaption(
         quillon::currentClipCaption(taskIndex, count, engine->outputOptions(taskIndex).FileName));
-    if (taskIndex >= 0 && taskIndex < m_run.EngineTaskIDs.size()) {
-        const QModelIndex node = m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[taskIndex].toInt());
+    if (taskIndex >= 0 && taskIndex < m_run.EngineTaskIds.size()) {
+        const QModelIndex node = m_tasks.findTaskNodeByID(m_run.EngineTaskIds[taskIndex]);
         if (quillon::TaskRecord* record = m_tasks.record(node)) {
-            record->State = kConverting;
+            record->State = quillon::TaskState::Converting;
             m_tasks.recordChanged(node);
             emit listRefreshNeeded();
         }
@@ -430,13 +431,13 @@ void ConversionController::onEngineProgress(int taskIndex, int64_t positionUs, i
 
 bool ConversionController::memberStillConverting(int taskIndex) const
 {
-    if (taskIndex < 0 || taskIndex >= m_run.EngineTaskIDs.size())
+    if (taskIndex < 0 || taskIndex >= m_run.EngineTaskIds.size())
         return false;
-    const QString& id = m_run.EngineTaskIDs[taskIndex];
-    const size_t count = std::min(m_taskProgress.size(), size_t(m_run.EngineTaskIDs.size()));
+    const int id = m_run.EngineTaskIds[taskIndex];
+    const size_t count = std::min(m_taskProgress.size(), size_t(m_run.EngineTaskIds.size()));
     for (size_t i = 0; i < count; ++i) {
         const TaskProgress& t = m_taskProgress[i];
-        if (int(i) != taskIndex && m_run.EngineTaskIDs[qsizetype(i)] == id && t.position >= 0 &&
+        if (int(i) != taskIndex && m_run.EngineTaskIds[qsizetype(i)] == id && t.position >= 0 &&
             !t.ended)
             return true;
     }
@@ -447,7 +448,7 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
 {
     quillon::media::ConversionEngine* engine = m_media.engine.get();
     ProgressDialog* form = m_progress;
-    if (!engine || !form || engine->Tag == 0)
+    if (!engine || !form || !RunLive(m_run.Phase))
         return;
     const bool parallel =
         m_simultaneous > 1 && info.TaskIndex >= 0 && info.TaskIndex < engine->tasksCount();
@@ -477,15 +478,15 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
         form->currentGauge->setValue(form->currentGauge->maximum());
         ProgressDialog::setGaugeText(form->currentGauge, QStringLiteral("100 %"));
         form->previewPicture->fillBlack();
-        if (info.TaskIndex < m_run.EngineTaskIDs.size()) {
-            const QModelIndex node =
-                m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[info.TaskIndex].toInt());
+        if (info.TaskIndex < m_run.EngineTaskIds.size()) {
+            const QModelIndex node = m_tasks.findTaskNodeByID(m_run.EngineTaskIds[info.TaskIndex]);
             if (quillon::TaskRecord* record = m_tasks.record(node)) {
                 // A merge task waits for its joining pass, unless another of its files is
                 // still converting beside this one.
-                record->State = !record->IsMerge || m_run.FinalPhase    ? kDone
-                                : memberStillConverting(info.TaskIndex) ? kConverting
-                                                                        : kWaiting;
+                record->State = !record->IsMerge || m_run.FinalPhase ? quillon::TaskState::Done
+                                : memberStillConverting(info.TaskIndex)
+                                    ? quillon::TaskState::Converting
+                                    : quillon::TaskState::Waiting;
                 // A task that converted with a loss (the input broke off) says so.
                 record->StatusNote = info.WarningText;
                 m_tasks.recordChanged(node);
@@ -499,11 +500,10 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
     if (info.Exception) {
         // The list marks the task, its tooltip keeps the reason, and the warning names it.
         QString name;
-        if (info.TaskIndex >= 0 && info.TaskIndex < m_run.EngineTaskIDs.size()) {
-            const QModelIndex node =
-                m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[info.TaskIndex].toInt());
+        if (info.TaskIndex >= 0 && info.TaskIndex < m_run.EngineTaskIds.size()) {
+            const QModelIndex node = m_tasks.findTaskNodeByID(m_run.EngineTaskIds[info.TaskIndex]);
             if (quillon::TaskRecord* record = m_tasks.record(node)) {
-                record->State = kFailed;
+                record->State = quillon::TaskState::Failed;
                 record->StatusNote = info.ErrorText;
                 name = record->FileName;
                 m_tasks.recordChanged(node);
@@ -515,7 +515,7 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
         // a conversion that fails on its way is told at once.
         if (info.Refused) {
             m_runRefusals << QStringLiteral("%1: %2").arg(name, info.ErrorText);
-            if (parallel && engine->Tag != 0)
+            if (parallel && RunLive(m_run.Phase))
                 showParallelProgress();
             return;
         }
@@ -525,7 +525,7 @@ void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& 
         quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, text, MessageButtons::Ok,
                              QApplication::applicationDisplayName());
     }
-    if (parallel && engine->Tag != 0)
+    if (parallel && RunLive(m_run.Phase))
         showParallelProgress();
 }
 
@@ -547,9 +547,9 @@ void ConversionController::showParallelProgress()
     for (int i = 0; i < count; ++i) {
         const TaskProgress& t = m_taskProgress[size_t(i)];
         double weight = t.total > 0 ? double(t.total) : 0;
-        if (weight <= 0 && i < m_run.EngineTaskIDs.size()) {
+        if (weight <= 0 && i < m_run.EngineTaskIds.size()) {
             const quillon::TaskRecord* record =
-                m_tasks.record(m_tasks.findTaskNodeByID(m_run.EngineTaskIDs[i].toInt()));
+                m_tasks.record(m_tasks.findTaskNodeByID(m_run.EngineTaskIds[i]));
             if (record && !record->IsMerge && record->Duration > 0)
                 weight = double(record->Duration);
         }
@@ -612,8 +612,7 @@ void ConversionController::finishRun(bool afterDone)
     form->cancelButton->setEnabled(false);
     form->clockTimer.stop();
     form->remainingLabel->setText(QStringLiteral("00:00:00"));
-    if (m_media.engine)
-        m_media.engine->Tag = 0;
+    m_run.Phase = quillon::RunPhase::Finished;
     emit trayProgressChanged(10, quillon::processedText(100));
     m_trayPauseAction->setEnabled(false);
     form->backgroundButton->setEnabled(false);
@@ -621,12 +620,12 @@ void ConversionController::finishRun(bool afterDone)
     int converted = 0;
     int failed = 0;
     // A merged output counts once, however many engine tasks it took.
-    const QSet<QString> ids(m_run.EngineTaskIDs.cbegin(), m_run.EngineTaskIDs.cend());
-    for (const QString& id : ids) {
-        const quillon::TaskRecord* record = m_tasks.record(m_tasks.findTaskNodeByID(id.toInt()));
-        if (record && record->State == kDone)
+    const QSet<int> ids(m_run.EngineTaskIds.cbegin(), m_run.EngineTaskIds.cend());
+    for (const int id : ids) {
+        const quillon::TaskRecord* record = m_tasks.record(m_tasks.findTaskNodeByID(id));
+        if (record && record->State == quillon::TaskState::Done)
             ++converted;
-        else if (record && record->State == kFailed)
+        else if (record && record->State == quillon::TaskState::Failed)
             ++failed;
     }
     emit queueFinished(converted, failed);
@@ -638,7 +637,7 @@ void ConversionController::onEnginePreview(int, const QImage& picture)
 {
     quillon::media::ConversionEngine* engine = m_media.engine.get();
     ProgressDialog* form = m_progress;
-    if (engine && form && engine->Tag != 0)
+    if (engine && form && RunLive(m_run.Phase))
         form->drawPreview(picture);
 }
 
@@ -651,11 +650,13 @@ void ConversionController::onTrayPause()
     if (m_trayPauseAction->text() == ProgressDialog::pauseText()) {
         m_trayPauseAction->setText(ProgressDialog::resumeText());
         engine->pause();
+        m_run.Phase = quillon::RunPhase::Paused;
         form->startPauseButton->setText(ProgressDialog::resumeText());
         form->clockTimer.stop();
     } else if (m_trayPauseAction->text() == ProgressDialog::resumeText()) {
         m_trayPauseAction->setText(ProgressDialog::pauseText());
         engine->resume();
+        m_run.Phase = quillon::RunPhase::Converting;
         form->startPauseButton->setText(ProgressDialog::pauseText());
         form->clockTimer.start();
     }
@@ -665,7 +666,7 @@ void ConversionController::onTrayExit()
 {
     quillon::media::ConversionEngine* engine = m_media.engine.get();
     ProgressDialog* form = m_progress;
-    if (!engine || !form || engine->Tag != 1) {
+    if (!engine || !form || !RunLive(m_run.Phase)) {
         m_shell.closeShell();
         return;
     }
@@ -707,7 +708,7 @@ void ConversionController::onMergeTimer()
     quillon::media::ConversionEngine* engine = m_media.engine.get();
     ProgressDialog* form = m_progress;
     // The dialog closed (a stop) while the timer waited: its temporaries are gone already.
-    if (!engine || !form || !form->runActive() || engine->Tag != 1 || m_mergeTemp.isEmpty() ||
+    if (!engine || !form || !form->runActive() || !RunLive(m_run.Phase) || m_mergeTemp.isEmpty() ||
         m_run.FinalPhase) {
         m_mergeTimer.stop();
         return;

@@ -65,6 +65,10 @@ public:
     // Bookkeeping of the run: the task number behind each engine task, the final-phase and
     // join flags; the merge temporaries (groups closed by a blank) and the merged tasks' numbers.
     const quillon::RunState& runState() const { return m_run; }
+    quillon::RunState& runState() { return m_run; }
+    // The program is closing: the run's phase goes back to Idle, so that closing again does
+    // not stop the engine twice.
+    void endRuns() { m_run.Phase = quillon::RunPhase::Idle; }
     const QStringList& mergeTemporaries() const { return m_mergeTemp; }
     const QStringList& mergeTaskIds() const { return m_mergeIdList; }
     // The after-done close (1000 ms) and the merge pass's start (500 ms).

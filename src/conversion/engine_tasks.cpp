@@ -19,7 +19,7 @@ bool setTaskOutput(media::ConversionEngine& engine, RunState& run, QStringList& 
         return false;
     }
     if (!run.FinalPhase)
-        run.EngineTaskIDs.append(QString::number(currentTask.TaskID));
+        run.EngineTaskIds.append(currentTask.TaskID);
     if (currentTask.IsMerge)
         mergeTemp.append(output.FileName);
     return true;

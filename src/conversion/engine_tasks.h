@@ -1,17 +1,22 @@
 #pragma once
 // Handing built option records to the engine and keeping the run's bookkeeping in step.
-#include "media/media_api.h"
 #include "core/task_record.h"
+#include "media/media_api.h"
 
 #include <QStringList>
 
 namespace quillon {
 
+// Where a run stands. Idle until the first run of the program starts; Finished once a run has
+// ended (or its dialog closed) until the next one starts.
+enum class RunPhase { Idle, Converting, Paused, Stopping, Joining, Finished };
+
 // Bookkeeping of one run, owned by the main window and shared with the progress dialog and the
 // merge pass. All access on the UI thread.
 struct RunState {
-    // Entry i: the TaskID (decimal text) of the list task behind engine task i.
-    QStringList EngineTaskIDs;
+    RunPhase Phase = RunPhase::Idle;
+    // Entry i: the task number of the list task behind engine task i.
+    QList<int> EngineTaskIds;
     // The run's last phase: the user stopped it, or the merge joining pass is set up.
     bool FinalPhase = false;
     // Set by the merge joining pass and never cleared: engine tasks with several inputs join

@@ -24,7 +24,7 @@ TaskRecord makeJoinTask(const TaskRecord& mergeTask, int taskId)
     join.FormatTag = mergeTask.FormatTag;
     join.Formate = mergeTask.Formate;
 
-    join.State = QStringLiteral("Ready");
+    join.State = TaskState::Ready;
     join.AspectRatio = QStringLiteral("1");
     join.IsMerge = false;
     join.EffectOn = false;

@@ -11,7 +11,7 @@ JoinSetup setUpJoiningPass(media::ConversionEngine& engine, RunState& run,
     if (!engine.clearTasks())
         return JoinSetup::Busy;
 
-    QStringList joinedIds;
+    QList<int> joinedIds;
     QStringList unused; // the joining tasks are no merge tasks: no temporaries of their own
     TaskRecord piece;
     int index = -1;
@@ -32,10 +32,10 @@ JoinSetup setUpJoiningPass(media::ConversionEngine& engine, RunState& run,
         // The end of a merge task's pieces.
         run.JoinInputs = true;
         run.FinalPhase = true;
-        const QString id = mergeIdList.value(group++);
+        const int id = mergeIdList.value(group++).toInt();
         if (first)
             continue; // not one piece could be read
-        const TaskRecord* mergeTask = model.record(model.findTaskNodeByID(id.toInt()));
+        const TaskRecord* mergeTask = model.record(model.findTaskNodeByID(id));
         if (!mergeTask)
             return JoinSetup::Failed;
         TaskRecord join = makeJoinTask(*mergeTask, piece.TaskID);
@@ -48,7 +48,7 @@ JoinSetup setUpJoiningPass(media::ConversionEngine& engine, RunState& run,
         first = true;
         index = -1;
     }
-    run.EngineTaskIDs = joinedIds;
+    run.EngineTaskIds = joinedIds;
     mergeIdList.clear();
     return JoinSetup::Queued;
 }

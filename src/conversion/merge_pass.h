@@ -19,7 +19,7 @@ enum class JoinSetup {
 
 // Fills the engine's list for the joining pass. `mergeTemp` holds the pieces of each merge task
 // in order, each group closed by a single blank; `mergeIdList` the merge tasks' numbers in the
-// same order. Sets run.FinalPhase and run.JoinInputs; on success replaces run.EngineTaskIDs by
+// same order. Sets run.FinalPhase and run.JoinInputs; on success replaces run.EngineTaskIds by
 // the numbers of the merge tasks that got a joining task (engine task g stands for the g-th of
 // them) and empties `mergeIdList`. A piece the engine cannot read is left out; a merge task
 // with no readable piece gets no joining task. Each joining task is numbered from `ids`.

@@ -294,12 +294,11 @@ media::InputOptions buildInputOptions(const TaskRecord& task, ClipMode clipMode)
 std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
                                                        const BuildContext& context)
 {
-    if (task.ProfileName == QLatin1String("---") || task.State == QLatin1String("Done"))
+    if (task.ProfileName == QLatin1String("---") || task.State == TaskState::Done)
         return std::nullopt;
 
     media::OutputOptions o;
     o.JoinInputs = context.joinInputs;
-    o.Tag = task.TaskID;
     QString ext = task.FileExt.toLower();
 
     if (task.Norm >= 0 && task.Norm <= 2)

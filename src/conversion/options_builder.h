@@ -1,8 +1,8 @@
 #pragma once
 // Turns one task record into the engine's option records and names its output file. Plain
 // logic: no widgets, no engine calls; every input the rules depend on is passed in.
-#include "media/media_api.h"
 #include "core/task_record.h"
+#include "media/media_api.h"
 
 #include <QString>
 #include <cstdint>

@@ -267,7 +267,8 @@ void ProgressDialog::onStartPauseClicked()
     }
     if (caption == startText()) {
         startPauseButton->setText(pauseText());
-        m_engine->Tag = 1;
+        if (m_run)
+            m_run->Phase = quillon::RunPhase::Converting;
         const bool started =
             m_engine->start(m_hooks.simultaneous ? std::max(1, m_hooks.simultaneous()) : 1);
         backgroundButton->setEnabled(true);
@@ -280,12 +281,16 @@ void ProgressDialog::onStartPauseClicked()
             clockTimer.stop();
     } else if (caption == pauseText()) {
         m_engine->pause();
+        if (m_run)
+            m_run->Phase = quillon::RunPhase::Paused;
         startPauseButton->setText(resumeText());
         clockTimer.stop();
         if (m_hooks.setTrayPauseCaption)
             m_hooks.setTrayPauseCaption(resumeText());
     } else if (caption == resumeText()) {
         m_engine->resume();
+        if (m_run)
+            m_run->Phase = quillon::RunPhase::Converting;
         startPauseButton->setText(pauseText());
         clockTimer.start();
         if (m_hooks.setTrayPauseCaption)
@@ -356,8 +361,8 @@ bool ProgressDialog::canClose()
 
 void ProgressDialog::onClose()
 {
-    if (m_engine)
-        m_engine->Tag = 0;
+    if (m_run && m_run->Phase != quillon::RunPhase::Idle)
+        m_run->Phase = quillon::RunPhase::Finished;
     clockTimer.stop();
     if (m_hooks.setMainWindowEnabled)
         m_hooks.setMainWindowEnabled(true);

@@ -7,6 +7,35 @@
 
 namespace quillon {
 
+const char* taskStateWord(TaskState state)
+{
+    switch (state) {
+    case TaskState::None:
+        return "";
+    case TaskState::NoProfile:
+        return "---";
+    case TaskState::Ready:
+        return QT_TRANSLATE_NOOP("TaskState", "Ready");
+    case TaskState::Waiting:
+        return QT_TRANSLATE_NOOP("TaskState", "Waiting");
+    case TaskState::Converting:
+        return QT_TRANSLATE_NOOP("TaskState", "Converting");
+    case TaskState::Done:
+        return QT_TRANSLATE_NOOP("TaskState", "Done");
+    case TaskState::Failed:
+        return QT_TRANSLATE_NOOP("TaskState", "Failed");
+    }
+    return "";
+}
+
+QString taskStateText(TaskState state)
+{
+    const char* word = taskStateWord(state);
+    if (*word == 0 || state == TaskState::NoProfile)
+        return QString::fromLatin1(word);
+    return QCoreApplication::translate("TaskState", word);
+}
+
 TaskRecord newTaskRecord(const QString& sourceFile, const QString& fileName, int taskId)
 {
     TaskRecord t;
@@ -15,7 +44,7 @@ TaskRecord newTaskRecord(const QString& sourceFile, const QString& fileName, int
     t.TaskID = taskId;
     t.ProfileName = QStringLiteral("---");
     t.EstimatedSize = QStringLiteral("---");
-    t.State = QStringLiteral("---");
+    t.State = TaskState::NoProfile;
     t.ProfileIndex = -1;
     t.Volume = -1;
     t.OutputName = sourceFile;

@@ -7,6 +7,23 @@
 
 namespace quillon {
 
+// Where a task stands. The list shows each state by its word ("", "---", "Ready", "Waiting",
+// "Converting", "Done", "Failed"), translated for display only by taskStateText().
+enum class TaskState {
+    None,       // a merge member or a detail line: no state of its own (shown empty)
+    NoProfile,  // no profile chosen yet ("---")
+    Ready,      // will be converted by the next run
+    Waiting,    // a merge task whose pieces are converted, waiting for the joining pass
+    Converting, // an engine task of it is converting
+    Done,       // converted; a later run leaves it out
+    Failed      // the last run could not convert it; the next run tries again
+};
+
+// The untranslated word of a state, as the list shows it in English.
+const char* taskStateWord(TaskState state);
+// The word of a state in the user's language (translation context "TaskState").
+QString taskStateText(TaskState state);
+
 // The record behind every entry of the file list: a task on the top level, a merge member or a
 // detail line ("Clip", "StartTime = ...") below it. Times in microseconds, bit rates in bit/s.
 struct TaskRecord : OutputParams {
@@ -14,16 +31,16 @@ struct TaskRecord : OutputParams {
     QString SourceFile;
     QString FileName; // column 0; the caption of a detail entry
     int TaskID = 0;
-    QString DurationText;  // column 1, "hh:mm:ss" or "N/A"
-    QString SizeText;      // column 2, upper case
-    QString ProfileName;   // column 3, "---" = no profile
-    QString EstimatedSize; // column 4
-    QString State;         // column 5: "---", "Ready", "Waiting", "Converting", "Done"
-    QString StatusNote;    // why the task is in its state (a refusal, a failure's reason);
-                           // shown as the row's tooltip, empty when there is nothing to say
-    QString OutputName;    // its file name without extension names the output
-    int64_t Duration = 0;  // -1 when unknown
-    int ProfileIndex = 0;  // -1 = none
+    QString DurationText;              // column 1, "hh:mm:ss" or "N/A"
+    QString SizeText;                  // column 2, upper case
+    QString ProfileName;               // column 3, "---" = no profile
+    QString EstimatedSize;             // column 4
+    TaskState State = TaskState::None; // column 5
+    QString StatusNote;   // why the task is in its state (a refusal, a failure's reason);
+                          // shown as the row's tooltip, empty when there is nothing to say
+    QString OutputName;   // its file name without extension names the output
+    int64_t Duration = 0; // -1 when unknown
+    int ProfileIndex = 0; // -1 = none
     bool HasAudio = false;
     bool HasVideo = false;
     int SourceWidth = 0;

@@ -587,10 +587,9 @@ private:
         };
         hooks.audioSplitThreads = SplitThreads(task);
         if (task.plan.frameHook) {
-            const int tag = task.output.Tag;
-            hooks.frameHook = [this, index, tag](QImage& frame) {
+            hooks.frameHook = [this, index](QImage& frame) {
                 if (OnCustomHook)
-                    OnCustomHook(index, tag, frame);
+                    OnCustomHook(index, frame);
             };
         }
         return hooks;

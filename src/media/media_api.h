@@ -97,7 +97,6 @@ struct OutputOptions {
     int TVNorm = -1;              // 0 auto, 1 PAL, 2 NTSC; no effect without a target preset
     bool FrameHook = false;       // call OnCustomHook for every decoded video frame
     bool JoinInputs = false;      // concatenate all inputs of the task into this output
-    int Tag = 0;                  // handed back in callbacks
     QString ExtraOptions;         // "name=value" lines, e.g. "croptop=8"
     // Loudness normalisation: the integrated loudness (LUFS, -70..-5) each output is brought to
     // by a measuring pass and a linear gain; 0 = off. Takes the place of "vol" when set.
@@ -168,15 +167,12 @@ public:
     virtual void finishAdding() {}
     virtual QString lastError() const = 0;
 
-    // Run marker owned by the program: -1 no run since start, 1 running, 0 ended.
-    int Tag = -1;
-
     // Events (UI thread). Positions and totals in microseconds.
     std::function<void(int taskIndex, int64_t positionUs, int64_t totalUs)> OnProgress;
     std::function<void(const TaskEndInfo& info)> OnTerminate;
     std::function<void(int taskIndex, const QImage& picture)> OnPreviewBitmap;
     // Worker thread; called only for tasks whose output has FrameHook set.
-    std::function<void(int taskIndex, int tag, QImage& frame)> OnCustomHook;
+    std::function<void(int taskIndex, QImage& frame)> OnCustomHook;
 };
 
 // ---------------------------------------------------------------------------------------------

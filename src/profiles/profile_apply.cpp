@@ -19,7 +19,7 @@ void updateEstimate(TaskRecord& task)
 
 void markEdited(TaskRecord& task)
 {
-    task.State = QStringLiteral("Ready");
+    task.State = TaskState::Ready;
     updateEstimate(task);
 }
 
@@ -32,7 +32,7 @@ void copyProfileIntoTask(const Profile& p, int profileIndex, TaskRecord& t)
     static_cast<OutputParams&>(t) = p;
     t.EstimatedSize = estimateSizeText(static_cast<double>(t.Duration) / 1000000.0, p.Audio_Bitrate,
                                        p.Video_Bitrate);
-    t.State = QStringLiteral("Ready");
+    t.State = TaskState::Ready;
 }
 
 void applyDialogTexts(const DialogTexts& d, TaskRecord& t)

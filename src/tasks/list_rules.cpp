@@ -50,9 +50,9 @@ bool runEnabled(const TaskModel& model)
     for (int r = 0; r < model.rowCount(); ++r) {
         const QModelIndex i = model.index(r, 0);
         // A failed task may be tried again as it stands.
-        const QString& state = model.record(i)->State;
+        const TaskState state = model.record(i)->State;
         if (model.checkState(i) == Qt::Checked &&
-            (state == QLatin1String("Ready") || state == QLatin1String("Failed")))
+            (state == TaskState::Ready || state == TaskState::Failed))
             return true;
     }
     return false;

@@ -5,12 +5,6 @@
 #include <QCoreApplication>
 #include <functional>
 
-// The words of a task's state, as the list shows them (translated for display only).
-[[maybe_unused]] const char* const kStateWords[] = {
-    QT_TRANSLATE_NOOP("TaskState", "Ready"), QT_TRANSLATE_NOOP("TaskState", "Converting"),
-    QT_TRANSLATE_NOOP("TaskState", "Waiting"), QT_TRANSLATE_NOOP("TaskState", "Done"),
-    QT_TRANSLATE_NOOP("TaskState", "Failed")};
-
 namespace quillon {
 
 int TaskModel::Node::row() const
@@ -105,8 +99,7 @@ QVariant TaskModel::data(const QModelIndex& index, int role) const
         case ColEstimatedSize:
             return t.EstimatedSize;
         case ColState:
-            // The record keeps the state's own word; the list shows it in the user's language.
-            return QCoreApplication::translate("TaskState", t.State.toUtf8().constData());
+            return taskStateText(t.State);
         default:
             return {};
         }

@@ -74,7 +74,8 @@ void rebuildListAfterMerge(TaskModel& model, const MergeGroups& result,
     // Files that came back out of a group: tasks of their own with the current profile.
     for (const MergeEntry& e : returned) {
         TaskRecord task = ProbedRecord(hooks, e.path, e.taskId);
-        task.ProfileName = task.EstimatedSize = task.State = kNoProfile;
+        task.ProfileName = task.EstimatedSize = kNoProfile;
+        task.State = TaskState::NoProfile;
         task.ProfileIndex = -1;
         task.Volume = -1;
         const QModelIndex entry = model.appendNode({}, task, true, Qt::Checked);
@@ -89,11 +90,12 @@ void rebuildListAfterMerge(TaskModel& model, const MergeGroups& result,
         TaskRecord task;
         if (existing) {
             task = snapshot.savedMergeTasks[saved];
-            task.State = QStringLiteral("Ready");
+            task.State = TaskState::Ready;
         } else {
             task.TaskID = group.taskId;
             task.IsMerge = true;
-            task.ProfileName = task.EstimatedSize = task.State = kNoProfile;
+            task.ProfileName = task.EstimatedSize = kNoProfile;
+            task.State = TaskState::NoProfile;
             task.ProfileIndex = -1;
             task.Volume = -1;
         }
@@ -109,7 +111,7 @@ void rebuildListAfterMerge(TaskModel& model, const MergeGroups& result,
             TaskRecord member = ProbedRecord(hooks, m.path, ids.next());
             member.ProfileName.clear();
             member.EstimatedSize.clear();
-            member.State.clear();
+            member.State = TaskState::None;
             member.ProfileIndex = -1;
             member.Volume = -1;
             duration += std::max<int64_t>(0, member.Duration);

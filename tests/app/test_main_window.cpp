@@ -394,9 +394,9 @@ private slots:
 
     void closingBeforeAnyRunLeavesTheEngineAlone()
     {
-        QCOMPARE(window()->media().engine->Tag, -1);
+        QCOMPARE(window()->conversion()->runState().Phase, RunPhase::Idle);
         window()->prepareClose();
-        QCOMPARE(window()->media().engine->Tag, -1);
+        QCOMPARE(window()->conversion()->runState().Phase, RunPhase::Idle);
         QVERIFY(window()->media().probe); // the probe is only freed after a run
     }
 };

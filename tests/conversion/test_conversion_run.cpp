@@ -193,7 +193,7 @@ private slots:
             QCOMPARE(probe->videoStreamCount(), 0);
             QVERIFY(qAbs(probe->durationUs() - 2000000) < 200000);
         }
-        QCOMPARE(m_form1->media().engine->Tag, 0);
+        QCOMPARE(m_form1->conversion()->runState().Phase, RunPhase::Finished);
         QVERIFY(!m_form1->conversion()->trayPauseAction()->isEnabled());
         QVERIFY(m_form1->findChild<QSystemTrayIcon*>("trayIcon")->toolTip() == "100 % Processed");
     }
@@ -263,7 +263,7 @@ private slots:
             m_form1->findChild<QLineEdit*>("outputFolderEdit")->setText(folder);
             m_prefs->setSimultaneous(pass + 1);
             for (int id : ids)
-                Record(id)->State = "Ready";
+                Record(id)->State = TaskState::Ready;
             Observe([&](int, int64_t, int64_t) {
                 int converting = 0;
                 for (int id : ids)
@@ -363,7 +363,7 @@ private slots:
         QCOMPARE(State(b), "Ready");
         QVERIFY(!m_form1->conversion()->closeTimer().isActive());
         QVERIFY(QFile::exists(m_output + "/long_(new).mp3")); // the partial file stays
-        QCOMPARE(m_form1->media().engine->Tag, 0);
+        QCOMPARE(m_form1->conversion()->runState().Phase, RunPhase::Finished);
         QVERIFY(!m_form1->media().engine->isConverting());
         QVERIFY(!m_form1->conversion()->runState().FinalPhase);
     }
@@ -468,7 +468,7 @@ private slots:
             QVERIFY(m_messages[0].text.contains("b.wav: "));
             QVERIFY(!Form()->isVisible());
             QCOMPARE(m_form1->media().engine->tasksCount(), 0);
-            QCOMPARE(m_form1->media().engine->Tag, -1);
+            QCOMPARE(m_form1->conversion()->runState().Phase, RunPhase::Idle);
         } else {
             RunToFinish();
             QVERIFY(!m_messages.isEmpty());
@@ -587,7 +587,7 @@ private slots:
     void unknownTotalKeepsTheAnimation()
     {
         ProgressDialog* form = Form();
-        m_form1->media().engine->Tag = 1;
+        m_form1->conversion()->runState().Phase = RunPhase::Converting;
         ProgressDialog::setGaugeText(form->currentGauge, "100 %"); // the task before was finished
         form->currentGauge->setValue(100);
         m_form1->conversion()->onEngineProgress(0, 500000, 0);
@@ -599,7 +599,7 @@ private slots:
         m_form1->conversion()->onEngineProgress(0, 500000, 1000000);
         QCOMPARE(form->currentGauge->text(), "50 %");
         QCOMPARE(form->currentGauge->value(), 50);
-        m_form1->media().engine->Tag = 0;
+        m_form1->conversion()->runState().Phase = RunPhase::Finished;
         m_form1->conversion()->onEngineProgress(0, 1000000, 1000000); // no run: nothing changes
         QCOMPARE(form->currentGauge->value(), 50);
     }
@@ -616,7 +616,7 @@ private slots:
             const QString path = Copy(m_tone, name);
             TaskRecord member = newTaskRecord(path, name, m_form1->taskList()->taskIds().next());
             member.ProfileName.clear();
-            member.State.clear();
+            member.State = TaskState::None;
             member.HasAudio = true;
             m_form1->taskList()->model().appendNode(group, member, false, Qt::Unchecked);
         }
@@ -664,7 +664,7 @@ private:
     {
         t.ProfileName = "MP3 - Test";
         t.ProfileIndex = 0;
-        t.State = "Ready";
+        t.State = TaskState::Ready;
         t.FileExt = ".mp3";
         t.AudioEncoder = "mp3";
         t.VideoEncoder = "Default";
@@ -701,7 +701,7 @@ private:
     {
         const TaskRecord* t = m_form1->taskList()->model().record(
             m_form1->taskList()->model().findTaskNodeByID(taskId));
-        return t ? t->State : QStringLiteral("<none>");
+        return t ? QString::fromLatin1(taskStateWord(t->State)) : QStringLiteral("<none>");
     }
 
     // Wraps the engine's events with observers that run after the program's own handlers.

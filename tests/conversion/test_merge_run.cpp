@@ -128,7 +128,7 @@ void ApplyMp3Profile(TaskRecord& t, int sampleRate = kRate, int channels = 1)
 {
     t.ProfileName = "MP3 - Test";
     t.ProfileIndex = 0;
-    t.State = "Ready";
+    t.State = TaskState::Ready;
     t.FileExt = ".mp3";
     t.AudioEncoder = "mp3";
     t.VideoEncoder = "Default";
@@ -290,7 +290,7 @@ private slots:
         const TaskRecord* merged = model().record(group);
         QVERIFY(merged->IsMerge);
         QCOMPARE(merged->OutputName, "Merged Item 2");
-        QCOMPARE(merged->State, "Ready"); // the current profile was applied
+        QCOMPARE(merged->State, TaskState::Ready); // the current profile was applied
         QVERIFY(merged->ProfileIndex >= 0);
         QCOMPARE(ChildNames(group), (QStringList{"b.wav", "mono48.wav", "stereo32.flac"}));
         for (int row = 0; row < 3; ++row)
@@ -313,7 +313,7 @@ private slots:
         QCOMPARE(IdAt(0), a);
         QCOMPARE(IdAt(1), memberC); // the number it had as a member
         QVERIFY(model().record(model().index(1, 0))->ProfileIndex >= 0);
-        QCOMPARE(model().record(model().index(1, 0))->State, "Ready");
+        QCOMPARE(model().record(model().index(1, 0))->State, TaskState::Ready);
         QCOMPARE(IdAt(2), groupId);
         QCOMPARE(model().record(model().index(2, 0))->Audio_Bitrate, 96000);
         QCOMPARE(ChildNames(model().index(2, 0)), (QStringList{"b.wav", "stereo32.flac"}));
@@ -542,7 +542,7 @@ private slots:
         QVERIFY(conversion()->mergeTemporaries().isEmpty());
         QVERIFY(conversion()->mergeTaskIds().isEmpty());
         QVERIFY(!conversion()->runState().FinalPhase);
-        QCOMPARE(m_form1->media().engine->Tag, 0);
+        QCOMPARE(m_form1->conversion()->runState().Phase, RunPhase::Finished);
         QVERIFY(m_progress->showPreviewCheck->isEnabled());
     }
 
@@ -585,7 +585,7 @@ private slots:
         QCOMPARE(temps.size(), 3);
         QVERIFY(tempsWereThere);
         QVERIFY(QDir(m_mergeFolder).isEmpty());
-        QCOMPARE(m_form1->media().engine->Tag, 0);
+        QCOMPARE(m_form1->conversion()->runState().Phase, RunPhase::Finished);
         QCOMPARE(m_form1->media().engine->tasksCount(), 0);
         QVERIFY(conversion()->mergeTaskIds().isEmpty());
         QVERIFY(!conversion()->runState().FinalPhase);
@@ -608,7 +608,7 @@ private:
     QString State(int taskId) const
     {
         const TaskRecord* t = model().record(model().findTaskNodeByID(taskId));
-        return t ? t->State : QStringLiteral("<none>");
+        return t ? QString::fromLatin1(taskStateWord(t->State)) : QStringLiteral("<none>");
     }
 
     QStringList TopLevelNames() const { return ChildNames(QModelIndex()); }

@@ -19,7 +19,7 @@ TaskRecord ProfiledTask(const QString& source, const QString& ext)
     TaskRecord t = newTaskRecord(source, QFileInfo(source).fileName(), 7);
     t.ProfileName = QStringLiteral("Test profile");
     t.ProfileIndex = 0;
-    t.State = QStringLiteral("Ready");
+    t.State = TaskState::Ready;
     t.FileExt = ext;
     return t;
 }
@@ -713,7 +713,6 @@ private slots:
         QCOMPARE(o->Volume, 200);
         QCOMPARE(o->TVNorm, 1);
         QCOMPARE(o->FrameRate, "29.97");
-        QCOMPARE(o->Tag, 42);
         QCOMPARE(o->StartTimeUs, -1);
         QCOMPARE(o->RecordingTimeUs, -1);
         QVERIFY(!o->JoinInputs);
@@ -730,19 +729,17 @@ private slots:
     void skippedTasks_data()
     {
         QTest::addColumn<QString>("profile");
-        QTest::addColumn<QString>("state");
-        QTest::newRow("no profile") << "---"
-                                    << "---";
-        QTest::newRow("done") << "MP3"
-                              << "Done";
+        QTest::addColumn<int>("state");
+        QTest::newRow("no profile") << "---" << int(TaskState::NoProfile);
+        QTest::newRow("done") << "MP3" << int(TaskState::Done);
     }
     void skippedTasks()
     {
         QFETCH(QString, profile);
-        QFETCH(QString, state);
+        QFETCH(int, state);
         TaskRecord t = ProfiledTask("/m/a.mp3", ".mp3");
         t.ProfileName = profile;
-        t.State = state;
+        t.State = TaskState(state);
         t.VideoEncoder = "Default";
         QVERIFY(!buildOutputOptions(t, m_context));
         QCOMPARE(t.VideoEncoder, "Default");
@@ -970,7 +967,7 @@ private slots:
         media::OutputOptions out;
         out.FileName = "/o/a_(new).mp3";
         QVERIFY(setTaskOutput(engine, run, mergeTemp, task, index, out));
-        QCOMPARE(run.EngineTaskIDs, QStringList{"5"});
+        QCOMPARE(run.EngineTaskIds, QList<int>{5});
         QVERIFY(mergeTemp.isEmpty());
         QCOMPARE(engine.outputOptions(0).FileName, out.FileName);
 
@@ -979,13 +976,13 @@ private slots:
         QCOMPARE(addTaskInput(engine, -1, Input("/m/c.mp3"), true), 1);
         out.FileName = "/x/Merge/Merge_Temp_(new).mp3";
         QVERIFY(setTaskOutput(engine, run, mergeTemp, task, 1, out));
-        QCOMPARE(run.EngineTaskIDs, (QStringList{"5", "6"}));
+        QCOMPARE(run.EngineTaskIds, (QList<int>{5, 6}));
         QCOMPARE(mergeTemp, QStringList{out.FileName});
 
         run.FinalPhase = true; // the joining pass maps engine indexes itself
         QCOMPARE(addTaskInput(engine, -1, Input("/m/d.mp3"), true), 2);
         QVERIFY(setTaskOutput(engine, run, mergeTemp, task, 2, out));
-        QCOMPARE(run.EngineTaskIDs.size(), 2);
+        QCOMPARE(run.EngineTaskIds.size(), 2);
 
         QCOMPARE(addTaskInput(engine, -1, Input("/m/e.mp3"), true), 3);
         out.FileName = "/o/refused.mp3";

@@ -99,7 +99,7 @@ private slots:
         f.show();
         QTRY_COMPARE(f.startPauseButton->text(), "Pause");
         QCOMPARE(m_engine->calls.filter("Start").join(','), "Start 1");
-        QCOMPARE(m_engine->Tag, 1);
+        QCOMPARE(m_run.Phase, RunPhase::Converting);
         QVERIFY(f.clockTimer.isActive());
         QCOMPARE(f.currentFileLabel->text(), "Current Clip [1/2]: /o/first_(new).mp3");
         QVERIFY(!m_host.mainEnabled);
@@ -214,7 +214,7 @@ private slots:
         if (!answer) {
             QVERIFY(f.isVisible());
             QVERIFY(!m_engine->calls.join(',').contains("Stop"));
-            QCOMPARE(m_engine->Tag, 1);
+            QCOMPARE(m_run.Phase, RunPhase::Converting);
             QVERIFY(f.clockTimer.isActive());
             QVERIFY(QFile::exists(piece1));
             QVERIFY(!m_run.FinalPhase);
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(m_engine->calls.filter("Stop").join(','), "Stop wait");
         QCOMPARE(finished.size(), 1);
         QVERIFY(!f.isVisible());
-        QCOMPARE(m_engine->Tag, 0);
+        QCOMPARE(m_run.Phase, RunPhase::Finished);
         QVERIFY(!f.clockTimer.isActive());
         QVERIFY(m_host.mainEnabled);
         QVERIFY(!QFile::exists(piece1));
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(m_host.questions.isEmpty());
         QVERIFY(!f.clockTimer.isActive());
         QVERIFY(!m_engine->calls.join(',').contains("Stop"));
-        QCOMPARE(m_engine->Tag, 0);
+        QCOMPARE(m_run.Phase, RunPhase::Finished);
     }
 
     void escapeAsksLikeCancel()

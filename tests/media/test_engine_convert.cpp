@@ -532,12 +532,12 @@ private slots:
         auto engine = createFfmpegEngine();
         const int task = engine->addTask(m_sources["tone"], {});
         OutputOptions opts;
-        opts.Tag = 42;
+        opts.RecordingTimeUs = 42000000;
         const QString path = Out("created_(new).mp3");
         QVERIFY(engine->setOutputFile(task, path, opts));
         QVERIFY(QFile::exists(path));
         QCOMPARE(engine->outputOptions(task).FileName, path);
-        QCOMPARE(engine->outputOptions(task).Tag, 42);
+        QCOMPARE(engine->outputOptions(task).RecordingTimeUs, 42000000); // kept as set
         QCOMPARE(engine->outputOptions(7).FileName, QString());
     }
 

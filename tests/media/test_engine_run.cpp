@@ -336,12 +336,12 @@ private slots:
         EngineLog log(*engine);
         QThread* ui = QThread::currentThread();
         std::atomic<int> workerNice{-100};
-        engine->OnCustomHook = [&log, ui, &workerNice](int task, int tag, QImage& frame) {
+        engine->OnCustomHook = [&log, ui, &workerNice](int task, QImage& frame) {
             ++log.hookCalls;
             workerNice = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
             if (QThread::currentThread() == ui)
                 log.hookOnUiThread = true;
-            if (task == 0 && tag == 5)
+            if (task == 0)
                 frame.fill(Qt::white);
         };
         engine->setPreviewBitmap(true);
@@ -349,7 +349,6 @@ private slots:
         QCOMPARE(engine->addTask(m_video, {}), 0);
         OutputOptions hooked = Options();
         hooked.FrameHook = true;
-        hooked.Tag = 5;
         QVERIFY(engine->setOutputFile(0, Out("hooked.avi"), hooked));
         QCOMPARE(engine->addTask(m_video, {}), 1);
         QVERIFY(engine->setOutputFile(1, Out("plain.avi"), Options()));

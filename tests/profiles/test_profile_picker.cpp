@@ -1,10 +1,10 @@
 // The profile picker, the quality boxes and the settings dialog, driven through real widgets on
 // the offscreen platform with a profile list of the test's own.
-#include "widgets/hover_image.h"
 #include "profiles/profile_controller.h"
 #include "profiles/profile_menu.h"
 #include "profiles/profile_settings_dialog.h"
 #include "profiles/save_profile_dialog.h"
+#include "widgets/hover_image.h"
 
 #include <QAction>
 #include <QApplication>
@@ -339,13 +339,13 @@ private slots:
         QCOMPARE(p.ctl->applyProfile(1), 1);
         QVERIFY(p.updating); // left set for the caller
         QCOMPARE(p.Task(a).ProfileIndex, -1);
-        QCOMPARE(p.Task(a).State, QString("---"));
+        QCOMPARE(p.Task(a).State, TaskState::NoProfile);
         QCOMPARE(p.Task(v).ProfileIndex, 1);
         QCOMPARE(p.Task(v).ProfileName, QString("MP4"));
         QCOMPARE(p.Task(v).FileExt, QString(".mp4"));
         QCOMPARE(p.Task(v).Width, 640);
         QCOMPARE(p.Task(v).Frame_Rate, 25.0);
-        QCOMPARE(p.Task(v).State, QString("Ready"));
+        QCOMPARE(p.Task(v).State, TaskState::Ready);
         QCOMPARE(p.Task(v).EstimatedSize, QString("20.16 MB")); // 180 s x (128 + 768) kbit/s
         QCOMPARE(p.Task(v).Volume, 200);
         QCOMPARE(p.Task(v).AspectRatio, QString("16:9"));
@@ -524,7 +524,7 @@ private slots:
         p.updating = false;
         p.Task(first).Audio_Bitrate = 768999;
         p.Task(first).Volume = 50;
-        p.Task(first).State = "Done";
+        p.Task(first).State = TaskState::Done;
         const TaskRecord before = p.Task(second);
 
         QComboBox* combo = p.window.findChild<QComboBox*>(box);
@@ -570,7 +570,7 @@ private slots:
         else if (field == "AspectRatio")
             got = t.AspectRatio;
         QCOMPARE(got, value);
-        QCOMPARE(t.State, QString("Ready"));
+        QCOMPARE(t.State, TaskState::Ready);
         QCOMPARE(t.EstimatedSize, estimateSizeText(180, t.Audio_Bitrate, t.Video_Bitrate));
         // Main and dialog boxes stay at the same position.
         QCOMPARE(p.settingsDialog.frameSizeBox->currentIndex(), p.frameSizeBox->currentIndex());
@@ -589,10 +589,10 @@ private slots:
         const QModelIndex t = p.addTask("t.avi", true);
         p.Select({t});
         p.ctl->applyProfile(1);
-        p.Task(t).State = "Done";
+        p.Task(t).State = TaskState::Done;
         p.audioBitRateBox->setCurrentIndex(0); // ProfileUpdating still set by ApplyProfile
         QCOMPARE(p.Task(t).Audio_Bitrate, int64_t(128000));
-        QCOMPARE(p.Task(t).State, QString("Done"));
+        QCOMPARE(p.Task(t).State, TaskState::Done);
     }
 
     void clearTaskSettings()
@@ -638,7 +638,7 @@ private slots:
         QCOMPARE(task.Zoom, 0);
         QCOMPARE(task.AspectRatio, QString("Auto"));
         QCOMPARE(task.Volume, -1);
-        QCOMPARE(task.State, QString("Ready"));
+        QCOMPARE(task.State, TaskState::Ready);
         QCOMPARE(task.EstimatedSize, QString("10.08 MB"));
         // The video boxes show the profile's (empty) video lists even for an audio profile.
         QCOMPARE(p.settingsDialog.videoEncoderBox->currentText(), QString("Default"));

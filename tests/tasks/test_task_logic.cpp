@@ -289,12 +289,12 @@ private slots:
         QVERIFY(!runEnabled(model));
         const QModelIndex a = model.appendNode({}, newTaskRecord("/a", "a", 0), true);
         QVERIFY(!runEnabled(model)); // "---"
-        model.record(a)->State = QStringLiteral("Ready");
+        model.record(a)->State = TaskState::Ready;
         QVERIFY(runEnabled(model));
         model.setTopLevelChecks(Qt::Unchecked);
         QVERIFY(!runEnabled(model));
         model.setTopLevelChecks(Qt::Checked);
-        model.record(a)->State = QStringLiteral("Done");
+        model.record(a)->State = TaskState::Done;
         QVERIFY(!runEnabled(model));
     }
 

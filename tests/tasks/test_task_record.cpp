@@ -1,5 +1,5 @@
-#include "tasks/task_model.h"
 #include "core/task_record.h"
+#include "tasks/task_model.h"
 
 #include <QTest>
 
@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(t.TaskID, 7);
         QCOMPARE(t.ProfileIndex, -1);
         QCOMPARE(t.ProfileName, QStringLiteral("---"));
-        QCOMPARE(t.State, QStringLiteral("---"));
+        QCOMPARE(t.State, TaskState::NoProfile);
         QCOMPARE(t.EstimatedSize, QStringLiteral("---"));
         QCOMPARE(t.Volume, -1);
         QCOMPARE(t.OutputName, QStringLiteral("/m/a.mp3"));

@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(QSet<int>({a->TaskID, v->TaskID, b->TaskID}).size(), 3);
         // The current profile (an audio profile) went to every task.
         for (const TaskRecord* t : {a, v, b}) {
-            QCOMPARE(t->State, QStringLiteral("Ready"));
+            QCOMPARE(t->State, TaskState::Ready);
             QVERIFY(t->ProfileIndex >= 0);
             QCOMPARE(f.model->checkState(f.model->findTaskNodeByID(t->TaskID)), Qt::Checked);
         }
@@ -202,11 +202,11 @@ private slots:
         const TaskRecord* v = m->view().model->record(m->view().model->index(1, 0));
         QCOMPARE(a->ProfileName, QStringLiteral("---"));
         QCOMPARE(a->EstimatedSize, QStringLiteral("---"));
-        QCOMPARE(a->State, QStringLiteral("---"));
+        QCOMPARE(a->State, TaskState::NoProfile);
         QCOMPARE(a->ProfileIndex, -1);
         QCOMPARE(a->StatusNote, QStringLiteral("audio only: choose an audio profile"));
         QCOMPARE(v->ProfileIndex, video);
-        QCOMPARE(v->State, QStringLiteral("Ready"));
+        QCOMPARE(v->State, TaskState::Ready);
         QVERIFY(v->StatusNote.isEmpty());
         // The note is the row's tooltip, and goes once an audio profile is applied.
         const QModelIndex first = m->view().model->index(0, 0);

@@ -54,7 +54,7 @@ class TestClipRun : public QObject {
         TaskRecord* t = model().record(task);
         t->ProfileName = QStringLiteral("WAV - Test");
         t->ProfileIndex = 0;
-        t->State = QStringLiteral("Ready");
+        t->State = TaskState::Ready;
         t->FileExt = QStringLiteral(".wav");
         t->AudioEncoder = QStringLiteral("Default");
         t->VideoEncoder = QStringLiteral("Default");

@@ -284,7 +284,7 @@ private slots:
         TaskRecord b = Task("/m/b.mp3", 2);
         b.ProfileName = QStringLiteral("Old profile");
         b.Volume = 100;
-        b.State = QStringLiteral("Done");
+        b.State = TaskState::Done;
         model.appendNode({}, b, true, Qt::Unchecked);
         model.appendNode({}, Task("/m/c.mp3", 3), true);
         model.appendNode({}, Task("/m/v.mp4", 4), true);
@@ -294,7 +294,7 @@ private slots:
         merge.ProfileName = QStringLiteral("Its own");
         merge.Audio_Bitrate = 128000;
         merge.Volume = 200;
-        merge.State = QStringLiteral("Done");
+        merge.State = TaskState::Done;
         const QModelIndex m = model.appendNode({}, merge, true);
         model.appendNode(m, Task("/m/x.wav", 11), false);
         model.appendNode(m, Task("/m/y.wav", 12), false);
@@ -321,7 +321,7 @@ private slots:
             TaskRecord* t = model.record(entry);
             applied << t->TaskID;
             t->ProfileName = QStringLiteral("Current");
-            t->State = QStringLiteral("Ready");
+            t->State = TaskState::Ready;
         };
         rebuildListAfterMerge(model, g, *snapshot, ids, hooks);
 
@@ -332,7 +332,7 @@ private slots:
         QCOMPARE(first->TaskID, 2);
         QCOMPARE(first->Volume, 100);
         QCOMPARE(first->ProfileName, QStringLiteral("Old profile"));
-        QCOMPARE(first->State, QStringLiteral("Done"));
+        QCOMPARE(first->State, TaskState::Done);
         QCOMPARE(model.checkState(model.index(0, 0)), Qt::Unchecked);
         // x came back: probed, its old number, the current profile, checked.
         const TaskRecord* back = model.record(model.index(1, 0));
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(old->FileName, QStringLiteral("Renamed"));
         QCOMPARE(old->ProfileName, QStringLiteral("Its own"));
         QCOMPARE(old->Volume, 200);
-        QCOMPARE(old->State, QStringLiteral("Ready"));
+        QCOMPARE(old->State, TaskState::Ready);
         QCOMPARE(old->Duration, int64_t(9'000'000));
         QCOMPARE(old->DurationText, QStringLiteral("00:00:09"));
         QCOMPARE(old->EstimatedSize, estimateSizeText(9.0, 128000, 0));
@@ -368,7 +368,7 @@ private slots:
         QCOMPARE(y->FileName, QStringLiteral("y.wav"));
         QCOMPARE(y->TaskID, 21);
         QCOMPARE(y->ProfileName, QString());
-        QCOMPARE(y->State, QString());
+        QCOMPARE(y->State, TaskState::None);
         QCOMPARE(y->Volume, -1);
         QCOMPARE(model.record(model.index(1, 0, renamed))->TaskID, 22);
         QCOMPARE(model.checkState(model.index(0, 0, renamed)), Qt::Unchecked);
@@ -455,19 +455,19 @@ private slots:
         QTest::addColumn<QString>("secondName");
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("expectedTasks"); // inputs of each engine task, joined by "+"
-        QTest::addColumn<QStringList>("engineIds");
+        QTest::addColumn<QList<int>>("engineIds");
         QTest::newRow("two merge tasks")
             << QStringList{"p1", "p2", " ", "p3", "p4", "p5", " "} << "Second"
-            << int(JoinSetup::Queued) << QStringList{"p1+p2", "p3+p4+p5"} << QStringList{"5", "8"};
+            << int(JoinSetup::Queued) << QStringList{"p1+p2", "p3+p4+p5"} << QList<int>{5, 8};
         QTest::newRow("an unreadable first piece is left out")
             << QStringList{"unreadable1", "p2", "p3", " ", "p4", "unreadable5", " "} << "Second"
-            << int(JoinSetup::Queued) << QStringList{"p2+p3", "p4"} << QStringList{"5", "8"};
+            << int(JoinSetup::Queued) << QStringList{"p2+p3", "p4"} << QList<int>{5, 8};
         QTest::newRow("a merge task without readable pieces gets no task")
             << QStringList{"unreadable1", " ", "p3", "p4", " "} << "Second"
-            << int(JoinSetup::Queued) << QStringList{"p3+p4"} << QStringList{"8"};
+            << int(JoinSetup::Queued) << QStringList{"p3+p4"} << QList<int>{8};
         QTest::newRow("a refused output fails the pass")
             << QStringList{"p1", "p2", " ", "p3", "p4", " "} << "refused" << int(JoinSetup::Failed)
-            << QStringList() << QStringList();
+            << QStringList() << QList<int>();
     }
     void joiningPass()
     {
@@ -486,12 +486,12 @@ private slots:
             merge.Audio_Bitrate = 128000;
             merge.Sample_Rate = 44100;
             merge.AudioEncoder = QStringLiteral("mp3");
-            merge.State = QStringLiteral("Waiting");
+            merge.State = TaskState::Waiting;
             model.appendNode({}, merge, true);
         }
         test::FakeEngine engine;
         RunState run;
-        run.EngineTaskIDs = QStringList{"5", "5", "8"};
+        run.EngineTaskIds = QList<int>{5, 5, 8};
         QStringList ids{"5", "8"};
         TaskIdCounter counter;
         BuildContext context;
@@ -526,12 +526,12 @@ private slots:
         }
         QFETCH(QStringList, expectedTasks);
         QCOMPARE(tasks, expectedTasks);
-        QFETCH(QStringList, engineIds);
-        QCOMPARE(run.EngineTaskIDs, engineIds);
+        QFETCH(QList<int>, engineIds);
+        QCOMPARE(run.EngineTaskIds, engineIds);
         QVERIFY(ids.isEmpty());
         const QString firstName = QFileInfo(engine.tasks[0].output.FileName).fileName();
-        QCOMPARE(firstName, run.EngineTaskIDs[0] == "5" ? QStringLiteral("Merged Item 1_(new).mp3")
-                                                        : QStringLiteral("Second_(new).mp3"));
+        QCOMPARE(firstName, run.EngineTaskIds[0] == 5 ? QStringLiteral("Merged Item 1_(new).mp3")
+                                                      : QStringLiteral("Second_(new).mp3"));
         QCOMPARE(QFileInfo(engine.tasks[0].output.FileName).dir().path(), QDir(out.path()).path());
     }
 
@@ -583,7 +583,7 @@ private slots:
         QCOMPARE(j.Norm, 1);
         QCOMPARE(j.Volume, 300);
         QCOMPARE(j.Formate, 4);
-        QCOMPARE(j.State, QStringLiteral("Ready"));
+        QCOMPARE(j.State, TaskState::Ready);
         QCOMPARE(j.AspectRatio, QStringLiteral("1"));
         QCOMPARE(j.AudioEncoder, QStringLiteral("copy"));
         QCOMPARE(j.VideoEncoder, QStringLiteral("copy"));
