@@ -177,10 +177,11 @@ int main(int argc, char** argv)
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* startPause = progress->findChild<QPushButton*>("startPauseButton");
         if (runSeconds < 0 && progress->isVisible() &&
-            progress->startPauseButton->text() == QLatin1String("Finish")) {
+            startPause->text() == QLatin1String("Finish")) {
             runSeconds = clock.elapsed() / 1000.0;
-            progress->onStartPauseClicked();
+            startPause->click();
         }
     });
     poll.start();

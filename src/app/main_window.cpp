@@ -539,13 +539,13 @@ void MainWindow::prepareClose()
         if (m_media.player)
             m_media.player->setAudioVolume(0);
         quillon::media::ConversionEngine* engine = m_media.engine.get();
-        if (!engine || !m_conversion || m_conversion->runState().Phase == quillon::RunPhase::Idle)
+        // Nothing to stop before the first run; the run's phase is Idle again once released, so
+        // closing twice stops the engine once.
+        if (!engine || !m_conversion || !m_conversion->run() ||
+            m_conversion->run()->phase() == quillon::RunPhase::Idle)
             return;
         engine->OnCustomHook = nullptr;
-        engine->OnProgress = nullptr;
-        engine->OnTerminate = nullptr;
-        engine->OnPreviewBitmap = nullptr;
-        m_conversion->endRuns();
+        m_conversion->releaseRun();
         engine->stop(true);
         if (m_media.player) {
             m_media.player->OnFileOpen = nullptr;
@@ -678,10 +678,10 @@ void MainWindow::onOpenWindow()
     restoreFromTray();
     ProgressDialog* progress = m_dialogs.progress;
     // The progress dialog comes back with the window only while a run is on.
-    if (!progress || !progress->runActive())
+    if (!progress || !m_conversion || !m_conversion->isRunDialogOpen())
         return;
-    progress->raise();
     progress->show();
+    progress->raise();
     progress->activateWindow();
 }
 

@@ -1,6 +1,6 @@
 #include "cli_options.h"
 
-#include <QHash>
+#include <iterator>
 
 namespace quillon::cli {
 
@@ -9,28 +9,22 @@ namespace {
 // Options that take one value, and where it goes.
 QString* ValueSlot(CliOptions& o, const QString& name)
 {
-    static const QHash<QString, QString CliOptions::*> kSlots = {
-        {QStringLiteral("--profile"), &CliOptions::profile},
-        {QStringLiteral("--output"), &CliOptions::outputDir},
-        {QStringLiteral("--merge"), &CliOptions::mergeName},
-        {QStringLiteral("--audio-bitrate"), &CliOptions::audioBitrate},
-        {QStringLiteral("--sample-rate"), &CliOptions::sampleRate},
-        {QStringLiteral("--channels"), &CliOptions::channels},
-        {QStringLiteral("--volume"), &CliOptions::volume},
-        {QStringLiteral("--size"), &CliOptions::size},
-        {QStringLiteral("--video-bitrate"), &CliOptions::videoBitrate},
-        {QStringLiteral("--frame-rate"), &CliOptions::frameRate},
-        {QStringLiteral("--loudness"), &CliOptions::loudness},
-    };
-    const auto it = kSlots.constFind(name);
-    return it == kSlots.constEnd() ? nullptr : &(o.*(it.value()));
+    QualityOverrides::Texts& q = o.quality;
+    const char* const names[] = {"--profile",       "--output",     "--merge",   "--audio-bitrate",
+                                 "--sample-rate",   "--channels",   "--volume",  "--size",
+                                 "--video-bitrate", "--frame-rate", "--loudness"};
+    QString* const values[] = {&o.profile,      &o.outputDir, &o.mergeName, &q.audioBitrate,
+                               &q.sampleRate,   &q.channels,  &q.volume,    &q.size,
+                               &q.videoBitrate, &q.frameRate, &q.loudness};
+    for (size_t i = 0; i < std::size(names); ++i)
+        if (name == QLatin1String(names[i]))
+            return values[i];
+    return nullptr;
 }
 
 ParseResult Fail(const QString& error)
 {
-    ParseResult r;
-    r.error = error;
-    return r;
+    return {false, error, {}};
 }
 
 } // namespace
@@ -60,9 +54,9 @@ ParseResult parseArguments(const QStringList& arguments)
         } else if (arg == QLatin1String("--clip")) {
             if (!needValues(2))
                 return Fail(QStringLiteral("--clip needs a start and an end time"));
-            o.clip = true;
-            o.clipStart = arguments[++i];
-            o.clipEnd = arguments[++i];
+            o.quality.clip = true;
+            o.quality.clipStart = arguments[++i];
+            o.quality.clipEnd = arguments[++i];
         } else if (arg == QLatin1String("--jobs")) {
             if (!needValues(1))
                 return Fail(QStringLiteral("--jobs needs a number"));

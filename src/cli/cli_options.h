@@ -1,4 +1,6 @@
 #pragma once
+#include "profiles/quality_overrides.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,22 +13,13 @@ struct CliOptions {
 
     QString profile;   // name or index
     QString outputDir; // empty: "OutputDir" of Setup.ini
-    bool clip = false;
-    QString clipStart; // "hh:mm:ss.mmm"
-    QString clipEnd;
     QString mergeName; // empty: no merge
     int jobs = 0;      // 0: one per processor core
     bool split = true; // long audio encoded in pieces on the idle cores ("--no-split": off)
 
-    // Overrides, in the forms the quality boxes take ("160" kbps, "44100", "2", "320x240" ...)
-    QString audioBitrate;
-    QString sampleRate;
-    QString channels;
-    QString volume;
-    QString size;
-    QString videoBitrate;
-    QString frameRate;
-    QString loudness; // LUFS ("-16"), or "off"; empty: the "Normalize loudness" preference
+    // Overrides of the profile's values and the clip, as the quality boxes take them ("160"
+    // kbps, "44100", "320x240" ...); no loudness: the "Normalize loudness" preference.
+    QualityOverrides::Texts quality;
 
     QStringList inputs; // files or folders (or files to probe)
 };

@@ -6,7 +6,6 @@
 #include "platform/termination_signals.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <cstdio>
 #include <unistd.h>
 
@@ -46,32 +45,15 @@ int main(int argc, char* argv[])
                      qPrintable(why));
         return 1;
     }
-    quillon::cli::Batch::Places places;
-    places.programFolder = folders.programFolder;
-    places.userIni = folders.userIni();
-    places.settings = {folders.settingsFolder, folders.programFolder, folders.outputFolder,
-                       folders.snapshotFolder};
-    places.mergeHolder = QDir::cleanPath(folders.mergeFolder + QStringLiteral("/..")) + '/';
-    quillon::cli::Batch batch(loader->module(), places, stdout, stderr, ::isatty(2) != 0);
+    quillon::cli::Batch batch(loader->module(), folders, stdout, stderr, ::isatty(2) != 0);
     // Ctrl+C or SIGTERM: the conversion stops and its unfinished files are removed.
     using quillon::platform::TerminationSignals;
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
                      [&batch](int signal) { batch.interrupt(signal); });
-    int status = 2;
-    switch (options.mode) {
-    case CliOptions::Mode::ListProfiles:
-        status = batch.listProfiles();
-        break;
-    case CliOptions::Mode::Probe:
-        status = batch.probe(options.inputs);
-        break;
-    case CliOptions::Mode::Convert:
-        status = batch.convert(options);
-        break;
-    default:
-        break;
-    }
+    const int status = options.mode == CliOptions::Mode::ListProfiles ? batch.listProfiles()
+                       : options.mode == CliOptions::Mode::Probe      ? batch.probe(options.inputs)
+                                                                      : batch.convert(options);
     return termination.received() ? TerminationSignals::exitStatusFor(termination.received())
                                   : status;
 }

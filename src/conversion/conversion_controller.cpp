@@ -1,7 +1,6 @@
 #include "conversion_controller.h"
 
 #include "conversion/after_done.h"
-#include "conversion/merge_pass.h"
 #include "conversion/progress_dialog.h"
 #include "conversion/progress_text.h"
 #include "platform/shell.h"
@@ -11,22 +10,17 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QSet>
+#include <functional>
 
 using quillon::MessageButtons;
 using quillon::MessageKind;
 using quillon::MessageResult;
+using quillon::RunPhase;
+using quillon::TaskState;
 
 namespace {
-
-const QString kGroupEnd = QStringLiteral(" ");
 
 QString RefusalText()
 {
@@ -47,54 +41,39 @@ QString TaskFailedText()
         "can not be conversion.");
 }
 
-// Between the start of a run and its end: engine events still count.
-bool RunLive(quillon::RunPhase phase)
-{
-    return phase != quillon::RunPhase::Idle && phase != quillon::RunPhase::Finished;
-}
-
 // Shows the progress dialog again when the main window comes back from the notification area
 // by any road (tray menu, double click, a second start of the program).
 class RestoreWatcher : public QObject {
 public:
-    RestoreWatcher(ProgressDialog* progress, QObject* parent)
-        : QObject(parent), m_progress(progress)
+    RestoreWatcher(ProgressDialog* progress, std::function<bool()> dialogOpen, QObject* parent)
+        : QObject(parent), m_progress(progress), m_dialogOpen(std::move(dialogOpen))
     {
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show) {
+        if (event->type() == QEvent::Show && m_dialogOpen() && !m_progress->isVisible()) {
             ProgressDialog* form = m_progress;
-            if (form && form->runActive() && !form->isVisible())
-                QMetaObject::invokeMethod(
-                    form,
-                    [form] {
-                        if (form->runActive() && !form->isVisible()) {
-                            form->showNormal();
-                            form->raise();
-                            form->activateWindow();
-                        }
-                    },
-                    Qt::QueuedConnection);
+            const std::function<bool()> open = m_dialogOpen;
+            QMetaObject::invokeMethod(
+                form,
+                [form, open] {
+                    if (open() && !form->isVisible()) {
+                        form->showNormal();
+                        form->raise();
+                        form->activateWindow();
+                    }
+                },
+                Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     ProgressDialog* m_progress;
+    std::function<bool()> m_dialogOpen;
 };
-
-// Every node below `parent`, depth first.
-template <typename Fn> void ForEachNode(quillon::TaskModel& model, const QModelIndex& parent, Fn fn)
-{
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex node = model.index(row, 0, parent);
-        fn(node);
-        ForEachNode(model, node, fn);
-    }
-}
 
 } // namespace
 
@@ -105,13 +84,12 @@ ConversionController::ConversionController(quillon::media::MediaSet& media,
 {
     m_closeTimer.setObjectName(QStringLiteral("closeTimer"));
     m_closeTimer.setInterval(kCloseTimerMs);
-    m_mergeTimer.setObjectName(QStringLiteral("mergeTimer"));
-    m_mergeTimer.setInterval(kMergeTimerMs);
-    connect(&m_mergeTimer, &QTimer::timeout, this, &ConversionController::onMergeTimer);
     connect(&m_closeTimer, &QTimer::timeout, this, [this] {
         m_closeTimer.stop();
         m_shell.closeShell();
     });
+    m_progressTimer.setSingleShot(true);
+    connect(&m_progressTimer, &QTimer::timeout, this, &ConversionController::showProgress);
 
     m_trayPauseAction = new QAction(ProgressDialog::pauseText(), this);
     m_trayPauseAction->setObjectName(QStringLiteral("trayPauseAction"));
@@ -122,25 +100,41 @@ ConversionController::ConversionController(quillon::media::MediaSet& media,
     connect(m_trayExitAction, &QAction::triggered, this, &ConversionController::onTrayExit);
 
     if (quillon::media::ConversionEngine* engine = m_media.engine.get()) {
-        engine->OnProgress = [this](int i, int64_t position, int64_t total) {
-            onEngineProgress(i, position, total);
-        };
-        engine->OnTerminate = [this](const quillon::media::TaskEndInfo& info) {
-            onEngineTaskEnded(info);
-        };
-        engine->OnPreviewBitmap = [this](int i, const QImage& picture) {
-            onEnginePreview(i, picture);
-        };
+        m_run = std::make_unique<quillon::ConversionRun>(*engine);
+        quillon::ConversionRun* run = m_run.get();
+        connect(run, &quillon::ConversionRun::phaseChanged, this,
+                &ConversionController::onPhaseChanged);
+        connect(run, &quillon::ConversionRun::taskStateChanged, this,
+                &ConversionController::onTaskStateChanged);
+        connect(run, &quillon::ConversionRun::taskStarted, this, [this](int entryIndex) {
+            m_pendingEntry = entryIndex; // a task that begins is shown at once
+            showProgress();
+        });
+        connect(run, &quillon::ConversionRun::taskProgress, this,
+                &ConversionController::onTaskProgress);
+        connect(run, &quillon::ConversionRun::taskEnded, this, &ConversionController::onTaskEnded);
+        connect(run, &quillon::ConversionRun::passEnded, this, &ConversionController::onPassEnded);
+        connect(run, &quillon::ConversionRun::joinRefused, this, [this] {
+            m_joinRefused = true;
+            quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
+                                 tr("          Merge Error!          "));
+        });
+        connect(run, &quillon::ConversionRun::finished, this, &ConversionController::onRunFinished);
     }
 }
 
-ConversionController::~ConversionController()
+ConversionController::~ConversionController() = default;
+
+void ConversionController::setTaskIds(quillon::TaskIdCounter* ids)
 {
-    if (quillon::media::ConversionEngine* engine = m_media.engine.get()) {
-        engine->OnProgress = nullptr;
-        engine->OnTerminate = nullptr;
-        engine->OnPreviewBitmap = nullptr;
-    }
+    if (m_run)
+        m_run->setTaskIds(ids);
+}
+
+void ConversionController::releaseRun()
+{
+    if (m_run)
+        m_run->release();
 }
 
 void ConversionController::setDialogs(ProgressDialog* progress,
@@ -150,29 +144,22 @@ void ConversionController::setDialogs(ProgressDialog* progress,
     if (m_progress || !progress)
         return;
     m_progress = progress;
-    m_shell.shellWindow()->installEventFilter(new RestoreWatcher(progress, this));
-
-    ProgressDialog* form = progress;
-    ConvertDialogHooks hooks;
-    hooks.setMainWindowEnabled = [this](bool on) { m_shell.setShellEnabled(on); };
-    hooks.mainWindowInTray = [this] { return m_shell.isInTray(); };
-    hooks.sendToTray = [this, form] {
-        m_shell.hideToTray();
-        if (m_shell.isInTray())
-            form->hide();
-        else
-            form->showMinimized(); // no notification area: both go to the task bar
-    };
-    hooks.setTrayPauseEnabled = [this](bool on) { m_trayPauseAction->setEnabled(on); };
-    hooks.setTrayPauseCaption = [this](const QString& caption) {
-        m_trayPauseAction->setText(caption);
-    };
-    hooks.simultaneous = [this] { return m_simultaneous; };
-    hooks.confirm = [form](const QString& text) {
-        return quillon::showMessage(form, MessageKind::Warning, text, MessageButtons::OkCancel) ==
-               MessageResult::Ok;
-    };
-    form->attach(m_media.engine.get(), &m_run, &m_mergeTemp, &m_mergeIdList, std::move(hooks));
+    m_shell.shellWindow()->installEventFilter(new RestoreWatcher(
+        progress, [this] { return m_dialogOpen; }, this));
+    connect(progress, &ProgressDialog::startPauseClicked, this,
+            &ConversionController::onStartPauseClicked);
+    connect(progress, &ProgressDialog::cancelClicked, this, &ConversionController::onCancelClicked);
+    connect(progress, &ProgressDialog::backgroundClicked, this,
+            &ConversionController::onBackgroundClicked);
+    connect(progress, &ProgressDialog::previewToggled, this, [this](bool shown) {
+        if (m_media.engine)
+            m_media.engine->setPreviewBitmap(shown);
+    });
+    if (m_run)
+        connect(m_run.get(), &quillon::ConversionRun::previewPicture, progress,
+                &ProgressDialog::drawPreview);
+    if (m_media.engine)
+        m_media.engine->setPreviewBitmap(progress->isPreviewShown());
 }
 
 quillon::BuildContext ConversionController::buildContext() const
@@ -186,43 +173,29 @@ quillon::BuildContext ConversionController::buildContext() const
     context.outputFolder = m_outputFolder;
     context.exeFolder = m_exeFolder;
     context.mergeFolder = m_mergeFolder;
-    context.finalPhase = m_run.FinalPhase;
-    context.joinInputs = m_run.JoinInputs;
     return context;
 }
 
 void ConversionController::startRun()
 {
     quillon::media::ConversionEngine* engine = m_media.engine.get();
+    quillon::ConversionRun* run = m_run.get();
     ProgressDialog* form = m_progress;
-    if (!engine || !form)
-        return;
-    if (!engine->clearTasks())
+    if (!engine || !run || !form || !run->prepare())
         return; // still converting
-    if (engine->tasksCount() > 0)
-        return;
-    m_run.EngineTaskIds.clear();
-    m_mergeTemp.clear();
-    m_mergeIdList.clear();
     // Inputs are read and settings checked by the engine's workers: the first conversion starts
     // at once however long the list is; a file refused then ends Failed with its reason.
     engine->setSetupOnWorkers(true);
-    m_simultaneous = m_preferences ? m_preferences->simultaneous() : 1;
+    run->setSimultaneous(m_preferences ? m_preferences->simultaneous() : 1);
     engine->setSplitEncoding(!m_preferences || m_preferences->splitAudio());
-    m_taskProgress.clear();
+    m_joinRefused = false;
+    m_runRefusals.clear();
+    m_pendingEntry = -1;
 
     // The engine creates each output file as it accepts it; a refused run takes back the
     // empty files it made, so the next run finds the same names free.
     const auto refuse = [&](const QString& reasons = QString()) {
-        for (int i = 0; i < engine->tasksCount(); ++i) {
-            const QString output = engine->outputOptions(i).FileName;
-            if (!output.isEmpty() && QFileInfo(output).size() == 0)
-                QFile::remove(output);
-        }
-        engine->clearTasks();
-        m_run.EngineTaskIds.clear();
-        m_mergeTemp.clear();
-        m_mergeIdList.clear();
+        run->discardQueued();
         quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
                              reasons.isEmpty() ? RefusalText()
                                                : RefusalText() + QLatin1Char('\n') + reasons);
@@ -242,74 +215,39 @@ void ConversionController::startRun()
     // Tasks the engine refuses stay out of the run with their reason; the others go on.
     int considered = 0;
     QStringList refusals;
-    m_runRefusals.clear();
-    const auto leaveOut = [&](const QModelIndex& node, quillon::TaskRecord& task,
-                              const QString& reason) {
-        task.StatusNote = reason;
-        m_tasks.recordChanged(node);
-        refusals << QStringLiteral("%1: %2").arg(task.FileName, reason);
-    };
-
-    const quillon::BuildContext context = buildContext();
+    run->setContext(buildContext());
     for (int row = 0; row < m_tasks.rowCount(); ++row) {
         const QModelIndex node = m_tasks.index(row, 0);
         quillon::TaskRecord* task = m_tasks.record(node);
         if (!task || m_tasks.checkState(node) != Qt::Checked ||
-            task->ProfileName == QLatin1String("---") || task->State == quillon::TaskState::Done)
+            task->ProfileName == QLatin1String("---") || task->State == TaskState::Done)
             continue;
-        if (!task->IsMerge) {
-            ++considered;
-            const int index = quillon::addTaskInput(
-                *engine, -1, quillon::buildInputOptions(*task, context.clipMode), true);
-            if (index < 0) {
-                leaveOut(node, *task, engine->lastError());
-                continue;
-            }
-            const auto output = quillon::buildOutputOptions(*task, context);
-            if (!output) {
-                engine->removeTask(index);
-                leaveOut(node, *task, tr("the task has no output format"));
-                continue;
-            }
-            if (const QString problem = quillon::videoSettingsProblem(*output);
-                !problem.isEmpty()) {
-                engine->removeTask(index);
-                leaveOut(node, *task, problem);
-                continue;
-            }
-            if (!quillon::setTaskOutput(*engine, m_run, m_mergeTemp, *task, index, *output)) {
-                leaveOut(node, *task, engine->lastError());
-                continue;
-            }
-            if (!task->StatusNote.isEmpty()) {
-                task->StatusNote.clear();
-                m_tasks.recordChanged(node);
-            }
-            continue;
-        }
-        // A merge task: every member becomes an engine task of its own, converted with the
-        // merge task's profile into a temporary file; a blank closes the group.
-        m_mergeIdList.append(QString::number(task->TaskID));
-        for (int c = 0; c < m_tasks.rowCount(node); ++c) {
-            const quillon::TaskRecord* member = m_tasks.record(m_tasks.index(c, 0, node));
-            if (!member || member->FileName == QLatin1String("Effect"))
-                continue;
-            const int index = quillon::addTaskInput(
-                *engine, -1, quillon::buildInputOptions(*member, context.clipMode), true);
-            task->SourceWidth = member->SourceWidth;
-            task->SourceHeight = member->SourceHeight;
-            if (index < 0)
-                continue; // an unreadable member is left out
-            const auto output = quillon::buildOutputOptions(*task, context);
-            if (!output ||
-                !quillon::setTaskOutput(*engine, m_run, m_mergeTemp, *task, index, *output))
+        if (task->IsMerge) {
+            // Every member becomes an engine task of its own, converted with the merged task's
+            // profile into a temporary piece.
+            QList<quillon::TaskRecord> members;
+            for (int c = 0; c < m_tasks.rowCount(node); ++c)
+                if (const quillon::TaskRecord* member = m_tasks.record(m_tasks.index(c, 0, node)))
+                    members << *member;
+            if (!run->queueMergeTask(*task, members))
                 return refuse();
+            continue;
         }
-        m_mergeTemp.append(kGroupEnd);
+        ++considered;
+        const QString reason = run->queueTask(*task);
+        if (!reason.isEmpty()) {
+            task->StatusNote = reason;
+            refusals << QStringLiteral("%1: %2").arg(task->FileName, reason);
+        } else if (!task->StatusNote.isEmpty()) {
+            task->StatusNote.clear();
+        } else {
+            continue;
+        }
+        m_tasks.recordChanged(node);
     }
     if (!refusals.isEmpty()) {
         const QString reasons = refusals.join(QLatin1Char('\n'));
-        if (engine->tasksCount() < 1)
+        if (run->queuedCount() < 1)
             return refuse(reasons);
         quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
                              tr("%1 of %2 files cannot be converted:\n%3")
@@ -320,12 +258,10 @@ void ConversionController::startRun()
     }
 
     emit runStarted();
-    for (QProgressBar* gauge : {form->currentGauge, form->totalGauge}) {
-        gauge->setRange(0, 100);
-        gauge->setValue(0);
-        ProgressDialog::setGaugeText(gauge, QString());
-    }
-    form->startPauseButton->setText(ProgressDialog::startText());
+    const int count = run->queuedCount();
+    form->beginRun(quillon::shortenCaption(quillon::currentClipCaption(
+        0, count, count > 0 ? run->entries().front().output : QString())));
+    form->setPhase(RunPhase::Idle);
 
     // Installation check: the probe must be able to open the data file.
     if (quillon::media::MediaProbe* probe = m_media.probe.get()) {
@@ -338,7 +274,7 @@ void ConversionController::startRun()
         }
     }
 
-    if (engine->tasksCount() < 1) {
+    if (count < 1) {
         emit runEnded();
         emit listRefreshNeeded();
         return;
@@ -349,6 +285,11 @@ void ConversionController::startRun()
             static_cast<quillon::media::ThreadPriority>(preferences->threadPriorityIndex()));
     quillon::centreOnScreen(form);
 
+    m_shell.setShellEnabled(false);
+    engine->setPreviewBitmap(form->isPreviewShown());
+    m_dialogOpen = true;
+    m_lastShown.invalidate();
+    run->start();
     form->showModalRun();
     emit runEnded();
 
@@ -357,184 +298,160 @@ void ConversionController::startRun()
                               // program ends
         return;
     }
-    ForEachNode(m_tasks, QModelIndex(), [this](const QModelIndex& node) {
-        quillon::TaskRecord* record = m_tasks.record(node);
-        if (record && (record->State == quillon::TaskState::Converting ||
-                       record->State == quillon::TaskState::Waiting)) {
-            record->State = quillon::TaskState::Ready;
-            m_tasks.recordChanged(node);
-        }
-    });
     emit listRefreshNeeded();
 }
 
-void ConversionController::onEngineProgress(int taskIndex, int64_t positionUs, int64_t totalUs)
+void ConversionController::closeRunDialog()
 {
-    quillon::media::ConversionEngine* engine = m_media.engine.get();
-    ProgressDialog* form = m_progress;
-    if (!engine || !form || !RunLive(m_run.Phase))
+    if (!m_dialogOpen)
         return;
-    const int count = engine->tasksCount();
-    if (m_simultaneous > 1 && taskIndex >= 0 && taskIndex < count) {
-        m_taskProgress.resize(size_t(count));
-        TaskProgress& t = m_taskProgress[size_t(taskIndex)];
-        if (!t.ended) {
-            t.position = std::max<int64_t>(0, positionUs);
-            t.total = totalUs;
-        }
-        if (taskIndex < m_run.EngineTaskIds.size()) {
-            const QModelIndex node = m_tasks.findTaskNodeByID(m_run.EngineTaskIds[taskIndex]);
-            quillon::TaskRecord* record = m_tasks.record(node);
-            if (record && record->State != quillon::TaskState::Converting) {
-                record->State = quillon::TaskState::Converting;
-                m_tasks.recordChanged(node);
-                emit listRefreshNeeded();
-            }
-        }
+    m_dialogOpen = false;
+    m_progressTimer.stop();
+    m_pendingEntry = -1;
+    if (m_run)
+        m_run->close();
+    m_shell.setShellEnabled(true);
+    if (ProgressDialog* form = m_progress) {
+        form->setPreviewCheckEnabled(true);
+        form->closeRun();
+    }
+}
+
+void ConversionController::onStartPauseClicked()
+{
+    quillon::ConversionRun* run = m_run.get();
+    if (!run)
+        return;
+    switch (run->phase()) {
+    case RunPhase::Converting:
+    case RunPhase::Joining:
+        run->pause();
+        break;
+    case RunPhase::Paused:
+        run->resume();
+        break;
+    case RunPhase::Finished:
+        closeRunDialog();
+        break;
+    case RunPhase::Idle:
+    case RunPhase::Stopping:
+        break;
+    }
+}
+
+void ConversionController::onCancelClicked()
+{
+    ProgressDialog* form = m_progress;
+    quillon::ConversionRun* run = m_run.get();
+    if (!form || !run)
+        return;
+    form->setBackgroundEnabled(false);
+    const RunPhase phase = run->phase();
+    if (m_shell.isInTray() || !m_dialogOpen || phase == RunPhase::Finished ||
+        phase == RunPhase::Idle) {
+        closeRunDialog();
+        return;
+    }
+    if (quillon::showMessage(form, MessageKind::Warning, ProgressDialog::stopQuestion(),
+                             MessageButtons::OkCancel) != MessageResult::Ok)
+        return;
+    run->stop(true); // the workers' last events arrive meanwhile; they end nothing
+    closeRunDialog();
+}
+
+void ConversionController::onBackgroundClicked()
+{
+    ProgressDialog* form = m_progress;
+    m_shell.hideToTray();
+    if (m_shell.isInTray())
+        form->hide();
+    else
+        form->showMinimized(); // no notification area: both go to the task bar
+}
+
+void ConversionController::onPhaseChanged(RunPhase phase)
+{
+    const bool live =
+        phase == RunPhase::Converting || phase == RunPhase::Paused || phase == RunPhase::Joining;
+    m_trayPauseAction->setEnabled(live);
+    m_trayPauseAction->setText(phase == RunPhase::Paused ? ProgressDialog::resumeText()
+                                                         : ProgressDialog::pauseText());
+    ProgressDialog* form = m_progress;
+    if (!form || !m_dialogOpen)
+        return;
+    if (phase == RunPhase::Joining) {
+        // The joining pass copies what the first pass made: no pictures to show.
+        form->setPreviewCheckEnabled(false);
+        m_lastShown.invalidate();
+    }
+    if (phase == RunPhase::Finished)
+        showProgress(); // the last report before the finished state
+    form->setPhase(phase);
+}
+
+void ConversionController::onTaskStateChanged(int taskId, TaskState state, const QString& note)
+{
+    const QModelIndex node = m_tasks.findTaskNodeByID(taskId);
+    quillon::TaskRecord* record = m_tasks.record(node);
+    if (!record)
+        return;
+    record->State = state;
+    // A task that converted with a loss (the input broke off) or failed says why; one that goes
+    // back to Ready or starts converting keeps what it had.
+    if (state == TaskState::Done || state == TaskState::Waiting || state == TaskState::Failed)
+        record->StatusNote = note;
+    m_tasks.recordChanged(node);
+    emit listRefreshNeeded();
+}
+
+void ConversionController::onTaskProgress(int entryIndex, qint64, qint64)
+{
+    // Reports are shown at most kProgressIntervalMs apart; the latest one waits for its turn.
+    m_pendingEntry = entryIndex;
+    if (!m_lastShown.isValid() || m_lastShown.elapsed() >= kProgressIntervalMs)
+        showProgress();
+    else if (!m_progressTimer.isActive())
+        m_progressTimer.start(int(kProgressIntervalMs - m_lastShown.elapsed()));
+}
+
+void ConversionController::showProgress()
+{
+    m_progressTimer.stop();
+    quillon::ConversionRun* run = m_run.get();
+    ProgressDialog* form = m_progress;
+    const int entryIndex = m_pendingEntry;
+    if (!run || !form || entryIndex < 0 || size_t(entryIndex) >= run->entries().size())
+        return;
+    m_lastShown.start();
+    if (run->simultaneous() > 1) {
         showParallelProgress();
         return;
     }
-    const QString caption = quillon::shortenCaption(
-        quillon::currentClipCaption(taskIndex, count, engine->outputOptions(taskIndex).FileName));
-    if (taskIndex >= 0 && taskIndex < m_run.EngineTaskIds.size()) {
-        const QModelIndex node = m_tasks.findTaskNodeByID(m_run.EngineTaskIds[taskIndex]);
-        if (quillon::TaskRecord* record = m_tasks.record(node)) {
-            record->State = quillon::TaskState::Converting;
-            m_tasks.recordChanged(node);
-            emit listRefreshNeeded();
-        }
-    }
+    const quillon::RunEntry& entry = run->entries()[size_t(entryIndex)];
+    const int count = int(run->entries().size());
     // The caption follows the engine also when the task's length is unknown.
-    form->currentFileLabel->setText(caption);
-    const int p = quillon::progressPercent(positionUs, totalUs);
+    const QString caption =
+        quillon::shortenCaption(quillon::currentClipCaption(entryIndex, count, entry.output));
+    form->setCaption(caption);
+    const int p = quillon::progressPercent(entry.position, entry.total);
     if (p < 0) {
-        // No percentage without a total: the current gauge goes on creeping with "Converting".
-        const QString text = ProgressDialog::gaugeText(form->currentGauge);
-        if (!quillon::isConvertingText(text)) {
-            ProgressDialog::setGaugeText(form->currentGauge,
-                                         quillon::convertingText(form->dotPhase));
-            form->currentGauge->setValue(0);
-        }
+        form->showCurrentUnknown();
         return;
     }
-    form->currentGauge->setRange(0, 100);
-    form->currentGauge->setValue(p);
-    ProgressDialog::setGaugeText(form->currentGauge, QString::number(p) + QStringLiteral(" %"));
-    const int q = quillon::overallPercent(p, taskIndex, count);
-    form->totalGauge->setRange(0, 100);
-    form->totalGauge->setValue(q);
-    ProgressDialog::setGaugeText(form->totalGauge, QString::number(q) + QStringLiteral(" %"));
+    form->setCurrentPercent(p);
+    const int q = quillon::overallPercent(p, entryIndex, count);
+    form->setTotalPercent(q);
     emit trayProgressChanged(
         quillon::trayImageIndex(q),
-        quillon::trayHint(caption, form->elapsedLabel->text(), form->remainingLabel->text(), q));
-}
-
-bool ConversionController::memberStillConverting(int taskIndex) const
-{
-    if (taskIndex < 0 || taskIndex >= m_run.EngineTaskIds.size())
-        return false;
-    const int id = m_run.EngineTaskIds[taskIndex];
-    const size_t count = std::min(m_taskProgress.size(), size_t(m_run.EngineTaskIds.size()));
-    for (size_t i = 0; i < count; ++i) {
-        const TaskProgress& t = m_taskProgress[i];
-        if (int(i) != taskIndex && m_run.EngineTaskIds[qsizetype(i)] == id && t.position >= 0 &&
-            !t.ended)
-            return true;
-    }
-    return false;
-}
-
-void ConversionController::onEngineTaskEnded(const quillon::media::TaskEndInfo& info)
-{
-    quillon::media::ConversionEngine* engine = m_media.engine.get();
-    ProgressDialog* form = m_progress;
-    if (!engine || !form || !RunLive(m_run.Phase))
-        return;
-    const bool parallel =
-        m_simultaneous > 1 && info.TaskIndex >= 0 && info.TaskIndex < engine->tasksCount();
-    if (parallel) {
-        m_taskProgress.resize(size_t(engine->tasksCount()));
-        m_taskProgress[size_t(info.TaskIndex)].ended = true;
-    }
-    if (info.TaskIndex < 0)
-        m_taskProgress.clear(); // a later pass (the merge join) starts afresh
-    if (info.TaskIndex < 0) {
-        // The stop that the user confirmed closes the dialog itself: no finish, no merge pass.
-        if (m_run.StopRequested)
-            return;
-        if (!m_runRefusals.isEmpty()) {
-            quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
-                                 tr("%1 of %2 files cannot be converted:\n%3")
-                                     .arg(m_runRefusals.size())
-                                     .arg(engine->tasksCount())
-                                     .arg(m_runRefusals.join(QLatin1Char('\n'))));
-            m_runRefusals.clear();
-        }
-        if (m_mergeTemp.isEmpty() || m_run.FinalPhase)
-            finishRun(true);
-        else
-            m_mergeTimer.start();
-    } else if (info.Finished) {
-        form->currentGauge->setValue(form->currentGauge->maximum());
-        ProgressDialog::setGaugeText(form->currentGauge, QStringLiteral("100 %"));
-        form->previewPicture->fillBlack();
-        if (info.TaskIndex < m_run.EngineTaskIds.size()) {
-            const QModelIndex node = m_tasks.findTaskNodeByID(m_run.EngineTaskIds[info.TaskIndex]);
-            if (quillon::TaskRecord* record = m_tasks.record(node)) {
-                // A merge task waits for its joining pass, unless another of its files is
-                // still converting beside this one.
-                record->State = !record->IsMerge || m_run.FinalPhase ? quillon::TaskState::Done
-                                : memberStillConverting(info.TaskIndex)
-                                    ? quillon::TaskState::Converting
-                                    : quillon::TaskState::Waiting;
-                // A task that converted with a loss (the input broke off) says so.
-                record->StatusNote = info.WarningText;
-                m_tasks.recordChanged(node);
-                emit listRefreshNeeded();
-            }
-        }
-        const quillon::Preferences* preferences = m_preferences;
-        if (preferences && preferences->soundOn() && m_media.soundPlayer)
-            m_media.soundPlayer->playAsync(preferences->soundFile());
-    }
-    if (info.Exception) {
-        // The list marks the task, its tooltip keeps the reason, and the warning names it.
-        QString name;
-        if (info.TaskIndex >= 0 && info.TaskIndex < m_run.EngineTaskIds.size()) {
-            const QModelIndex node = m_tasks.findTaskNodeByID(m_run.EngineTaskIds[info.TaskIndex]);
-            if (quillon::TaskRecord* record = m_tasks.record(node)) {
-                record->State = quillon::TaskState::Failed;
-                record->StatusNote = info.ErrorText;
-                name = record->FileName;
-                m_tasks.recordChanged(node);
-                emit listRefreshNeeded();
-                form->showFailure(QFileInfo(record->FileName).fileName(), info.ErrorText);
-            }
-        }
-        // A file refused before its conversion began waits for the one message at the end;
-        // a conversion that fails on its way is told at once.
-        if (info.Refused) {
-            m_runRefusals << QStringLiteral("%1: %2").arg(name, info.ErrorText);
-            if (parallel && RunLive(m_run.Phase))
-                showParallelProgress();
-            return;
-        }
-        QString text = TaskFailedText();
-        if (!info.ErrorText.isEmpty())
-            text += QLatin1Char('\n') + info.ErrorText;
-        quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, text, MessageButtons::Ok,
-                             QApplication::applicationDisplayName());
-    }
-    if (parallel && RunLive(m_run.Phase))
-        showParallelProgress();
+        quillon::trayHint(caption, form->elapsedText(), form->remainingTimeText(), q));
 }
 
 void ConversionController::showParallelProgress()
 {
-    quillon::media::ConversionEngine* engine = m_media.engine.get();
+    const quillon::ConversionRun* run = m_run.get();
     ProgressDialog* form = m_progress;
-    const int count = engine->tasksCount();
-    m_taskProgress.resize(size_t(count));
+    const std::vector<quillon::RunEntry>& entries = run->entries();
+    const int count = int(entries.size());
     QList<int> running;
     QStringList names;
     int least = -1;
@@ -545,14 +462,8 @@ void ConversionController::showParallelProgress()
     double known = 0;
     int knownCount = 0;
     for (int i = 0; i < count; ++i) {
-        const TaskProgress& t = m_taskProgress[size_t(i)];
-        double weight = t.total > 0 ? double(t.total) : 0;
-        if (weight <= 0 && i < m_run.EngineTaskIds.size()) {
-            const quillon::TaskRecord* record =
-                m_tasks.record(m_tasks.findTaskNodeByID(m_run.EngineTaskIds[i]));
-            if (record && !record->IsMerge && record->Duration > 0)
-                weight = double(record->Duration);
-        }
+        const quillon::RunEntry& t = entries[size_t(i)];
+        double weight = t.total > 0 ? double(t.total) : double(t.length);
         if (weight > 0) {
             known += weight;
             ++knownCount;
@@ -563,7 +474,7 @@ void ConversionController::showParallelProgress()
                                                       : 0.0);
         if (t.position >= 0 && !t.ended) {
             running << i;
-            names << engine->outputOptions(i).FileName;
+            names << t.output;
             const int p = quillon::progressPercent(t.position, t.total);
             if (p >= 0 && (least < 0 || p < least))
                 least = p;
@@ -577,113 +488,117 @@ void ConversionController::showParallelProgress()
     if (running.size() == 1) {
         caption = quillon::shortenCaption(
             quillon::currentClipCaption(running.first(), count, names.first()));
-        form->currentFileLabel->setText(caption);
+        form->setCaption(caption);
     } else if (running.size() > 1) {
         caption = quillon::runningTasksCaption(running, count, names);
-        form->currentFileLabel->setText(caption); // shortened in the middle as it is drawn
+        form->setCaption(caption); // shortened in the middle as it is drawn
     }
-    if (least >= 0) {
-        form->currentGauge->setRange(0, 100);
-        form->currentGauge->setValue(least);
-        ProgressDialog::setGaugeText(form->currentGauge,
-                                     QString::number(least) + QStringLiteral(" %"));
-    }
+    if (least >= 0)
+        form->setCurrentPercent(least);
     const int q = quillon::weightedPercent(weights, fractions);
-    form->totalGauge->setRange(0, 100);
-    form->totalGauge->setValue(q);
-    ProgressDialog::setGaugeText(form->totalGauge, QString::number(q) + QStringLiteral(" %"));
+    form->setTotalPercent(q);
     if (!caption.isEmpty())
-        emit trayProgressChanged(quillon::trayImageIndex(q),
-                                 quillon::trayHint(caption, form->elapsedLabel->text(),
-                                                   form->remainingLabel->text(), q));
+        emit trayProgressChanged(
+            quillon::trayImageIndex(q),
+            quillon::trayHint(caption, form->elapsedText(), form->remainingTimeText(), q));
 }
 
-void ConversionController::finishRun(bool afterDone)
+void ConversionController::onTaskEnded(int entryIndex, const quillon::media::TaskEndInfo& info)
 {
+    quillon::ConversionRun* run = m_run.get();
     ProgressDialog* form = m_progress;
-    if (!form)
+    if (!run || !form || size_t(entryIndex) >= run->entries().size())
         return;
-    for (QProgressBar* gauge : {form->currentGauge, form->totalGauge}) {
-        gauge->setValue(gauge->maximum());
-        ProgressDialog::setGaugeText(gauge, QStringLiteral("100 %"));
+    const quillon::RunEntry& entry = run->entries()[size_t(entryIndex)];
+    const bool parallel = run->simultaneous() > 1;
+    if (info.Finished && !parallel) {
+        if (m_pendingEntry == entryIndex)
+            showProgress(); // the task's last report, before its gauge fills
+        form->setCurrentPercent(100);
+        form->clearPreview();
+    } else if (info.Finished) {
+        form->clearPreview();
     }
-    form->previewPicture->fillBlack();
-    form->startPauseButton->setText(ProgressDialog::finishText());
-    form->cancelButton->setEnabled(false);
-    form->clockTimer.stop();
-    form->remainingLabel->setText(QStringLiteral("00:00:00"));
-    m_run.Phase = quillon::RunPhase::Finished;
-    emit trayProgressChanged(10, quillon::processedText(100));
-    m_trayPauseAction->setEnabled(false);
-    form->backgroundButton->setEnabled(false);
-    emit listRefreshNeeded();
-    int converted = 0;
-    int failed = 0;
-    // A merged output counts once, however many engine tasks it took.
-    const QSet<int> ids(m_run.EngineTaskIds.cbegin(), m_run.EngineTaskIds.cend());
-    for (const int id : ids) {
-        const quillon::TaskRecord* record = m_tasks.record(m_tasks.findTaskNodeByID(id));
-        if (record && record->State == quillon::TaskState::Done)
-            ++converted;
-        else if (record && record->State == quillon::TaskState::Failed)
-            ++failed;
+    if (info.Finished) {
+        const quillon::Preferences* preferences = m_preferences;
+        if (preferences && preferences->soundOn() && m_media.soundPlayer)
+            m_media.soundPlayer->playAsync(preferences->soundFile());
     }
-    emit queueFinished(converted, failed);
-    if (afterDone)
-        performAfterDone();
+    if (info.Exception) {
+        // The list marks the task, its tooltip keeps the reason, and the warning names it.
+        form->showFailure(QFileInfo(entry.name).fileName(), info.ErrorText);
+        if (info.Refused) {
+            // A file refused before its conversion began waits for the one message at the end
+            // of the pass; a conversion that fails on its way is told at once.
+            m_runRefusals << QStringLiteral("%1: %2").arg(entry.name, info.ErrorText);
+        } else {
+            QString text = TaskFailedText();
+            if (!info.ErrorText.isEmpty())
+                text += QLatin1Char('\n') + info.ErrorText;
+            quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, text,
+                                 MessageButtons::Ok, QApplication::applicationDisplayName());
+        }
+    }
+    if (parallel && run->isLive()) {
+        m_pendingEntry = entryIndex;
+        showProgress();
+    }
 }
 
-void ConversionController::onEnginePreview(int, const QImage& picture)
+void ConversionController::onPassEnded()
 {
-    quillon::media::ConversionEngine* engine = m_media.engine.get();
-    ProgressDialog* form = m_progress;
-    if (engine && form && RunLive(m_run.Phase))
-        form->drawPreview(picture);
+    if (m_runRefusals.isEmpty() || !m_run)
+        return;
+    quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
+                         tr("%1 of %2 files cannot be converted:\n%3")
+                             .arg(m_runRefusals.size())
+                             .arg(m_run->entries().size())
+                             .arg(m_runRefusals.join(QLatin1Char('\n'))));
+    m_runRefusals.clear();
+}
+
+void ConversionController::onRunFinished(int converted, int failed)
+{
+    emit trayProgressChanged(10, quillon::processedText(100));
+    emit listRefreshNeeded();
+    emit queueFinished(converted, failed);
+    if (m_joinRefused) {
+        closeRunDialog(); // a failed merge pass closes the dialog without the after-done action
+        return;
+    }
+    performAfterDone();
 }
 
 void ConversionController::onTrayPause()
 {
-    quillon::media::ConversionEngine* engine = m_media.engine.get();
-    ProgressDialog* form = m_progress;
-    if (!engine || !form)
+    quillon::ConversionRun* run = m_run.get();
+    if (!run)
         return;
-    if (m_trayPauseAction->text() == ProgressDialog::pauseText()) {
-        m_trayPauseAction->setText(ProgressDialog::resumeText());
-        engine->pause();
-        m_run.Phase = quillon::RunPhase::Paused;
-        form->startPauseButton->setText(ProgressDialog::resumeText());
-        form->clockTimer.stop();
-    } else if (m_trayPauseAction->text() == ProgressDialog::resumeText()) {
-        m_trayPauseAction->setText(ProgressDialog::pauseText());
-        engine->resume();
-        m_run.Phase = quillon::RunPhase::Converting;
-        form->startPauseButton->setText(ProgressDialog::pauseText());
-        form->clockTimer.start();
-    }
+    if (run->phase() == RunPhase::Paused)
+        run->resume();
+    else
+        run->pause();
 }
 
 void ConversionController::onTrayExit()
 {
-    quillon::media::ConversionEngine* engine = m_media.engine.get();
-    ProgressDialog* form = m_progress;
-    if (!engine || !form || !RunLive(m_run.Phase)) {
+    quillon::ConversionRun* run = m_run.get();
+    if (!run || !m_progress || !run->isLive()) {
         m_shell.closeShell();
         return;
     }
     // A run the user had paused stays paused when the question is declined.
-    const bool wasPaused = engine->isPaused();
-    engine->pause();
+    const bool wasPaused = run->phase() == RunPhase::Paused;
+    run->pause();
     if (quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
                              ProgressDialog::stopQuestion(),
                              MessageButtons::OkCancel) != MessageResult::Ok) {
         if (!wasPaused)
-            engine->resume();
+            run->resume();
         return;
     }
-    form->clockTimer.stop();
-    m_run.StopRequested = true;
-    engine->stop(false);
-    form->onCancelClicked();
+    run->stop(false);
+    closeRunDialog();
 }
 
 void ConversionController::performAfterDone()
@@ -691,57 +606,12 @@ void ConversionController::performAfterDone()
     const quillon::Preferences* preferences = m_preferences;
     const quillon::AfterDonePlan plan =
         quillon::planAfterDone(preferences ? preferences->afterDoneIndex() : 0);
-    if (plan.closeDialog) {
-        if (ProgressDialog* form = m_progress)
-            form->onStartPauseClicked(); // shows "Finish": closes the dialog
-    }
+    if (plan.closeDialog)
+        closeRunDialog();
     if (plan.openOutputFolder)
         quillon::platform::shellOpen(m_outputFolder);
     if (plan.startCloseTimer)
         m_closeTimer.start();
     if (plan.shutdown)
         quillon::platform::systemShutdownService().shutdown(plan.reboot);
-}
-
-void ConversionController::onMergeTimer()
-{
-    quillon::media::ConversionEngine* engine = m_media.engine.get();
-    ProgressDialog* form = m_progress;
-    // The dialog closed (a stop) while the timer waited: its temporaries are gone already.
-    if (!engine || !form || !form->runActive() || !RunLive(m_run.Phase) || m_mergeTemp.isEmpty() ||
-        m_run.FinalPhase) {
-        m_mergeTimer.stop();
-        return;
-    }
-    quillon::TaskIdCounter spare;
-    // The joining pass has a task per merge group: checked at once, so a refusal is the
-    // pass's "Merge Error!".
-    engine->setSetupOnWorkers(false);
-    const quillon::JoinSetup setup =
-        quillon::setUpJoiningPass(*engine, m_run, m_mergeTemp, m_mergeIdList, m_tasks,
-                                  m_taskIds ? *m_taskIds : spare, buildContext());
-    if (setup == quillon::JoinSetup::Busy)
-        return; // still converting: the next tick tries again
-    m_mergeTimer.stop();
-    if (setup == quillon::JoinSetup::Failed) {
-        // Nothing of the pass is converted: the outputs it already made go, empty as they are.
-        for (int i = 0; i < engine->tasksCount(); ++i) {
-            const QString output = engine->outputOptions(i).FileName;
-            if (!output.isEmpty() && QFileInfo(output).size() == 0)
-                QFile::remove(output);
-        }
-        engine->clearTasks();
-        quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
-                             tr("          Merge Error!          "));
-        finishRun(false);
-        m_mergeIdList.clear();
-        form->onStartPauseClicked(); // "Finish": the dialog closes and the temporaries go
-        return;
-    }
-    // The joining pass copies what the first pass made: no pictures to show.
-    engine->setPreviewBitmap(false);
-    form->showPreviewCheck->setEnabled(false);
-    form->startPauseButton->setText(
-        ProgressDialog::startText()); // started as the dialog starts a run
-    form->onStartPauseClicked();
 }

@@ -1,19 +1,20 @@
 #pragma once
-// ConversionController: the conversion run of the main window. Run fills the engine's task list
-// from the checked tasks, the progress dialog frames the run, the engine's events move the
-// tasks' states, the gauges and the tray progress, and the after-done action follows the end.
-// It owns the tray menu's "Pause" and "Exit" items. Everything runs on the UI thread; the engine
-// posts its events there.
-#include "conversion/engine_tasks.h"
+// ConversionController: the main window's conversion run. It fills the run from the list's
+// checked tasks, shows the run in the progress dialog and the tray, writes the run's task states
+// into the list and follows the end of the run with the after-done action. It owns the run and
+// the tray menu's "Pause" and "Exit" items. Everything runs on the UI thread; the engine posts
+// its events there.
+#include "conversion/conversion_run.h"
 #include "conversion/options_builder.h"
 #include "core/preferences.h"
 #include "media/media_set.h"
 #include "tasks/task_model.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
-#include <vector>
+#include <memory>
 
 class QAction;
 class QWidget;
@@ -38,7 +39,8 @@ class ConversionController : public QObject {
     Q_OBJECT
 public:
     static constexpr int kCloseTimerMs = 1000;
-    static constexpr int kMergeTimerMs = 500;
+    // Progress reaches the dialog and the tray at most this often (10 a second).
+    static constexpr int kProgressIntervalMs = 100;
 
     // `tasks` is the file list's model; `exeFolder` (with trailing separator) holds "data" and
     // the "Merge" folder. Nothing is owned.
@@ -47,12 +49,12 @@ public:
                          QObject* parent = nullptr);
     ~ConversionController() override;
 
-    // The progress dialog that frames every run and the preferences that hold the clip mode,
+    // The progress dialog that shows every run and the preferences that hold the clip mode,
     // thread priority, completion sound and after-done choice (not owned). Call once, before
     // the first run.
     void setDialogs(ProgressDialog* progress, const quillon::Preferences* preferences);
     // The list's task-number counter; the joining pass numbers its pieces from it (not owned).
-    void setTaskIds(quillon::TaskIdCounter* ids) { m_taskIds = ids; }
+    void setTaskIds(quillon::TaskIdCounter* ids);
     // The writable working folder of the merge temporaries; empty: "Merge" in the executable's
     // folder.
     void setMergeFolder(const QString& folder) { m_mergeFolder = folder; }
@@ -62,26 +64,18 @@ public:
     QAction* trayPauseAction() const { return m_trayPauseAction; }
     QAction* trayExitAction() const { return m_trayExitAction; }
 
-    // Bookkeeping of the run: the task number behind each engine task, the final-phase and
-    // join flags; the merge temporaries (groups closed by a blank) and the merged tasks' numbers.
-    const quillon::RunState& runState() const { return m_run; }
-    quillon::RunState& runState() { return m_run; }
-    // The program is closing: the run's phase goes back to Idle, so that closing again does
-    // not stop the engine twice.
-    void endRuns() { m_run.Phase = quillon::RunPhase::Idle; }
-    const QStringList& mergeTemporaries() const { return m_mergeTemp; }
-    const QStringList& mergeTaskIds() const { return m_mergeIdList; }
-    // The after-done close (1000 ms) and the merge pass's start (500 ms).
+    // The run (null without an engine).
+    quillon::ConversionRun* run() const { return m_run.get(); }
+    // The after-done close (1000 ms).
     QTimer& closeTimer() { return m_closeTimer; }
-    QTimer& mergeTimer() { return m_mergeTimer; }
-    // The builder's inputs as they stand now: clip mode from the preferences, the output
-    // folder, the executable's folder, the final-phase and join flags.
+    // The builder's inputs as they stand now: clip mode and loudness from the preferences, the
+    // output, executable and merge folders.
     quillon::BuildContext buildContext() const;
-
-    // Engine events (public so that tests can feed them).
-    void onEngineProgress(int taskIndex, int64_t positionUs, int64_t totalUs);
-    void onEngineTaskEnded(const quillon::media::TaskEndInfo& info);
-    void onEnginePreview(int taskIndex, const QImage& picture);
+    // The program is closing: the run no longer takes the engine's events.
+    void releaseRun();
+    // Between showing the progress dialog for a run and its closing, also while the dialog is
+    // hidden in the notification area.
+    bool isRunDialogOpen() const { return m_dialogOpen; }
 
 public slots:
     // "Run" and "Start Conversion": queues the checked tasks and shows the progress dialog
@@ -106,20 +100,25 @@ signals:
     void queueFinished(int converted, int failed);
 
 private:
-    // Puts the progress dialog into its finished state: gauges full with "100 %", preview
-    // black, "Finish", Cancel disabled, clock stopped, run marker 0, tray picture 10, tray
-    // "Pause" and "Background" disabled, list repainted. With afterDone the after-done action
-    // follows (a failed merge pass finishes without it).
-    void finishRun(bool afterDone);
+    // Dialog buttons.
+    void onStartPauseClicked();
+    void onCancelClicked();
+    void onBackgroundClicked();
+    // Closes the progress dialog: the run is closed, the window enabled again.
+    void closeRunDialog();
+    // Run events.
+    void onPhaseChanged(quillon::RunPhase phase);
+    void onTaskStateChanged(int taskId, quillon::TaskState state, const QString& note);
+    void onTaskProgress(int entryIndex, qint64 positionUs, qint64 totalUs);
+    void onTaskEnded(int entryIndex, const quillon::media::TaskEndInfo& info);
+    void onPassEnded();
+    void onRunFinished(int converted, int failed);
     void performAfterDone();
-    // A tick of the merge timer: sets the joining pass up once the engine is idle and starts
-    // it; an output the engine refuses ends the run with "Merge Error!".
-    void onMergeTimer();
-    // Several tasks at once: the first line names the running tasks, the current gauge shows
-    // the least advanced of them, the total gauge every task's progress weighted by its length.
+    // Shows the latest progress: one task at a time, the current entry's percent and its share
+    // of the run; several at once, the running tasks, the least advanced of them and every
+    // task's progress weighted by its length.
+    void showProgress();
     void showParallelProgress();
-    // Another engine task of the same merge task has started and not ended (several at once).
-    bool memberStillConverting(int taskIndex) const;
 
     quillon::media::MediaSet& m_media;
     quillon::TaskModel& m_tasks;
@@ -129,30 +128,21 @@ private:
     QString m_mergeFolder;
     ProgressDialog* m_progress = nullptr;
     const quillon::Preferences* m_preferences = nullptr;
-    quillon::TaskIdCounter* m_taskIds = nullptr;
     QAction* m_trayPauseAction = nullptr;
     QAction* m_trayExitAction = nullptr;
-
-    quillon::RunState m_run;
-    // Merged tasks: each member is converted into a temporary file listed here, a blank entry
-    // closing each group; m_mergeIdList holds the merged tasks' numbers. When the member
-    // conversions have ended, m_mergeTimer starts: its timeout is where the joining pass (the
-    // final phase, m_run.FinalPhase) hooks in.
-    QStringList m_mergeTemp;
-    QStringList m_mergeIdList;
+    std::unique_ptr<quillon::ConversionRun> m_run;
     QTimer m_closeTimer;
-    QTimer m_mergeTimer;
-
-    // The run's conversions at once (from the preferences when it started), and with more than
-    // one: each engine task's progress (position, total; -1 before it starts, done at its end).
-    int m_simultaneous = 1;
-    struct TaskProgress {
-        int64_t position = -1;
-        int64_t total = 0;
-        bool ended = false;
-    };
-    std::vector<TaskProgress> m_taskProgress;
+    // Between showing the progress dialog and its closing, also while it is hidden in the
+    // notification area.
+    bool m_dialogOpen = false;
+    // The joining pass was refused: the run finishes without the after-done action.
+    bool m_joinRefused = false;
+    // The last progress report (entry index, or -1 for none) waiting to be shown, and when
+    // progress was last shown.
+    int m_pendingEntry = -1;
+    QElapsedTimer m_lastShown;
+    QTimer m_progressTimer;
     // Tasks a worker refused while setting them up ("name: reason"), told in one message when
-    // the run ends rather than one message each.
+    // the pass ends rather than one message each.
     QStringList m_runRefusals;
 };

@@ -1,5 +1,7 @@
 #include "merge_join.h"
 
+#include <QFileInfo>
+
 namespace quillon {
 
 TaskRecord makeJoinTask(const TaskRecord& mergeTask, int taskId)
@@ -33,6 +35,24 @@ TaskRecord makeJoinTask(const TaskRecord& mergeTask, int taskId)
     join.AudioEncoder = QStringLiteral("copy");
     join.VideoEncoder = QStringLiteral("copy");
     return join;
+}
+
+TaskRecord makeMergeTask(const QString& name, const QList<TaskRecord>& members, int taskId)
+{
+    TaskRecord merge = newTaskRecord(name, QFileInfo(name).fileName(), taskId);
+    merge.IsMerge = true;
+    merge.Duration = 0;
+    for (const TaskRecord& m : members) {
+        merge.Duration += qMax<int64_t>(m.Duration, 0);
+        merge.HasAudio |= m.HasAudio;
+        merge.HasVideo |= m.HasVideo;
+        if (merge.SourceWidth + merge.SourceHeight == 0 && m.SourceWidth + m.SourceHeight > 0 &&
+            m.HasVideo) {
+            merge.SourceWidth = m.SourceWidth;
+            merge.SourceHeight = m.SourceHeight;
+        }
+    }
+    return merge;
 }
 
 } // namespace quillon

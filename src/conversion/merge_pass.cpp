@@ -4,52 +4,40 @@
 
 namespace quillon {
 
-JoinSetup setUpJoiningPass(media::ConversionEngine& engine, RunState& run,
-                           const QStringList& mergeTemp, QStringList& mergeIdList,
-                           const TaskModel& model, TaskIdCounter& ids, BuildContext context)
+JoinSetup setUpJoiningPass(media::ConversionEngine& engine,
+                           const std::vector<MergeGroupRun>& groups, std::vector<JoinTask>& joins,
+                           TaskIdCounter& ids, BuildContext context)
 {
     if (!engine.clearTasks())
         return JoinSetup::Busy;
-
-    QList<int> joinedIds;
-    QStringList unused; // the joining tasks are no merge tasks: no temporaries of their own
-    TaskRecord piece;
-    int index = -1;
-    bool first = true;
-    int group = 0;
-    for (const QString& entry : mergeTemp) {
-        if (entry != QLatin1String(" ")) {
+    joins.clear();
+    context.finalPhase = true;
+    context.joinInputs = true;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const MergeGroupRun& group = groups[g];
+        TaskRecord piece;
+        int index = -1;
+        for (qsizetype i = 0; i < group.pieces.size(); ++i) {
+            if (size_t(i) < group.pieceConverted.size() && !group.pieceConverted[size_t(i)])
+                continue;
             piece.TaskID = ids.next();
-            piece.SourceFile = piece.OutputName = entry;
-            const int added =
-                addTaskInput(engine, index, buildInputOptions(piece, ClipMode::Accuracy), first);
-            if (first && added >= 0) {
-                index = added;
-                first = false;
-            }
-            continue;
+            piece.SourceFile = piece.OutputName = group.pieces[i];
+            const media::InputOptions input = buildInputOptions(piece, ClipMode::Accuracy);
+            if (index < 0)
+                index = engine.addTask(input.FileName, input);
+            else
+                engine.addInputFile(index, input.FileName, input);
         }
-        // The end of a merge task's pieces.
-        run.JoinInputs = true;
-        run.FinalPhase = true;
-        const int id = mergeIdList.value(group++).toInt();
-        if (first)
+        if (index < 0)
             continue; // not one piece could be read
-        const TaskRecord* mergeTask = model.record(model.findTaskNodeByID(id));
-        if (!mergeTask)
-            return JoinSetup::Failed;
-        TaskRecord join = makeJoinTask(*mergeTask, piece.TaskID);
-        context.finalPhase = true;
-        context.joinInputs = true;
+        TaskRecord join = makeJoinTask(group.mergeTask, piece.TaskID);
         const std::optional<media::OutputOptions> output = buildOutputOptions(join, context);
-        if (!output || !setTaskOutput(engine, run, unused, join, index, *output))
+        if (!output || !engine.setOutputFile(index, output->FileName, *output)) {
+            engine.removeTask(index);
             return JoinSetup::Failed;
-        joinedIds << id;
-        first = true;
-        index = -1;
+        }
+        joins.push_back({int(g), output->FileName});
     }
-    run.EngineTaskIds = joinedIds;
-    mergeIdList.clear();
     return JoinSetup::Queued;
 }
 

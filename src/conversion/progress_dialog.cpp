@@ -2,24 +2,25 @@
 
 #include "conversion/options_builder.h"
 #include "conversion/progress_text.h"
+#include "widgets/elided_label.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
 using quillon::clockText;
 using quillon::convertingText;
+using quillon::isConvertingText;
 using quillon::nextCreepValue;
 using quillon::nextDotPhase;
 using quillon::nextRemainingMicros;
 using quillon::remainingText;
 using quillon::roundHalfEven;
+using quillon::RunPhase;
 using quillon::shortenCaption;
 
 // ---------------------------------------------------------------------------------------------
@@ -97,60 +98,66 @@ ProgressDialog::ProgressDialog(QWidget* parent)
         return b;
     };
 
-    previewPicture = new PreviewPictureBox(this);
-    previewPicture->setObjectName(QStringLiteral("previewPicture"));
-    previewPicture->setGeometry(37, 4, 278, 210);
-    showPreviewCheck = new QCheckBox(tr("Show Preview"), this);
-    showPreviewCheck->setObjectName(QStringLiteral("showPreviewCheck"));
-    showPreviewCheck->setGeometry(37, 220, 160, 20);
-    currentFileLabel = new ElidedLabel(tr("Current Clip [1/1]:"), this);
-    currentFileLabel->setObjectName(QStringLiteral("currentFileLabel"));
-    currentFileLabel->setGeometry(12, 246, 329, 18);
-    currentProgressCaption =
+    m_previewPicture = new PreviewPictureBox(this);
+    m_previewPicture->setObjectName(QStringLiteral("previewPicture"));
+    m_previewPicture->setGeometry(37, 4, 278, 210);
+    m_showPreviewCheck = new QCheckBox(tr("Show Preview"), this);
+    m_showPreviewCheck->setObjectName(QStringLiteral("showPreviewCheck"));
+    m_showPreviewCheck->setGeometry(37, 220, 160, 20);
+    m_currentFileLabel = new ElidedLabel(tr("Current Clip [1/1]:"), this);
+    m_currentFileLabel->setObjectName(QStringLiteral("currentFileLabel"));
+    m_currentFileLabel->setGeometry(12, 246, 329, 18);
+    m_currentProgressCaption =
         label("currentProgressCaption", tr("Current Progress:"), {12, 270, 200, 18});
-    currentGauge = gauge("currentGauge", {12, 290, 329, 20});
-    totalProgressCaption = label("totalProgressCaption", tr("Total Progress:"), {12, 318, 200, 18});
-    totalGauge = gauge("totalGauge", {12, 338, 329, 20});
-    elapsedCaption = label("elapsedCaption", tr("Elapsed time:"), {});
-    elapsedLabel = label("elapsedLabel", QStringLiteral("00:00:00"), {});
-    timeSeparatorLabel = label("timeSeparatorLabel", QStringLiteral("/"), {});
-    remainingCaption = label("remainingCaption", tr("Remaining time:"), {});
-    remainingLabel = label("remainingLabel", QStringLiteral("00:00:00"), {});
+    m_currentGauge = gauge("currentGauge", {12, 290, 329, 20});
+    m_totalProgressCaption =
+        label("totalProgressCaption", tr("Total Progress:"), {12, 318, 200, 18});
+    m_totalGauge = gauge("totalGauge", {12, 338, 329, 20});
+    m_elapsedCaption = label("elapsedCaption", tr("Elapsed time:"), {});
+    m_elapsedLabel = label("elapsedLabel", QStringLiteral("00:00:00"), {});
+    m_timeSeparatorLabel = label("timeSeparatorLabel", QStringLiteral("/"), {});
+    m_remainingCaption = label("remainingCaption", tr("Remaining time:"), {});
+    m_remainingLabel = label("remainingLabel", QStringLiteral("00:00:00"), {});
     // The time line is as wide as its texts in the font in use, so no caption loses its colon;
     // the clock labels leave a little room for hours past 99.
     {
         ensurePolished();
-        const QFontMetrics metrics(elapsedCaption->font());
+        const QFontMetrics metrics(m_elapsedCaption->font());
         const int clock = metrics.horizontalAdvance(QStringLiteral("00:00:00")) + 6;
         int x = 12;
-        for (QLabel* l :
-             {elapsedCaption, elapsedLabel, timeSeparatorLabel, remainingCaption, remainingLabel}) {
-            const bool isClock = l == elapsedLabel || l == remainingLabel;
+        for (QLabel* l : {m_elapsedCaption, m_elapsedLabel, m_timeSeparatorLabel,
+                          m_remainingCaption, m_remainingLabel}) {
+            const bool isClock = l == m_elapsedLabel || l == m_remainingLabel;
             const int width = isClock ? clock : metrics.horizontalAdvance(l->text()) + 2;
             l->setGeometry(x, 372, width, 18);
             x += width + 4;
         }
     }
-    failureLabel = label("failureLabel", QString(), {12, 392, 329, 32});
-    failureLabel->setWordWrap(true);
-    failureLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    failureLabel->setTextFormat(Qt::PlainText);
-    failureLabel->setStyleSheet(QStringLiteral("color: #b3261e;"));
-    failureLabel->hide();
-    backgroundButton = button("backgroundButton", tr("Background"), {12, 428, 100, 30});
-    startPauseButton = button("startPauseButton", startText(), {126, 428, 100, 30});
-    cancelButton = button("cancelButton", tr("Cancel"), {241, 428, 100, 30});
+    m_failureLabel = label("failureLabel", QString(), {12, 392, 329, 32});
+    m_failureLabel->setWordWrap(true);
+    m_failureLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_failureLabel->setTextFormat(Qt::PlainText);
+    m_failureLabel->setStyleSheet(QStringLiteral("color: #b3261e;"));
+    m_failureLabel->hide();
+    m_backgroundButton = button("backgroundButton", tr("Background"), {12, 428, 100, 30});
+    m_startPauseButton = button("startPauseButton", startText(), {126, 428, 100, 30});
+    m_cancelButton = button("cancelButton", tr("Cancel"), {241, 428, 100, 30});
 
-    clockTimer.setInterval(kClockIntervalMs);
-    clockTimer.stop();
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("clockTimer"));
+    m_clockTimer->setInterval(kClockIntervalMs);
 
-    connect(showPreviewCheck, &QCheckBox::clicked, this, [this] { onShowPreviewClicked(); });
-    connect(startPauseButton, &QPushButton::clicked, this, [this] { onStartPauseClicked(); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { onCancelClicked(); });
-    connect(backgroundButton, &QPushButton::clicked, this, [this] { onBackgroundClicked(); });
-    connect(&clockTimer, &QTimer::timeout, this, [this] { onClockTick(); });
+    connect(m_showPreviewCheck, &QCheckBox::clicked, this, [this](bool shown) {
+        m_previewPicture->setVisible(shown);
+        emit previewToggled(shown);
+    });
+    connect(m_startPauseButton, &QPushButton::clicked, this, &ProgressDialog::startPauseClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ProgressDialog::cancelClicked);
+    connect(m_backgroundButton, &QPushButton::clicked, this, &ProgressDialog::backgroundClicked);
+    connect(m_clockTimer, &QTimer::timeout, this, [this] { onClockTick(); });
 
-    onCreate();
+    m_previewPicture->fillBlack();
+    m_showPreviewCheck->setChecked(true);
 }
 
 ProgressDialog::~ProgressDialog() = default;
@@ -181,17 +188,127 @@ QString ProgressDialog::stopQuestion()
               "formats cannot be played properly.");
 }
 
-void ProgressDialog::attach(quillon::media::ConversionEngine* engine, quillon::RunState* run,
-                            QStringList* mergeTemp, QStringList* mergeIdList,
-                            ConvertDialogHooks hooks)
+void ProgressDialog::beginRun(const QString& caption)
 {
-    m_engine = engine;
-    m_run = run;
-    m_mergeTemp = mergeTemp;
-    m_mergeIdList = mergeIdList;
-    m_hooks = std::move(hooks);
-    if (m_engine)
-        m_engine->setPreviewBitmap(showPreviewCheck->isChecked());
+    m_dotPhase = 1;
+    for (QProgressBar* gauge : {m_currentGauge, m_totalGauge}) {
+        gauge->setRange(0, 100);
+        gauge->setValue(0);
+        setGaugeText(gauge, QString());
+    }
+    m_currentFileLabel->setText(caption);
+    m_elapsedMicros = 0;
+    m_remainingMicros = 0;
+    m_elapsedLabel->setText(clockText(0));
+    m_remainingLabel->setText(clockText(0));
+    m_failureLabel->clear();
+    m_failureLabel->setToolTip(QString());
+    m_failureLabel->hide();
+    m_previewPicture->fillBlack();
+    m_cancelButton->setEnabled(true);
+}
+
+void ProgressDialog::setPhase(RunPhase phase)
+{
+    const bool converting = phase == RunPhase::Converting || phase == RunPhase::Joining;
+    m_phase = phase;
+    switch (phase) {
+    case RunPhase::Idle:
+        m_startPauseButton->setText(startText());
+        break;
+    case RunPhase::Converting:
+    case RunPhase::Joining:
+    case RunPhase::Stopping:
+        m_startPauseButton->setText(pauseText());
+        break;
+    case RunPhase::Paused:
+        m_startPauseButton->setText(resumeText());
+        break;
+    case RunPhase::Finished:
+        m_startPauseButton->setText(finishText());
+        break;
+    }
+    if (converting && !m_clockTimer->isActive())
+        m_clockTimer->start();
+    else if (!converting)
+        m_clockTimer->stop();
+    if (converting)
+        m_backgroundButton->setEnabled(true);
+    if (phase != RunPhase::Finished)
+        return;
+    for (QProgressBar* gauge : {m_currentGauge, m_totalGauge}) {
+        gauge->setValue(gauge->maximum());
+        setGaugeText(gauge, QStringLiteral("100 %"));
+    }
+    m_previewPicture->fillBlack();
+    m_cancelButton->setEnabled(false);
+    m_backgroundButton->setEnabled(false);
+    m_remainingLabel->setText(QStringLiteral("00:00:00"));
+}
+
+void ProgressDialog::setCaption(const QString& caption)
+{
+    m_currentFileLabel->setText(caption);
+}
+
+void ProgressDialog::setCurrentPercent(int percent)
+{
+    if (m_currentGauge->value() == percent && m_currentGauge->maximum() == 100 &&
+        gaugeText(m_currentGauge) == QString::number(percent) + QStringLiteral(" %"))
+        return;
+    m_currentGauge->setRange(0, 100);
+    m_currentGauge->setValue(percent);
+    setGaugeText(m_currentGauge, QString::number(percent) + QStringLiteral(" %"));
+}
+
+void ProgressDialog::setTotalPercent(int percent)
+{
+    if (m_totalGauge->value() == percent && m_totalGauge->maximum() == 100 &&
+        gaugeText(m_totalGauge) == QString::number(percent) + QStringLiteral(" %"))
+        return;
+    m_totalGauge->setRange(0, 100);
+    m_totalGauge->setValue(percent);
+    setGaugeText(m_totalGauge, QString::number(percent) + QStringLiteral(" %"));
+}
+
+void ProgressDialog::showCurrentUnknown()
+{
+    // The gauge goes on creeping with "Converting" (see onClockTick); a percentage it showed
+    // before makes way for the animation.
+    if (isConvertingText(gaugeText(m_currentGauge)))
+        return;
+    setGaugeText(m_currentGauge, convertingText(m_dotPhase));
+    m_currentGauge->setValue(0);
+}
+
+void ProgressDialog::clearPreview()
+{
+    m_previewPicture->fillBlack();
+}
+
+bool ProgressDialog::isPreviewShown() const
+{
+    return m_showPreviewCheck->isChecked();
+}
+
+void ProgressDialog::setPreviewCheckEnabled(bool enabled)
+{
+    m_showPreviewCheck->setEnabled(enabled);
+}
+
+void ProgressDialog::setBackgroundEnabled(bool enabled)
+{
+    m_backgroundButton->setEnabled(enabled);
+}
+
+QString ProgressDialog::elapsedText() const
+{
+    return m_elapsedLabel->text();
+}
+
+QString ProgressDialog::remainingTimeText() const
+{
+    return m_remainingLabel->text();
 }
 
 void ProgressDialog::showModalRun()
@@ -211,109 +328,17 @@ void ProgressDialog::showModalRun()
     disconnect(connection);
 }
 
-void ProgressDialog::onCreate()
+void ProgressDialog::closeRun()
 {
-    previewPicture->fillBlack();
-    showPreviewCheck->setChecked(true);
-    if (m_engine)
-        m_engine->setPreviewBitmap(true);
-    previewPicture->show();
-}
-
-void ProgressDialog::onShowPreviewClicked()
-{
-    if (showPreviewCheck->isChecked()) {
-        if (m_engine)
-            m_engine->setPreviewBitmap(true);
-        previewPicture->show();
-    } else {
-        previewPicture->hide();
-        if (m_engine)
-            m_engine->setPreviewBitmap(false);
-    }
-}
-
-void ProgressDialog::onActivate()
-{
-    if (m_activated)
-        return; // a later activation during the run must not restart the clock or toggle pause
-    m_activated = true;
-    dotPhase = 1;
-    if (m_hooks.setMainWindowEnabled)
-        m_hooks.setMainWindowEnabled(false);
-    const int count = m_engine ? m_engine->tasksCount() : 0;
-    const QString firstOutput = m_engine ? m_engine->outputOptions(0).FileName : QString();
-    currentFileLabel->setText(shortenCaption(quillon::currentClipCaption(0, count, firstOutput)));
-    elapsedMicros = 0;
-    remainingMicros = 0;
-    elapsedLabel->setText(clockText(0));
-    remainingLabel->setText(clockText(0));
-    failureLabel->clear();
-    failureLabel->setToolTip(QString());
-    failureLabel->hide();
-    previewPicture->fillBlack();
-    onStartPauseClicked();
-    cancelButton->setEnabled(true);
-    if (showPreviewCheck->isChecked() && m_engine)
-        m_engine->setPreviewBitmap(true);
-}
-
-void ProgressDialog::onStartPauseClicked()
-{
-    const QString caption = startPauseButton->text();
-    if (!m_engine) {
-        clockTimer.stop();
-        return;
-    }
-    if (caption == startText()) {
-        startPauseButton->setText(pauseText());
-        if (m_run)
-            m_run->Phase = quillon::RunPhase::Converting;
-        const bool started =
-            m_engine->start(m_hooks.simultaneous ? std::max(1, m_hooks.simultaneous()) : 1);
-        backgroundButton->setEnabled(true);
-        clockTimer.start();
-        if (m_hooks.setTrayPauseEnabled)
-            m_hooks.setTrayPauseEnabled(true);
-        if (m_hooks.setTrayPauseCaption)
-            m_hooks.setTrayPauseCaption(pauseText());
-        if (!started)
-            clockTimer.stop();
-    } else if (caption == pauseText()) {
-        m_engine->pause();
-        if (m_run)
-            m_run->Phase = quillon::RunPhase::Paused;
-        startPauseButton->setText(resumeText());
-        clockTimer.stop();
-        if (m_hooks.setTrayPauseCaption)
-            m_hooks.setTrayPauseCaption(resumeText());
-    } else if (caption == resumeText()) {
-        m_engine->resume();
-        if (m_run)
-            m_run->Phase = quillon::RunPhase::Converting;
-        startPauseButton->setText(pauseText());
-        clockTimer.start();
-        if (m_hooks.setTrayPauseCaption)
-            m_hooks.setTrayPauseCaption(pauseText());
-    } else if (caption == finishText()) {
-        clockTimer.stop();
-        onCancelClicked();
-    }
-}
-
-void ProgressDialog::onCancelClicked()
-{
-    if (m_closing || !canClose())
-        return;
+    m_clockTimer->stop();
     m_closing = true;
-    onClose();
     QDialog::done(QDialog::Accepted);
     m_closing = false;
 }
 
 void ProgressDialog::reject()
 {
-    onCancelClicked();
+    emit cancelClicked();
 }
 
 void ProgressDialog::closeEvent(QCloseEvent* event)
@@ -322,88 +347,25 @@ void ProgressDialog::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!canClose()) {
-        event->ignore();
-        return;
-    }
-    m_closing = true;
-    onClose();
-    event->accept();
-    QDialog::done(QDialog::Accepted);
-    m_closing = false;
-}
-
-bool ProgressDialog::canClose()
-{
-    backgroundButton->setEnabled(false);
-    if (m_hooks.mainWindowInTray && m_hooks.mainWindowInTray()) {
-        clockTimer.stop();
-        return true;
-    }
-    const QString caption = startPauseButton->text();
-    if (caption == finishText()) {
-        clockTimer.stop();
-        return true;
-    }
-    if (caption == startText())
-        return true;
-    if (!m_hooks.confirm || !m_hooks.confirm(stopQuestion()))
-        return false;
-    if (m_run) {
-        m_run->FinalPhase = true;
-        m_run->StopRequested = true;
-    }
-    if (m_engine)
-        m_engine->stop(true);
-    clockTimer.stop();
-    return true;
-}
-
-void ProgressDialog::onClose()
-{
-    if (m_run && m_run->Phase != quillon::RunPhase::Idle)
-        m_run->Phase = quillon::RunPhase::Finished;
-    clockTimer.stop();
-    if (m_hooks.setMainWindowEnabled)
-        m_hooks.setMainWindowEnabled(true);
-    if (m_mergeTemp) {
-        for (const QString& file : std::as_const(*m_mergeTemp)) {
-            if (!file.trimmed().isEmpty())
-                QFile::remove(file); // a file already gone is fine
-        }
-        m_mergeTemp->clear();
-    }
-    if (m_mergeIdList)
-        m_mergeIdList->clear();
-    if (m_run) {
-        m_run->FinalPhase = false;
-        m_run->StopRequested = false;
-    }
-    showPreviewCheck->setEnabled(true);
-    m_activated = false;
-}
-
-void ProgressDialog::onBackgroundClicked()
-{
-    if (m_hooks.sendToTray)
-        m_hooks.sendToTray();
+    // The owner closes the dialog through closeRun() when the run may end.
+    event->ignore();
+    emit cancelClicked();
 }
 
 void ProgressDialog::onClockTick()
 {
-    elapsedMicros += 1000000;
-    elapsedLabel->setText(clockText(elapsedMicros));
-    remainingMicros = nextRemainingMicros(totalGauge->maximum(), totalGauge->value(), elapsedMicros,
-                                          remainingMicros);
-    remainingLabel->setText(remainingText(remainingMicros));
+    m_elapsedMicros += 1000000;
+    m_elapsedLabel->setText(clockText(m_elapsedMicros));
+    m_remainingMicros = nextRemainingMicros(m_totalGauge->maximum(), m_totalGauge->value(),
+                                            m_elapsedMicros, m_remainingMicros);
+    m_remainingLabel->setText(remainingText(m_remainingMicros));
 
-    const QString text = gaugeText(currentGauge);
-    if (quillon::isConvertingText(text)) {
-        const QString converting = convertingText(dotPhase);
-        setGaugeText(currentGauge, converting);
-        setGaugeText(totalGauge, converting);
-        dotPhase = nextDotPhase(dotPhase);
-        currentGauge->setValue(nextCreepValue(currentGauge->value()));
+    if (isConvertingText(gaugeText(m_currentGauge))) {
+        const QString converting = convertingText(m_dotPhase);
+        setGaugeText(m_currentGauge, converting);
+        setGaugeText(m_totalGauge, converting);
+        m_dotPhase = nextDotPhase(m_dotPhase);
+        m_currentGauge->setValue(nextCreepValue(m_currentGauge->value()));
     }
 }
 
@@ -413,8 +375,8 @@ void ProgressDialog::drawPreview(const QImage& picture)
     const int h = picture.height();
     if (static_cast<int64_t>(w) * h == 0)
         return;
-    const int boxW = previewPicture->width();
-    const int boxH = previewPicture->height();
+    const int boxW = m_previewPicture->width();
+    const int boxH = m_previewPicture->height();
     if (boxW <= 0 || boxH <= 0)
         return;
     const double a = static_cast<double>(w) / boxW;
@@ -427,7 +389,7 @@ void ProgressDialog::drawPreview(const QImage& picture)
         const int m = static_cast<int>(roundHalfEven((boxW - w / b) / 2));
         target = QRect(m, 0, boxW - 2 * m, boxH);
     }
-    previewPicture->stretchDraw(picture, target);
+    m_previewPicture->stretchDraw(picture, target);
 }
 
 void ProgressDialog::showFailure(const QString& fileName, const QString& reason)
@@ -436,15 +398,15 @@ void ProgressDialog::showFailure(const QString& fileName, const QString& reason)
                              ? tr("%1 could not be converted.").arg(fileName)
                              : tr("%1 could not be converted: %2").arg(fileName, reason);
     // Two lines at most; the whole text stays in the tooltip.
-    const QFontMetrics metrics(failureLabel->font());
+    const QFontMetrics metrics(m_failureLabel->font());
     QString shown = text;
-    if (metrics.boundingRect(QRect(0, 0, failureLabel->width(), 1000), Qt::TextWordWrap, text)
-            .height() > failureLabel->height())
-        shown = metrics.elidedText(text, Qt::ElideRight, failureLabel->width() * 2 - 40);
-    failureLabel->setText(shown);
-    failureLabel->setToolTip(text);
-    failureLabel->setAccessibleDescription(text);
-    failureLabel->show();
+    if (metrics.boundingRect(QRect(0, 0, m_failureLabel->width(), 1000), Qt::TextWordWrap, text)
+            .height() > m_failureLabel->height())
+        shown = metrics.elidedText(text, Qt::ElideRight, m_failureLabel->width() * 2 - 40);
+    m_failureLabel->setText(shown);
+    m_failureLabel->setToolTip(text);
+    m_failureLabel->setAccessibleDescription(text);
+    m_failureLabel->show();
 }
 
 void ProgressDialog::setGaugeText(QProgressBar* gauge, const QString& text)
@@ -457,25 +419,4 @@ void ProgressDialog::setGaugeText(QProgressBar* gauge, const QString& text)
 QString ProgressDialog::gaugeText(const QProgressBar* gauge)
 {
     return gauge->property("gaugeText").toString();
-}
-
-bool ProgressDialog::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate && !m_activated && isVisible())
-        onActivate();
-    return QDialog::event(event);
-}
-
-void ProgressDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // Platforms that never activate the window still get the activation steps once.
-    QPointer<ProgressDialog> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self && self->isVisible() && !self->m_activated)
-                self->onActivate();
-        },
-        Qt::QueuedConnection);
 }

@@ -1,24 +1,22 @@
 #pragma once
-#include "widgets/elided_label.h"
-// ProgressDialog: the modal "Converting" dialog that frames every run. It starts the engine,
-// shows the preview picture, both gauges and the clock, and lets the user pause, resume, stop
-// or send the program to the notification area. The run's event handlers (on the main window)
-// write its labels and gauges; everything here runs on the UI thread.
-#include "conversion/engine_tasks.h"
-#include "media/media_api.h"
+// ProgressDialog: the modal "Converting" dialog that shows a conversion run: the preview
+// picture, the current file, both gauges, the clock and the last failure. It is a view: it
+// keeps no state of the run. Its owner sets what it shows (setPhase() and the setters below) and
+// answers its buttons' signals. Everything runs on the UI thread.
+#include "conversion/conversion_run.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QTimer>
 #include <cstdint>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class ElidedLabel;
 
-// The 278x210 preview area: a black canvas that DrawPreview paints pictures into.
+// The 278x210 preview area: a black canvas that pictures are stretched into.
 class PreviewPictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -37,21 +35,6 @@ private:
     QImage m_canvas;
 };
 
-// What the dialog needs from the main window. Unset hooks do nothing (confirm: refuses).
-struct ConvertDialogHooks {
-    std::function<void(bool enabled)> setMainWindowEnabled;
-    std::function<bool()> mainWindowInTray;
-    // "Background": hide the main window, and this dialog with it, in the notification area.
-    std::function<void()> sendToTray;
-    // The tray menu's "Pause"/"Resume" item.
-    std::function<void(bool enabled)> setTrayPauseEnabled;
-    std::function<void(const QString& caption)> setTrayPauseCaption;
-    // A warning with OK and Cancel through the program's message box; true for OK.
-    std::function<bool(const QString& text)> confirm;
-    // Conversions the engine runs at once (unset: one).
-    std::function<int()> simultaneous;
-};
-
 class ProgressDialog : public QDialog {
     Q_OBJECT
 public:
@@ -64,89 +47,91 @@ public:
 
     // The question asked before a running conversion is stopped.
     static QString stopQuestion();
-    // The captions of the start/pause button, which also tell the run's state (and the tray
-    // item's "Pause"/"Resume").
+    // The captions of the start/pause button (and of the tray's "Pause"/"Resume" item).
     static QString startText();
     static QString pauseText();
     static QString resumeText();
     static QString finishText();
 
-    // Connects the dialog to the engine and the run's bookkeeping (not owned; they outlive the
-    // dialog). mergeTemp / mergeIdList are the main window's hidden lists.
-    void attach(quillon::media::ConversionEngine* engine, quillon::RunState* run,
-                QStringList* mergeTemp, QStringList* mergeIdList, ConvertDialogHooks hooks);
+    // A new run: the first line shows `caption`, gauges, clock and failure line are cleared,
+    // the preview is black and Cancel is enabled. The phase stays as it is.
+    void beginRun(const QString& caption);
+    // What the run's phase shows: the start/pause caption, the clock (running while converting
+    // or joining), Background (while the run is live) and, when Finished, full gauges with
+    // "100 %", a black preview, Cancel disabled and no remaining time.
+    void setPhase(quillon::RunPhase phase);
+    quillon::RunPhase phase() const { return m_phase; }
 
-    // Shows the dialog application-modal and returns when it has closed. Unlike exec(), hiding
-    // the dialog (to the notification area) does not end the wait.
-    void showModalRun();
-
-    // Between the activation that started the run and the dialog's closing, also while it is
-    // hidden in the notification area.
-    bool runActive() const { return m_activated; }
-
-    // Handlers, named after the controls and events.
-    void onCreate();
-    void onActivate();
-    bool canClose();
-    void onClose();
-    void onStartPauseClicked();
-    void onCancelClicked();
-    void onBackgroundClicked();
-    void onShowPreviewClicked();
-    void onClockTick();
-
-    // Draws a picture into previewPicture keeping its shape (black margins); an empty picture
-    // is ignored.
-    void drawPreview(const QImage& picture);
-
+    // The first line: "Current Clip [i/n]: " and the output (or the running tasks).
+    void setCaption(const QString& caption);
+    // The current task's gauge at `percent` ("42 %"); the total gauge likewise.
+    void setCurrentPercent(int percent);
+    void setTotalPercent(int percent);
+    // The current task's length is unknown: its gauge creeps with "Converting" instead.
+    void showCurrentUnknown();
     // A task of the run failed: the line under the clock names its file and the engine's reason
-    // (the latest failure of the run; a new run clears it).
+    // (the latest failure of the run; beginRun() clears it).
     void showFailure(const QString& fileName, const QString& reason);
+    // Draws a picture into the preview keeping its shape (black margins); an empty picture is
+    // ignored. clearPreview() paints it black.
+    void drawPreview(const QImage& picture);
+    void clearPreview();
+    // Whether "Show Preview" is checked, and whether the user may change it.
+    bool isPreviewShown() const;
+    void setPreviewCheckEnabled(bool enabled);
+    void setBackgroundEnabled(bool enabled);
+
+    // The clock's texts, for the tray hint.
+    QString elapsedText() const;
+    QString remainingTimeText() const;
+
+    // Shows the dialog application-modal and returns when closeRun() has closed it. Unlike
+    // exec(), hiding the dialog (to the notification area) does not end the wait.
+    void showModalRun();
+    // Closes the dialog; showModalRun() returns.
+    void closeRun();
 
     // Gauges show a text of their own instead of a percentage.
     static void setGaugeText(QProgressBar* gauge, const QString& text);
     static QString gaugeText(const QProgressBar* gauge);
 
-    // Controls
-    PreviewPictureBox* previewPicture = nullptr;
-    QCheckBox* showPreviewCheck = nullptr;
-    ElidedLabel* currentFileLabel = nullptr; // "Current Clip [i/n]: " + output file
-    QLabel* currentProgressCaption = nullptr;
-    QProgressBar* currentGauge = nullptr;
-    QLabel* totalProgressCaption = nullptr;
-    QProgressBar* totalGauge = nullptr;
-    QLabel* elapsedCaption = nullptr;
-    QLabel* elapsedLabel = nullptr; // elapsed time
-    QLabel* timeSeparatorLabel = nullptr;
-    QLabel* remainingCaption = nullptr;
-    QLabel* remainingLabel = nullptr;        // remaining time
-    QLabel* failureLabel = nullptr;          // the last failed file and why; hidden until then
-    QPushButton* backgroundButton = nullptr; // "Background"
-    QPushButton* startPauseButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-    QTimer clockTimer;
-
-    // Dialog state
-    int64_t elapsedMicros = 0;
-    double remainingMicros = 0; // infinite until the overall gauge moves
-    int dotPhase = 1;
+signals:
+    void startPauseClicked();
+    // Cancel, Escape and the window's close: the owner decides whether the run stops.
+    void cancelClicked();
+    void backgroundClicked();
+    void previewToggled(bool shown);
 
 protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 public slots:
-    // Escape and every other way of rejecting go through the closing rules.
     void reject() override;
 
 private:
-    quillon::media::ConversionEngine* m_engine = nullptr;
-    quillon::RunState* m_run = nullptr;
-    QStringList* m_mergeTemp = nullptr;
-    QStringList* m_mergeIdList = nullptr;
-    ConvertDialogHooks m_hooks;
-    // The activation steps start the run; they run once per showing, not on every activation.
-    bool m_activated = false;
+    void onClockTick();
+
+    PreviewPictureBox* m_previewPicture = nullptr;
+    QCheckBox* m_showPreviewCheck = nullptr;
+    ElidedLabel* m_currentFileLabel = nullptr;
+    QLabel* m_currentProgressCaption = nullptr;
+    QProgressBar* m_currentGauge = nullptr;
+    QLabel* m_totalProgressCaption = nullptr;
+    QProgressBar* m_totalGauge = nullptr;
+    QLabel* m_elapsedCaption = nullptr;
+    QLabel* m_elapsedLabel = nullptr;
+    QLabel* m_timeSeparatorLabel = nullptr;
+    QLabel* m_remainingCaption = nullptr;
+    QLabel* m_remainingLabel = nullptr;
+    QLabel* m_failureLabel = nullptr;
+    QPushButton* m_backgroundButton = nullptr;
+    QPushButton* m_startPauseButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QTimer* m_clockTimer = nullptr; // "clockTimer": elapsed and remaining time, once a second
+
+    quillon::RunPhase m_phase = quillon::RunPhase::Idle;
+    int64_t m_elapsedMicros = 0;
+    double m_remainingMicros = 0; // infinite until the overall gauge moves
+    int m_dotPhase = 1;
     bool m_closing = false;
 };

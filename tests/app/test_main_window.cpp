@@ -120,8 +120,8 @@ private slots:
         ConversionController* run = window()->conversion();
         QCOMPARE(run->closeTimer().interval(), 1000);
         QVERIFY(!run->closeTimer().isActive());
-        QCOMPARE(run->mergeTimer().interval(), 500);
-        QVERIFY(!run->mergeTimer().isActive());
+        QCOMPARE(run->run()->joinTimer().interval(), 500);
+        QVERIFY(!run->run()->joinTimer().isActive());
         // every window exists once the main window has been created
         const MainWindowDialogs& d = m_windows->dialogs;
         QVERIFY(d.progress && d.profileSettings && d.merge && d.saveProfile && d.clip &&
@@ -394,9 +394,9 @@ private slots:
 
     void closingBeforeAnyRunLeavesTheEngineAlone()
     {
-        QCOMPARE(window()->conversion()->runState().Phase, RunPhase::Idle);
+        QCOMPARE(window()->conversion()->run()->phase(), RunPhase::Idle);
         window()->prepareClose();
-        QCOMPARE(window()->conversion()->runState().Phase, RunPhase::Idle);
+        QCOMPARE(window()->conversion()->run()->phase(), RunPhase::Idle);
         QVERIFY(window()->media().probe); // the probe is only freed after a run
     }
 };

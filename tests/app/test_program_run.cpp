@@ -231,7 +231,7 @@ private slots:
                 window.openPaths({m_tone});
                 namesDuringRun = FileNames(window);
             }
-            QPushButton* button = progress->startPauseButton;
+            auto* button = progress->findChild<QPushButton*>("startPauseButton");
             if (progress->isVisible() && button->text() == QLatin1String("Finish")) {
                 finished = true;
                 button->click();

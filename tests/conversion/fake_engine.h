@@ -1,9 +1,12 @@
 #pragma once
 // A scripted stand-in for the conversion engine: it records what the program asks of it and
 // lets a test fire the engine's events by hand. Inputs whose name contains "unreadable" and
-// outputs whose name contains "refused" are refused.
+// outputs whose name contains "refused" are refused; an accepted output is created (empty) when
+// its folder exists.
 #include "media/media_api.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -63,6 +66,9 @@ public:
         tasks[taskIndex].output = options;
         tasks[taskIndex].output.FileName = fileName;
         tasks[taskIndex].hasOutput = true;
+        // The engine creates the output at once, so that the next name is another one.
+        if (QFileInfo(QFileInfo(fileName).path()).isDir())
+            QFile(fileName).open(QIODevice::WriteOnly);
         return true;
     }
     void removeTask(int taskIndex) override
@@ -107,7 +113,36 @@ public:
         calls << (on ? QStringLiteral("Preview on") : QStringLiteral("Preview off"));
     }
     void setThreadPriority(media::ThreadPriority p) override { priority = p; }
+    bool setOpenRun(bool on) override
+    {
+        calls << (on ? QStringLiteral("Open on") : QStringLiteral("Open off"));
+        return true;
+    }
+    void finishAdding() override { calls << QStringLiteral("FinishAdding"); }
     QString lastError() const override { return QStringLiteral("refused by the fake engine"); }
 };
+
+// The engine's end reports: task `index` converted; it failed (refused by a worker before it
+// began, or on its way); the whole list ended.
+inline media::TaskEndInfo taskConverted(int index)
+{
+    media::TaskEndInfo info;
+    info.TaskIndex = index;
+    info.Finished = true;
+    return info;
+}
+inline media::TaskEndInfo taskFailed(int index, const QString& error, bool refused = false)
+{
+    media::TaskEndInfo info;
+    info.TaskIndex = index;
+    info.Exception = true;
+    info.ErrorText = error;
+    info.Refused = refused;
+    return info;
+}
+inline media::TaskEndInfo listEnded()
+{
+    return taskConverted(-1);
+}
 
 } // namespace quillon::test

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -96,7 +97,7 @@ openRunWindow(const QString& exe, media::MediaModule& module,
 
 // Calls `start` (which shows `form` modally); `step` runs every 20 ms while the dialog is up
 // and returns true once it has closed the dialog. After `timeoutMs` the dialog is closed by
-// force and false returned.
+// force (the run may go on) and false returned.
 inline bool runUntil(ProgressDialog* form, const std::function<void()>& start,
                      const std::function<bool()>& step, int timeoutMs = 60000)
 {
@@ -111,8 +112,7 @@ inline bool runUntil(ProgressDialog* form, const std::function<void()>& start,
             return;
         if (clock.elapsed() > timeoutMs) {
             gaveUp = done = true;
-            form->startPauseButton->setText(QStringLiteral("Finish"));
-            form->onStartPauseClicked();
+            form->closeRun();
             return;
         }
         done = step();
@@ -121,6 +121,20 @@ inline bool runUntil(ProgressDialog* form, const std::function<void()>& start,
     start();
     poll.stop();
     return !gaveUp;
+}
+
+// The progress dialog's controls, found by their names.
+inline QPushButton* startPauseButton(ProgressDialog* form)
+{
+    return form->findChild<QPushButton*>(QStringLiteral("startPauseButton"));
+}
+inline QString startPauseCaption(ProgressDialog* form)
+{
+    return startPauseButton(form)->text();
+}
+inline QProgressBar* gauge(ProgressDialog* form, const char* name)
+{
+    return form->findChild<QProgressBar*>(QLatin1String(name));
 }
 
 // Wraps the engine's events with observers that run after the program's own handlers.

@@ -1,7 +1,6 @@
 // Every profile of the shipped catalogue converts a short fixture with the real engine, and the
 // output probes back with the profile's container, codecs, sample rate, channels, frame size and
 // rate; "Original" keeps the source's size and rate; quality modes reach the encoders.
-#include "conversion/engine_tasks.h"
 #include "conversion/options_builder.h"
 #include "media/media_impl.h"
 #include "media_fixtures.h"
@@ -104,14 +103,12 @@ private slots:
         context.outputFolder = m_dir.filePath("out");
         context.exeFolder = m_dir.path() + '/';
         auto engine = media::createFfmpegEngine();
-        const int engineIndex =
-            addTaskInput(*engine, -1, buildInputOptions(task, context.clipMode), true);
+        const media::InputOptions input = buildInputOptions(task, context.clipMode);
+        const int engineIndex = engine->addTask(input.FileName, input);
         QVERIFY2(engineIndex == 0, qPrintable(engine->lastError()));
         const auto output = buildOutputOptions(task, context);
         QVERIFY(output);
-        RunState run;
-        QStringList mergeTemp;
-        QVERIFY2(setTaskOutput(*engine, run, mergeTemp, task, engineIndex, *output),
+        QVERIFY2(engine->setOutputFile(engineIndex, output->FileName, *output),
                  qPrintable(engine->lastError()));
 
         media::TaskEndInfo result;
@@ -290,16 +287,14 @@ private:
         context.outputFolder = m_dir.filePath("out");
         context.exeFolder = m_dir.path() + '/';
         auto engine = media::createFfmpegEngine();
-        const int engineIndex =
-            addTaskInput(*engine, -1, buildInputOptions(task, context.clipMode), true);
+        const media::InputOptions input = buildInputOptions(task, context.clipMode);
+        const int engineIndex = engine->addTask(input.FileName, input);
         if (engineIndex != 0) {
             qWarning() << engine->lastError();
             return false;
         }
         const auto output = buildOutputOptions(task, context);
-        RunState run;
-        QStringList mergeTemp;
-        if (!output || !setTaskOutput(*engine, run, mergeTemp, task, engineIndex, *output)) {
+        if (!output || !engine->setOutputFile(engineIndex, output->FileName, *output)) {
             qWarning() << engine->lastError();
             return false;
         }

@@ -128,7 +128,7 @@ private slots:
 
         test::RunWindow run = test::openRunWindow(m_exe->path(), m_module);
         QVERIFY(run.window);
-        m_form1 = std::move(run.window);
+        m_window = std::move(run.window);
         m_progress = run.progress;
         m_prefs = run.preferences;
         m_prefs->setSimultaneous(1); // one conversion at a time unless a test asks for more
@@ -137,13 +137,13 @@ private slots:
 
     void cleanup()
     {
-        if (m_form1) {
-            m_form1->conversion()->closeTimer().stop();
-            m_form1->conversion()->mergeTimer().stop();
+        if (m_window) {
+            m_window->conversion()->closeTimer().stop();
+            m_window->conversion()->run()->joinTimer().stop();
         }
         m_progress = nullptr;
         m_prefs = nullptr;
-        m_form1.reset(); // owns the dialogs
+        m_window.reset(); // owns the dialogs
         setMessageHook(nullptr);
         m_exe.reset();
     }
@@ -159,13 +159,13 @@ private slots:
         QStringList statesWhenFirstFinished;
         Observe(
             [&](int, int64_t, int64_t) {
-                const QString caption = Form()->currentFileLabel->text();
+                const QString caption = Label("currentFileLabel")->text();
                 if (captions.isEmpty() || captions.last() != caption)
                     captions << caption;
             },
             [&](const media::TaskEndInfo& info) {
                 if (info.Finished)
-                    overallWhenFinished << Form()->totalGauge->value();
+                    overallWhenFinished << Gauge("totalGauge")->value();
                 if (info.Finished && info.TaskIndex == 0)
                     statesWhenFirstFinished << State(a) << State(b);
             });
@@ -193,9 +193,9 @@ private slots:
             QCOMPARE(probe->videoStreamCount(), 0);
             QVERIFY(qAbs(probe->durationUs() - 2000000) < 200000);
         }
-        QCOMPARE(m_form1->conversion()->runState().Phase, RunPhase::Finished);
-        QVERIFY(!m_form1->conversion()->trayPauseAction()->isEnabled());
-        QVERIFY(m_form1->findChild<QSystemTrayIcon*>("trayIcon")->toolTip() == "100 % Processed");
+        QCOMPARE(m_window->conversion()->run()->phase(), RunPhase::Finished);
+        QVERIFY(!m_window->conversion()->trayPauseAction()->isEnabled());
+        QVERIFY(m_window->findChild<QSystemTrayIcon*>("trayIcon")->toolTip() == "100 % Processed");
     }
 
     void failingTaskWarnsAndTheRunGoesOn()
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(State(a), "Done");
         QCOMPARE(State(b), "Failed");
         // The engine's reason is kept on the task and ends the message.
-        TaskModel& model = m_form1->taskList()->model();
+        TaskModel& model = m_window->taskList()->model();
         const QModelIndex failed = model.findTaskNodeByID(b);
         const QString reason = model.record(failed)->StatusNote;
         QVERIFY(!reason.isEmpty());
@@ -260,7 +260,7 @@ private slots:
         for (int pass : {0, 1}) {
             const QString folder = m_output + (pass ? "/two" : "/one");
             QVERIFY(QDir().mkpath(folder));
-            m_form1->findChild<QLineEdit*>("outputFolderEdit")->setText(folder);
+            m_window->findChild<QLineEdit*>("outputFolderEdit")->setText(folder);
             m_prefs->setSimultaneous(pass + 1);
             for (int id : ids)
                 Record(id)->State = TaskState::Ready;
@@ -308,16 +308,16 @@ private slots:
         QFETCH(bool, minimised);
         QFETCH(QStringList, notices);
         QStringList given;
-        m_form1->setNotifier(std::make_unique<RecordingNotifier>(&given));
+        m_window->setNotifier(std::make_unique<RecordingNotifier>(&given));
         addTask(Copy(m_tone, "a.wav"));
         addTask(Copy(m_tone, "b.wav"));
         if (minimised)
-            m_form1->showMinimized();
+            m_window->showMinimized();
         else
-            QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
+            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         // The engine's end of the second task arrives as a failure with the engine's reason.
         const QString reason = "Invalid data found when processing input";
-        media::ConversionEngine* engine = m_form1->media().engine.get();
+        media::ConversionEngine* engine = m_window->media().engine.get();
         auto original = engine->OnTerminate;
         engine->OnTerminate = [original, reason](const media::TaskEndInfo& info) {
             media::TaskEndInfo changed = info;
@@ -330,14 +330,14 @@ private slots:
         };
         QString lineWhenWarned;
         setMessageHook([&](MessageKind, const QString&, MessageButtons) {
-            if (!Form()->failureLabel->isHidden())
-                lineWhenWarned = Form()->failureLabel->toolTip();
+            if (!Label("failureLabel")->isHidden())
+                lineWhenWarned = Label("failureLabel")->toolTip();
             return MessageResult::Ok;
         });
         RunToFinish();
         QCOMPARE(lineWhenWarned, "b.wav could not be converted: " + reason);
-        QVERIFY(Form()->failureLabel->text().startsWith("b.wav could not be converted: "));
-        QVERIFY(Form()->failureLabel->geometry().bottom() < Form()->startPauseButton->y());
+        QVERIFY(Label("failureLabel")->text().startsWith("b.wav could not be converted: "));
+        QVERIFY(Label("failureLabel")->geometry().bottom() < Button("startPauseButton")->y());
         QCOMPARE(given, notices);
     }
 
@@ -351,7 +351,8 @@ private slots:
             if (index == 1 && !asked) {
                 asked = true;
                 QMetaObject::invokeMethod(
-                    Form(), [this] { m_progress->onCancelClicked(); }, Qt::QueuedConnection);
+                    Form(), [this] { QTest::mouseClick(Button("cancelButton"), Qt::LeftButton); },
+                    Qt::QueuedConnection);
             }
         });
         RunUntilClosed();
@@ -361,11 +362,11 @@ private slots:
         QVERIFY(m_messages[0].text.startsWith("Are you sure to stop converting?"));
         QCOMPARE(State(a), "Done");
         QCOMPARE(State(b), "Ready");
-        QVERIFY(!m_form1->conversion()->closeTimer().isActive());
+        QVERIFY(!m_window->conversion()->closeTimer().isActive());
         QVERIFY(QFile::exists(m_output + "/long_(new).mp3")); // the partial file stays
-        QCOMPARE(m_form1->conversion()->runState().Phase, RunPhase::Finished);
-        QVERIFY(!m_form1->media().engine->isConverting());
-        QVERIFY(!m_form1->conversion()->runState().FinalPhase);
+        QCOMPARE(m_window->conversion()->run()->phase(), RunPhase::Finished);
+        QVERIFY(!m_window->media().engine->isConverting());
+        QVERIFY(!m_window->conversion()->run()->stopRequested());
     }
 
     // "Background" without a notification area (none on the offscreen platform, nor under a
@@ -384,20 +385,19 @@ private slots:
             QMetaObject::invokeMethod(
                 Form(),
                 [&] {
-                    QTest::mouseClick(Form()->backgroundButton, Qt::LeftButton);
-                    minimised = m_form1->isVisible() && m_form1->isMinimized() &&
+                    QTest::mouseClick(Button("backgroundButton"), Qt::LeftButton);
+                    minimised = m_window->isVisible() && m_window->isMinimized() &&
                                 Form()->isVisible() && Form()->isMinimized() &&
-                                m_form1->media().engine->isConverting();
-                    m_form1->showNormal();
-                    Form()->startPauseButton->setText("Finish");
-                    Form()->onStartPauseClicked();
+                                m_window->media().engine->isConverting();
+                    m_window->showNormal();
+                    QTest::mouseClick(Button("cancelButton"), Qt::LeftButton); // and stop
                 },
                 Qt::QueuedConnection);
         });
         RunUntilClosed();
         QVERIFY(pressed);
         QVERIFY(minimised);
-        QVERIFY(!m_form1->isInTray());
+        QVERIFY(!m_window->isInTray());
         QCOMPARE(State(a), "Ready");
     }
 
@@ -413,19 +413,18 @@ private slots:
                 return;
             paused = true;
             QMetaObject::invokeMethod(
-                m_form1.get(),
+                m_window.get(),
                 [&] {
-                    ProgressDialog* form = Form();
-                    m_form1->conversion()->trayPauseAction()->trigger();
-                    captionsAgreed = m_form1->conversion()->trayPauseAction()->text() == "Resume" &&
-                                     form->startPauseButton->text() == "Resume";
-                    enginePaused = m_form1->media().engine->isPaused();
-                    clockRanWhilePaused = form->clockTimer.isActive();
-                    const int64_t elapsed = form->elapsedMicros;
-                    m_form1->conversion()->trayPauseAction()->trigger(); // resume
-                    clockRanWhilePaused = clockRanWhilePaused || elapsed != form->elapsedMicros;
-                    captionsAgreed = captionsAgreed && form->startPauseButton->text() == "Pause" &&
-                                     form->clockTimer.isActive();
+                    m_window->conversion()->trayPauseAction()->trigger();
+                    captionsAgreed =
+                        m_window->conversion()->trayPauseAction()->text() == "Resume" &&
+                        Button("startPauseButton")->text() == "Resume";
+                    enginePaused = m_window->media().engine->isPaused();
+                    clockRanWhilePaused = Clock()->isActive();
+                    m_window->conversion()->trayPauseAction()->trigger(); // resume
+                    captionsAgreed = captionsAgreed &&
+                                     Button("startPauseButton")->text() == "Pause" &&
+                                     Clock()->isActive();
                 },
                 Qt::QueuedConnection);
         });
@@ -460,15 +459,15 @@ private slots:
             QFile::remove(second);
         const int refused = int(!firstReadable) + int(!secondReadable);
         if (refused == 2) {
-            m_form1->conversion()->startRun(); // returns at once: no dialog
+            m_window->conversion()->startRun(); // returns at once: no dialog
             QCOMPARE(m_messages.size(), 1);
             QVERIFY(m_messages[0].text.startsWith(
                 "                    Error ID=01                    \n"));
             QVERIFY(m_messages[0].text.contains("a.wav: "));
             QVERIFY(m_messages[0].text.contains("b.wav: "));
             QVERIFY(!Form()->isVisible());
-            QCOMPARE(m_form1->media().engine->tasksCount(), 0);
-            QCOMPARE(m_form1->conversion()->runState().Phase, RunPhase::Idle);
+            QCOMPARE(m_window->media().engine->tasksCount(), 0);
+            QCOMPARE(m_window->conversion()->run()->phase(), RunPhase::Idle);
         } else {
             RunToFinish();
             QVERIFY(!m_messages.isEmpty());
@@ -491,7 +490,7 @@ private slots:
         QVERIFY(!movie.isEmpty());
         const int a = addTask(Copy(m_tone, "a.wav"));
         const int v = addTask(movie);
-        TaskModel& model = m_form1->taskList()->model();
+        TaskModel& model = m_window->taskList()->model();
         TaskRecord* t = model.record(model.findTaskNodeByID(v));
         t->FileExt = ".mp4";
         t->HasVideo = true;
@@ -523,18 +522,18 @@ private slots:
             QVERIFY(blocker.open(QIODevice::WriteOnly));
             folder = m_exe->filePath("blocker/inside");
         }
-        m_form1->findChild<QLineEdit*>("outputFolderEdit")->setText(folder);
+        m_window->findChild<QLineEdit*>("outputFolderEdit")->setText(folder);
         if (creatable) {
             RunToFinish();
             QVERIFY(m_messages.isEmpty());
             QCOMPARE(State(a), "Done");
             QVERIFY(QFile::exists(folder + "/a_(new).mp3"));
         } else {
-            m_form1->conversion()->startRun();
+            m_window->conversion()->startRun();
             QCOMPARE(m_messages.size(), 1);
             QVERIFY(m_messages[0].text.contains(QDir::toNativeSeparators(folder)));
             QCOMPARE(State(a), "Ready");
-            QCOMPARE(m_form1->media().engine->tasksCount(), 0);
+            QCOMPARE(m_window->media().engine->tasksCount(), 0);
         }
     }
 
@@ -542,7 +541,7 @@ private slots:
     {
         addTask(Copy(m_tone, "a.wav"));
         QVERIFY(QFile::remove(m_exe->filePath("data/oldfilm.dat")));
-        m_form1->conversion()->startRun();
+        m_window->conversion()->startRun();
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].text, "Can not find required files, please reinstall!");
         QVERIFY(!Form()->isVisible());
@@ -571,8 +570,8 @@ private slots:
         bool closedByItself = false;
         RunUntilClosed(&closedByItself);
         QCOMPARE(closedByItself, closesItself);
-        QTEST(m_form1->conversion()->closeTimer().isActive(), "closeTimer");
-        m_form1->conversion()->closeTimer().stop();
+        QTEST(m_window->conversion()->closeTimer().isActive(), "closeTimer");
+        m_window->conversion()->closeTimer().stop();
         QFETCH(bool, opensFolder);
         QCOMPARE(m_urls.opened.size(), opensFolder ? 1 : 0);
         if (opensFolder)
@@ -584,41 +583,21 @@ private slots:
         QTEST(shutdowns.join(','), "shutdowns");
     }
 
-    void unknownTotalKeepsTheAnimation()
-    {
-        ProgressDialog* form = Form();
-        m_form1->conversion()->runState().Phase = RunPhase::Converting;
-        ProgressDialog::setGaugeText(form->currentGauge, "100 %"); // the task before was finished
-        form->currentGauge->setValue(100);
-        m_form1->conversion()->onEngineProgress(0, 500000, 0);
-        QVERIFY(ProgressDialog::gaugeText(form->currentGauge).startsWith("Converting"));
-        QCOMPARE(form->currentGauge->value(), 0);
-        form->onClockTick();
-        QCOMPARE(form->currentGauge->value(), 1);
-        QVERIFY(ProgressDialog::gaugeText(form->currentGauge).startsWith("Converting"));
-        m_form1->conversion()->onEngineProgress(0, 500000, 1000000);
-        QCOMPARE(form->currentGauge->text(), "50 %");
-        QCOMPARE(form->currentGauge->value(), 50);
-        m_form1->conversion()->runState().Phase = RunPhase::Finished;
-        m_form1->conversion()->onEngineProgress(0, 1000000, 1000000); // no run: nothing changes
-        QCOMPARE(form->currentGauge->value(), 50);
-    }
-
     void mergeMembersAreQueuedForTheJoiningPass()
     {
         TaskRecord merge =
-            newTaskRecord("Merged Item 1", "Merged Item 1", m_form1->taskList()->taskIds().next());
+            newTaskRecord("Merged Item 1", "Merged Item 1", m_window->taskList()->taskIds().next());
         ApplyMp3Profile(merge);
         merge.IsMerge = true;
         const QModelIndex group =
-            m_form1->taskList()->model().appendNode(QModelIndex(), merge, true);
+            m_window->taskList()->model().appendNode(QModelIndex(), merge, true);
         for (const char* name : {"m1.wav", "m2.wav"}) {
             const QString path = Copy(m_tone, name);
-            TaskRecord member = newTaskRecord(path, name, m_form1->taskList()->taskIds().next());
+            TaskRecord member = newTaskRecord(path, name, m_window->taskList()->taskIds().next());
             member.ProfileName.clear();
             member.State = TaskState::None;
             member.HasAudio = true;
-            m_form1->taskList()->model().appendNode(group, member, false, Qt::Unchecked);
+            m_window->taskList()->model().appendNode(group, member, false, Qt::Unchecked);
         }
         QStringList statesAfterMembers;
         Observe(nullptr, [&](const media::TaskEndInfo& info) {
@@ -627,22 +606,22 @@ private slots:
         });
         QStringList mergeTempAtEnd;
         bool mergeTimerStarted = false;
+        ConversionRun* run = m_window->conversion()->run();
         // The joining pass is not this test's subject: end the run once the first pass is over.
         RunUntil([&] {
-            if (!m_form1->conversion()->mergeTimer().isActive())
+            if (!run->joinTimer().isActive())
                 return false;
-            m_form1->conversion()->mergeTimer().stop();
+            run->joinTimer().stop();
             mergeTimerStarted = true;
-            mergeTempAtEnd = m_form1->conversion()->mergeTemporaries();
-            Form()->onCancelClicked();
+            mergeTempAtEnd = run->mergeGroups().at(0).pieces;
+            QTest::mouseClick(Button("cancelButton"), Qt::LeftButton);
             return true;
         });
         QVERIFY(mergeTimerStarted);
         QCOMPARE(statesAfterMembers, (QStringList{"Waiting", "Waiting"}));
         const QString temp = m_exe->filePath("Merge/Merge_Temp_(new)");
-        QCOMPARE(mergeTempAtEnd, (QStringList{temp + ".mp3", temp.chopped(1) + "_1).mp3", " "}));
-        QCOMPARE(m_form1->conversion()->mergeTaskIds(),
-                 QStringList{}); // cleared when the dialog closed
+        QCOMPARE(mergeTempAtEnd, (QStringList{temp + ".mp3", temp.chopped(1) + "_1).mp3"}));
+        QCOMPARE(run->mergeGroups().at(0).pieces, QStringList{}); // gone when the dialog closed
         QVERIFY(!QFile::exists(mergeTempAtEnd[0]));
         QVERIFY(!QFile::exists(mergeTempAtEnd[1]));
         QCOMPARE(State(merge.TaskID), "Ready");
@@ -650,6 +629,11 @@ private slots:
 
 private:
     ProgressDialog* Form() const { return m_progress; }
+    // The progress dialog's controls, by name.
+    QLabel* Label(const char* name) const { return Form()->findChild<QLabel*>(name); }
+    QProgressBar* Gauge(const char* name) const { return Form()->findChild<QProgressBar*>(name); }
+    QPushButton* Button(const char* name) const { return Form()->findChild<QPushButton*>(name); }
+    QTimer* Clock() const { return Form()->findChild<QTimer*>("clockTimer"); }
 
     QString Copy(const QString& from, const QString& name)
     {
@@ -676,31 +660,31 @@ private:
     int addTask(const QString& path, Qt::CheckState check = Qt::Checked)
     {
         TaskRecord t =
-            newTaskRecord(path, QFileInfo(path).fileName(), m_form1->taskList()->taskIds().next());
+            newTaskRecord(path, QFileInfo(path).fileName(), m_window->taskList()->taskIds().next());
         ApplyMp3Profile(t);
         t.HasAudio = true;
         t.Duration = 2000000;
-        m_form1->taskList()->model().appendNode(QModelIndex(), t, true, check);
+        m_window->taskList()->model().appendNode(QModelIndex(), t, true, check);
         return t.TaskID;
     }
 
     TaskRecord* Record(int taskId)
     {
-        TaskModel& model = m_form1->taskList()->model();
+        TaskModel& model = m_window->taskList()->model();
         return model.record(model.findTaskNodeByID(taskId));
     }
 
     QString Note(int taskId) const
     {
-        const TaskRecord* t = m_form1->taskList()->model().record(
-            m_form1->taskList()->model().findTaskNodeByID(taskId));
+        const TaskRecord* t = m_window->taskList()->model().record(
+            m_window->taskList()->model().findTaskNodeByID(taskId));
         return t ? t->StatusNote : QString();
     }
 
     QString State(int taskId) const
     {
-        const TaskRecord* t = m_form1->taskList()->model().record(
-            m_form1->taskList()->model().findTaskNodeByID(taskId));
+        const TaskRecord* t = m_window->taskList()->model().record(
+            m_window->taskList()->model().findTaskNodeByID(taskId));
         return t ? QString::fromLatin1(taskStateWord(t->State)) : QStringLiteral("<none>");
     }
 
@@ -708,7 +692,7 @@ private:
     void Observe(std::function<void(int, int64_t, int64_t)> progress,
                  std::function<void(const media::TaskEndInfo&)> terminate = nullptr)
     {
-        test::observeEngine(m_form1->media().engine.get(), std::move(progress),
+        test::observeEngine(m_window->media().engine.get(), std::move(progress),
                             std::move(terminate));
     }
 
@@ -717,7 +701,7 @@ private:
     void RunUntil(const std::function<bool()>& step)
     {
         const bool inTime = test::runUntil(
-            Form(), [this] { m_form1->conversion()->startRun(); }, step);
+            Form(), [this] { m_window->conversion()->startRun(); }, step);
         QVERIFY2(inTime, "the run did not end in time");
         QVERIFY(!Form()->isVisible());
     }
@@ -727,15 +711,15 @@ private:
     {
         bool finished = false;
         RunUntil([&] {
-            if (Form()->startPauseButton->text() != "Finish")
+            if (Button("startPauseButton")->text() != "Finish")
                 return false;
-            ProgressDialog* form = Form();
-            finished = form->currentGauge->value() == 100 && form->totalGauge->value() == 100 &&
-                       form->currentGauge->text() == "100 %" &&
-                       form->totalGauge->text() == "100 %" && !form->cancelButton->isEnabled() &&
-                       !form->clockTimer.isActive() && form->remainingLabel->text() == "00:00:00" &&
-                       !form->backgroundButton->isEnabled();
-            QTest::mouseClick(form->startPauseButton, Qt::LeftButton);
+            finished =
+                Gauge("currentGauge")->value() == 100 && Gauge("totalGauge")->value() == 100 &&
+                Gauge("currentGauge")->text() == "100 %" &&
+                Gauge("totalGauge")->text() == "100 %" && !Button("cancelButton")->isEnabled() &&
+                !Clock()->isActive() && Label("remainingLabel")->text() == "00:00:00" &&
+                !Button("backgroundButton")->isEnabled();
+            QTest::mouseClick(Button("startPauseButton"), Qt::LeftButton);
             return true;
         });
         QVERIFY2(finished, "the dialog shows the finished run");
@@ -748,7 +732,7 @@ private:
         if (closedByItself)
             *closedByItself = true;
         RunUntil([&] {
-            if (Form()->startPauseButton->text() != "Finish")
+            if (Button("startPauseButton")->text() != "Finish")
                 return false;
             // Leave the after-done action its turn before deciding it kept the dialog open.
             QCoreApplication::processEvents();
@@ -756,7 +740,7 @@ private:
                 return true;
             if (closedByItself)
                 *closedByItself = false;
-            Form()->onStartPauseClicked();
+            QTest::mouseClick(Button("startPauseButton"), Qt::LeftButton);
             return true;
         });
     }
@@ -768,9 +752,9 @@ private:
     QString m_longTone;
     std::unique_ptr<QTemporaryDir> m_exe;
     QString m_output;
-    std::unique_ptr<MainWindow> m_form1;
-    ProgressDialog* m_progress = nullptr;    // child of m_form1
-    quillon::Preferences* m_prefs = nullptr; // m_form1's
+    std::unique_ptr<MainWindow> m_window;
+    ProgressDialog* m_progress = nullptr;    // child of m_window
+    quillon::Preferences* m_prefs = nullptr; // m_window's
     QList<Message> m_messages;
     MessageResult m_answer = MessageResult::Ok;
 };

@@ -183,9 +183,26 @@ QStringList Lines(const QListWidget* list)
 class TestMergeRun : public QObject {
     Q_OBJECT
 
-    TaskListPanel* tasks() const { return m_form1->taskList(); }
-    TaskModel& model() const { return m_form1->taskList()->model(); }
-    ConversionController* conversion() const { return m_form1->conversion(); }
+    TaskListPanel* tasks() const { return m_window->taskList(); }
+    TaskModel& model() const { return m_window->taskList()->model(); }
+    ConversionController* conversion() const { return m_window->conversion(); }
+    bool Joining() const { return conversion()->run()->phase() == RunPhase::Joining; }
+    // The merge pieces of the run, group by group.
+    QList<QStringList> Pieces() const
+    {
+        QList<QStringList> groups;
+        for (const MergeGroupRun& group : conversion()->run()->mergeGroups())
+            groups << group.pieces;
+        return groups;
+    }
+    QPushButton* Button(const char* name) const
+    {
+        return m_progress->findChild<QPushButton*>(name);
+    }
+    bool PreviewCheckEnabled() const
+    {
+        return m_progress->findChild<QWidget*>("showPreviewCheck")->isEnabled();
+    }
 
 private slots:
     void initTestCase()
@@ -235,7 +252,7 @@ private slots:
                 d.merge = m_merge = new MergeDialog(&w);
             });
         QVERIFY(run.window);
-        m_form1 = std::move(run.window);
+        m_window = std::move(run.window);
         m_progress = run.progress;
         m_prefs = run.preferences;
         m_prefs->setAfterDoneIndex(0);
@@ -244,12 +261,12 @@ private slots:
 
     void cleanup()
     {
-        if (m_form1)
-            conversion()->mergeTimer().stop();
+        if (m_window)
+            conversion()->run()->joinTimer().stop();
         m_progress = nullptr;
         m_prefs = nullptr;
         m_merge = nullptr;
-        m_form1.reset();
+        m_window.reset();
         setMessageHook(nullptr);
         m_exe.reset();
     }
@@ -342,27 +359,27 @@ private slots:
         ApplyMp3Profile(*model().record(model().index(0, 0)), 44100, 2);
 
         QStringList states;
-        QStringList tempsAtJoin;
+        QList<QStringList> tempsAtJoin;
         bool previewCheckOffDuringJoin = false;
         Observe([&](int, int64_t, int64_t) {
             if (states.isEmpty() || states.last() != State(id))
                 states << State(id);
-            if (conversion()->runState().FinalPhase) {
-                tempsAtJoin = conversion()->mergeTemporaries();
-                previewCheckOffDuringJoin = !m_progress->showPreviewCheck->isEnabled();
+            if (Joining()) {
+                tempsAtJoin = Pieces();
+                previewCheckOffDuringJoin = !PreviewCheckEnabled();
             }
         });
         Observe(nullptr, [&](const media::TaskEndInfo& info) {
             if (info.Finished && states.last() != State(id))
                 states << State(id);
-            if (info.TaskIndex < 0 && !conversion()->runState().FinalPhase)
+            if (info.TaskIndex < 0 && !Joining())
                 m_module.engine->busyAnswers = 2; // the joining pass must wait for the engine
         });
         RunToFinish();
 
         QCOMPARE(m_module.engine->busyAnswers, 0);
         const QString temp = QDir(m_mergeFolder).filePath("Merge_Temp_(new)");
-        QCOMPARE(tempsAtJoin, (QStringList{temp + ".mp3", temp.chopped(1) + "_1).mp3", " "}));
+        QCOMPARE(tempsAtJoin, (QList<QStringList>{{temp + ".mp3", temp.chopped(1) + "_1).mp3"}}));
         QVERIFY(previewCheckOffDuringJoin);
         QCOMPARE(states, (QStringList{"Converting", "Waiting", "Converting", "Waiting",
                                       "Converting", "Done"}));
@@ -378,8 +395,8 @@ private slots:
                  qPrintable(QStringLiteral("%1 against %2").arg(out.durationUs).arg(sum)));
         QVERIFY(QDir(m_mergeFolder).isEmpty());
         QCOMPARE(QDir(m_output).entryList(QDir::Files), QStringList{"Merged Item 1_(new).mp3"});
-        QVERIFY(m_progress->showPreviewCheck->isEnabled());
-        QVERIFY(!conversion()->runState().FinalPhase);
+        QVERIFY(PreviewCheckEnabled());
+        QCOMPARE(conversion()->run()->phase(), RunPhase::Finished);
     }
 
     // Two merge tasks and a plain task in one run: the first pass converts all members and the
@@ -401,16 +418,16 @@ private slots:
             ApplyMp3Profile(*model().record(model().index(row, 0)));
         const int first = IdAt(1);
         const int second = IdAt(2);
-        QStringList tempsAtJoin;
+        QList<QStringList> tempsAtJoin;
         Observe([&](int, int64_t, int64_t) {
-            if (conversion()->runState().FinalPhase && tempsAtJoin.isEmpty())
-                tempsAtJoin = conversion()->mergeTemporaries();
+            if (Joining() && tempsAtJoin.isEmpty())
+                tempsAtJoin = Pieces();
         });
         RunToFinish();
 
-        QCOMPARE(tempsAtJoin.size(), 6);
-        QCOMPARE(tempsAtJoin[2], " ");
-        QCOMPARE(tempsAtJoin[5], " ");
+        QCOMPARE(tempsAtJoin.size(), 2);
+        QCOMPARE(tempsAtJoin[0].size(), 2);
+        QCOMPARE(tempsAtJoin[1].size(), 2);
         QCOMPARE(State(first), "Done");
         QCOMPARE(State(second), "Done");
         QCOMPARE(State(IdAt(0)), "Done");
@@ -503,17 +520,17 @@ private slots:
         bool timerWasActive = false;
         const auto stopNow = [&] {
             asked = true;
-            timerWasActive = conversion()->mergeTimer().isActive();
-            temps = conversion()->mergeTemporaries();
+            timerWasActive = conversion()->run()->joinTimer().isActive();
+            temps = Pieces().value(0);
             tempsWereThere = QFile::exists(temps.value(0)) && QFile::exists(temps.value(1));
-            m_progress->onCancelClicked();
+            QTest::mouseClick(Button("cancelButton"), Qt::LeftButton);
         };
         bool queued = false;
         if (!betweenPasses) {
             Observe([&](int index, int64_t, int64_t) {
                 if (index == 1 && !queued) {
                     queued = true;
-                    m_form1->media().engine->pause(); // the member cannot end before the stop
+                    m_window->media().engine->pause(); // the member cannot end before the stop
                     QMetaObject::invokeMethod(m_progress, stopNow, Qt::QueuedConnection);
                 }
             });
@@ -521,16 +538,16 @@ private slots:
         QVERIFY(test::runUntil(
             m_progress, [this] { conversion()->startRun(); },
             [&] {
-                if (betweenPasses && !asked && conversion()->mergeTimer().isActive())
+                if (betweenPasses && !asked && conversion()->run()->joinTimer().isActive())
                     stopNow();
-                else if (m_progress->startPauseButton->text() == "Finish")
-                    m_progress->onStartPauseClicked();
+                else if (Button("startPauseButton")->text() == "Finish")
+                    QTest::mouseClick(Button("startPauseButton"), Qt::LeftButton);
                 return false;
             }));
         QVERIFY(asked);
         QCOMPARE(timerWasActive, betweenPasses);
-        QTRY_VERIFY(!conversion()->mergeTimer().isActive());
-        QCOMPARE(temps.size(), 3);
+        QTRY_VERIFY(!conversion()->run()->joinTimer().isActive());
+        QCOMPARE(temps.size(), 2);
         QVERIFY(tempsWereThere);
         QCOMPARE(m_messages.size(), 1); // the stop question
         QCOMPARE(State(id), "Ready");
@@ -539,11 +556,10 @@ private slots:
         QVERIFY(QDir(m_mergeFolder).isEmpty());
         QVERIFY(QDir(m_output).isEmpty());
         QVERIFY(m_urls.opened.isEmpty());
-        QVERIFY(conversion()->mergeTemporaries().isEmpty());
-        QVERIFY(conversion()->mergeTaskIds().isEmpty());
-        QVERIFY(!conversion()->runState().FinalPhase);
-        QCOMPARE(m_form1->conversion()->runState().Phase, RunPhase::Finished);
-        QVERIFY(m_progress->showPreviewCheck->isEnabled());
+        QCOMPARE(Pieces(), QList<QStringList>{QStringList()}); // gone with the dialog
+        QVERIFY(!conversion()->run()->stopRequested());
+        QCOMPARE(conversion()->run()->phase(), RunPhase::Finished);
+        QVERIFY(PreviewCheckEnabled());
     }
 
     // The joining pass cannot make its output: "Merge Error!", the dialog finishes and closes
@@ -566,9 +582,9 @@ private slots:
         const bool inTime = test::runUntil(
             m_progress, [this] { conversion()->startRun(); },
             [&] {
-                if (!blocked && conversion()->mergeTimer().isActive()) {
+                if (!blocked && conversion()->run()->joinTimer().isActive()) {
                     blocked = true;
-                    temps = conversion()->mergeTemporaries();
+                    temps = Pieces().value(0);
                     tempsWereThere = QFile::exists(temps.value(0)) && QFile::exists(temps.value(1));
                     QDir(m_output).removeRecursively();
                     test::writeFile(m_exe->path(), "Output", "not a folder");
@@ -582,13 +598,12 @@ private slots:
         QCOMPARE(m_messages[0].text, "          Merge Error!          ");
         QVERIFY(m_urls.opened.isEmpty());
         QCOMPARE(State(id), "Ready");
-        QCOMPARE(temps.size(), 3);
+        QCOMPARE(temps.size(), 2);
         QVERIFY(tempsWereThere);
         QVERIFY(QDir(m_mergeFolder).isEmpty());
-        QCOMPARE(m_form1->conversion()->runState().Phase, RunPhase::Finished);
-        QCOMPARE(m_form1->media().engine->tasksCount(), 0);
-        QVERIFY(conversion()->mergeTaskIds().isEmpty());
-        QVERIFY(!conversion()->runState().FinalPhase);
+        QCOMPARE(conversion()->run()->phase(), RunPhase::Finished);
+        QCOMPARE(m_window->media().engine->tasksCount(), 0);
+        QCOMPARE(Pieces(), QList<QStringList>{QStringList()});
     }
 
 private:
@@ -684,7 +699,7 @@ private:
     void Observe(std::function<void(int, int64_t, int64_t)> progress,
                  std::function<void(const media::TaskEndInfo&)> terminate = nullptr)
     {
-        test::observeEngine(m_form1->media().engine.get(), std::move(progress),
+        test::observeEngine(m_window->media().engine.get(), std::move(progress),
                             std::move(terminate));
     }
 
@@ -695,10 +710,10 @@ private:
         const bool inTime = test::runUntil(
             m_progress, [this] { conversion()->startRun(); },
             [&] {
-                if (m_progress->startPauseButton->text() != "Finish")
+                if (Button("startPauseButton")->text() != "Finish")
                     return false;
-                finished = m_progress->totalGauge->value() == 100;
-                QTest::mouseClick(m_progress->startPauseButton, Qt::LeftButton);
+                finished = m_progress->findChild<QProgressBar*>("totalGauge")->value() == 100;
+                QTest::mouseClick(Button("startPauseButton"), Qt::LeftButton);
                 return true;
             });
         QVERIFY2(inTime, "the run did not end in time");
@@ -713,7 +728,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_exe;
     QString m_output;
     QString m_mergeFolder;
-    std::unique_ptr<MainWindow> m_form1;
+    std::unique_ptr<MainWindow> m_window;
     ProgressDialog* m_progress = nullptr;
     quillon::Preferences* m_prefs = nullptr;
     MergeDialog* m_merge = nullptr;

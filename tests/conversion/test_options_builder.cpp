@@ -1,8 +1,5 @@
-// The engine options builder: input and output records, container rules, letterbox, naming,
-// and the hand-over to the engine.
-#include "conversion/engine_tasks.h"
+// The engine options builder: input and output records, container rules, letterbox, naming.
 #include "conversion/options_builder.h"
-#include "fake_engine.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,13 +19,6 @@ TaskRecord ProfiledTask(const QString& source, const QString& ext)
     t.State = TaskState::Ready;
     t.FileExt = ext;
     return t;
-}
-
-media::InputOptions Input(const QString& file)
-{
-    media::InputOptions in;
-    in.FileName = file;
-    return in;
 }
 
 void Touch(const QString& path)
@@ -943,53 +933,6 @@ private slots:
         t.OutputName = "/elsewhere/live.set.flac";
         QCOMPARE(buildOutputOptions(t, m_context)->FileName,
                  m_dir.filePath("out/live.set_(new).mp3"));
-    }
-
-    void engineHandOver()
-    {
-        test::FakeEngine engine;
-        RunState run;
-        QStringList mergeTemp;
-        TaskRecord task = ProfiledTask("/m/a.mp3", ".mp3");
-        task.TaskID = 5;
-
-        media::InputOptions in;
-        in.FileName = "/m/a.mp3";
-        const int index = addTaskInput(engine, 99, in, true);
-        QCOMPARE(index, 0);
-        in.FileName = "/m/unreadable.mp3";
-        QCOMPARE(addTaskInput(engine, index, in, false), index); // refusal ignored
-        in.FileName = "/m/b.mp3";
-        QCOMPARE(addTaskInput(engine, index, in, false), index);
-        QCOMPARE(engine.tasks[0].inputs.size(), size_t(2));
-        QCOMPARE(addTaskInput(engine, -1, Input("/m/unreadable.wav"), true), -1);
-
-        media::OutputOptions out;
-        out.FileName = "/o/a_(new).mp3";
-        QVERIFY(setTaskOutput(engine, run, mergeTemp, task, index, out));
-        QCOMPARE(run.EngineTaskIds, QList<int>{5});
-        QVERIFY(mergeTemp.isEmpty());
-        QCOMPARE(engine.outputOptions(0).FileName, out.FileName);
-
-        task.IsMerge = true;
-        task.TaskID = 6;
-        QCOMPARE(addTaskInput(engine, -1, Input("/m/c.mp3"), true), 1);
-        out.FileName = "/x/Merge/Merge_Temp_(new).mp3";
-        QVERIFY(setTaskOutput(engine, run, mergeTemp, task, 1, out));
-        QCOMPARE(run.EngineTaskIds, (QList<int>{5, 6}));
-        QCOMPARE(mergeTemp, QStringList{out.FileName});
-
-        run.FinalPhase = true; // the joining pass maps engine indexes itself
-        QCOMPARE(addTaskInput(engine, -1, Input("/m/d.mp3"), true), 2);
-        QVERIFY(setTaskOutput(engine, run, mergeTemp, task, 2, out));
-        QCOMPARE(run.EngineTaskIds.size(), 2);
-
-        QCOMPARE(addTaskInput(engine, -1, Input("/m/e.mp3"), true), 3);
-        out.FileName = "/o/refused.mp3";
-        QVERIFY(!setTaskOutput(engine, run, mergeTemp, task, 3, out));
-        QCOMPARE(engine.calls.last(), "RemoveTask 3");
-        QCOMPARE(engine.tasksCount(), 3);
-        QCOMPARE(mergeTemp.size(), 2);
     }
 
 private:

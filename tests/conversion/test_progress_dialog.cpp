@@ -1,61 +1,21 @@
-// The progress dialog driven against a scripted engine: activation, clock, pause, closing
-// rules, merge clean-up, preview drawing.
+// The progress dialog as a view: its layout, what each run phase shows, the gauges, the clock
+// and its animation, the failure line, preview drawing, the signals of its buttons and the modal
+// wait that survives hiding.
 #include "conversion/progress_dialog.h"
-#include "fake_engine.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace quillon;
 
-namespace {
-
-// What the dialog did to the main window.
-struct HostLog {
-    bool mainEnabled = true;
-    bool inTray = false;
-    int sendToTray = 0;
-    bool trayPauseEnabled = false;
-    QString trayPauseCaption;
-    QStringList questions;
-    bool answer = false;
-};
-
-} // namespace
-
 class TestProgressDialog : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_engine = std::make_unique<test::FakeEngine>();
-        m_run = RunState{};
-        m_mergeTemp.clear();
-        m_mergeIds.clear();
-        m_host = HostLog{};
-        for (const char* name : {"/o/first_(new).mp3", "/o/second_(new).mp3"}) {
-            media::OutputOptions out;
-            out.FileName = QString::fromLatin1(name);
-            m_engine->tasks.push_back({{}, out, true});
-        }
-        m_form = std::make_unique<ProgressDialog>();
-        ConvertDialogHooks hooks;
-        hooks.setMainWindowEnabled = [this](bool on) { m_host.mainEnabled = on; };
-        hooks.mainWindowInTray = [this] { return m_host.inTray; };
-        hooks.sendToTray = [this] { ++m_host.sendToTray; };
-        hooks.setTrayPauseEnabled = [this](bool on) { m_host.trayPauseEnabled = on; };
-        hooks.setTrayPauseCaption = [this](const QString& c) { m_host.trayPauseCaption = c; };
-        hooks.confirm = [this](const QString& text) {
-            m_host.questions << text;
-            return m_host.answer;
-        };
-        m_form->attach(m_engine.get(), &m_run, &m_mergeTemp, &m_mergeIds, hooks);
-    }
+    void init() { m_form = std::make_unique<ProgressDialog>(); }
     void cleanup() { m_form.reset(); }
 
     void layout()
@@ -65,259 +25,208 @@ private slots:
         QCOMPARE(f.minimumSize(), f.maximumSize());
         QCOMPARE(f.windowTitle(), "Converting");
         QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
-        QCOMPARE(f.previewPicture->geometry(), QRect(37, 4, 278, 210));
-        QCOMPARE(f.previewPicture->canvas().pixelColor(139, 105), QColor(Qt::black));
-        QCOMPARE(f.showPreviewCheck->text(), "Show Preview");
-        QVERIFY(f.showPreviewCheck->isChecked());
-        QVERIFY(m_engine->preview);
-        QCOMPARE(f.currentFileLabel->text(), "Current Clip [1/1]:");
-        QCOMPARE(f.currentProgressCaption->text(), "Current Progress:");
-        QCOMPARE(f.totalProgressCaption->text(), "Total Progress:");
-        QCOMPARE(f.elapsedCaption->text(), "Elapsed time:");
-        QCOMPARE(f.elapsedLabel->text(), "00:00:00");
-        QCOMPARE(f.timeSeparatorLabel->text(), "/");
-        QCOMPARE(f.remainingCaption->text(), "Remaining time:");
-        QCOMPARE(f.remainingLabel->text(), "00:00:00");
-        QCOMPARE(f.backgroundButton->text(), "Background");
-        QCOMPARE(f.startPauseButton->text(), "Start");
-        QCOMPARE(f.cancelButton->text(), "Cancel");
-        for (QProgressBar* g : {f.currentGauge, f.totalGauge}) {
+        QCOMPARE(Child<QWidget>("previewPicture")->geometry(), QRect(37, 4, 278, 210));
+        QCOMPARE(Child<PreviewPictureBox>("previewPicture")->canvas().pixelColor(139, 105),
+                 QColor(Qt::black));
+        QCOMPARE(Child<QCheckBox>("showPreviewCheck")->text(), "Show Preview");
+        QVERIFY(f.isPreviewShown());
+        QCOMPARE(Text("currentFileLabel"), "Current Clip [1/1]:");
+        QCOMPARE(Text("currentProgressCaption"), "Current Progress:");
+        QCOMPARE(Text("totalProgressCaption"), "Total Progress:");
+        QCOMPARE(Text("elapsedCaption"), "Elapsed time:");
+        QCOMPARE(Text("elapsedLabel"), "00:00:00");
+        QCOMPARE(Text("timeSeparatorLabel"), "/");
+        QCOMPARE(Text("remainingCaption"), "Remaining time:");
+        QCOMPARE(Text("remainingLabel"), "00:00:00");
+        QCOMPARE(Child<QPushButton>("backgroundButton")->text(), "Background");
+        QCOMPARE(Caption(), "Start");
+        QCOMPARE(Child<QPushButton>("cancelButton")->text(), "Cancel");
+        for (QProgressBar* g : {Gauge("currentGauge"), Gauge("totalGauge")}) {
             QCOMPARE(g->minimum(), 0);
             QCOMPARE(g->maximum(), 100);
             QCOMPARE(g->text(), QString());
         }
-        QCOMPARE(f.clockTimer.interval(), 1000);
-        QVERIFY(!f.clockTimer.isActive());
+        QCOMPARE(Clock()->interval(), 1000);
+        QVERIFY(!Clock()->isActive());
         for (QWidget* w : f.findChildren<QWidget*>())
             QVERIFY2(QRect(QPoint(), f.size()).contains(w->geometry()),
                      qPrintable(w->objectName()));
     }
 
-    void activationStartsTheRunOnce()
+    // Each phase: the start/pause caption, whether the clock runs, whether Background and
+    // Cancel may be pressed.
+    void phases_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("clock");
+        QTest::addColumn<bool>("background");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("idle") << int(RunPhase::Idle) << "Start" << false << false << true;
+        QTest::newRow("converting") << int(RunPhase::Converting) << "Pause" << true << true << true;
+        QTest::newRow("paused") << int(RunPhase::Paused) << "Resume" << false << true << true;
+        QTest::newRow("joining") << int(RunPhase::Joining) << "Pause" << true << true << true;
+        QTest::newRow("finished") << int(RunPhase::Finished) << "Finish" << false << false << false;
+    }
+    void phases()
+    {
+        QFETCH(int, phase);
+        ProgressDialog& f = *m_form;
+        f.setBackgroundEnabled(false);
+        f.beginRun("Current Clip [1/2]: /o/first_(new).mp3");
+        if (phase != int(RunPhase::Converting))
+            f.setPhase(RunPhase::Converting); // from a running run
+        if (phase == int(RunPhase::Idle)) {
+            m_form = std::make_unique<ProgressDialog>(); // a dialog that never ran
+            m_form->setBackgroundEnabled(false);
+        }
+        m_form->setPhase(RunPhase(phase));
+        QTEST(Caption(), "caption");
+        QTEST(Clock()->isActive(), "clock");
+        QTEST(Child<QPushButton>("backgroundButton")->isEnabled(), "background");
+        QTEST(Child<QPushButton>("cancelButton")->isEnabled(), "cancel");
+        if (phase != int(RunPhase::Finished))
+            return;
+        // The finished run: full gauges, a black preview, no remaining time.
+        for (QProgressBar* g : {Gauge("currentGauge"), Gauge("totalGauge")}) {
+            QCOMPARE(g->value(), 100);
+            QCOMPARE(g->text(), "100 %");
+        }
+        QCOMPARE(Text("remainingLabel"), "00:00:00");
+        QCOMPARE(Child<PreviewPictureBox>("previewPicture")->canvas().pixelColor(139, 105),
+                 QColor(Qt::black));
+    }
+
+    void beginRunClearsTheLastRun()
     {
         ProgressDialog& f = *m_form;
-        f.show();
-        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
-        QCOMPARE(m_engine->calls.filter("Start").join(','), "Start 1");
-        QCOMPARE(m_run.Phase, RunPhase::Converting);
-        QVERIFY(f.clockTimer.isActive());
-        QCOMPARE(f.currentFileLabel->text(), "Current Clip [1/2]: /o/first_(new).mp3");
-        QVERIFY(!m_host.mainEnabled);
-        QVERIFY(m_host.trayPauseEnabled);
-        QCOMPARE(m_host.trayPauseCaption, "Pause");
-        QVERIFY(f.backgroundButton->isEnabled());
-        QVERIFY(f.cancelButton->isEnabled());
-
-        f.onClockTick();
-        f.onClockTick();
-        // The window losing and regaining focus during the run changes nothing.
-        QEvent deactivate(QEvent::WindowDeactivate);
-        QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(&f, &deactivate);
-        QApplication::sendEvent(&f, &activate);
-        f.onActivate();
-        QCOMPARE(f.startPauseButton->text(), "Pause");
-        QCOMPARE(m_engine->calls.filter("Start").size(), 1);
-        QVERIFY(!m_engine->calls.contains("Pause"));
-        QCOMPARE(f.elapsedMicros, 2000000);
-        QCOMPARE(f.elapsedLabel->text(), "00:00:02");
+        f.setPhase(RunPhase::Converting);
+        Tick(3);
+        f.setCurrentPercent(40);
+        f.setTotalPercent(20);
+        f.showFailure("a.wav", "broken");
+        f.setPhase(RunPhase::Finished);
+        f.beginRun("Current Clip [1/3]: /o/x_(new).mp3");
+        QCOMPARE(Text("currentFileLabel"), "Current Clip [1/3]: /o/x_(new).mp3");
+        QCOMPARE(Text("elapsedLabel"), "00:00:00");
+        QCOMPARE(Text("remainingLabel"), "00:00:00");
+        QVERIFY(Child<QLabel>("failureLabel")->isHidden());
+        QVERIFY(Child<QPushButton>("cancelButton")->isEnabled());
+        for (QProgressBar* g : {Gauge("currentGauge"), Gauge("totalGauge")}) {
+            QCOMPARE(g->value(), 0);
+            QCOMPARE(ProgressDialog::gaugeText(g), QString());
+        }
     }
 
     void clockAndAnimation()
     {
         ProgressDialog& f = *m_form;
-        f.show();
-        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
+        f.beginRun("Current Clip [1/2]: /o/first_(new).mp3");
+        f.setPhase(RunPhase::Converting);
+        f.showCurrentUnknown(); // nothing shown yet: the clock starts the animation
+        QCOMPARE(Gauge("currentGauge")->text(), QString());
         const QStringList expected{"Converting.", "Converting..", "Converting...", "Converting",
                                    "Converting."};
         for (int tick = 0; tick < expected.size(); ++tick) {
-            f.onClockTick();
-            QCOMPARE(ProgressDialog::gaugeText(f.currentGauge), expected[tick]);
-            QCOMPARE(f.currentGauge->text(), expected[tick]);
-            QCOMPARE(ProgressDialog::gaugeText(f.totalGauge), expected[tick]);
-            QCOMPARE(f.currentGauge->value(), tick + 1);
-            QCOMPARE(f.remainingLabel->text(), "??:??:??");
+            Tick(1);
+            QCOMPARE(ProgressDialog::gaugeText(Gauge("currentGauge")), expected[tick]);
+            QCOMPARE(Gauge("currentGauge")->text(), expected[tick]);
+            QCOMPARE(ProgressDialog::gaugeText(Gauge("totalGauge")), expected[tick]);
+            QCOMPARE(Gauge("currentGauge")->value(), tick + 1);
+            QCOMPARE(Text("remainingLabel"), "??:??:??");
         }
-        QCOMPARE(f.elapsedLabel->text(), "00:00:05");
+        QCOMPARE(Text("elapsedLabel"), "00:00:05");
+        QCOMPARE(f.elapsedText(), "00:00:05");
 
         // Real progress stops the animation; the remaining time follows the overall gauge.
-        ProgressDialog::setGaugeText(f.currentGauge, "40 %");
-        f.currentGauge->setValue(40);
-        f.totalGauge->setValue(20);
-        f.onClockTick();
-        QCOMPARE(f.remainingLabel->text(), "00:00:24"); // 80 / 20 x 6 s
-        QCOMPARE(f.currentGauge->value(), 40);
-        QCOMPARE(f.currentGauge->text(), "40 %");
+        f.setCurrentPercent(40);
+        f.setTotalPercent(20);
+        Tick(1);
+        QCOMPARE(Text("remainingLabel"), "00:00:24"); // 80 / 20 x 6 s
+        QCOMPARE(f.remainingTimeText(), "00:00:24");
+        QCOMPARE(Gauge("currentGauge")->value(), 40);
+        QCOMPARE(Gauge("currentGauge")->text(), "40 %");
+        QCOMPARE(Gauge("totalGauge")->text(), "20 %");
+
+        // A task of unknown length after one with a percentage creeps from 0 again.
+        f.showCurrentUnknown();
+        QCOMPARE(Gauge("currentGauge")->value(), 0);
+        QVERIFY(ProgressDialog::gaugeText(Gauge("currentGauge")).startsWith("Converting"));
+        f.showCurrentUnknown(); // already creeping: left as it is
+        Tick(1);
+        QCOMPARE(Gauge("currentGauge")->value(), 1);
+
+        // A pause stops the clock.
+        f.setPhase(RunPhase::Paused);
+        QVERIFY(!Clock()->isActive());
+        f.setPhase(RunPhase::Converting);
+        QVERIFY(Clock()->isActive());
     }
 
     void creepWrapsBeforeTheEnd()
     {
         ProgressDialog& f = *m_form;
-        f.currentGauge->setValue(97);
-        f.onClockTick();
-        QCOMPARE(f.currentGauge->value(), 98);
-        f.onClockTick();
-        QCOMPARE(f.currentGauge->value(), 1);
+        f.showCurrentUnknown();
+        Gauge("currentGauge")->setValue(97);
+        Tick(1);
+        QCOMPARE(Gauge("currentGauge")->value(), 98);
+        Tick(1);
+        QCOMPARE(Gauge("currentGauge")->value(), 1);
     }
 
-    void pauseAndResume()
+    // The buttons and every way of closing only tell the owner; the dialog closes when the
+    // owner says so.
+    void buttonsSignal()
     {
         ProgressDialog& f = *m_form;
+        f.setPhase(RunPhase::Converting);
         f.show();
-        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
-        f.onClockTick();
-        QTest::mouseClick(f.startPauseButton, Qt::LeftButton);
-        QCOMPARE(f.startPauseButton->text(), "Resume");
-        QVERIFY(m_engine->paused);
-        QVERIFY(!f.clockTimer.isActive());
-        QCOMPARE(m_host.trayPauseCaption, "Resume");
-        QCOMPARE(f.elapsedMicros, 1000000);
-
-        QTest::mouseClick(f.startPauseButton, Qt::LeftButton);
-        QCOMPARE(f.startPauseButton->text(), "Pause");
-        QVERIFY(!m_engine->paused);
-        QVERIFY(f.clockTimer.isActive());
-        QCOMPARE(m_host.trayPauseCaption, "Pause");
-        f.onClockTick();
-        QCOMPARE(f.elapsedLabel->text(), "00:00:02");
-    }
-
-    void stopQuestion_data()
-    {
-        QTest::addColumn<bool>("answer");
-        QTest::newRow("cancel: the run goes on") << false;
-        QTest::newRow("ok: stop and close") << true;
-    }
-    void stopQuestion()
-    {
-        QFETCH(bool, answer);
-        QTemporaryDir tmp;
-        const QString piece1 = tmp.filePath("Merge_Temp_(new).mp3");
-        const QString piece2 = tmp.filePath("Merge_Temp_(new_1).mp3");
-        for (const QString& p : {piece1, piece2}) {
-            QFile file(p);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        m_mergeTemp = QStringList{piece1, " ", piece2, " "};
-        m_mergeIds = QStringList{"3", "8"};
-
-        ProgressDialog& f = *m_form;
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QSignalSpy startPause(&f, &ProgressDialog::startPauseClicked);
+        QSignalSpy cancel(&f, &ProgressDialog::cancelClicked);
+        QSignalSpy background(&f, &ProgressDialog::backgroundClicked);
+        QSignalSpy preview(&f, &ProgressDialog::previewToggled);
         QSignalSpy finished(&f, &QDialog::finished);
-        f.show();
-        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
-        m_host.answer = answer;
-        QTest::mouseClick(f.cancelButton, Qt::LeftButton);
-        QCOMPARE(m_host.questions,
-                 QStringList{"Are you sure to stop converting?\nUnfinished-conversion file in "
-                             "some formats cannot be played properly."});
-        QVERIFY(!f.backgroundButton->isEnabled());
-        if (!answer) {
-            QVERIFY(f.isVisible());
-            QVERIFY(!m_engine->calls.join(',').contains("Stop"));
-            QCOMPARE(m_run.Phase, RunPhase::Converting);
-            QVERIFY(f.clockTimer.isActive());
-            QVERIFY(QFile::exists(piece1));
-            QVERIFY(!m_run.FinalPhase);
-            return;
-        }
-        QCOMPARE(m_engine->calls.filter("Stop").join(','), "Stop wait");
-        QCOMPARE(finished.size(), 1);
-        QVERIFY(!f.isVisible());
-        QCOMPARE(m_run.Phase, RunPhase::Finished);
-        QVERIFY(!f.clockTimer.isActive());
-        QVERIFY(m_host.mainEnabled);
-        QVERIFY(!QFile::exists(piece1));
-        QVERIFY(!QFile::exists(piece2));
-        QVERIFY(m_mergeTemp.isEmpty());
-        QVERIFY(m_mergeIds.isEmpty());
-        QVERIFY(!m_run.FinalPhase);
-        QVERIFY(!m_run.StopRequested);
-    }
-
-    void stopMarksTheRunBeforeStopping()
-    {
-        // The engine's last reports arrive while Stop waits; they must see the stop.
-        bool finalAtStop = false;
-        bool stopFlagAtStop = false;
-        struct SpyEngine : test::FakeEngine {
-            std::function<void()> onStop;
-            void stop(bool wait) override
-            {
-                onStop();
-                FakeEngine::stop(wait);
-            }
-        };
-        auto engine = std::make_unique<SpyEngine>();
-        engine->tasks = m_engine->tasks;
-        engine->onStop = [&] {
-            finalAtStop = m_run.FinalPhase;
-            stopFlagAtStop = m_run.StopRequested;
-        };
-        ConvertDialogHooks hooks;
-        hooks.confirm = [](const QString&) { return true; };
-        m_form->attach(engine.get(), &m_run, &m_mergeTemp, &m_mergeIds, hooks);
-        m_form->show();
-        QTRY_COMPARE(m_form->startPauseButton->text(), "Pause");
-        m_form->close();
-        QVERIFY(!m_form->isVisible());
-        QVERIFY(finalAtStop);
-        QVERIFY(stopFlagAtStop);
-        m_form.reset();
-    }
-
-    void closesWithoutQuestion_data()
-    {
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("inTray");
-        QTest::newRow("finished") << "Finish" << false;
-        QTest::newRow("in the notification area") << "Pause" << true;
-        QTest::newRow("paused in the notification area") << "Resume" << true;
-    }
-    void closesWithoutQuestion()
-    {
-        QFETCH(QString, caption);
-        QFETCH(bool, inTray);
-        ProgressDialog& f = *m_form;
-        f.show();
-        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
-        f.startPauseButton->setText(caption);
-        m_host.inTray = inTray;
-        QSignalSpy finished(&f, &QDialog::finished);
-        if (caption == "Finish")
-            QTest::mouseClick(f.startPauseButton, Qt::LeftButton);
-        else
-            f.onCancelClicked();
-        QCOMPARE(finished.size(), 1);
-        QVERIFY(m_host.questions.isEmpty());
-        QVERIFY(!f.clockTimer.isActive());
-        QVERIFY(!m_engine->calls.join(',').contains("Stop"));
-        QCOMPARE(m_run.Phase, RunPhase::Finished);
-    }
-
-    void escapeAsksLikeCancel()
-    {
-        ProgressDialog& f = *m_form;
-        f.show();
-        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
+        QTest::mouseClick(Child<QPushButton>("startPauseButton"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>("cancelButton"), Qt::LeftButton);
         QTest::keyClick(&f, Qt::Key_Escape);
-        QCOMPARE(m_host.questions.size(), 1);
+        f.close();
+        QTest::mouseClick(Child<QPushButton>("backgroundButton"), Qt::LeftButton);
+        QTest::mouseClick(Child<QCheckBox>("showPreviewCheck"), Qt::LeftButton);
+        QCOMPARE(startPause.size(), 1);
+        QCOMPARE(cancel.size(), 3); // the button, Escape, the window's close
+        QCOMPARE(background.size(), 1);
+        QCOMPARE(preview.size(), 1);
+        QCOMPARE(preview[0][0].toBool(), false);
+        QVERIFY(Child<QWidget>("previewPicture")->isHidden());
+        QVERIFY(!f.isPreviewShown());
         QVERIFY(f.isVisible());
+        QCOMPARE(finished.size(), 0);
+        QTest::mouseClick(Child<QCheckBox>("showPreviewCheck"), Qt::LeftButton);
+        QVERIFY(!Child<QWidget>("previewPicture")->isHidden());
+        QCOMPARE(preview[1][0].toBool(), true);
+        f.setPreviewCheckEnabled(false);
+        QVERIFY(!Child<QCheckBox>("showPreviewCheck")->isEnabled());
+        f.closeRun();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!Clock()->isActive());
     }
 
-    void backgroundAndPreviewSwitch()
+    void failureLine()
     {
         ProgressDialog& f = *m_form;
-        f.show();
-        QTRY_COMPARE(f.startPauseButton->text(), "Pause");
-        QTest::mouseClick(f.backgroundButton, Qt::LeftButton);
-        QCOMPARE(m_host.sendToTray, 1);
-
-        QTest::mouseClick(f.showPreviewCheck, Qt::LeftButton);
-        QVERIFY(!m_engine->preview);
-        QVERIFY(f.previewPicture->isHidden());
-        QTest::mouseClick(f.showPreviewCheck, Qt::LeftButton);
-        QVERIFY(m_engine->preview);
-        QVERIFY(!f.previewPicture->isHidden());
+        f.showFailure("b.wav", "Invalid data found when processing input");
+        QLabel* line = Child<QLabel>("failureLabel");
+        QVERIFY(!line->isHidden());
+        QCOMPARE(line->toolTip(), "b.wav could not be converted: Invalid data found when "
+                                  "processing input");
+        QVERIFY(line->geometry().bottom() < Child<QPushButton>("startPauseButton")->y());
+        // Two lines at most; the whole text stays in the tooltip.
+        f.showFailure("c.wav", QStringLiteral("far too long ").repeated(40));
+        QVERIFY(line->text().size() < line->toolTip().size());
+        f.showFailure("d.wav", QString());
+        QCOMPARE(line->text(), "d.wav could not be converted.");
     }
 
     void drawPreview_data()
@@ -337,7 +246,7 @@ private slots:
         QImage image(picture, QImage::Format_RGB32);
         image.fill(Qt::red);
         m_form->drawPreview(image);
-        const QImage& canvas = m_form->previewPicture->canvas();
+        const QImage& canvas = Child<PreviewPictureBox>("previewPicture")->canvas();
         const int cx = expected.center().x();
         const int cy = expected.center().y();
         QCOMPARE(canvas.pixelColor(cx, expected.top()), QColor(Qt::red));
@@ -354,27 +263,30 @@ private slots:
         }
 
         m_form->drawPreview(QImage()); // nothing to draw: the picture stays
-        QCOMPARE(m_form->previewPicture->canvas().pixelColor(cx, cy), QColor(Qt::red));
+        QCOMPARE(Child<PreviewPictureBox>("previewPicture")->canvas().pixelColor(cx, cy),
+                 QColor(Qt::red));
+        m_form->clearPreview();
+        QCOMPARE(Child<PreviewPictureBox>("previewPicture")->canvas().pixelColor(cx, cy),
+                 QColor(Qt::black));
     }
 
-    void modalRunSurvivesTheTray()
+    void modalRunSurvivesHiding()
     {
-        // Hiding the dialog with the main window in the notification area does not end the
-        // modal wait; showing it again does not restart the run.
+        // Hiding the dialog (the main window went to the notification area) does not end the
+        // modal wait; closeRun() does.
         ProgressDialog& f = *m_form;
         int step = 0;
         QTimer script;
         script.setInterval(10);
         connect(&script, &QTimer::timeout, &f, [&] {
-            if (step == 0 && f.startPauseButton->text() == "Pause") {
+            if (step == 0 && f.isVisible()) {
                 f.hide();
                 step = 1;
             } else if (step == 1) {
                 f.show();
                 step = 2;
             } else if (step == 2 && f.isVisible()) {
-                f.startPauseButton->setText("Finish");
-                QTest::mouseClick(f.startPauseButton, Qt::LeftButton);
+                f.closeRun();
                 step = 3;
             }
         });
@@ -382,17 +294,29 @@ private slots:
         f.showModalRun();
         script.stop();
         QCOMPARE(step, 3);
-        QCOMPARE(m_engine->calls.filter("Start").size(), 1);
         QVERIFY(!f.isVisible());
-        QVERIFY(m_host.mainEnabled);
+        QVERIFY(f.windowModality() == Qt::ApplicationModal);
     }
 
 private:
-    std::unique_ptr<test::FakeEngine> m_engine;
-    RunState m_run;
-    QStringList m_mergeTemp;
-    QStringList m_mergeIds;
-    HostLog m_host;
+    template <typename T> T* Child(const char* name) const
+    {
+        T* child = m_form->findChild<T*>(QLatin1String(name));
+        if (!child)
+            qFatal("no %s", name);
+        return child;
+    }
+    QString Text(const char* name) const { return Child<QLabel>(name)->text(); }
+    QProgressBar* Gauge(const char* name) const { return Child<QProgressBar>(name); }
+    QString Caption() const { return Child<QPushButton>("startPauseButton")->text(); }
+    QTimer* Clock() const { return Child<QTimer>("clockTimer"); }
+    // The clock's ticks, without waiting for them.
+    void Tick(int count) const
+    {
+        for (int i = 0; i < count; ++i)
+            QMetaObject::invokeMethod(Clock(), "timeout");
+    }
+
     std::unique_ptr<ProgressDialog> m_form;
 };
 

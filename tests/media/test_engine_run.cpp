@@ -87,7 +87,6 @@ private slots:
     {
         auto engine = createFfmpegEngine();
         EngineLog log(*engine);
-        engine->Tag = 7;
         QCOMPARE(engine->addTask(m_tone, {}), 0);
         QCOMPARE(engine->addTask(m_video, {}), 1);
         QVERIFY(engine->setOutputFile(0, Out("ev0.mp3"), Options()));
@@ -97,7 +96,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
         QVERIFY(!engine->isConverting());
         QVERIFY(!log.wrongThread);
-        QCOMPARE(engine->Tag, 7);
         QCOMPARE(log.terminations.size(), 3);
         QCOMPARE(log.terminations[0].TaskIndex, 0);
         QCOMPARE(log.terminations[1].TaskIndex, 1);

@@ -106,12 +106,12 @@ class TestClipRun : public QObject {
         connect(&poll, &QTimer::timeout, this, [&] {
             if (!m_progress->isVisible())
                 return;
-            if (m_progress->startPauseButton->text() == QLatin1String("Finish")) {
+            QPushButton* startPause = m_progress->findChild<QPushButton*>("startPauseButton");
+            if (startPause->text() == QLatin1String("Finish")) {
                 finished = true;
-                QTest::mouseClick(m_progress->startPauseButton, Qt::LeftButton);
+                QTest::mouseClick(startPause, Qt::LeftButton);
             } else if (clock.elapsed() > 60000) {
-                m_progress->startPauseButton->setText(QStringLiteral("Finish"));
-                m_progress->onStartPauseClicked();
+                m_progress->closeRun(); // given up
             }
         });
         poll.start();

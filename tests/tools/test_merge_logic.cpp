@@ -1,8 +1,6 @@
 // The merge dialog's bookkeeping, the Merge command's work on the list and the joining record,
 // tested without windows.
-#include "../conversion/fake_engine.h"
 #include "conversion/merge_join.h"
-#include "conversion/merge_pass.h"
 #include "conversion/options_builder.h"
 #include "tools/merge_groups.h"
 #include "tools/merge_tasks.h"
@@ -447,94 +445,6 @@ private slots:
                  QDir(work.path()).filePath(QStringLiteral("Merge_Temp_(new_1).mp3")));
     }
 
-    // The joining pass: one engine task per merge task, its pieces as inputs in order, the
-    // output copied into the output folder under the merge task's name.
-    void joiningPass_data()
-    {
-        QTest::addColumn<QStringList>("mergeTemp");
-        QTest::addColumn<QString>("secondName");
-        QTest::addColumn<int>("result");
-        QTest::addColumn<QStringList>("expectedTasks"); // inputs of each engine task, joined by "+"
-        QTest::addColumn<QList<int>>("engineIds");
-        QTest::newRow("two merge tasks")
-            << QStringList{"p1", "p2", " ", "p3", "p4", "p5", " "} << "Second"
-            << int(JoinSetup::Queued) << QStringList{"p1+p2", "p3+p4+p5"} << QList<int>{5, 8};
-        QTest::newRow("an unreadable first piece is left out")
-            << QStringList{"unreadable1", "p2", "p3", " ", "p4", "unreadable5", " "} << "Second"
-            << int(JoinSetup::Queued) << QStringList{"p2+p3", "p4"} << QList<int>{5, 8};
-        QTest::newRow("a merge task without readable pieces gets no task")
-            << QStringList{"unreadable1", " ", "p3", "p4", " "} << "Second"
-            << int(JoinSetup::Queued) << QStringList{"p3+p4"} << QList<int>{8};
-        QTest::newRow("a refused output fails the pass")
-            << QStringList{"p1", "p2", " ", "p3", "p4", " "} << "refused" << int(JoinSetup::Failed)
-            << QStringList() << QList<int>();
-    }
-    void joiningPass()
-    {
-        QFETCH(QStringList, mergeTemp);
-        QFETCH(int, result);
-        QFETCH(QString, secondName);
-        QTemporaryDir out;
-        TaskModel model;
-        model.appendNode({}, Task("/m/alone.mp3", 1), true);
-        for (const auto& [name, id] : {std::pair<QString, int>{"Merged Item 1", 5},
-                                       std::pair<QString, int>{secondName, 8}}) {
-            TaskRecord merge = Task(name, id);
-            merge.IsMerge = true;
-            merge.ProfileName = QStringLiteral("MP3");
-            merge.FileExt = QStringLiteral(".mp3");
-            merge.Audio_Bitrate = 128000;
-            merge.Sample_Rate = 44100;
-            merge.AudioEncoder = QStringLiteral("mp3");
-            merge.State = TaskState::Waiting;
-            model.appendNode({}, merge, true);
-        }
-        test::FakeEngine engine;
-        RunState run;
-        run.EngineTaskIds = QList<int>{5, 5, 8};
-        QStringList ids{"5", "8"};
-        TaskIdCounter counter;
-        BuildContext context;
-        context.outputFolder = out.path();
-
-        // Still converting: nothing is touched, the timer tries again.
-        engine.converting = true;
-        QCOMPARE(setUpJoiningPass(engine, run, mergeTemp, ids, model, counter, context),
-                 JoinSetup::Busy);
-        QCOMPARE(ids, (QStringList{"5", "8"}));
-        QVERIFY(!run.FinalPhase);
-        engine.converting = false;
-
-        QCOMPARE(int(setUpJoiningPass(engine, run, mergeTemp, ids, model, counter, context)),
-                 result);
-        QVERIFY(run.FinalPhase);
-        QVERIFY(run.JoinInputs);
-        if (result == int(JoinSetup::Failed))
-            return;
-        QStringList tasks;
-        for (const test::FakeEngine::Task& t : engine.tasks) {
-            QStringList inputs;
-            for (const media::InputOptions& in : t.inputs)
-                inputs << in.FileName;
-            tasks << inputs.join(QLatin1Char('+'));
-            QVERIFY(t.hasOutput);
-            QVERIFY(t.output.JoinInputs);
-            QCOMPARE(t.output.AudioCodec, QStringLiteral("copy"));
-            QCOMPARE(t.output.SampleRate, 44100);
-            QCOMPARE(t.output.AudioBitrate, int64_t(128000));
-            QVERIFY(t.output.DisableVideo);
-        }
-        QFETCH(QStringList, expectedTasks);
-        QCOMPARE(tasks, expectedTasks);
-        QFETCH(QList<int>, engineIds);
-        QCOMPARE(run.EngineTaskIds, engineIds);
-        QVERIFY(ids.isEmpty());
-        const QString firstName = QFileInfo(engine.tasks[0].output.FileName).fileName();
-        QCOMPARE(firstName, run.EngineTaskIds[0] == 5 ? QStringLiteral("Merged Item 1_(new).mp3")
-                                                      : QStringLiteral("Second_(new).mp3"));
-        QCOMPARE(QFileInfo(engine.tasks[0].output.FileName).dir().path(), QDir(out.path()).path());
-    }
-
     void joinRecord()
     {
         TaskRecord merge = Task("Merged Item 1", 5);
@@ -646,7 +556,7 @@ private slots:
         const std::optional<media::OutputOptions> o = buildOutputOptions(j, context);
         QVERIFY(o);
         QVERIFY(o->JoinInputs);
-        QCOMPARE(o->Tag, 9);
+        QCOMPARE(j.TaskID, 9); // the join task has the number it was given
         QFETCH(QString, audioCodec);
         QCOMPARE(o->AudioCodec, audioCodec);
         QFETCH(QString, videoCodec);

@@ -1,0 +1,382 @@
+#include "conversion_run.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quillon {
+
+ConversionRun::ConversionRun(media::ConversionEngine& engine, QObject* parent)
+    : QObject(parent), m_engine(engine)
+{
+    m_joinTimer.setObjectName(QStringLiteral("joinTimer"));
+    m_joinTimer.setInterval(kJoinDelayMs);
+    connect(&m_joinTimer, &QTimer::timeout, this, &ConversionRun::onJoinTimer);
+    m_engine.OnProgress = [this](int i, int64_t position, int64_t total) {
+        onEngineProgress(i, position, total);
+    };
+    m_engine.OnTerminate = [this](const media::TaskEndInfo& info) { onEngineTaskEnded(info); };
+    m_engine.OnPreviewBitmap = [this](int i, const QImage& picture) {
+        onEnginePreview(i, picture);
+    };
+}
+
+ConversionRun::~ConversionRun()
+{
+    if (!m_released)
+        release();
+}
+
+bool ConversionRun::isLive() const
+{
+    return m_phase != RunPhase::Idle && m_phase != RunPhase::Finished;
+}
+
+void ConversionRun::setPhase(RunPhase phase)
+{
+    if (m_phase == phase)
+        return;
+    m_phase = phase;
+    emit phaseChanged(phase);
+}
+
+void ConversionRun::setState(int taskId, TaskState state, const QString& note)
+{
+    const auto it = m_states.constFind(taskId);
+    // Progress reports come many times a second: an unchanged state is not told again.
+    if (it != m_states.constEnd() && *it == state && note.isEmpty() &&
+        state == TaskState::Converting)
+        return;
+    m_states[taskId] = state;
+    emit taskStateChanged(taskId, state, note);
+}
+
+bool ConversionRun::prepare()
+{
+    if (isLive() || !m_engine.clearTasks() || m_engine.tasksCount() > 0)
+        return false;
+    m_joinTimer.stop();
+    m_entries.clear();
+    m_groups.clear();
+    m_states.clear();
+    m_runTaskIds.clear();
+    m_stopRequested = false;
+    m_joinPass = false;
+    return true;
+}
+
+QString ConversionRun::queueTask(TaskRecord& task)
+{
+    const media::InputOptions input = buildInputOptions(task, m_context.clipMode);
+    const int index = m_engine.addTask(input.FileName, input);
+    if (index < 0)
+        return m_engine.lastError();
+    const std::optional<media::OutputOptions> output = buildOutputOptions(task, m_context);
+    QString refusal;
+    if (!output)
+        refusal =
+            QCoreApplication::translate("ConversionController", "the task has no output format");
+    else
+        refusal = videoSettingsProblem(*output);
+    if (refusal.isEmpty() && !m_engine.setOutputFile(index, output->FileName, *output))
+        refusal = m_engine.lastError();
+    if (!refusal.isEmpty()) {
+        m_engine.removeTask(index);
+        return refusal;
+    }
+    RunEntry entry;
+    entry.taskId = task.TaskID;
+    entry.name = entry.source = task.FileName;
+    entry.output = output->FileName;
+    entry.length = task.Duration > 0 ? task.Duration : 0;
+    m_entries.push_back(entry);
+    m_runTaskIds << task.TaskID;
+    return {};
+}
+
+bool ConversionRun::queueMergeTask(TaskRecord& mergeTask, const QList<TaskRecord>& members)
+{
+    MergeGroupRun group;
+    const int groupIndex = int(m_groups.size());
+    for (const TaskRecord& member : members) {
+        if (member.FileName == QLatin1String("Effect"))
+            continue;
+        const media::InputOptions input = buildInputOptions(member, m_context.clipMode);
+        const int index = m_engine.addTask(input.FileName, input);
+        mergeTask.SourceWidth = member.SourceWidth;
+        mergeTask.SourceHeight = member.SourceHeight;
+        if (index < 0)
+            continue; // an unreadable member is left out
+        const std::optional<media::OutputOptions> output = buildOutputOptions(mergeTask, m_context);
+        if (!output || !m_engine.setOutputFile(index, output->FileName, *output)) {
+            m_engine.removeTask(index);
+            group.mergeTask = mergeTask;
+            m_groups.push_back(std::move(group)); // its pieces go with the refused run
+            return false;
+        }
+        RunEntry entry;
+        entry.taskId = mergeTask.TaskID;
+        entry.name = mergeTask.FileName;
+        entry.source = member.FileName;
+        entry.output = output->FileName;
+        entry.mergeGroup = groupIndex;
+        entry.piece = int(group.pieces.size());
+        m_entries.push_back(entry);
+        group.pieces << output->FileName;
+        group.pieceConverted.push_back(false);
+    }
+    group.mergeTask = mergeTask;
+    m_groups.push_back(std::move(group));
+    m_runTaskIds << mergeTask.TaskID;
+    return true;
+}
+
+void ConversionRun::discardQueued()
+{
+    for (int i = 0; i < m_engine.tasksCount(); ++i) {
+        const QString output = m_engine.outputOptions(i).FileName;
+        if (!output.isEmpty() && QFileInfo(output).size() == 0)
+            QFile::remove(output);
+    }
+    m_engine.clearTasks();
+    m_entries.clear();
+    m_groups.clear();
+    m_runTaskIds.clear();
+}
+
+bool ConversionRun::setOpenRun(bool on)
+{
+    return m_engine.setOpenRun(on);
+}
+
+void ConversionRun::finishAdding()
+{
+    m_engine.finishAdding();
+}
+
+bool ConversionRun::start()
+{
+    m_stopRequested = false;
+    setPhase(m_phase == RunPhase::Joining ? RunPhase::Joining : RunPhase::Converting);
+    if (m_engine.start(m_simultaneous))
+        return true;
+    const QString reason = m_engine.lastError();
+    for (RunEntry& entry : m_entries) {
+        entry.ended = true;
+        entry.error = reason;
+        setState(entry.taskId, TaskState::Failed, reason);
+    }
+    emit passEnded();
+    finish();
+    return false;
+}
+
+void ConversionRun::pause()
+{
+    if (m_phase != RunPhase::Converting && m_phase != RunPhase::Joining)
+        return;
+    m_resumePhase = m_phase;
+    m_engine.pause();
+    setPhase(RunPhase::Paused);
+}
+
+void ConversionRun::resume()
+{
+    if (m_phase != RunPhase::Paused)
+        return;
+    m_engine.resume();
+    setPhase(m_resumePhase);
+}
+
+void ConversionRun::stop(bool wait)
+{
+    if (!isLive()) {
+        if (wait && m_engine.isConverting())
+            m_engine.stop(true);
+        return;
+    }
+    m_stopRequested = true;
+    m_joinTimer.stop();
+    setPhase(RunPhase::Stopping);
+    m_engine.stop(wait);
+}
+
+void ConversionRun::close()
+{
+    m_joinTimer.stop();
+    removePieces();
+    for (const int id : std::as_const(m_runTaskIds)) {
+        const TaskState state = m_states.value(id, TaskState::None);
+        if (state == TaskState::Converting || state == TaskState::Waiting)
+            setState(id, TaskState::Ready, {});
+    }
+    m_stopRequested = false;
+    if (m_phase != RunPhase::Idle)
+        setPhase(RunPhase::Finished);
+}
+
+void ConversionRun::release()
+{
+    m_released = true;
+    m_joinTimer.stop();
+    m_engine.OnProgress = nullptr;
+    m_engine.OnTerminate = nullptr;
+    m_engine.OnPreviewBitmap = nullptr;
+    m_phase = RunPhase::Idle;
+}
+
+void ConversionRun::removePieces()
+{
+    for (MergeGroupRun& group : m_groups) {
+        for (const QString& piece : std::as_const(group.pieces))
+            QFile::remove(piece); // a piece already gone is fine
+        group.pieces.clear();
+        group.pieceConverted.clear();
+    }
+}
+
+bool ConversionRun::memberStillConverting(size_t entryIndex) const
+{
+    const RunEntry& entry = m_entries[entryIndex];
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const RunEntry& other = m_entries[i];
+        if (i != entryIndex && other.mergeGroup == entry.mergeGroup && other.position >= 0 &&
+            !other.ended)
+            return true;
+    }
+    return false;
+}
+
+void ConversionRun::onEngineProgress(int taskIndex, int64_t positionUs, int64_t totalUs)
+{
+    if (!isLive() || taskIndex < 0 || size_t(taskIndex) >= m_entries.size())
+        return;
+    RunEntry& entry = m_entries[size_t(taskIndex)];
+    const bool first = !entry.clock.isValid();
+    if (first)
+        entry.clock.start();
+    if (!entry.ended) {
+        entry.position = std::max<int64_t>(0, positionUs);
+        entry.total = totalUs;
+    }
+    setState(entry.taskId, TaskState::Converting, {});
+    if (first)
+        emit taskStarted(taskIndex);
+    emit taskProgress(taskIndex, positionUs, totalUs);
+}
+
+void ConversionRun::onEngineTaskEnded(const media::TaskEndInfo& info)
+{
+    if (!isLive())
+        return;
+    if (info.TaskIndex < 0) {
+        // The stop that the user confirmed ends the run itself: no finish, no merge pass.
+        if (m_stopRequested)
+            return;
+        emit passEnded();
+        if (m_phase != RunPhase::Joining && !m_groups.empty())
+            m_joinTimer.start();
+        else
+            finish();
+        return;
+    }
+    if (size_t(info.TaskIndex) >= m_entries.size())
+        return;
+    const size_t index = size_t(info.TaskIndex);
+    RunEntry& entry = m_entries[index];
+    entry.ended = true;
+    entry.seconds = entry.clock.isValid() ? entry.clock.elapsed() / 1000.0 : 0;
+    entry.error = info.ErrorText;
+    entry.warning = info.WarningText;
+    const bool joining = m_joinPass;
+    if (info.Finished && !info.Exception) {
+        entry.converted = true;
+        if (entry.total > 0)
+            entry.position = entry.total;
+        if (entry.mergeGroup >= 0 && entry.piece >= 0 && !joining) {
+            MergeGroupRun& group = m_groups[size_t(entry.mergeGroup)];
+            if (size_t(entry.piece) < group.pieceConverted.size())
+                group.pieceConverted[size_t(entry.piece)] = true;
+        }
+        // A merged task waits for its joining pass, unless another of its pieces is still
+        // converting beside this one. A task that converted with a loss says so.
+        const TaskState state = entry.mergeGroup < 0 || joining ? TaskState::Done
+                                : memberStillConverting(index)  ? TaskState::Converting
+                                                                : TaskState::Waiting;
+        m_states[entry.taskId] = state;
+        emit taskStateChanged(entry.taskId, state, info.WarningText);
+    } else if (info.Exception) {
+        m_states[entry.taskId] = TaskState::Failed;
+        emit taskStateChanged(entry.taskId, TaskState::Failed, info.ErrorText);
+    }
+    emit taskEnded(info.TaskIndex, info);
+}
+
+void ConversionRun::onEnginePreview(int, const QImage& picture)
+{
+    if (isLive())
+        emit previewPicture(picture);
+}
+
+void ConversionRun::onJoinTimer()
+{
+    // The run was stopped or closed while the timer waited: its pieces are gone already.
+    if (!isLive() || m_stopRequested || m_groups.empty() || m_joinPass) {
+        m_joinTimer.stop();
+        return;
+    }
+    // The joining pass has a task per merge group, checked at once: a refusal fails the pass.
+    m_engine.setSetupOnWorkers(false);
+    std::vector<JoinTask> joins;
+    const JoinSetup setup =
+        setUpJoiningPass(m_engine, m_groups, joins, m_taskIds ? *m_taskIds : m_ownIds, m_context);
+    if (setup == JoinSetup::Busy)
+        return; // still converting: the next tick tries again
+    m_joinTimer.stop();
+    m_joinPass = true;
+    if (setup == JoinSetup::Failed) {
+        // Nothing of the pass is converted: the outputs it already made go, empty as they are.
+        for (int i = 0; i < m_engine.tasksCount(); ++i) {
+            const QString output = m_engine.outputOptions(i).FileName;
+            if (!output.isEmpty() && QFileInfo(output).size() == 0)
+                QFile::remove(output);
+        }
+        m_engine.clearTasks();
+        emit joinRefused();
+        finish();
+        return;
+    }
+    std::vector<RunEntry> entries;
+    for (const JoinTask& join : joins) {
+        const MergeGroupRun& group = m_groups[size_t(join.group)];
+        RunEntry entry;
+        entry.taskId = group.mergeTask.TaskID;
+        entry.name = entry.source = group.mergeTask.FileName;
+        entry.output = join.output;
+        entry.mergeGroup = join.group;
+        entries.push_back(entry);
+    }
+    m_entries = std::move(entries);
+    // The joining pass copies what the first pass made: no pictures to show.
+    m_engine.setPreviewBitmap(false);
+    setPhase(RunPhase::Joining);
+    start();
+}
+
+void ConversionRun::finish()
+{
+    m_joinTimer.stop();
+    int converted = 0;
+    int failed = 0;
+    for (const int id : std::as_const(m_runTaskIds)) {
+        const TaskState state = m_states.value(id, TaskState::None);
+        if (state == TaskState::Done)
+            ++converted;
+        else if (state == TaskState::Failed)
+            ++failed;
+    }
+    setPhase(RunPhase::Finished);
+    emit finished(converted, failed);
+}
+
+} // namespace quillon
