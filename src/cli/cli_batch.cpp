@@ -1,14 +1,14 @@
 #include "cli_batch.h"
 
-#include "cli/cli_source_reader.h"
 #include "conversion/merge_join.h"
-#include "conversion/progress_text.h"
+#include "core/clock_text.h"
 #include "core/settings.h"
 #include "profiles/profile_apply.h"
 #include "profiles/profile_menu_logic.h"
 #include "profiles/quality_overrides.h"
 #include "profiles/user_profiles.h"
 #include "tasks/probed_task.h"
+#include "tasks/source_reader.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,7 +18,6 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
-#include <cmath>
 
 namespace quillon::cli {
 
@@ -45,9 +44,7 @@ int ResolveProfile(const ProfileList& profiles, const QString& nameOrIndex)
 // "hh:mm:ss" of whole seconds, rounded; "--:--:--" when unknown.
 QString Clock(double seconds)
 {
-    return seconds < 0 || !std::isfinite(seconds)
-               ? QStringLiteral("--:--:--")
-               : clockText(static_cast<int64_t>(seconds + 0.5) * 1000000);
+    return clockTextOr(seconds * 1e6, u"--:--:--", ClockFraction::None, ClockRounding::Nearest);
 }
 
 // The option that names each quality field (in the order of QualityOverrides::Field).
