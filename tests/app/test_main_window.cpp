@@ -394,9 +394,9 @@ private slots:
 
     void closingBeforeAnyRunLeavesTheEngineAlone()
     {
-        QCOMPARE(window()->conversion()->run()->phase(), RunPhase::Idle);
+        QCOMPARE(window()->conversion()->run()->phase(), quillon::RunPhase::Idle);
         window()->prepareClose();
-        QCOMPARE(window()->conversion()->run()->phase(), RunPhase::Idle);
+        QCOMPARE(window()->conversion()->run()->phase(), quillon::RunPhase::Idle);
         QVERIFY(window()->media().probe); // the probe is only freed after a run
     }
 };

@@ -372,7 +372,7 @@ private slots:
         Observe(nullptr, [&](const media::TaskEndInfo& info) {
             if (info.Finished && states.last() != State(id))
                 states << State(id);
-            if (info.TaskIndex < 0 && !Joining())
+            if (info.TaskIndex < 0 && conversion()->run()->phase() == RunPhase::Converting)
                 m_module.engine->busyAnswers = 2; // the joining pass must wait for the engine
         });
         RunToFinish();
