@@ -90,6 +90,9 @@ ConversionController::ConversionController(quillon::media::MediaSet& media,
     });
     m_progressTimer.setSingleShot(true);
     connect(&m_progressTimer, &QTimer::timeout, this, &ConversionController::showProgress);
+    m_listTimer.setSingleShot(true);
+    m_listTimer.setInterval(kProgressIntervalMs);
+    connect(&m_listTimer, &QTimer::timeout, this, &ConversionController::showListChanges);
 
     m_trayPauseAction = new QAction(ProgressDialog::pauseText(), this);
     m_trayPauseAction->setObjectName(QStringLiteral("trayPauseAction"));
@@ -107,7 +110,11 @@ ConversionController::ConversionController(quillon::media::MediaSet& media,
         connect(run, &quillon::ConversionRun::taskStateChanged, this,
                 &ConversionController::onTaskStateChanged);
         connect(run, &quillon::ConversionRun::taskStarted, this, [this](int entryIndex) {
-            m_pendingEntry = entryIndex; // a task that begins is shown at once
+            // One task at a time, a task that begins is shown at once; several at once, starts
+            // are as frequent as reports and wait for their turn like them.
+            if (m_run->simultaneous() > 1)
+                return onTaskProgress(entryIndex, 0, 0);
+            m_pendingEntry = entryIndex;
             showProgress();
         });
         connect(run, &quillon::ConversionRun::taskProgress, this,
@@ -310,6 +317,7 @@ void ConversionController::closeRunDialog()
     m_pendingEntry = -1;
     if (m_run)
         m_run->close();
+    showListChanges();
     m_shell.setShellEnabled(true);
     if (ProgressDialog* form = m_progress) {
         form->setPreviewCheckEnabled(true);
@@ -400,7 +408,22 @@ void ConversionController::onTaskStateChanged(int taskId, TaskState state, const
     // back to Ready or starts converting keeps what it had.
     if (state == TaskState::Done || state == TaskState::Waiting || state == TaskState::Failed)
         record->StatusNote = note;
-    m_tasks.recordChanged(node);
+    // The list shows the changes at most ten times a second: a run of many short files changes
+    // states faster than anyone reads them, and each repaint takes a core from the encoders.
+    if (!m_changedTasks.contains(taskId))
+        m_changedTasks << taskId;
+    if (!m_listTimer.isActive())
+        m_listTimer.start();
+}
+
+void ConversionController::showListChanges()
+{
+    m_listTimer.stop();
+    if (m_changedTasks.isEmpty())
+        return;
+    for (const int id : std::as_const(m_changedTasks))
+        m_tasks.recordChanged(m_tasks.findTaskNodeByID(id));
+    m_changedTasks.clear();
     emit listRefreshNeeded();
 }
 
@@ -559,6 +582,7 @@ void ConversionController::onPassEnded()
 
 void ConversionController::onRunFinished(int converted, int failed)
 {
+    showListChanges();
     emit trayProgressChanged(10, quillon::processedText(100));
     emit listRefreshNeeded();
     emit queueFinished(converted, failed);

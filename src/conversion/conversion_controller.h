@@ -109,6 +109,8 @@ private:
     // Run events.
     void onPhaseChanged(quillon::RunPhase phase);
     void onTaskStateChanged(int taskId, quillon::TaskState state, const QString& note);
+    // Tells the list which tasks changed since it was last told (see m_listTimer).
+    void showListChanges();
     void onTaskProgress(int entryIndex, qint64 positionUs, qint64 totalUs);
     void onTaskEnded(int entryIndex, const quillon::media::TaskEndInfo& info);
     void onPassEnded();
@@ -142,6 +144,9 @@ private:
     int m_pendingEntry = -1;
     QElapsedTimer m_lastShown;
     QTimer m_progressTimer;
+    // Tasks whose state changed and that the list has not shown yet; m_listTimer shows them.
+    QList<int> m_changedTasks;
+    QTimer m_listTimer;
     // Tasks a worker refused while setting them up ("name: reason"), told in one message when
     // the pass ends rather than one message each.
     QStringList m_runRefusals;
