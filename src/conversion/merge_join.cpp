@@ -29,9 +29,7 @@ TaskRecord makeJoinTask(const TaskRecord& mergeTask, int taskId)
     join.State = TaskState::Ready;
     join.AspectRatio = QStringLiteral("1");
     join.IsMerge = false;
-    join.EffectOn = false;
     join.ClipOn = false;
-    join.CropOn = false;
     join.AudioEncoder = QStringLiteral("copy");
     join.VideoEncoder = QStringLiteral("copy");
     return join;

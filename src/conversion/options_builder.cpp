@@ -340,25 +340,12 @@ std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
     ApplyContainerRules(task, ext, o, extra);
     ApplyEncoderSettings(task, o, extra);
 
-    int sourceWidth = task.SourceWidth;
-    int sourceHeight = task.SourceHeight;
-    if (task.CropOn) {
-        o.ExtraOptions = QStringLiteral("croptop=") + QString::number(task.CropTop) + kCrLf +
-                         QStringLiteral("cropbottom=") +
-                         QString::number(task.SourceHeight - task.CropBottom) + kCrLf +
-                         QStringLiteral("cropleft=") + QString::number(task.CropLeft) + kCrLf +
-                         QStringLiteral("cropright=") +
-                         QString::number(task.SourceWidth - task.CropRight) + kCrLf;
-        sourceWidth = task.CropRight - task.CropLeft;
-        sourceHeight = task.CropBottom - task.CropTop;
-    }
-
     if (task.Width + task.Height == 0)
         o.DisableVideo = true;
     else if (keepsSourceSize(task.Width, task.Height))
         ; // "Original": the source's size and shape, nothing scaled or padded
     else if (task.AspectRatio.isEmpty() || task.AspectRatio == QLatin1String("Auto"))
-        ApplyLetterbox(task.Width, task.Height, sourceWidth, sourceHeight, o);
+        ApplyLetterbox(task.Width, task.Height, task.SourceWidth, task.SourceHeight, o);
     for (const QString& line : extra)
         o.ExtraOptions += line + kCrLf;
 
@@ -373,12 +360,8 @@ std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
     // Subtitles go with the picture: a video output keeps them where its container can.
     o.DisableSubtitle = o.DisableVideo;
 
-    if (context.finalPhase) {
-        if (task.Width > 0 && task.Height > 0)
-            o.Aspect = shortestDecimalText(static_cast<double>(task.Width) / task.Height);
-    } else {
-        o.FrameHook = task.EffectOn;
-    }
+    if (context.finalPhase && task.Width > 0 && task.Height > 0)
+        o.Aspect = shortestDecimalText(static_cast<double>(task.Width) / task.Height);
     return o;
 }
 

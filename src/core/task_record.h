@@ -2,7 +2,6 @@
 #include "core/output_params.h"
 
 #include <QString>
-#include <array>
 #include <cstdint>
 
 namespace quillon {
@@ -54,18 +53,10 @@ struct TaskRecord : OutputParams {
     int Volume = 0;      // 0..255, -1 = unchanged
 
     // Tools
-    bool EffectOn = false;
-    std::array<int, 16> EffectSettings{};
     bool IsMerge = false;
     bool ClipOn = false;
     int64_t ClipStart = 0;
     int64_t ClipEnd = 0;
-    bool CropOn = false;
-    std::array<int, 8> CropSettings{};
-    int CropLeft = 0;
-    int CropRight = 0;
-    int CropTop = 0;
-    int CropBottom = 0;
 };
 
 // A task as it is when a file has just been added: no profile yet ("---", index -1), volume

@@ -1,7 +1,7 @@
 #pragma once
+#include "core/task_record.h"
 #include "profile.h"
 #include "tasks/task_model.h"
-#include "core/task_record.h"
 
 #include <QModelIndexList>
 #include <vector>

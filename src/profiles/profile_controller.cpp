@@ -1,30 +1,26 @@
 #include "profile_controller.h"
 
-#include "widgets/hover_image.h"
 #include "comma_list.h"
 #include "conversion/options_builder.h"
+#include "profile_apply.h"
 #include "profile_menu.h"
 #include "profile_menu_logic.h"
+#include "profile_panel.h"
 #include "profile_pictures.h"
 #include "profile_settings_dialog.h"
 #include "profile_text.h"
+#include "save_profile_dialog.h"
+#include "tasks/task_list_panel.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QEvent>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QStyle>
 #include <QTimer>
-#include <QTreeView>
 
 namespace quillon {
 
 namespace {
+
+using F = QualityValues;
 
 // The note on an audio-only task that a video profile was not applied to (also how the note is
 // recognised again).
@@ -43,118 +39,58 @@ QString VideoProblem(const TaskRecord& task)
                                 task.Frame_Rate);
 }
 
+// The boxes that the panel and the settings dialog both have; an edit of one shows in the other.
+bool IsShared(F::Field field)
+{
+    return field == F::FrameSize || field == F::VideoBitRate || field == F::AudioBitRate;
+}
+
+QualityChoice Choice(const QString& list, const QString& text)
+{
+    return {splitCommaList(list), text};
+}
+
 const QColor kMenuBack(248, 248, 248);
 const QColor kMenuHighlight(199, 211, 216);
 const QColor kMenuText(40, 61, 81);
 const QColor kMenuMarked(40, 118, 212);
-const QColor kBarText(248, 248, 248);
-
-// Refills a box without its change signal, then selects the item equal to `select` (none when no
-// item is equal). The selection itself signals like a user's choice would.
-void Fill(QComboBox* box, const QStringList& items, const QString& select)
-{
-    if (!box)
-        return;
-    {
-        const QSignalBlocker blocker(box);
-        box->clear();
-        box->addItems(items);
-        box->setCurrentIndex(-1);
-    }
-    box->setCurrentIndex(box->findText(select, Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
-
-void Empty(QComboBox* box)
-{
-    if (!box)
-        return;
-    const QSignalBlocker blocker(box);
-    box->clear();
-    box->setCurrentIndex(-1);
-    if (box->isEditable())
-        box->setEditText(QString());
-}
-
-// Copies the items and the selected position of one box into another.
-void Mirror(QComboBox* from, QComboBox* to)
-{
-    if (!from || !to)
-        return;
-    QStringList items;
-    for (int i = 0; i < from->count(); ++i)
-        items << from->itemText(i);
-    {
-        const QSignalBlocker blocker(to);
-        to->clear();
-        to->addItems(items);
-        to->setCurrentIndex(-1);
-    }
-    to->setCurrentIndex(from->currentIndex());
-}
-
-QFont MenuFont(int pixelSize, bool bold = false, bool underline = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setUnderline(underline);
-    return font;
-}
 
 } // namespace
 
-ProfileController::ProfileController(const ProfileHost& host, QObject* parent)
-    : QObject(parent), m_host(host)
+ProfileController::ProfileController(ProfileLibrary& library, Settings& settings,
+                                     ProfilePanel& panel, TaskListPanel& tasks, QObject* parent)
+    : QObject(parent), m_library(library), m_settings(settings), m_panel(panel), m_tasks(tasks)
 {
-    m_menu = new ProfileMenu(this, host.window);
+    m_menu = new ProfileMenu(this, &panel);
     m_menu->setObjectName(QStringLiteral("profileMenu"));
-    if (m_host.profileBar) {
-        m_host.profileBar->installEventFilter(this);
-    }
-    for (QComboBox* box : {m_host.frameSizeBox, m_host.videoBitRateBox, m_host.audioBitRateBox}) {
-        if (!box)
-            continue;
-        // The user may type a value that is not among the choices ("160 kbps").
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        connect(box, &QComboBox::currentTextChanged, this,
-                [this, box] { onQualityBoxChanged(box); });
-    }
+    connect(&panel, &ProfilePanel::qualityEdited, this,
+            [this](QualityValues::Field field) { onQualityEdited(field, false); });
+    connect(&panel, &ProfilePanel::profileBarActivated, this, [this] { openMenu(true); });
 }
 
 ProfileController::~ProfileController() = default;
 
-ProfileSettingsDialog* ProfileController::dialog()
+void ProfileController::setDialogs(ProfileSettingsDialog* settingsDialog,
+                                   SaveProfileDialog* saveDialog)
 {
-    ProfileSettingsDialog* dialog = m_host.settingsDialog ? m_host.settingsDialog() : nullptr;
-    if (dialog && dialog != m_boundDialog) {
-        m_boundDialog = dialog;
-        dialog->setController(this);
-        connect(dialog, &ProfileSettingsDialog::valueChanged, this,
-                [this](QComboBox* box) { onQualityBoxChanged(box); });
-    }
-    return dialog;
+    if (m_dialog)
+        disconnect(m_dialog, nullptr, this, nullptr);
+    m_dialog = settingsDialog;
+    m_saveDialog = saveDialog;
+    if (!settingsDialog)
+        return;
+    connect(settingsDialog, &ProfileSettingsDialog::valuesEdited, this,
+            [this](QualityValues::Field field) { onQualityEdited(field, true); });
+    connect(settingsDialog, &ProfileSettingsDialog::shown, this, &ProfileController::onDialogShown);
+    connect(settingsDialog, &ProfileSettingsDialog::defaultRequested, this,
+            &ProfileController::settingsDefault);
+    connect(settingsDialog, &ProfileSettingsDialog::cancelled, this,
+            &ProfileController::settingsCancel);
+    connect(settingsDialog, &ProfileSettingsDialog::saveAsRequested, this,
+            &ProfileController::onSaveAsRequested);
 }
 
 // ---------------------------------------------------------------- start-up
-
-CatalogueResult::Status ProfileController::loadCatalogue(const QString& path, QString* error)
-{
-    CatalogueResult result = quillon::loadCatalogue(path);
-    if (error)
-        *error = result.error;
-    if (result.ok()) {
-        *m_host.profiles = std::move(result.profiles);
-        *m_host.catalogueLast = result.catalogueLast;
-    }
-    return result.status;
-}
-
-void ProfileController::loadUserProfiles(const QString& userIniPath)
-{
-    m_userStore = std::make_unique<UserProfileStore>(userIniPath);
-    m_userStore->load(*m_host.profiles, *m_host.catalogueLast);
-}
 
 QMenu* ProfileController::groupMenu(int position) const
 {
@@ -178,107 +114,36 @@ void ProfileController::buildProfileMenu()
     m_menu->removeItems();
     for (int position = 0; position < 3; ++position)
         m_menu->addGroup(categoryCaption(position), categoryItemName(position));
-    const ProfileList& list = *m_host.profiles;
-    for (int index : recentProfiles(*m_host.settings, list))
-        addProfileItem(groupMenu(0), QLatin1Char('H'), index, list[index].Name);
+    for (int index : m_library.recentProfiles())
+        addProfileItem(groupMenu(0), QLatin1Char('H'), index, m_library.profile(index).Name);
     for (int position = 1; position <= 2; ++position) {
-        for (int i : pickerOrder(list, position))
-            addProfileItem(groupMenu(position), QLatin1Char('C'), i, list[i].Name);
+        for (int i : m_library.groupProfiles(position))
+            addProfileItem(groupMenu(position), QLatin1Char('C'), i, m_library.profile(i).Name);
     }
 }
 
 void ProfileController::initCurrentProfile()
 {
-    const ProfileList& list = *m_host.profiles;
-    int current = m_host.settings->defaultProfile();
-    // A stored index that names no profile (a file edited by hand, a user profile that fell out
-    // of "User.ini") falls back to the first profile.
-    if (!isProfileIndex(list, current))
-        current = 0;
-    *m_host.currentProfile = current;
-    if (isProfileIndex(list, current)) {
-        *m_host.currentProfileName = list[current].Name;
-        *m_host.currentProfileCategory = list[current].Category;
-    } else {
-        m_host.currentProfileName->clear();
-        *m_host.currentProfileCategory = 0;
-    }
-    paintProfileBar(BarLook::Normal);
+    m_library.loadCurrentProfile();
+    const int current = m_library.currentProfile();
+    if (m_library.contains(current))
+        showCurrentProfileName(m_library.profile(current).Name,
+                               m_library.profile(current).Category);
+    else
+        showCurrentProfileName(QString(), 0);
+}
+
+void ProfileController::showCurrentProfileName(const QString& name, int category)
+{
+    m_panel.showProfileName(name, category);
 }
 
 // ---------------------------------------------------------------- bar and menu
 
-void ProfileController::paintProfileBar(BarLook look)
-{
-    HoverImage* bar = m_host.profileBar;
-    if (!bar)
-        return;
-    const QSize size = bar->size();
-    QPixmap picture(size);
-    picture.fill(QColor(45, 62, 81));
-    QPainter painter(&picture);
-    const QPixmap band = profileBarBand(static_cast<int>(look), size);
-    if (!band.isNull())
-        painter.drawPixmap(0, 0, band);
-    const int top = qMax(0, (size.height() - 21) / 2); // the band's layout is 21 high
-    painter.setFont(MenuFont(12));
-    painter.setPen(kBarText);
-    painter.drawText(QRect(25, top + 3, size.width() - 45, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                     withoutAmpersands(*m_host.currentProfileName));
-    const QPixmap icon = categoryIcon(*m_host.currentProfileCategory);
-    if (!icon.isNull())
-        painter.drawPixmap(5, top + 2, icon);
-    painter.end();
-    bar->setPixmap(picture);
-}
-
-bool ProfileController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_host.profileBar) {
-        switch (event->type()) {
-        case QEvent::Enter:
-            paintProfileBar(BarLook::Hover);
-            break;
-        case QEvent::Leave:
-            paintProfileBar(BarLook::Normal);
-            break;
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
-                paintProfileBar(BarLook::Pressed);
-                openMenu(true);
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
-                paintProfileBar(BarLook::Normal);
-            break;
-        case QEvent::KeyPress: {
-            // Space or Enter on the focused bar opens the menu as a click does.
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->modifiers() & ~Qt::KeypadModifier)
-                break;
-            if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
-                key->key() == Qt::Key_Enter) {
-                if (!key->isAutoRepeat())
-                    openMenu(true);
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void ProfileController::openMenu(bool fromBar)
 {
-    *m_host.autoOpenLastCategory = fromBar;
-    QPoint at(200, fromBar ? -55 : -330);
-    if (m_host.profileBar)
-        at = m_host.profileBar->mapToGlobal(at);
-    m_menu->popup(at);
+    m_autoOpenLastGroup = fromBar;
+    m_menu->popup(m_panel.menuPosition(fromBar));
 }
 
 void ProfileController::rebuildRecentMenu()
@@ -287,18 +152,17 @@ void ProfileController::rebuildRecentMenu()
     if (!group)
         return;
     group->removeItems();
-    const ProfileList& list = *m_host.profiles;
-    for (int index : recentProfiles(*m_host.settings, list))
-        addProfileItem(group, QLatin1Char('H'), index, list[index].Name);
+    for (int index : m_library.recentProfiles())
+        addProfileItem(group, QLatin1Char('H'), index, m_library.profile(index).Name);
 }
 
 void ProfileController::rebuildUserMenu()
 {
     auto* group = static_cast<ProfileMenu*>(groupMenu(2));
-    if (!group || !m_userStore)
+    if (!group)
         return;
     group->removeItems();
-    for (const auto& entry : m_userStore->menuEntries())
+    for (const auto& entry : m_library.userProfiles())
         addProfileItem(group, QLatin1Char('U'), entry.profileIndex, entry.name);
 }
 
@@ -307,8 +171,8 @@ QSize ProfileController::measureMenuItem(const QMenu* menu, const QAction* item)
     if (menu == m_menu)
         return menuItemSize(true, QString());
     const int index = profileIndexOfItem(item->objectName());
-    const ProfileList& list = *m_host.profiles;
-    return menuItemSize(false, isProfileIndex(list, index) ? list[index].Description : QString());
+    return menuItemSize(false, m_library.contains(index) ? m_library.profile(index).Description
+                                                         : QString());
 }
 
 void ProfileController::drawMenuItem(QPainter& painter, QMenu* menu, QAction* item,
@@ -317,7 +181,7 @@ void ProfileController::drawMenuItem(QPainter& painter, QMenu* menu, QAction* it
     QColor back = highlighted ? kMenuHighlight : kMenuBack;
     QColor text = kMenuText;
     const QString caption = withoutAmpersands(item->text());
-    const QString lastRoot = m_host.settings->lastClickRoot();
+    const QString lastRoot = m_settings.lastClickRoot();
 
     if (menu == m_menu) {
         const int position = static_cast<int>(m_menu->actions().indexOf(item));
@@ -326,7 +190,7 @@ void ProfileController::drawMenuItem(QPainter& painter, QMenu* menu, QAction* it
             text = Qt::white;
         }
         painter.fillRect(rect, back);
-        painter.setFont(MenuFont(12));
+        painter.setFont(pickerFont(12));
         painter.setPen(text);
         painter.drawText(rect.adjusted(25, 6, 0, 0), Qt::AlignLeft | Qt::AlignTop, caption);
         painter.fillRect(QRect(rect.left(), rect.top(), 22, rect.height()), kMenuBack);
@@ -334,8 +198,8 @@ void ProfileController::drawMenuItem(QPainter& painter, QMenu* menu, QAction* it
         if (!icon.isNull())
             painter.drawPixmap(rect.left() + 4, rect.top() + 4, icon);
         // Opened from the bar: show the group of the last choice open, once.
-        if (*m_host.autoOpenLastCategory && item->objectName() == lastRoot) {
-            *m_host.autoOpenLastCategory = false;
+        if (m_autoOpenLastGroup && item->objectName() == lastRoot) {
+            m_autoOpenLastGroup = false;
             QPointer<QMenu> guard(menu);
             QPointer<QAction> action(item);
             QTimer::singleShot(0, menu, [guard, action] {
@@ -348,25 +212,25 @@ void ProfileController::drawMenuItem(QPainter& painter, QMenu* menu, QAction* it
 
     const int position = static_cast<int>(menu->actions().indexOf(item));
     if (!highlighted &&
-        isLastChosen(menu->objectName(), position, lastRoot, m_host.settings->lastClickSubitem())) {
+        isLastChosen(menu->objectName(), position, lastRoot, m_settings.lastClickSubitem())) {
         back = kMenuMarked;
         text = Qt::white;
     }
     painter.fillRect(rect, back);
     painter.setPen(text);
-    painter.setFont(MenuFont(12, true, true));
+    painter.setFont(pickerFont(12, true, true));
     painter.drawText(rect.adjusted(43, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, caption);
     painter.fillRect(QRect(rect.left(), rect.top(), 40, rect.height()), kMenuBack);
     const int index = profileIndexOfItem(item->objectName());
-    const ProfileList& list = *m_host.profiles;
-    if (isProfileIndex(list, index)) {
-        const QPixmap icon = profileIcon(list[index].IconName);
+    if (m_library.contains(index)) {
+        const Profile& profile = m_library.profile(index);
+        const QPixmap icon = profileIcon(profile.IconName);
         if (!icon.isNull())
             painter.drawPixmap(rect.left() + 4, rect.top(), icon);
-        painter.setFont(MenuFont(11));
+        painter.setFont(pickerFont(11));
         painter.drawText(rect.adjusted(43, 15, -5, -15),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
-                         withoutAmpersands(list[index].Description));
+                         withoutAmpersands(profile.Description));
     }
 }
 
@@ -377,34 +241,28 @@ void ProfileController::onProfileMenuItem(QAction* item)
     const int index = profileIndexOfItem(item->objectName());
     const int taken = applyProfile(index);
     if (taken > 0) {
-        const ProfileList& list = *m_host.profiles;
-        *m_host.currentProfileName = withoutAmpersands(item->text());
-        *m_host.currentProfileCategory = list[index].Category;
-        paintProfileBar(BarLook::Normal);
+        showCurrentProfileName(withoutAmpersands(item->text()), m_library.profile(index).Category);
         if (const QMenu* group = qobject_cast<QMenu*>(item->parent())) {
-            m_host.settings->setLastClickRoot(group->objectName());
-            m_host.settings->setLastClickSubitem(static_cast<int>(group->actions().indexOf(item)));
+            m_settings.setLastClickRoot(group->objectName());
+            m_settings.setLastClickSubitem(static_cast<int>(group->actions().indexOf(item)));
         }
-        if (index != *m_host.currentProfile)
+        if (index != m_library.currentProfile())
             pushRecentProfile(index);
     }
-    repaintList();
-    enableSettings(true);
-    *m_host.programUpdating = false;
+    m_tasks.refresh();
+    m_panel.setSettingsEnabled(true);
 }
 
 void ProfileController::pushRecentProfile(int profileIndex)
 {
-    *m_host.currentProfile = profileIndex;
-    quillon::pushRecentProfile(*m_host.settings, profileIndex);
+    m_library.pushRecentProfile(profileIndex);
     rebuildRecentMenu();
 }
 
 void ProfileController::saveUserProfile(const TaskRecord& task, const QString& name)
 {
-    if (!m_userStore)
+    if (m_library.saveUserProfile(task, name) < 0)
         return;
-    m_userStore->save(*m_host.profiles, task, name);
     rebuildUserMenu();
 }
 
@@ -412,9 +270,7 @@ void ProfileController::saveUserProfile(const TaskRecord& task, const QString& n
 
 QModelIndexList ProfileController::selectedRows() const
 {
-    if (!m_host.taskView || !m_host.taskView->selectionModel() || !m_host.taskModel)
-        return {};
-    return sortedInListOrder(*m_host.taskModel, m_host.taskView->selectionModel()->selectedRows(0));
+    return sortedInListOrder(m_tasks.model(), m_tasks.selectedNodes());
 }
 
 QModelIndex ProfileController::firstSelectedTop() const
@@ -422,50 +278,35 @@ QModelIndex ProfileController::firstSelectedTop() const
     const QModelIndexList rows = selectedRows();
     if (rows.isEmpty())
         return {};
-    return m_host.taskModel->topLevel(rows.first()).siblingAtColumn(0);
+    return m_tasks.model().topLevel(rows.first()).siblingAtColumn(0);
 }
 
 TaskRecord* ProfileController::firstSelectedTask() const
 {
     const QModelIndex top = firstSelectedTop();
-    return top.isValid() ? m_host.taskModel->record(top) : nullptr;
-}
-
-void ProfileController::repaintList()
-{
-    if (m_host.taskView)
-        m_host.taskView->viewport()->update();
-}
-
-void ProfileController::enableSettings(bool on)
-{
-    if (m_host.advancedButton)
-        m_host.advancedButton->setEnabled(on);
-    if (m_host.profileSettingsAction)
-        m_host.profileSettingsAction->setEnabled(on);
+    return top.isValid() ? m_tasks.model().record(top) : nullptr;
 }
 
 int ProfileController::applyProfile(int profileIndex)
 {
-    *m_host.programUpdating = true;
     const QModelIndexList selected = selectedRows();
     if (selected.isEmpty())
         return 0;
+    TaskModel& model = m_tasks.model();
     int taken = 0;
-    ProfileList& list = *m_host.profiles;
-    if (isProfileIndex(list, profileIndex)) {
-        const Profile& profile = list[profileIndex];
-        for (const QModelIndex& row : applyVisitOrder(*m_host.taskModel, selected)) {
-            if (m_host.taskModel->level(row) != 0)
+    if (m_library.contains(profileIndex)) {
+        const Profile& profile = m_library.profile(profileIndex);
+        for (const QModelIndex& row : applyVisitOrder(model, selected)) {
+            if (model.level(row) != 0)
                 continue;
-            TaskRecord* task = m_host.taskModel->record(row);
+            TaskRecord* task = model.record(row);
             if (!task)
                 continue;
             if (!profileFitsTask(profile, *task)) {
                 // The rule stands, but the list says why the task keeps no profile.
                 if (task->StatusNote.isEmpty()) {
                     task->StatusNote = AudioOnlyNote();
-                    m_host.taskModel->recordChanged(row);
+                    model.recordChanged(row);
                 }
                 continue;
             }
@@ -473,134 +314,121 @@ int ProfileController::applyProfile(int profileIndex)
                 task->StatusNote.clear();
             copyProfileIntoTask(profile, profileIndex, *task);
             showTaskSettings(*task);
-            m_host.taskModel->recordChanged(row);
+            model.recordChanged(row);
             ++taken;
         }
     }
-    repaintList();
-    enableSettings(true);
+    m_tasks.refresh();
+    m_panel.setSettingsEnabled(true);
     return taken;
 }
 
 void ProfileController::showTaskSettings(TaskRecord& task)
 {
-    ProfileList& list = *m_host.profiles;
-    if (!isProfileIndex(list, task.ProfileIndex)) {
+    if (!m_library.contains(task.ProfileIndex)) {
         clearTaskSettings();
         return;
     }
-    showValues(list[task.ProfileIndex], task, false);
+    showValues(m_library.profile(task.ProfileIndex), task, false);
 }
 
 void ProfileController::showValues(Profile& p, TaskRecord& task, bool allVideo)
 {
-    ProfileSettingsDialog* d = dialog();
+    // The dialog's aspect ratio and volume stay as they are.
+    QualityValues v = m_dialog ? m_dialog->values() : QualityValues{};
     if (p.Width != 0 || allVideo) {
-        Fill(m_host.frameSizeBox, splitCommaList(p.SizeList), sizeText(task.Width, task.Height));
-        Fill(m_host.videoBitRateBox, splitCommaList(p.VideoBitrateList),
-             videoBitrateText(task.Video_Bitrate));
         if (p.VideoEnclist.isEmpty())
             p.VideoEnclist = QStringLiteral("Default");
         if (task.VideoEncoder.isEmpty())
             task.VideoEncoder = QStringLiteral("Default");
-        if (d) {
-            Mirror(m_host.frameSizeBox, d->frameSizeBox);
-            Mirror(m_host.videoBitRateBox, d->videoBitRateBox);
-            Fill(d->frameRateBox, splitCommaList(p.FrameRateList), frameRateText(task.Frame_Rate));
-            Fill(d->videoEncoderBox, splitCommaList(p.VideoEnclist), task.VideoEncoder);
-        }
+        v[F::FrameSize] = Choice(p.SizeList, sizeText(task.Width, task.Height));
+        v[F::VideoBitRate] = Choice(p.VideoBitrateList, videoBitrateText(task.Video_Bitrate));
+        v[F::FrameRate] = Choice(p.FrameRateList, frameRateText(task.Frame_Rate));
+        v[F::VideoEncoder] = Choice(p.VideoEnclist, task.VideoEncoder);
     } else {
-        Empty(m_host.frameSizeBox);
-        Empty(m_host.videoBitRateBox);
-        if (d) {
-            Empty(d->frameSizeBox);
-            Empty(d->videoBitRateBox);
-            Empty(d->frameRateBox);
-            Empty(d->videoEncoderBox);
-        }
+        for (F::Field field : {F::FrameSize, F::VideoBitRate, F::FrameRate, F::VideoEncoder})
+            v[field] = {};
     }
-    Fill(m_host.audioBitRateBox, splitCommaList(p.AudioBitrateList),
-         audioBitrateText(task.Audio_Bitrate));
     if (p.AudioEnclist.isEmpty())
         p.AudioEnclist = QStringLiteral("Default");
     if (task.AudioEncoder.isEmpty())
         task.AudioEncoder = QStringLiteral("Default");
-    if (d) {
-        Mirror(m_host.audioBitRateBox, d->audioBitRateBox);
-        Fill(d->sampleRateBox, splitCommaList(p.SampleRateList), sampleRateText(task.Sample_Rate));
-        Fill(d->channelsBox, splitCommaList(p.ChannelsList), channelsText(task.Channels));
-        Fill(d->audioEncoderBox, splitCommaList(p.AudioEnclist), task.AudioEncoder);
-    }
+    v[F::AudioBitRate] = Choice(p.AudioBitrateList, audioBitrateText(task.Audio_Bitrate));
+    v[F::SampleRate] = Choice(p.SampleRateList, sampleRateText(task.Sample_Rate));
+    v[F::Channels] = Choice(p.ChannelsList, channelsText(task.Channels));
+    v[F::AudioEncoder] = Choice(p.AudioEnclist, task.AudioEncoder);
+    m_panel.setQualityValues(v);
+    if (m_dialog)
+        m_dialog->setValues(v);
 }
 
 void ProfileController::clearTaskSettings()
 {
-    for (QComboBox* box : {m_host.frameSizeBox, m_host.videoBitRateBox, m_host.audioBitRateBox})
-        Empty(box);
-    if (ProfileSettingsDialog* d = dialog()) {
-        for (QComboBox* box :
-             {d->frameSizeBox, d->videoBitRateBox, d->audioBitRateBox, d->frameRateBox,
-              d->videoEncoderBox, d->sampleRateBox, d->channelsBox, d->audioEncoderBox})
-            Empty(box);
+    QualityValues empty;
+    m_panel.setQualityValues(empty);
+    if (m_dialog) {
+        // Every box the task fills empties; aspect ratio and volume keep their choice.
+        const QualityValues shown = m_dialog->values();
+        empty[F::AspectRatio] = shown[F::AspectRatio];
+        empty[F::Volume] = shown[F::Volume];
+        m_dialog->setValues(empty);
     }
-    enableSettings(false);
+    m_panel.setSettingsEnabled(false);
 }
 
-void ProfileController::onQualityBoxChanged(QComboBox* changed)
+void ProfileController::onQualityEdited(QualityValues::Field field, bool fromDialog)
 {
-    if (!changed || *m_host.programUpdating)
-        return;
     const QModelIndex top = firstSelectedTop();
-    TaskRecord* task = top.isValid() ? m_host.taskModel->record(top) : nullptr;
+    TaskRecord* task = top.isValid() ? m_tasks.model().record(top) : nullptr;
     if (!task)
         return;
-    const QString problemBefore = VideoProblem(*task);
-    ProfileSettingsDialog* d = dialog();
-    auto follow = [](QComboBox* from, QComboBox* to) {
-        if (from && to)
-            to->setCurrentIndex(from->currentIndex());
-    };
+    writeBoxesIntoTask(top, *task, IsShared(field) ? int(field) : -1, fromDialog);
+}
 
-    if (d && changed == d->frameSizeBox) {
-        follow(changed, m_host.frameSizeBox);
-    } else if (changed == m_host.frameSizeBox) {
-        readSizeText(changed->currentText(), &task->Width, &task->Height);
-        if (d)
-            follow(changed, d->frameSizeBox);
-    } else if (d && changed == d->videoBitRateBox) {
-        follow(changed, m_host.videoBitRateBox);
-    } else if (changed == m_host.videoBitRateBox) {
-        if (!changed->currentText().isEmpty()) {
-            task->Video_Bitrate = readVideoBitrate(changed->currentText(), task->Video_Bitrate);
-            if (d)
-                follow(changed, d->videoBitRateBox);
+void ProfileController::writeBoxesIntoTask(const QModelIndex& top, TaskRecord& task,
+                                           int sharedField, bool fromDialog)
+{
+    const QString problemBefore = VideoProblem(task);
+    if (sharedField >= 0) {
+        const auto field = static_cast<F::Field>(sharedField);
+        // The other side shows the same choice; the task takes what the panel's box shows.
+        QualityValues panel = m_panel.qualityValues();
+        if (fromDialog) {
+            panel[field].text = m_dialog->values()[field].text;
+            m_panel.setQualityValues(panel);
         }
-    } else if (d && changed == d->audioBitRateBox) {
-        follow(changed, m_host.audioBitRateBox);
-    } else if (changed == m_host.audioBitRateBox) {
-        if (!changed->currentText().isEmpty()) {
-            task->Audio_Bitrate = readAudioBitrate(changed->currentText(), task->Audio_Bitrate);
-            if (d)
-                follow(changed, d->audioBitRateBox);
+        const QString text = panel[field].text;
+        const bool empty = text.isEmpty();
+        if (field == F::FrameSize)
+            readSizeText(text, &task.Width, &task.Height);
+        else if (field == F::VideoBitRate && !empty)
+            task.Video_Bitrate = readVideoBitrate(text, task.Video_Bitrate);
+        else if (field == F::AudioBitRate && !empty)
+            task.Audio_Bitrate = readAudioBitrate(text, task.Audio_Bitrate);
+        if (!fromDialog && m_dialog && (field == F::FrameSize || !empty)) {
+            QualityValues dialog = m_dialog->values();
+            dialog[field].text = text;
+            m_dialog->setValues(dialog);
         }
     }
 
-    if (d) {
+    if (m_dialog) {
+        const QualityValues v = m_dialog->values();
         DialogTexts texts;
-        texts.VideoEncoder = d->videoEncoderBox->currentText();
-        texts.FrameRate = d->frameRateBox->currentText();
-        texts.AspectRatio = d->aspectRatioBox->currentText();
-        texts.Norm = d->normBox->currentText();
-        texts.AudioEncoder = d->audioEncoderBox->currentText();
-        texts.SampleRate = d->sampleRateBox->currentText();
-        texts.Channels = d->channelsBox->currentText();
-        texts.Volume = d->volumeBox->currentText();
-        applyDialogTexts(texts, *task);
+        texts.VideoEncoder = v[F::VideoEncoder].text;
+        texts.FrameRate = v[F::FrameRate].text;
+        texts.AspectRatio = v[F::AspectRatio].text;
+        texts.Norm = v[F::Norm].text;
+        texts.AudioEncoder = v[F::AudioEncoder].text;
+        texts.SampleRate = v[F::SampleRate].text;
+        texts.Channels = v[F::Channels].text;
+        texts.Volume = v[F::Volume].text;
+        applyDialogTexts(texts, task);
     }
-    markEdited(*task);
-    showVideoProblem(*task, problemBefore);
-    m_host.taskModel->recordChanged(top);
-    repaintList();
+    markEdited(task);
+    showVideoProblem(task, problemBefore);
+    m_tasks.model().recordChanged(top);
+    m_tasks.refresh();
 }
 
 void ProfileController::showVideoProblem(TaskRecord& task, const QString& before)
@@ -610,60 +438,79 @@ void ProfileController::showVideoProblem(TaskRecord& task, const QString& before
         task.StatusNote = problem;
     else if (!before.isEmpty() && task.StatusNote == before)
         task.StatusNote.clear();
-    ProfileSettingsDialog* d = dialog();
-    for (QComboBox* box :
-         {m_host.frameSizeBox, d ? d->frameSizeBox : nullptr, d ? d->frameRateBox : nullptr}) {
-        if (!box || box->property("problem").toBool() == !problem.isEmpty())
-            continue;
-        box->setProperty("problem", !problem.isEmpty());
-        box->setToolTip(problem);
-        box->style()->unpolish(box); // the skin draws the frame from the property
-        box->style()->polish(box);
-    }
+    m_panel.setVideoProblem(problem);
+    if (m_dialog)
+        m_dialog->setVideoProblem(problem);
 }
 
 // ---------------------------------------------------------------- settings dialog
 
+void ProfileController::openSettings()
+{
+    if (m_dialog)
+        m_dialog->exec();
+}
+
+void ProfileController::onDialogShown()
+{
+    const TaskRecord* task = firstSelectedTask();
+    if (!task) {
+        m_dialog->setSaveAsEnabled(false);
+        return;
+    }
+    m_snapshot = static_cast<const OutputParams&>(*task);
+    // Only a task on a catalogue profile can be saved as a new user profile.
+    m_dialog->setSaveAsEnabled(m_library.isCatalogueProfile(task->ProfileIndex));
+}
+
+void ProfileController::onSaveAsRequested()
+{
+    const TaskRecord* task = firstSelectedTask();
+    if (!task || !m_saveDialog)
+        return;
+    m_saveDialog->setName(task->ProfileName);
+    if (m_saveDialog->exec() != QDialog::Accepted)
+        return;
+    // The name is taken as typed, even empty or already in use.
+    saveUserProfile(*task, m_saveDialog->name());
+}
+
 void ProfileController::resetBoxes(TaskRecord& task, const OutputParams& values, bool fromProfile)
 {
-    ProfileList& list = *m_host.profiles;
-    if (!isProfileIndex(list, task.ProfileIndex))
+    if (!m_library.contains(task.ProfileIndex))
         return;
-    Profile& profile = list[task.ProfileIndex];
-    // The boxes are refilled with the change handler held off, so that no box writes a value
-    // into the task before every box shows the new values; one pass of the handler afterwards
-    // writes what they all show.
-    *m_host.programUpdating = true;
+    Profile& profile = m_library.profile(task.ProfileIndex);
+    // Every box shows the new values before one pass writes what they all show into the task.
     static_cast<OutputParams&>(task) = values;
     if (fromProfile)
         task.EstimatedSize = estimateSizeText(static_cast<double>(task.Duration) / 1000000.0,
                                               profile.Audio_Bitrate, profile.Video_Bitrate);
     showValues(profile, task, true);
-    ProfileSettingsDialog* d = dialog();
-    if (d) {
-        d->aspectRatioBox->setCurrentIndex(d->aspectRatioBox->findText(QStringLiteral("Auto")));
-        d->volumeBox->setCurrentIndex(
-            d->volumeBox->findText(QStringLiteral("Keep original volume")));
-    }
-    *m_host.programUpdating = false;
-    if (d)
-        onQualityBoxChanged(d->aspectRatioBox);
+    if (!m_dialog)
+        return;
+    QualityValues v = m_dialog->values();
+    v[F::AspectRatio].text = QStringLiteral("Auto");
+    v[F::Volume].text = QStringLiteral("Keep original volume");
+    m_dialog->setValues(v);
+    const QModelIndex top = firstSelectedTop();
+    if (top.isValid())
+        writeBoxesIntoTask(top, task, -1, true);
 }
 
 void ProfileController::settingsDefault()
 {
     TaskRecord* task = firstSelectedTask();
-    if (!task || !isProfileIndex(*m_host.profiles, task->ProfileIndex))
+    if (!task || !m_library.contains(task->ProfileIndex))
         return;
-    resetBoxes(*task, (*m_host.profiles)[task->ProfileIndex], true);
+    resetBoxes(*task, m_library.profile(task->ProfileIndex), true);
 }
 
-void ProfileController::settingsCancel(const OutputParams& snapshot)
+void ProfileController::settingsCancel()
 {
     TaskRecord* task = firstSelectedTask();
     if (!task)
         return;
-    resetBoxes(*task, snapshot, false);
+    resetBoxes(*task, m_snapshot, false);
 }
 
 } // namespace quillon

@@ -1,82 +1,49 @@
 #pragma once
 #include "core/settings.h"
 #include "profile.h"
-#include "profile_apply.h"
-#include "profile_catalogue.h"
-#include "tasks/task_model.h"
-#include "user_profiles.h"
+#include "profile_library.h"
+#include "quality_boxes.h"
 
+#include <QModelIndexList>
 #include <QObject>
 #include <QPointer>
-#include <functional>
-#include <memory>
 
 class QAction;
-class QComboBox;
 class QMenu;
 class QPainter;
-class QPushButton;
-class QTreeView;
+class ProfilePanel;
 class ProfileSettingsDialog;
 class SaveProfileDialog;
-class HoverImage;
+class TaskListPanel;
 
 namespace quillon {
 
 class ProfileMenu;
 
-// What the profile code works on: the main window's controls and its profile state. The main
-// window fills it with pointers to its own members; tests fill it with controls of their own.
-// Nothing here is owned.
-struct ProfileHost {
-    QWidget* window = nullptr;
-    HoverImage* profileBar = nullptr;
-    QComboBox* frameSizeBox = nullptr;
-    QComboBox* videoBitRateBox = nullptr;
-    QComboBox* audioBitRateBox = nullptr;
-    QPushButton* advancedButton = nullptr;
-    QAction* profileSettingsAction = nullptr;
-    QTreeView* taskView = nullptr;
-    TaskModel* taskModel = nullptr;
-    Settings* settings = nullptr;
-    bool* programUpdating = nullptr;
-    ProfileList* profiles = nullptr;
-    int* catalogueLast = nullptr;
-    int* currentProfile = nullptr;
-    QString* currentProfileName = nullptr;
-    int* currentProfileCategory = nullptr;
-    bool* autoOpenLastCategory = nullptr;
-    // The settings dialogs; they may be created after the main window, so they are asked for
-    // each time they are needed (null while they do not exist).
-    std::function<ProfileSettingsDialog*()> settingsDialog;
-    std::function<SaveProfileDialog*()> saveProfileDialog;
-};
-
-// The profile picker, the quality boxes and the profile settings dialog's actions. Runs on the
-// user-interface thread only.
+// The profile picker, the quality boxes and the profile settings dialog's actions: applies
+// profiles to the tasks selected in the task list, shows the selected task's values in the
+// panel's boxes and the dialog's, and writes the user's edits of them into that task. It talks
+// to the panel, the task list and the dialogs through their public methods and signals; the
+// profiles live in the panel's ProfileLibrary. Every object it is given outlives it. Runs on
+// the user-interface thread only.
 class ProfileController : public QObject {
     Q_OBJECT
 public:
-    enum class BarLook { Normal = 0, Hover = 1, Pressed = 2 };
-
-    // Creates the owner-drawn profile menu as a child of host.window.
-    explicit ProfileController(const ProfileHost& host, QObject* parent = nullptr);
+    // Creates the owner-drawn profile menu as a child of `panel`.
+    ProfileController(ProfileLibrary& library, Settings& settings, ProfilePanel& panel,
+                      TaskListPanel& tasks, QObject* parent = nullptr);
     ~ProfileController() override;
 
-    const ProfileHost& host() const { return m_host; }
     ProfileMenu* menu() const { return m_menu; }
+    // The settings dialog and the save-profile dialog (not owned; either may be null).
+    void setDialogs(ProfileSettingsDialog* settingsDialog, SaveProfileDialog* saveDialog);
 
-    // ---- start-up, in this order
-    // Fills the profile list from the catalogue file; false with the reason on failure.
-    CatalogueResult::Status loadCatalogue(const QString& path, QString* error);
-    void loadUserProfiles(const QString& userIniPath);
+    // ---- start-up, after the library is loaded, in this order
     void buildProfileMenu();
-    // Reads the current profile ("ProFiles"/"Default"; one that names no profile falls back to
-    // profile 0) and paints the bar.
+    // Takes the current profile from "Setup.ini" and names it on the bar.
     void initCurrentProfile();
 
     // ---- profile bar and menu
-    void paintProfileBar(BarLook look);
     void rebuildRecentMenu();
     void rebuildUserMenu();
     // Opens the menu beside the bar: from the bar (fromBar) it opens the last used group by
@@ -88,50 +55,58 @@ public:
                       bool highlighted);
 
     // ---- quality boxes
+    // Applies a profile to the selected tasks; returns how many took it.
     int applyProfile(int profileIndex);
     void showTaskSettings(TaskRecord& task);
     void clearTaskSettings();
-    void onQualityBoxChanged(QComboBox* changed);
-    // The task all dialog actions and box changes work on: the top-level task of the first
+    // The task all dialog actions and box edits work on: the top-level task of the first
     // selected row; null when nothing is selected.
     TaskRecord* firstSelectedTask() const;
 
-    // ---- settings dialog actions
+    // ---- settings dialog
+    // Shows the dialog modally for the selected task.
+    void openSettings();
     // "Default": the task's profile values, "Auto" aspect and unchanged volume.
     void settingsDefault();
-    // "Cancel": the snapshot back into the task, then the boxes as for "Default".
-    void settingsCancel(const OutputParams& snapshot);
+    // "Cancel": the values the task had when the dialog was shown go back into it, then the
+    // boxes as for "Default".
+    void settingsCancel();
     void saveUserProfile(const TaskRecord& task, const QString& name);
     void pushRecentProfile(int profileIndex);
-
-    int catalogueLast() const { return *m_host.catalogueLast; }
-    const ProfileList& profiles() const { return *m_host.profiles; }
-
-    // The settings dialog, bound to this controller on first sight; null while it does not exist.
-    ProfileSettingsDialog* dialog();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QModelIndex firstSelectedTop() const;
     QModelIndexList selectedRows() const;
-    // Fills the boxes from the task's profile and the given values; allVideo fills the video
-    // boxes even for an audio-only profile.
+    // The boxes (the panel's and the dialog's) show the task's values among its profile's
+    // choices; allVideo fills the video boxes even for an audio-only profile.
     void showValues(Profile& profile, TaskRecord& task, bool allVideo);
     void resetBoxes(TaskRecord& task, const OutputParams& values, bool fromProfile);
+    // A box was edited by the user, in the panel or (fromDialog) in the settings dialog.
+    void onQualityEdited(QualityValues::Field field, bool fromDialog);
+    // Writes what the boxes show into the task: the edited box shared by panel and dialog
+    // (none for -1), then every box only the dialog has.
+    void writeBoxesIntoTask(const QModelIndex& top, TaskRecord& task, int sharedField,
+                            bool fromDialog);
+    void onDialogShown();
+    void onSaveAsRequested();
+    void showCurrentProfileName(const QString& name, int category);
     QAction* addProfileItem(QMenu* group, QChar kind, int profileIndex, const QString& caption);
     QMenu* groupMenu(int position) const;
-    void repaintList();
-    void enableSettings(bool on);
     // Marks the size and rate boxes (red frame, the reason as tooltip) while the task's frame
     // size or rate is one its video encoder refuses; the task's note carries the reason too.
     void showVideoProblem(TaskRecord& task, const QString& before);
 
-    ProfileHost m_host;
+    ProfileLibrary& m_library;
+    Settings& m_settings;
+    ProfilePanel& m_panel;
+    TaskListPanel& m_tasks;
     ProfileMenu* m_menu = nullptr;
-    std::unique_ptr<UserProfileStore> m_userStore;
-    QPointer<ProfileSettingsDialog> m_boundDialog;
+    QPointer<ProfileSettingsDialog> m_dialog;
+    QPointer<SaveProfileDialog> m_saveDialog;
+    // The task's values when the settings dialog was last shown; "Cancel" puts them back.
+    OutputParams m_snapshot;
+    // The group of the last choice opens by itself once when the menu was opened from the bar.
+    bool m_autoOpenLastGroup = false;
 };
 
 } // namespace quillon

@@ -6,9 +6,9 @@ namespace quillon {
 class ProfileController;
 
 // The owner-drawn profile menu and its groups. Every item is a widget action whose widget only
-// reserves the item's size (MYMeasureItem), so the size holds whatever style or style sheet the
-// application uses; the menu paints all its items itself through MYDrawItem. Mouse and keyboard
-// handling stay the menu's own.
+// reserves the item's size (ProfileController::measureMenuItem), so the size holds whatever style
+// or style sheet the application uses; the menu paints all its items itself through
+// ProfileController::drawMenuItem. Mouse and keyboard handling stay the menu's own.
 class ProfileMenu : public QMenu {
     Q_OBJECT
 public:

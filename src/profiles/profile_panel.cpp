@@ -1,17 +1,19 @@
 #include "profile_panel.h"
 
-#include "widgets/hover_image.h"
-#include "widgets/message_box.h"
 #include "profiles/profile_controller.h"
 #include "profiles/profile_menu.h"
+#include "profiles/profile_menu_logic.h"
 #include "profiles/profile_pictures.h"
-#include "profiles/profile_settings_dialog.h"
-#include "tasks/task_list_panel.h"
+#include "widgets/hover_image.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -28,21 +30,8 @@ QRect InClient(int x, int y, int w, int h)
     return QRect(x, y, w, h).translated(-kOrigin);
 }
 
-void MakeLabel(QWidget* parent, const QString& name, const QString& text, int x, int y)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(InClient(x, y, l->sizeHint().width(), 16));
-}
-
-QComboBox* MakeCombo(QWidget* parent, const QString& name, int x, int y, int w)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setGeometry(InClient(x, y, w, 22));
-    c->setEditable(true); // the user may type a value the list lacks
-    return c;
-}
+const QColor kBarBack(45, 62, 81);
+const QColor kBarText(248, 248, 248);
 
 } // namespace
 
@@ -52,35 +41,15 @@ QRect ProfilePanel::placement()
 }
 
 ProfilePanel::ProfilePanel(quillon::Settings& settings, TaskListPanel& tasks, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_tasks(tasks)
+    : QWidget(parent), m_library(settings)
 {
     setObjectName(QStringLiteral("profilePanel"));
     setGeometry(placement());
     createControls();
-
-    quillon::ProfileHost host;
-    host.window = this;
-    host.profileBar = m_profileBar;
-    host.frameSizeBox = m_frameSizeBox;
-    host.videoBitRateBox = m_videoBitRateBox;
-    host.audioBitRateBox = m_audioBitRateBox;
-    host.advancedButton = m_advancedButton;
-    host.profileSettingsAction = m_profileSettingsAction;
-    host.taskView = m_tasks.view();
-    host.taskModel = &m_tasks.model();
-    host.settings = &m_settings;
-    host.programUpdating = m_tasks.programUpdatingFlag();
-    host.profiles = &m_profiles;
-    host.catalogueLast = &m_catalogueLast;
-    host.currentProfile = &m_currentProfile;
-    host.currentProfileName = &m_currentProfileName;
-    host.currentProfileCategory = &m_currentProfileCategory;
-    host.autoOpenLastCategory = &m_autoOpenLastCategory;
-    host.settingsDialog = [this] { return m_settingsDialog; };
-    host.saveProfileDialog = [this] { return m_saveDialog; };
-    m_controller = new quillon::ProfileController(host, this);
+    m_controller = new quillon::ProfileController(m_library, settings, *this, tasks, this);
     m_profileBar->setPixmap(quillon::profileBarBand(0, m_profileBar->size()));
 
+    connect(m_qualityBoxes, &quillon::QualityBoxes::edited, this, &ProfilePanel::qualityEdited);
     connect(m_advancedButton, &QPushButton::clicked, this, &ProfilePanel::openSettings);
     connect(m_profileSettingsAction, &QAction::triggered, this, [this] {
         if (m_advancedButton->isEnabled())
@@ -92,18 +61,17 @@ ProfilePanel::~ProfilePanel() = default;
 
 void ProfilePanel::createControls()
 {
-    MakeLabel(this, QStringLiteral("profileCaption"), tr("Profile:"), 9, 312);
+    auto* caption = new QLabel(tr("Profile:"), this);
+    caption->setObjectName(QStringLiteral("profileCaption"));
+    caption->setGeometry(InClient(9, 312, caption->sizeHint().width(), 16));
     m_profileBar = new HoverImage(this);
     m_profileBar->setObjectName(QStringLiteral("profileBar"));
     m_profileBar->setGeometry(InClient(7, 330, 280, 26));
     m_profileBar->setActionText(tr("Profile"), tr("Choose the output profile"));
+    m_profileBar->installEventFilter(this);
 
-    MakeLabel(this, QStringLiteral("frameSizeCaption"), tr("Resolution:"), 9, 366);
-    m_frameSizeBox = MakeCombo(this, QStringLiteral("frameSizeBox"), 110, 363, 177);
-    MakeLabel(this, QStringLiteral("videoBitRateCaption"), tr("Video Bit Rate:"), 9, 394);
-    m_videoBitRateBox = MakeCombo(this, QStringLiteral("videoBitRateBox"), 110, 391, 177);
-    MakeLabel(this, QStringLiteral("audioBitRateCaption"), tr("Audio Bit Rate:"), 9, 422);
-    m_audioBitRateBox = MakeCombo(this, QStringLiteral("audioBitRateBox"), 110, 419, 177);
+    m_qualityBoxes = new quillon::QualityBoxes(quillon::QualityBoxes::Layout::Panel, this);
+    m_qualityBoxes->move(InClient(7, 360, 0, 0).topLeft());
     m_advancedButton = new QPushButton(tr("Advanced"), this);
     m_advancedButton->setObjectName(QStringLiteral("advancedButton"));
     m_advancedButton->setGeometry(InClient(187, 449, 100, 25));
@@ -117,7 +85,7 @@ void ProfilePanel::createControls()
 bool ProfilePanel::loadProfiles(const QString& programFolder, const QString& settingsFolder)
 {
     QString error;
-    switch (m_controller->loadCatalogue(programFolder + QStringLiteral("format.dat"), &error)) {
+    switch (m_library.loadCatalogue(programFolder + QStringLiteral("format.dat"), &error)) {
     case quillon::CatalogueResult::Status::Ok:
         break;
     case quillon::CatalogueResult::Status::Missing:
@@ -129,7 +97,7 @@ bool ProfilePanel::loadProfiles(const QString& programFolder, const QString& set
         quillon::showMessage(nullptr, quillon::MessageKind::Error, error);
         return false;
     }
-    m_controller->loadUserProfiles(settingsFolder + QStringLiteral("User.ini"));
+    m_library.loadUserProfiles(settingsFolder + QStringLiteral("User.ini"));
     m_controller->buildProfileMenu();
     m_controller->initCurrentProfile();
     return true;
@@ -137,13 +105,106 @@ bool ProfilePanel::loadProfiles(const QString& programFolder, const QString& set
 
 void ProfilePanel::setDialogs(ProfileSettingsDialog* settingsDialog, SaveProfileDialog* saveDialog)
 {
-    m_settingsDialog = settingsDialog;
-    m_saveDialog = saveDialog;
+    m_controller->setDialogs(settingsDialog, saveDialog);
 }
 
 QMenu* ProfilePanel::profileMenu() const
 {
     return m_controller->menu();
+}
+
+void ProfilePanel::showProfileName(const QString& name, int category)
+{
+    m_shownName = name;
+    m_shownCategory = category;
+    paintProfileBar(BarLook::Normal);
+}
+
+quillon::QualityValues ProfilePanel::qualityValues() const
+{
+    return m_qualityBoxes->values();
+}
+
+void ProfilePanel::setQualityValues(const quillon::QualityValues& values)
+{
+    m_qualityBoxes->setValues(values);
+}
+
+void ProfilePanel::setVideoProblem(const QString& problem)
+{
+    m_qualityBoxes->setVideoProblem(problem);
+}
+
+void ProfilePanel::setSettingsEnabled(bool enabled)
+{
+    m_advancedButton->setEnabled(enabled);
+    m_profileSettingsAction->setEnabled(enabled);
+}
+
+QPoint ProfilePanel::menuPosition(bool fromBar) const
+{
+    return m_profileBar->mapToGlobal(QPoint(200, fromBar ? -55 : -330));
+}
+
+void ProfilePanel::paintProfileBar(BarLook look)
+{
+    const QSize size = m_profileBar->size();
+    QPixmap picture(size);
+    picture.fill(kBarBack);
+    QPainter painter(&picture);
+    const QPixmap band = quillon::profileBarBand(static_cast<int>(look), size);
+    if (!band.isNull())
+        painter.drawPixmap(0, 0, band);
+    const int top = qMax(0, (size.height() - 21) / 2); // the band's layout is 21 high
+    painter.setFont(quillon::pickerFont(12));
+    painter.setPen(kBarText);
+    painter.drawText(QRect(25, top + 3, size.width() - 45, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                     quillon::withoutAmpersands(m_shownName));
+    const QPixmap icon = quillon::categoryIcon(m_shownCategory);
+    if (!icon.isNull())
+        painter.drawPixmap(5, top + 2, icon);
+    painter.end();
+    m_profileBar->setPixmap(picture);
+}
+
+bool ProfilePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_profileBar)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Enter:
+        paintProfileBar(BarLook::Hover);
+        break;
+    case QEvent::Leave:
+        paintProfileBar(BarLook::Normal);
+        break;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
+            paintProfileBar(BarLook::Pressed);
+            emit profileBarActivated();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
+            paintProfileBar(BarLook::Normal);
+        break;
+    case QEvent::KeyPress: {
+        // Space or Enter on the focused bar opens the menu as a click does.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            break;
+        if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+            key->key() == Qt::Key_Enter) {
+            if (!key->isAutoRepeat())
+                emit profileBarActivated();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int ProfilePanel::applyProfile(int profileIndex)
@@ -153,7 +214,7 @@ int ProfilePanel::applyProfile(int profileIndex)
 
 void ProfilePanel::applyCurrentProfile()
 {
-    m_controller->applyProfile(m_currentProfile);
+    m_controller->applyProfile(m_library.currentProfile());
 }
 
 void ProfilePanel::showTask(quillon::TaskRecord* task)
@@ -162,8 +223,7 @@ void ProfilePanel::showTask(quillon::TaskRecord* task)
         m_controller->clearTaskSettings();
         return;
     }
-    m_advancedButton->setEnabled(true);
-    m_profileSettingsAction->setEnabled(true);
+    setSettingsEnabled(true);
     m_controller->showTaskSettings(*task);
 }
 
@@ -174,6 +234,5 @@ void ProfilePanel::openProfileMenu()
 
 void ProfilePanel::openSettings()
 {
-    if (ProfileSettingsDialog* dialog = m_controller->dialog())
-        dialog->exec();
+    m_controller->openSettings();
 }

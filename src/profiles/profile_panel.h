@@ -1,16 +1,18 @@
 #pragma once
 // ProfilePanel: the output profile part of the main window. It owns the profile bar with its
 // owner-drawn picker menu, the quality boxes (resolution, video and audio bit rate), "Advanced"
-// and the "Profile Settings" command, and holds the profile list for the whole run: catalogue
-// profiles first, then the user's. The work is done by its ProfileController. UI thread only.
+// and the "Profile Settings" command, and the profile library for the whole run: catalogue
+// profiles first, then the user's. What it decides is done by its ProfileController, which
+// talks to it through the methods and signals below. UI thread only.
 #include "core/settings.h"
-#include "profiles/profile.h"
 #include "core/task_record.h"
+#include "profiles/profile.h"
+#include "profiles/profile_library.h"
+#include "profiles/quality_boxes.h"
 
 #include <QWidget>
 
 class QAction;
-class QComboBox;
 class QMenu;
 class QPushButton;
 class HoverImage;
@@ -28,7 +30,7 @@ public:
     // Where the panel sits in the main window's client area.
     static QRect placement();
 
-    // Works on the tasks selected in `tasks` and shares its "program is updating" flag.
+    // Works on the tasks selected in `tasks`; both outlive the panel.
     ProfilePanel(quillon::Settings& settings, TaskListPanel& tasks, QWidget* parent = nullptr);
     ~ProfilePanel() override;
 
@@ -37,23 +39,38 @@ public:
     // A missing or damaged catalogue has been reported to the user when this returns false; the
     // program then ends.
     bool loadProfiles(const QString& programFolder, const QString& settingsFolder);
-    // The settings dialogs that "Advanced" and "Save" use (not owned).
+    // The settings dialogs that "Advanced" and "Save as" use (not owned).
     void setDialogs(ProfileSettingsDialog* settingsDialog, SaveProfileDialog* saveDialog);
 
-    const quillon::ProfileList& profiles() const { return m_profiles; }
+    quillon::ProfileLibrary& library() { return m_library; }
+    const quillon::ProfileList& profiles() const { return m_library.profiles(); }
     // Position of the last catalogue profile; user profiles follow it.
-    int catalogueLast() const { return m_catalogueLast; }
-    // The profile given to newly added files, and its name shown on the bar.
-    int currentProfile() const { return m_currentProfile; }
-    void setCurrentProfile(int profileIndex) { m_currentProfile = profileIndex; }
-    QString currentProfileName() const { return m_currentProfileName; }
+    int catalogueLast() const { return m_library.catalogueLast(); }
+    // The profile given to newly added files, and the name the bar shows.
+    int currentProfile() const { return m_library.currentProfile(); }
+    void setCurrentProfile(int profileIndex) { m_library.setCurrentProfile(profileIndex); }
+    QString currentProfileName() const { return m_shownName; }
+    // The category whose icon the bar shows (1 "Common Audio", 2 "User Defined").
+    int currentProfileCategory() const { return m_shownCategory; }
     QMenu* profileMenu() const;
     QAction* profileSettingsAction() const { return m_profileSettingsAction; }
     quillon::ProfileController* controller() const { return m_controller; }
 
+    // ---- what the controller shows here
+    // The profile named on the bar, with the icon of its category.
+    void showProfileName(const QString& name, int category);
+    // The quality boxes' choices and texts (resolution, video and audio bit rate).
+    quillon::QualityValues qualityValues() const;
+    void setQualityValues(const quillon::QualityValues& values);
+    void setVideoProblem(const QString& problem);
+    // "Advanced" and "Profile Settings".
+    void setSettingsEnabled(bool enabled);
+    // Where the picker menu opens: beside the bar, higher when opened by a command than from
+    // the bar itself. Global coordinates.
+    QPoint menuPosition(bool fromBar) const;
+
 public slots:
-    // Applies a profile to the selected tasks; returns how many took it. Leaves the updating
-    // flag set: the caller clears it when its own work is done.
+    // Applies a profile to the selected tasks; returns how many took it.
     int applyProfile(int profileIndex);
     // A task was added and selected: it takes the current profile.
     void applyCurrentProfile();
@@ -65,26 +82,29 @@ public slots:
     // "Advanced": the profile settings dialog for the selected task.
     void openSettings();
 
-private:
-    void createControls();
+signals:
+    // The user edited a quality box.
+    void qualityEdited(quillon::QualityValues::Field field);
+    // The bar was pressed with the left button, or Space or Enter was pressed on it.
+    void profileBarActivated();
 
-    quillon::Settings& m_settings;
-    TaskListPanel& m_tasks;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class BarLook { Normal = 0, Hover = 1, Pressed = 2 };
+
+    void createControls();
+    void paintProfileBar(BarLook look);
+
+    quillon::ProfileLibrary m_library;
     quillon::ProfileController* m_controller = nullptr;
 
     HoverImage* m_profileBar = nullptr;
-    QComboBox* m_frameSizeBox = nullptr;
-    QComboBox* m_videoBitRateBox = nullptr;
-    QComboBox* m_audioBitRateBox = nullptr;
+    quillon::QualityBoxes* m_qualityBoxes = nullptr;
     QPushButton* m_advancedButton = nullptr;
     QAction* m_profileSettingsAction = nullptr;
 
-    quillon::ProfileList m_profiles;
-    int m_catalogueLast = -1;
-    int m_currentProfile = 0;
-    QString m_currentProfileName;
-    int m_currentProfileCategory = 0;
-    bool m_autoOpenLastCategory = false;
-    ProfileSettingsDialog* m_settingsDialog = nullptr;
-    SaveProfileDialog* m_saveDialog = nullptr;
+    QString m_shownName;
+    int m_shownCategory = 0;
 };

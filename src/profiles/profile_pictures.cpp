@@ -59,4 +59,13 @@ QPixmap profileBarBand(int look, QSize size)
     return all.copy(0, look * size.height(), size.width(), size.height());
 }
 
+QFont pickerFont(int pixelSize, bool bold, bool underline)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
 } // namespace quillon

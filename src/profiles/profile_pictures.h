@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -16,5 +17,8 @@ QPixmap rootIcon(int position);
 QPixmap categoryIcon(int category);
 // One look of the profile bar's background (0 normal, 1 hover, 2 pressed) at `size`.
 QPixmap profileBarBand(int look, QSize size);
+
+// The font the bar and the picker menu draw their texts in, `pixelSize` pixels high.
+QFont pickerFont(int pixelSize, bool bold = false, bool underline = false);
 
 } // namespace quillon

@@ -1,70 +1,46 @@
 #pragma once
-#include "profile_apply.h"
+#include "quality_boxes.h"
 
 #include <QDialog>
 
-class QComboBox;
-class QLabel;
 class QPushButton;
 
-namespace quillon {
-class ProfileController;
-}
-
-// "Profile settings": every output value of the selected task. The dialog keeps nothing but the
-// snapshot taken when it is shown; every change of a box goes at once to the main window's
-// onQualityBoxChanged (through ValueChanged), which writes it into the task.
+// "Profile settings": every output value of the selected task in the "Video" and "Audio"
+// boxes. The dialog holds no task: it shows what setValues() gives it and reports each edit of
+// a box at once (valuesEdited), which the profile code writes into the task. Its buttons are
+// requests the profile code answers. UI thread only.
 class ProfileSettingsDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ProfileSettingsDialog(QWidget* parent = nullptr);
     ~ProfileSettingsDialog() override;
 
-    // The profile code the dialog's buttons call; set by the main window's profile code.
-    void setController(quillon::ProfileController* controller) { m_controller = controller; }
-    const quillon::OutputParams& snapshot() const { return m_snapshot; }
-
-    // Video
-    QComboBox* frameSizeBox = nullptr;
-    QComboBox* videoBitRateBox = nullptr;
-    QComboBox* videoEncoderBox = nullptr;
-    QComboBox* frameRateBox = nullptr;
-    QComboBox* aspectRatioBox = nullptr;
-    QLabel* normCaption = nullptr;
-    QComboBox* normBox = nullptr; // hidden with its label
-    // Audio
-    QComboBox* channelsBox = nullptr;
-    QComboBox* audioBitRateBox = nullptr;
-    QComboBox* audioEncoderBox = nullptr;
-    QComboBox* sampleRateBox = nullptr;
-    QComboBox* volumeBox = nullptr;
-    // Buttons, left to right
-    QPushButton* saveAsButton = nullptr;  // "Save as"
-    QPushButton* defaultButton = nullptr; // "Default"
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr; // "Cancel"
-
-    // The eleven boxes whose changes go to Video_sizeChange.
-    QList<QComboBox*> changeBoxes() const;
-
-    void onActivate();
-    void onDefaultClicked();
-    void onCancelClicked();
-    void onSaveAsClicked();
+    // The boxes' choices and texts; setValues() fills them without valuesEdited().
+    quillon::QualityValues values() const;
+    void setValues(const quillon::QualityValues& values);
+    // Marks the frame size and frame rate boxes while `problem` is not empty.
+    void setVideoProblem(const QString& problem);
+    // "Save as"; disabled each time the dialog is shown until the profile code enables it.
+    void setSaveAsEnabled(bool enabled);
 
 public slots:
+    // Cancel, Escape and closing from the title bar all end here: cancelled(), then closed.
     void reject() override;
 
 signals:
-    // A box's text changed (by the user or by the program).
-    void valueChanged(QComboBox* box);
+    // The user changed a box.
+    void valuesEdited(quillon::QualityValues::Field field);
+    // The dialog is being shown: the moment to remember the task's values.
+    void shown();
+    void defaultRequested();
+    void saveAsRequested();
+    // The dialog is closing without OK: the task gets back the values it had when shown.
+    void cancelled();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void createControls();
-
-    quillon::ProfileController* m_controller = nullptr;
-    quillon::OutputParams m_snapshot;
+    quillon::QualityBoxes* m_boxes = nullptr;
+    QPushButton* m_saveAsButton = nullptr;
 };

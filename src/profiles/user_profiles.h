@@ -1,7 +1,7 @@
 #pragma once
 #include "core/ini_file.h"
-#include "profile.h"
 #include "core/task_record.h"
+#include "profile.h"
 
 #include <array>
 #include <vector>

@@ -90,12 +90,8 @@ bool removeWalk(TaskModel& model, const QModelIndexList& selectedInOrder, QModel
         TaskRecord* task = model.record(i.parent());
         if (!node || !task)
             continue;
-        if (node->FileName == QLatin1String("Effect"))
-            task->EffectOn = false;
-        else if (node->FileName == QLatin1String("Clip"))
+        if (node->FileName == QLatin1String("Clip"))
             task->ClipOn = false;
-        else if (node->FileName == QLatin1String("Crop"))
-            task->CropOn = false;
         else if (model.rowCount(i.parent()) <= 2)
             return false;
     }

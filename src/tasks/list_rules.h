@@ -43,7 +43,7 @@ QModelIndexList visibleNodes(const TaskModel& model, IsExpanded isExpanded)
 }
 
 // First part of Remove, over the selected nodes in selection order: nodes deeper than level 1
-// go to *deselect; "Effect", "Clip" and "Crop" nodes clear their task's flag; a merge member of
+// go to *deselect; a "Clip" node clears its task's flag; a merge member of
 // a merge task with at most two members abandons the whole Remove (false; flags cleared before
 // it stay cleared).
 bool removeWalk(TaskModel& model, const QModelIndexList& selectedInOrder,

@@ -17,24 +17,26 @@ struct MediaFacts {
     int audioChannels = -1;
 };
 
-// The thirteen texts of the information dialog, in its three groups.
+// The thirteen texts of the information dialog, in its three groups and their order there.
 struct MediaInfoTexts {
-    // file
-    QString fileName; // Edit1
-    QString duration; // Edit2
-    QString bitRate;  // Edit3
-    QString folder;   // edit4, with its closing separator
-    QString fileSize; // edit5
-    QString created;  // edit6
-    // video
-    QString videoCodec; // edit7
-    QString resolution; // edit8
-    QString frameRate;  // edit9
-    // audio
-    QString audioCodec;   // edit10
-    QString audioBitRate; // edit11
-    QString sampleRate;   // edit12
-    QString channels;     // edit13
+    // "File"
+    QString fileName; // name and extension, without the folder
+    QString duration; // as the probe report gives it
+    QString bitRate;  // overall, in the report's unit ("128 kb/s", "N/A")
+    QString folder;   // with its closing separator
+    QString fileSize;
+    QString created; // formatCreationTime()
+    // "Video"; empty without a video stream
+    QString videoCodec;
+    QString resolution; // "640 X 480 pixels"
+    QString frameRate;  // "29.97 fps"
+    // "Audio"; empty without an audio stream
+    QString audioCodec;
+    QString audioBitRate; // "128 kbps"
+    QString sampleRate;   // "44100 Hz"
+    QString channels;     // the count
+
+    bool operator==(const MediaInfoTexts&) const = default;
 };
 
 // Fills the texts from a probe report and the stream facts. The overall bit rate keeps the

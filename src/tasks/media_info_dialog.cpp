@@ -1,9 +1,8 @@
 #include "media_info_dialog.h"
 
 #include "platform/shell.h"
-#include "tasks/media_info.h"
 
-#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -81,6 +80,17 @@ QPixmap Background()
     return pm;
 }
 
+// The fields of MediaInfoTexts in their order on the dialog.
+QString quillon::MediaInfoTexts::*const kTextFields[] = {
+    &quillon::MediaInfoTexts::fileName,     &quillon::MediaInfoTexts::duration,
+    &quillon::MediaInfoTexts::bitRate,      &quillon::MediaInfoTexts::folder,
+    &quillon::MediaInfoTexts::fileSize,     &quillon::MediaInfoTexts::created,
+    &quillon::MediaInfoTexts::videoCodec,   &quillon::MediaInfoTexts::resolution,
+    &quillon::MediaInfoTexts::frameRate,    &quillon::MediaInfoTexts::audioCodec,
+    &quillon::MediaInfoTexts::audioBitRate, &quillon::MediaInfoTexts::sampleRate,
+    &quillon::MediaInfoTexts::channels};
+constexpr int kFolderField = 3;
+
 } // namespace
 
 MediaInfoDialog::MediaInfoDialog(QWidget* parent) : QDialog(parent)
@@ -95,36 +105,34 @@ MediaInfoDialog::MediaInfoDialog(QWidget* parent) : QDialog(parent)
     background->setGeometry(0, 0, kWidth, kHeight);
     background->setPixmap(Background());
 
-    QLineEdit** edits[] = {&fileNameEdit,  &durationEdit,   &bitRateEdit,      &folderEdit,
-                           &fileSizeEdit,  &createdEdit,    &videoCodecEdit,   &resolutionEdit,
-                           &frameRateEdit, &audioCodecEdit, &audioBitRateEdit, &sampleRateEdit,
-                           &channelsEdit};
     const char* const names[] = {
         "fileNameEdit",     "durationEdit",   "bitRateEdit",    "folderEdit",    "fileSizeEdit",
         "createdEdit",      "videoCodecEdit", "resolutionEdit", "frameRateEdit", "audioCodecEdit",
         "audioBitRateEdit", "sampleRateEdit", "channelsEdit"};
-    for (int f = 0; f < 13; ++f) {
+    static_assert(std::size(names) == kFieldCount && std::size(kTextFields) == kFieldCount);
+    for (int f = 0; f < kFieldCount; ++f) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(names[f]));
         e->setReadOnly(true);
         e->setGeometry(kEditX, RowY(f), kEditW, 20);
-        *edits[f] = e;
+        m_fields[f] = e;
     }
-    openFolderButton = new QPushButton(tr("Open"), this);
+    auto* openFolderButton = new QPushButton(tr("Open"), this);
     openFolderButton->setObjectName(QStringLiteral("openFolderButton"));
     openFolderButton->ensurePolished(); // the skin's padding and font decide its width
     const int openWidth = std::max(54, openFolderButton->sizeHint().width());
-    openFolderButton->setGeometry(kEditX + kEditW - openWidth, RowY(3) - 1, openWidth, 22);
-    folderEdit->resize(kEditW - openWidth - 6, 20);
-    okButton = new QPushButton(tr("OK"), this);
+    openFolderButton->setGeometry(kEditX + kEditW - openWidth, RowY(kFolderField) - 1, openWidth,
+                                  22);
+    m_fields[kFolderField]->resize(kEditW - openWidth - 6, 20);
+    auto* okButton = new QPushButton(tr("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(kWidth - 180, kHeight - 34, 80, 25);
     okButton->setDefault(true);
-    cancelButton = new QPushButton(tr("Cancel"), this);
+    auto* cancelButton = new QPushButton(tr("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(kWidth - 92, kHeight - 34, 80, 25);
 
-    connect(openFolderButton, &QPushButton::clicked, this, &MediaInfoDialog::onOpenFolder);
+    connect(openFolderButton, &QPushButton::clicked, this, &MediaInfoDialog::openFolder);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -141,14 +149,18 @@ void MediaInfoDialog::setFolderOpener(std::function<void(const QString&)> opener
     m_folderOpener = std::move(opener);
 }
 
-quillon::media::MediaProbe* MediaInfoDialog::probe() const
+quillon::MediaInfoTexts MediaInfoDialog::texts() const
 {
-    return m_probe;
+    quillon::MediaInfoTexts texts;
+    for (int f = 0; f < kFieldCount; ++f)
+        texts.*kTextFields[f] = m_fields[f]->text();
+    return texts;
 }
 
-QString MediaInfoDialog::currentFile() const
+void MediaInfoDialog::setTexts(const quillon::MediaInfoTexts& texts)
 {
-    return m_currentFile ? m_currentFile() : QString();
+    for (int f = 0; f < kFieldCount; ++f)
+        m_fields[f]->setText(texts.*kTextFields[f]);
 }
 
 void MediaInfoDialog::showEvent(QShowEvent* event)
@@ -156,7 +168,7 @@ void MediaInfoDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     m_deactivated = false;
     // Queued: closing from inside show would leave a modal loop that never started running.
-    QMetaObject::invokeMethod(this, &MediaInfoDialog::onActivate, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &MediaInfoDialog::readCurrentFile, Qt::QueuedConnection);
 }
 
 void MediaInfoDialog::changeEvent(QEvent* event)
@@ -168,17 +180,16 @@ void MediaInfoDialog::changeEvent(QEvent* event)
         m_deactivated = true;
     } else if (m_deactivated) {
         m_deactivated = false;
-        QMetaObject::invokeMethod(this, &MediaInfoDialog::onActivate, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MediaInfoDialog::readCurrentFile, Qt::QueuedConnection);
     }
 }
 
-void MediaInfoDialog::onActivate()
+void MediaInfoDialog::readCurrentFile()
 {
     if (!isVisible())
         return;
-    QCoreApplication::processEvents();
-    quillon::media::MediaProbe* probe = this->probe();
-    const QString file = currentFile();
+    quillon::media::MediaProbe* probe = m_probe;
+    const QString file = m_currentFile ? m_currentFile() : QString();
     if (!probe || file.isEmpty() || !probe->open(file)) {
         if (probe)
             probe->close();
@@ -194,39 +205,21 @@ void MediaInfoDialog::onActivate()
     facts.audioBitRate = probe->audioBitRate();
     facts.audioSampleRate = probe->audioSampleRate();
     facts.audioChannels = probe->audioChannels();
-    const quillon::MediaInfoTexts t =
-        quillon::readMediaInfo(probe->report(), facts, quillon::fileCreationTime(file));
-    fileNameEdit->setText(t.fileName);
-    durationEdit->setText(t.duration);
-    bitRateEdit->setText(t.bitRate);
-    folderEdit->setText(t.folder);
-    fileSizeEdit->setText(t.fileSize);
-    createdEdit->setText(t.created);
-    videoCodecEdit->setText(t.videoCodec);
-    resolutionEdit->setText(t.resolution);
-    frameRateEdit->setText(t.frameRate);
-    audioCodecEdit->setText(t.audioCodec);
-    audioBitRateEdit->setText(t.audioBitRate);
-    sampleRateEdit->setText(t.sampleRate);
-    channelsEdit->setText(t.channels);
-}
-
-void MediaInfoDialog::onClose()
-{
-    if (quillon::media::MediaProbe* probe = this->probe())
-        probe->close();
+    setTexts(quillon::readMediaInfo(probe->report(), facts, quillon::fileCreationTime(file)));
 }
 
 void MediaInfoDialog::done(int result)
 {
-    onClose();
+    if (m_probe)
+        m_probe->close();
     QDialog::done(result);
 }
 
-void MediaInfoDialog::onOpenFolder()
+void MediaInfoDialog::openFolder()
 {
+    const QString folder = m_fields[kFolderField]->text();
     if (m_folderOpener)
-        m_folderOpener(folderEdit->text());
+        m_folderOpener(folder);
     else
-        quillon::platform::shellOpen(folderEdit->text());
+        quillon::platform::shellOpen(folder);
 }

@@ -1,15 +1,16 @@
 #pragma once
 #include "media/media_api.h"
+#include "tasks/media_info.h"
 
 #include <QDialog>
+#include <array>
 #include <functional>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // The media information dialog of the file loaded into the preview. Every time it becomes the
-// active window it reads the file afresh through the shared probe; closing it closes the probe.
+// active window it reads the file afresh through the shared probe and shows texts(); closing it
+// closes the probe. Without a file the probe can open it closes at once. UI thread only.
 class MediaInfoDialog : public QDialog {
     Q_OBJECT
 public:
@@ -21,26 +22,9 @@ public:
     // How "Open" shows the folder; by default the desktop's "open".
     void setFolderOpener(std::function<void(const QString& folder)> opener);
 
-    void onActivate();
-    void onClose();
-    void onOpenFolder();
-
-    QLineEdit* fileNameEdit = nullptr;
-    QLineEdit* durationEdit = nullptr;
-    QLineEdit* bitRateEdit = nullptr;
-    QLineEdit* folderEdit = nullptr;
-    QLineEdit* fileSizeEdit = nullptr;
-    QLineEdit* createdEdit = nullptr;
-    QLineEdit* videoCodecEdit = nullptr;
-    QLineEdit* resolutionEdit = nullptr;
-    QLineEdit* frameRateEdit = nullptr;
-    QLineEdit* audioCodecEdit = nullptr;
-    QLineEdit* audioBitRateEdit = nullptr;
-    QLineEdit* sampleRateEdit = nullptr;
-    QLineEdit* channelsEdit = nullptr;
-    QPushButton* openFolderButton = nullptr; // "Open"
-    QPushButton* okButton = nullptr;         // "OK"
-    QPushButton* cancelButton = nullptr;     // "Cancel"
+    // The texts shown, field by field.
+    quillon::MediaInfoTexts texts() const;
+    void setTexts(const quillon::MediaInfoTexts& texts);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,9 +32,14 @@ protected:
     void done(int result) override;
 
 private:
-    quillon::media::MediaProbe* probe() const;
-    QString currentFile() const;
+    // Reads the current file through the probe and shows its texts; closes the dialog when
+    // there is no file or the probe cannot open it. Queued after the dialog became active.
+    void readCurrentFile();
+    void openFolder();
 
+    // The read-only fields in the order of MediaInfoTexts.
+    static constexpr int kFieldCount = 13;
+    std::array<QLineEdit*, kFieldCount> m_fields{};
     quillon::media::MediaProbe* m_probe = nullptr;
     std::function<QString()> m_currentFile;
     std::function<void(const QString&)> m_folderOpener;

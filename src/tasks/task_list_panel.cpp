@@ -263,8 +263,6 @@ void TaskListPanel::createPopupMenu()
         action->setObjectName(QString::fromLatin1(name));
     };
     item(m_changeProfileItem, "changeProfilePopupAction", QT_TR_NOOP("Change Profile"));
-    item(m_addEffectItem, "addEffectPopupAction", QT_TR_NOOP("Add Effect"));
-    item(m_addCropItem, "addCropPopupAction", QT_TR_NOOP("Add Crop"));
     item(m_addClipItem, "addClipPopupAction", QT_TR_NOOP("Add Clip"));
     m_popupMenu->addSeparator();
     item(m_removeItem, "removePopupAction", QT_TR_NOOP("Remove"));
@@ -273,8 +271,6 @@ void TaskListPanel::createPopupMenu()
     item(m_uncheckAllItem, "uncheckAllPopupAction", QT_TR_NOOP("Uncheck All"));
     m_popupMenu->addSeparator();
     item(m_informationItem, "informationPopupAction", QT_TR_NOOP("Information"));
-    m_addEffectItem->setVisible(false);
-    m_addCropItem->setVisible(false);
 
     connect(m_changeProfileItem, &QAction::triggered, this, &TaskListPanel::changeProfileRequested);
     connect(m_addClipItem, &QAction::triggered, this, [this] {
@@ -627,10 +623,6 @@ void TaskListPanel::onChecked(const QModelIndex& node)
     const bool on = m_taskModel->checkState(node) == Qt::Checked;
     if (edit->FileName == QLatin1String("Clip"))
         task->ClipOn = on;
-    else if (edit->FileName == QLatin1String("Effect"))
-        task->EffectOn = on;
-    else if (edit->FileName == QLatin1String("Crop"))
-        task->CropOn = on;
 }
 
 bool TaskListPanel::acceptsFocus(const QModelIndex& node) const
@@ -682,8 +674,7 @@ void TaskListPanel::applyEnablingRules()
 QMenu* TaskListPanel::popupMenuFor(const QModelIndex& node)
 {
     const bool selected = node.isValid() && m_taskView->selectionModel()->isSelected(node);
-    for (QAction* a : {m_changeProfileItem, m_addEffectItem, m_addCropItem, m_addClipItem,
-                       m_removeItem, m_informationItem})
+    for (QAction* a : {m_changeProfileItem, m_addClipItem, m_removeItem, m_informationItem})
         a->setEnabled(selected);
     for (QAction* a : {m_clearItem, m_checkAllItem, m_uncheckAllItem})
         a->setEnabled(true);
@@ -691,11 +682,6 @@ QMenu* TaskListPanel::popupMenuFor(const QModelIndex& node)
         if (record->IsMerge) {
             m_addClipItem->setEnabled(false);
             m_informationItem->setEnabled(false);
-            m_addCropItem->setEnabled(false);
-        }
-        if (!record->HasVideo) {
-            m_addEffectItem->setEnabled(false);
-            m_addCropItem->setEnabled(false);
         }
     }
     return m_popupMenu;

@@ -51,9 +51,8 @@ public:
     // Error texts of files the probe could not open, never shown.
     const QStringList& probeErrors() const { return m_probeErrors; }
 
-    // Set while the program itself changes tasks or the quality boxes: the selection handler
-    // and the boxes' change handler do nothing then. Shared with the profile panel.
-    bool* programUpdatingFlag() { return &m_programUpdating; }
+    // Set while the program itself adds or selects entries: the selection handler does nothing
+    // then.
     bool programUpdating() const { return m_programUpdating; }
     void setProgramUpdating(bool on) { m_programUpdating = on; }
 
@@ -212,8 +211,6 @@ private:
 
     QMenu* m_popupMenu = nullptr;
     QAction* m_changeProfileItem = nullptr;
-    QAction* m_addEffectItem = nullptr; // never visible
-    QAction* m_addCropItem = nullptr;   // never visible
     QAction* m_addClipItem = nullptr;
     QAction* m_removeItem = nullptr;
     QAction* m_clearItem = nullptr;

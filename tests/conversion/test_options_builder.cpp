@@ -761,34 +761,10 @@ private slots:
         t.Width = 320;
         t.Height = 240;
         t.AspectRatio = "16:9";
-        t.EffectOn = true;
-        QVERIFY(buildOutputOptions(t, m_context)->FrameHook);
         QCOMPARE(buildOutputOptions(t, m_context)->Aspect, "16:9");
         m_context.finalPhase = true;
         const auto o = buildOutputOptions(t, m_context);
-        QVERIFY(!o->FrameHook);
         QCOMPARE(o->Aspect, "1.3333333333333333");
-    }
-
-    void crop()
-    {
-        TaskRecord t = ProfiledTask("/m/v.avi", ".avi");
-        t.Width = 320;
-        t.Height = 240;
-        t.AspectRatio = "Auto";
-        t.SourceWidth = 640;
-        t.SourceHeight = 480;
-        t.CropOn = true;
-        t.CropLeft = 0;
-        t.CropRight = 640;
-        t.CropTop = 60;
-        t.CropBottom = 420; // kept: 640x360, a 16:9 picture
-        const auto o = buildOutputOptions(t, m_context);
-        QCOMPARE(o->ExtraOptions, "croptop=60\r\ncropbottom=60\r\ncropleft=0\r\ncropright=0\r\n");
-        QCOMPARE(o->FrameSize, "320x180");
-        QCOMPARE(o->PadTop, 30);
-        QCOMPARE(t.SourceWidth, 640);
-        QCOMPARE(t.SourceHeight, 480);
     }
 
     void outputNaming_data()

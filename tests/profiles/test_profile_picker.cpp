@@ -1,9 +1,11 @@
-// The profile picker, the quality boxes and the settings dialog, driven through real widgets on
-// the offscreen platform with a profile list of the test's own.
+// The profile panel with its picker and quality boxes, and the settings dialogs, driven through
+// real widgets on the offscreen platform with a profile list of the test's own.
 #include "profiles/profile_controller.h"
 #include "profiles/profile_menu.h"
+#include "profiles/profile_panel.h"
 #include "profiles/profile_settings_dialog.h"
 #include "profiles/save_profile_dialog.h"
+#include "tasks/task_list_panel.h"
 #include "widgets/hover_image.h"
 
 #include <QAction>
@@ -74,72 +76,47 @@ ProfileList TestProfiles()
     return {mp3, mp4, ac3};
 }
 
-// The main window's profile controls, state and the two dialogs, wired to a controller.
+// The profile panel over a task list of its own, with the two dialogs and a profile list of
+// the test's own.
 struct Picker {
     QTemporaryDir dir;
-    QWidget window;
-    HoverImage* bar = new HoverImage(&window);
-    QComboBox* frameSizeBox = new QComboBox(&window);
-    QComboBox* videoBitRateBox = new QComboBox(&window);
-    QComboBox* audioBitRateBox = new QComboBox(&window);
-    QPushButton* advancedButton = new QPushButton("Advanced", &window);
-    QAction* profileSettingsAction = new QAction("Profile Settings", &window);
-    QTreeView* tree = new QTreeView(&window);
-    TaskModel model;
     Settings settings{dir.path() + "/"};
-    bool updating = false;
-    ProfileList list;
-    int last = -1;
-    int current = 0;
-    QString name;
-    int category = 0;
-    bool autoOpen = false;
+    media::MediaSet media; // nothing is probed: the tasks are made by the test
+    QWidget window;
+    TaskListPanel* tasks = new TaskListPanel(media, &window);
+    ProfilePanel* panel = new ProfilePanel(settings, *tasks, &window);
     ProfileSettingsDialog settingsDialog;
     SaveProfileDialog saveProfileDialog;
-    std::unique_ptr<ProfileController> ctl;
+    ProfileController* ctl = panel->controller();
+    TaskModel& model = tasks->model();
+    QTreeView* tree = tasks->view();
+    HoverImage* bar = panel->findChild<HoverImage*>("profileBar");
+    QComboBox* frameSizeBox = panel->findChild<QComboBox*>("frameSizeBox");
+    QComboBox* videoBitRateBox = panel->findChild<QComboBox*>("videoBitRateBox");
+    QComboBox* audioBitRateBox = panel->findChild<QComboBox*>("audioBitRateBox");
+    QPushButton* advancedButton = panel->findChild<QPushButton*>("advancedButton");
+    QAction* profileSettingsAction = panel->profileSettingsAction();
 
     Picker()
     {
-        bar->setGeometry(10, 400, 280, 26);
-        frameSizeBox->setObjectName("frameSizeBox");
-        videoBitRateBox->setObjectName("videoBitRateBox");
-        audioBitRateBox->setObjectName("audioBitRateBox");
-        tree->setGeometry(300, 10, 400, 300);
-        tree->setModel(&model);
-        tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-        window.resize(800, 500);
+        window.resize(830, 530);
         window.move(100, 300);
-
-        list = TestProfiles();
-        last = int(list.size()) - 1;
-        ProfileHost host;
-        host.window = &window;
-        host.profileBar = bar;
-        host.frameSizeBox = frameSizeBox;
-        host.videoBitRateBox = videoBitRateBox;
-        host.audioBitRateBox = audioBitRateBox;
-        host.advancedButton = advancedButton;
-        host.profileSettingsAction = profileSettingsAction;
-        host.taskView = tree;
-        host.taskModel = &model;
-        host.settings = &settings;
-        host.programUpdating = &updating;
-        host.profiles = &list;
-        host.catalogueLast = &last;
-        host.currentProfile = &current;
-        host.currentProfileName = &name;
-        host.currentProfileCategory = &category;
-        host.autoOpenLastCategory = &autoOpen;
-        host.settingsDialog = [this] { return &settingsDialog; };
-        host.saveProfileDialog = [this] { return &saveProfileDialog; };
-        ctl = std::make_unique<ProfileController>(host);
-        ctl->loadUserProfiles(dir.filePath("User.ini"));
+        panel->library().setCatalogue(TestProfiles(), 2);
+        panel->library().loadUserProfiles(dir.filePath("User.ini"));
+        panel->setDialogs(&settingsDialog, &saveProfileDialog);
         ctl->buildProfileMenu();
         ctl->initCurrentProfile();
-        ctl->dialog();
     }
 
+    const ProfileList& list() const { return panel->profiles(); }
+    QComboBox* DialogBox(const char* name)
+    {
+        return settingsDialog.findChild<QComboBox*>(QString::fromLatin1(name));
+    }
+    QPushButton* DialogButton(QDialog& dialog, const char* name)
+    {
+        return dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
     QModelIndex addTask(const QString& file, bool hasVideo, int64_t seconds = 180)
     {
         TaskRecord t = newTaskRecord("/media/" + file, file, model.rowCount());
@@ -174,6 +151,12 @@ struct Picker {
     }
 };
 
+// The choice a box shows: its text when that is one of its items, else nothing.
+QString ShownChoice(const QComboBox* box)
+{
+    return box->findText(box->currentText()) >= 0 ? box->currentText() : QString();
+}
+
 QStringList ItemNames(QMenu* menu)
 {
     QStringList names;
@@ -193,7 +176,7 @@ private slots:
         p.settings.setRecent(1, 2);
         p.settings.setRecent(2, 99); // names no profile: left out
         p.settings.setRecent(3, 0);
-        p.list[2].Category = 2;
+        p.panel->library().profile(2).Category = 2;
         p.ctl->buildProfileMenu();
         QCOMPARE(ItemNames(p.ctl->menu()), QStringList({"R0", "R1", "R2"}));
         QStringList captions;
@@ -252,7 +235,6 @@ private slots:
         menu->repaint();
         QCoreApplication::processEvents();
         QVERIFY(!p.Group(1)->isVisible());
-        QVERIFY(!p.autoOpen);
         menu->close();
         QTRY_VERIFY(!menu->isVisible());
 
@@ -266,7 +248,6 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->pos(), p.bar->mapToGlobal(QPoint(200, -55)));
         QTRY_VERIFY(p.Group(1)->isVisible());
-        QVERIFY(!p.autoOpen);
         QVERIFY(!p.Group(0)->isVisible());
         p.Group(1)->close();
         menu->close();
@@ -294,20 +275,31 @@ private slots:
         QTest::mouseClick(group, Qt::LeftButton, {}, group->actionGeometry(ac3).center());
         QTRY_COMPARE(p.Task(a).ProfileIndex, 2);
         QTRY_VERIFY(!menu->isVisible());
-        QCOMPARE(p.name, QString("AC3 surround"));
+        QCOMPARE(p.panel->currentProfileName(), QString("AC3 surround"));
     }
 
+    // The bar shows the current profile, lit while the mouse is over it and darker while pressed.
     void barLooks()
     {
         Picker p;
         p.window.show();
-        QCOMPARE(p.name, QString("MP3 & More")); // "Default" absent: profile 0
+        QCOMPARE(p.panel->currentProfileName(), QString("MP3 & More")); // "Default" absent: 0
         const QImage normal = p.bar->pixmap().toImage();
-        p.ctl->paintProfileBar(ProfileController::BarLook::Pressed);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(p.bar, &enter);
+        const QImage hover = p.bar->pixmap().toImage();
+        QVERIFY(hover != normal);
+        QCOMPARE(hover.size(), p.bar->size());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(p.bar, &leave);
+        QCOMPARE(p.bar->pixmap().toImage(), normal);
+
+        QTest::mousePress(p.bar, Qt::LeftButton, {}, QPoint(20, 10));
         const QImage pressed = p.bar->pixmap().toImage();
-        QVERIFY(normal != pressed);
-        QCOMPARE(pressed.size(), p.bar->size());
-        p.ctl->paintProfileBar(ProfileController::BarLook::Normal);
+        QVERIFY(pressed != normal && pressed != hover);
+        QTRY_VERIFY(p.ctl->menu()->isVisible());
+        p.ctl->menu()->close();
+        QTest::mouseRelease(p.bar, Qt::LeftButton, {}, QPoint(20, 10));
         QCOMPARE(p.bar->pixmap().toImage(), normal);
     }
 
@@ -316,12 +308,12 @@ private slots:
         Picker p;
         p.settings.setDefaultProfile(1);
         p.ctl->initCurrentProfile();
-        QCOMPARE(p.current, 1);
-        QCOMPARE(p.name, QString("MP4"));
+        QCOMPARE(p.panel->currentProfile(), 1);
+        QCOMPARE(p.panel->currentProfileName(), QString("MP4"));
         p.settings.setDefaultProfile(57);
         p.ctl->initCurrentProfile();
-        QCOMPARE(p.current, 0);
-        QCOMPARE(p.name, QString("MP3 & More"));
+        QCOMPARE(p.panel->currentProfile(), 0);
+        QCOMPARE(p.panel->currentProfileName(), QString("MP3 & More"));
     }
 
     void applyProfileToMixedTasks()
@@ -337,7 +329,6 @@ private slots:
 
         // A video profile: only the task with video takes it.
         QCOMPARE(p.ctl->applyProfile(1), 1);
-        QVERIFY(p.updating); // left set for the caller
         QCOMPARE(p.Task(a).ProfileIndex, -1);
         QCOMPARE(p.Task(a).State, TaskState::NoProfile);
         QCOMPARE(p.Task(v).ProfileIndex, 1);
@@ -350,13 +341,12 @@ private slots:
         QCOMPARE(p.Task(v).Volume, 200);
         QCOMPARE(p.Task(v).AspectRatio, QString("16:9"));
         QCOMPARE(p.frameSizeBox->currentText(), QString("640*480"));
-        QCOMPARE(p.settingsDialog.frameSizeBox->currentText(), QString("640*480"));
-        QCOMPARE(p.settingsDialog.frameRateBox->currentText(), QString("25 fps"));
-        QCOMPARE(p.settingsDialog.videoEncoderBox->currentText(), QString("libx264"));
+        QCOMPARE(p.DialogBox("advancedFrameSizeBox")->currentText(), QString("640*480"));
+        QCOMPARE(p.DialogBox("frameRateBox")->currentText(), QString("25 fps"));
+        QCOMPARE(p.DialogBox("videoEncoderBox")->currentText(), QString("libx264"));
         QVERIFY(p.advancedButton->isEnabled());
 
         // An audio-only profile: every selected top-level task.
-        p.updating = false;
         QCOMPARE(p.ctl->applyProfile(0), 3);
         for (const QModelIndex& i : {a, v, b}) {
             QCOMPARE(p.Task(i).ProfileIndex, 0);
@@ -367,17 +357,17 @@ private slots:
         QCOMPARE(p.Task(b).EstimatedSize, QString("0.00 MB"));
         QCOMPARE(p.Task(v).Volume, 200);
         QCOMPARE(p.frameSizeBox->count(), 0);
-        QCOMPARE(p.settingsDialog.frameRateBox->count(), 0);
+        QCOMPARE(p.DialogBox("frameRateBox")->count(), 0);
         QCOMPARE(p.audioBitRateBox->currentText(), QString("128 kbps"));
-        QCOMPARE(p.settingsDialog.audioBitRateBox->currentText(), QString("128 kbps"));
-        QCOMPARE(p.settingsDialog.channelsBox->currentText(), QString("2 Channels Stereo"));
+        QCOMPARE(p.DialogBox("advancedAudioBitRateBox")->currentText(), QString("128 kbps"));
+        QCOMPARE(p.DialogBox("channelsBox")->currentText(), QString("2 Channels Stereo"));
 
         // A profile without encoder list shows "Default"; six channels show "6 Channels".
         p.ctl->applyProfile(2);
-        QCOMPARE(p.list[2].AudioEnclist, QString("Default"));
-        QCOMPARE(p.settingsDialog.audioEncoderBox->currentText(), QString("Default"));
+        QCOMPARE(p.list()[2].AudioEnclist, QString("Default"));
+        QCOMPARE(p.DialogBox("audioEncoderBox")->currentText(), QString("Default"));
         QCOMPARE(p.Task(b).AudioEncoder, QString("Default"));
-        QCOMPARE(p.settingsDialog.channelsBox->currentText(), QString("6 Channels"));
+        QCOMPARE(p.DialogBox("channelsBox")->currentText(), QString("6 Channels"));
     }
 
     void visitRuleStartsAtTheTopOfTheFirstSelectedRow()
@@ -409,15 +399,14 @@ private slots:
 
         // A video profile the selection cannot take: bar and current profile stay.
         p.Choose(a, 1, "C1");
-        QCOMPARE(p.name, QString("MP3 & More"));
+        QCOMPARE(p.panel->currentProfileName(), QString("MP3 & More"));
         QCOMPARE(p.settings.lastClickRoot(), QString());
         QVERIFY(p.advancedButton->isEnabled());
-        QVERIFY(!p.updating);
 
         p.Choose(a, 1, "C2");
-        QCOMPARE(p.name, QString("AC3 surround"));
-        QCOMPARE(p.category, 1);
-        QCOMPARE(p.current, 2);
+        QCOMPARE(p.panel->currentProfileName(), QString("AC3 surround"));
+        QCOMPARE(p.panel->currentProfileCategory(), 1);
+        QCOMPARE(p.panel->currentProfile(), 2);
         QCOMPARE(p.settings.lastClickRoot(), QString("R1"));
         // Sound profiles are listed before video ones: profile 2 is the group's second item.
         QCOMPARE(p.settings.lastClickSubitem(), 1);
@@ -425,18 +414,17 @@ private slots:
         QCOMPARE(p.settings.recent(1), 2);
         QCOMPARE(p.settings.recent(2), -1); // 2 was already first: its old place emptied
         QCOMPARE(ItemNames(p.Group(0)), QStringList({"H2"}));
-        QVERIFY(!p.updating);
 
         // The current profile again (here from "Recent"): only "LastClick" changes.
         p.settings.setRecent(2, 0);
         p.ctl->rebuildRecentMenu();
         p.settings.setDefaultProfile(7); // sentinel: must stay
         p.Choose(a, 0, "H0");
-        QCOMPARE(p.current, 0);
+        QCOMPARE(p.panel->currentProfile(), 0);
         p.Choose(a, 0, "H2");
         QCOMPARE(p.settings.lastClickRoot(), QString("R0"));
         QCOMPARE(p.settings.lastClickSubitem(), 1);
-        QCOMPARE(p.current, 2);
+        QCOMPARE(p.panel->currentProfile(), 2);
         QCOMPARE(p.settings.recent(1), 2);
         QCOMPARE(p.settings.recent(2), 0);
         QCOMPARE(p.Task(a).ProfileIndex, 2);
@@ -521,7 +509,6 @@ private slots:
         const QModelIndex second = p.addTask("second.avi", true);
         p.Select({first, second});
         p.ctl->applyProfile(1);
-        p.updating = false;
         p.Task(first).Audio_Bitrate = 768999;
         p.Task(first).Volume = 50;
         p.Task(first).State = TaskState::Done;
@@ -572,10 +559,12 @@ private slots:
         QCOMPARE(got, value);
         QCOMPARE(t.State, TaskState::Ready);
         QCOMPARE(t.EstimatedSize, estimateSizeText(180, t.Audio_Bitrate, t.Video_Bitrate));
-        // Main and dialog boxes stay at the same position.
-        QCOMPARE(p.settingsDialog.frameSizeBox->currentIndex(), p.frameSizeBox->currentIndex());
-        QCOMPARE(p.settingsDialog.audioBitRateBox->currentIndex(),
-                 p.audioBitRateBox->currentIndex());
+        // Main and dialog boxes show the same choice.
+        QCOMPARE(ShownChoice(p.DialogBox("advancedFrameSizeBox")), ShownChoice(p.frameSizeBox));
+        QCOMPARE(ShownChoice(p.DialogBox("advancedVideoBitRateBox")),
+                 ShownChoice(p.videoBitRateBox));
+        QCOMPARE(ShownChoice(p.DialogBox("advancedAudioBitRateBox")),
+                 ShownChoice(p.audioBitRateBox));
         // Only the first selected task changes.
         QCOMPARE(p.Task(second).Audio_Bitrate, before.Audio_Bitrate);
         QCOMPARE(p.Task(second).Width, before.Width);
@@ -583,6 +572,7 @@ private slots:
         QCOMPARE(p.Task(second).State, before.State);
     }
 
+    // Boxes the program fills write nothing into the task; only the user's edits do.
     void boxesIgnoreProgramChanges()
     {
         Picker p;
@@ -590,9 +580,19 @@ private slots:
         p.Select({t});
         p.ctl->applyProfile(1);
         p.Task(t).State = TaskState::Done;
-        p.audioBitRateBox->setCurrentIndex(0); // ProfileUpdating still set by ApplyProfile
+        QualityValues shown = p.panel->qualityValues();
+        shown[QualityValues::AudioBitRate].text = "96 kbps";
+        p.panel->setQualityValues(shown);
+        QCOMPARE(p.audioBitRateBox->currentText(), QString("96 kbps"));
+        p.panel->showTask(&p.Task(t));
+        QCOMPARE(p.audioBitRateBox->currentText(), QString("128 kbps"));
         QCOMPARE(p.Task(t).Audio_Bitrate, int64_t(128000));
         QCOMPARE(p.Task(t).State, TaskState::Done);
+
+        // The same box changed by the user writes.
+        p.audioBitRateBox->setCurrentIndex(p.audioBitRateBox->findText("96 kbps"));
+        QCOMPARE(p.Task(t).Audio_Bitrate, int64_t(96000));
+        QCOMPARE(p.Task(t).State, TaskState::Ready);
     }
 
     void clearTaskSettings()
@@ -601,11 +601,10 @@ private slots:
         const QModelIndex t = p.addTask("t.avi", true);
         p.Select({t});
         p.ctl->applyProfile(1);
-        p.updating = false;
         p.ctl->clearTaskSettings();
         QCOMPARE(p.frameSizeBox->count(), 0);
         QCOMPARE(p.audioBitRateBox->currentText(), QString());
-        QCOMPARE(p.settingsDialog.sampleRateBox->count(), 0);
+        QCOMPARE(p.DialogBox("sampleRateBox")->count(), 0);
         QVERIFY(!p.advancedButton->isEnabled());
         QVERIFY(!p.profileSettingsAction->isEnabled());
         QCOMPARE(p.Task(t).ProfileIndex, 1); // clearing the boxes writes nothing
@@ -617,22 +616,21 @@ private slots:
         const QModelIndex t = p.addTask("t.ac3", false);
         p.Select({t});
         p.ctl->applyProfile(2);
-        p.updating = false;
         p.settingsDialog.show();
-        p.settingsDialog.channelsBox->setCurrentText("2 Channels Stereo");
-        p.settingsDialog.sampleRateBox->setCurrentIndex(-1);
-        p.settingsDialog.aspectRatioBox->setCurrentText("4:3");
-        p.settingsDialog.volumeBox->setCurrentText("100");
+        p.DialogBox("channelsBox")->setCurrentText("2 Channels Stereo");
+        p.DialogBox("sampleRateBox")->setCurrentIndex(-1);
+        p.DialogBox("aspectRatioBox")->setCurrentText("4:3");
+        p.DialogBox("volumeBox")->setCurrentText("100");
         p.Task(t).Audio_Bitrate = 384000;
         p.Task(t).Zoom = 3;
         QCOMPARE(p.Task(t).Channels, 2);
         QCOMPARE(p.Task(t).Volume, 100);
 
-        p.settingsDialog.defaultButton->click();
+        p.DialogButton(p.settingsDialog, "defaultButton")->click();
         QVERIFY(p.settingsDialog.isVisible());
         const TaskRecord& task = p.Task(t);
         QCOMPARE(task.Channels, 6);
-        QCOMPARE(p.settingsDialog.channelsBox->currentText(), QString("6 Channels"));
+        QCOMPARE(p.DialogBox("channelsBox")->currentText(), QString("6 Channels"));
         QCOMPARE(task.Audio_Bitrate, int64_t(448000));
         QCOMPARE(task.Sample_Rate, int64_t(48000));
         QCOMPARE(task.Zoom, 0);
@@ -641,28 +639,43 @@ private slots:
         QCOMPARE(task.State, TaskState::Ready);
         QCOMPARE(task.EstimatedSize, QString("10.08 MB"));
         // The video boxes show the profile's (empty) video lists even for an audio profile.
-        QCOMPARE(p.settingsDialog.videoEncoderBox->currentText(), QString("Default"));
+        QCOMPARE(p.DialogBox("videoEncoderBox")->currentText(), QString("Default"));
         p.settingsDialog.close();
     }
 
+    // "Cancel", Escape and the title bar's close give the task back the values it had when the
+    // dialog was shown.
+    void settingsCancel_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "cancel";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("close") << "close";
+    }
     void settingsCancel()
     {
+        QFETCH(QString, how);
         Picker p;
         const QModelIndex t = p.addTask("t.avi", true);
         p.Select({t});
         p.ctl->applyProfile(1);
-        p.updating = false;
         p.Task(t).AspectRatio = "16:9";
         p.Task(t).Volume = 200;
         p.Task(t).Frame_Rate = 29.97;
         p.settingsDialog.show(); // snapshot
         const QString estimate = p.Task(t).EstimatedSize;
-        p.settingsDialog.sampleRateBox->setCurrentText("48000 Hz");
+        p.DialogBox("sampleRateBox")->setCurrentText("48000 Hz");
         p.audioBitRateBox->setCurrentText("96 kbps");
         QCOMPARE(p.Task(t).Sample_Rate, int64_t(48000));
+        QCOMPARE(p.Task(t).Audio_Bitrate, int64_t(96000));
         QVERIFY(p.Task(t).EstimatedSize != estimate);
 
-        p.settingsDialog.cancelButton->click();
+        if (how == "cancel")
+            p.DialogButton(p.settingsDialog, "cancelButton")->click();
+        else if (how == "escape")
+            QTest::keyClick(&p.settingsDialog, Qt::Key_Escape);
+        else
+            p.settingsDialog.close();
         QVERIFY(!p.settingsDialog.isVisible());
         QCOMPARE(p.Task(t).Sample_Rate, int64_t(44100));
         QCOMPARE(p.Task(t).Audio_Bitrate, int64_t(128000));
@@ -670,7 +683,7 @@ private slots:
         QCOMPARE(p.Task(t).EstimatedSize, estimate);
         QCOMPARE(p.Task(t).AspectRatio, QString("Auto"));
         QCOMPARE(p.Task(t).Volume, -1);
-        QCOMPARE(p.settingsDialog.sampleRateBox->currentText(), QString("44100 Hz"));
+        QCOMPARE(p.DialogBox("sampleRateBox")->currentText(), QString("44100 Hz"));
         QCOMPARE(p.audioBitRateBox->currentText(), QString("128 kbps"));
     }
 
@@ -680,28 +693,28 @@ private slots:
         const QModelIndex t = p.addTask("t.wav", false);
         p.Select({t});
         p.ctl->applyProfile(0);
-        p.updating = false;
         p.Task(t).Audio_Bitrate = 160000;
         p.settingsDialog.show();
-        QVERIFY(p.settingsDialog.saveAsButton->isEnabled());
+        QPushButton* saveAs = p.DialogButton(p.settingsDialog, "saveAsButton");
+        QVERIFY(saveAs->isEnabled());
 
         // Cancel in the name dialog saves nothing.
         QTimer::singleShot(0, &p.saveProfileDialog,
-                           [&] { p.saveProfileDialog.cancelButton->click(); });
-        p.settingsDialog.saveAsButton->click();
-        QCOMPARE(p.list.size(), size_t(3));
+                           [&] { p.DialogButton(p.saveProfileDialog, "cancelButton")->click(); });
+        saveAs->click();
+        QCOMPARE(p.list().size(), size_t(3));
 
         QTimer::singleShot(0, &p.saveProfileDialog, [&] {
-            QCOMPARE(p.saveProfileDialog.nameEdit->text(), QString("MP3 & More"));
-            p.saveProfileDialog.nameEdit->setText("Loud MP3");
-            p.saveProfileDialog.okButton->click();
+            QCOMPARE(p.saveProfileDialog.name(), QString("MP3 & More"));
+            p.saveProfileDialog.findChild<QLineEdit*>("nameEdit")->setText("Loud MP3");
+            p.DialogButton(p.saveProfileDialog, "okButton")->click();
         });
-        p.settingsDialog.saveAsButton->click();
-        QCOMPARE(p.list.size(), size_t(4));
-        QCOMPARE(p.list[3].Name, QString("Loud MP3"));
-        QCOMPARE(p.list[3].Category, 2);
-        QCOMPARE(p.list[3].Audio_Bitrate, int64_t(160000));
-        QCOMPARE(p.list[3].FileExt, QString(".mp3"));
+        saveAs->click();
+        QCOMPARE(p.list().size(), size_t(4));
+        QCOMPARE(p.list()[3].Name, QString("Loud MP3"));
+        QCOMPARE(p.list()[3].Category, 2);
+        QCOMPARE(p.list()[3].Audio_Bitrate, int64_t(160000));
+        QCOMPARE(p.list()[3].FileExt, QString(".mp3"));
         QCOMPARE(ItemNames(p.Group(2)), QStringList({"U3"}));
         QCOMPARE(p.Item(2, "U3")->text(), QString("Loud MP3"));
         // The task keeps its profile.
@@ -712,10 +725,10 @@ private slots:
         // A task on the user profile cannot be saved again.
         p.Choose(t, 2, "U3");
         QCOMPARE(p.Task(t).ProfileIndex, 3);
-        QCOMPARE(p.name, QString("Loud MP3"));
-        QCOMPARE(p.category, 2);
+        QCOMPARE(p.panel->currentProfileName(), QString("Loud MP3"));
+        QCOMPARE(p.panel->currentProfileCategory(), 2);
         p.settingsDialog.show();
-        QVERIFY(!p.settingsDialog.saveAsButton->isEnabled());
+        QVERIFY(!saveAs->isEnabled());
         p.settingsDialog.close();
     }
 };

@@ -1,8 +1,6 @@
 // The main window's profile start-up and what survives a restart, over the real media module
 // in a temporary program folder.
-#include "widgets/hover_image.h"
 #include "app/main_window.h"
-#include "widgets/message_box.h"
 #include "app/startup.h"
 #include "media_fixtures.h"
 #include "profiles/profile_menu.h"
@@ -10,6 +8,8 @@
 #include "profiles/profile_settings_dialog.h"
 #include "profiles/save_profile_dialog.h"
 #include "tasks/task_list_panel.h"
+#include "widgets/hover_image.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,45 +91,6 @@ private slots:
                  qPrintable(program.messages[0]));
     }
 
-    // Escape and the title bar's close act as Cancel: the task gets its values back.
-    void settingsDialogEscapeAndCloseCancel_data()
-    {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("close") << false;
-    }
-    void settingsDialogEscapeAndCloseCancel()
-    {
-        QFETCH(bool, escape);
-        Program program;
-        MainWindow* form = program.start();
-        QVERIFY(form->startupOk());
-        const QString tone = quillon::test::makeTone(program.dir.path(), "tone.wav", 1.0);
-        form->taskList()->addFile(tone);
-        form->taskList()->setProgramUpdating(false);
-        const QModelIndex row = form->taskList()->model().index(0, 0);
-        form->taskList()->view()->selectionModel()->select(
-            row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        form->taskList()->view()->setCurrentIndex(row);
-        const quillon::TaskRecord before = *form->taskList()->model().record(row);
-
-        ProfileSettingsDialog* settings = program.windows->dialogs.profileSettings;
-        settings->show();
-        QComboBox* box = settings->audioBitRateBox;
-        const int other = box->currentIndex() == 0 ? 1 : 0;
-        QVERIFY(box->count() > 1);
-        box->setCurrentIndex(other);
-        QVERIFY(form->taskList()->model().record(row)->Audio_Bitrate != before.Audio_Bitrate);
-        if (escape)
-            QTest::keyClick(settings, Qt::Key_Escape);
-        else
-            settings->close();
-        QVERIFY(!settings->isVisible());
-        const quillon::TaskRecord* after = form->taskList()->model().record(row);
-        QCOMPARE(after->Audio_Bitrate, before.Audio_Bitrate);
-        QCOMPARE(after->EstimatedSize, before.EstimatedSize);
-    }
-
     void choicesAndSavedProfilesSurviveARestart()
     {
         Program program;
@@ -173,12 +134,12 @@ private slots:
         SaveProfileDialog* save = program.windows->dialogs.saveProfile;
         QVERIFY(seting && save);
         seting->show();
-        seting->sampleRateBox->setCurrentText("96000 Hz");
+        seting->findChild<QComboBox*>("sampleRateBox")->setCurrentText("96000 Hz");
         QTimer::singleShot(0, save, [save] {
-            save->nameEdit->setText("FLAC 96k");
-            save->okButton->click();
+            save->setName("FLAC 96k");
+            save->findChild<QPushButton*>("okButton")->click();
         });
-        seting->saveAsButton->click();
+        seting->findChild<QPushButton*>("saveAsButton")->click();
         seting->close();
         const int saved = int(form->profiles()->profiles().size()) - 1;
         QCOMPARE(form->profiles()->profiles()[saved].Name, QString("FLAC 96k"));

@@ -187,11 +187,14 @@ private slots:
     void informationButtonsStayClear()
     {
         MediaInfoDialog info;
-        QVERIFY(TextWidth(info.openFolderButton, QStringLiteral("Open")) + 8 <=
-                info.openFolderButton->width());
-        QVERIFY(!info.folderEdit->geometry().intersects(info.openFolderButton->geometry()));
+        auto* openFolder = info.findChild<QPushButton*>("openFolderButton");
+        QVERIFY(TextWidth(openFolder, QStringLiteral("Open")) + 8 <= openFolder->width());
+        QVERIFY(!info.findChild<QLineEdit*>("folderEdit")
+                     ->geometry()
+                     .intersects(openFolder->geometry()));
         for (QLineEdit* e : info.findChildren<QLineEdit*>())
-            for (QPushButton* b : {info.okButton, info.cancelButton}) {
+            for (QPushButton* b : {info.findChild<QPushButton*>("okButton"),
+                                   info.findChild<QPushButton*>("cancelButton")}) {
                 QVERIFY2(!e->geometry().intersects(b->geometry()), qPrintable(e->objectName()));
                 QVERIFY(info.rect().contains(b->geometry()));
             }
@@ -202,13 +205,15 @@ private slots:
         MainWindowView f(*m->form);
         m->addFiles({tone});
         ProfileSettingsDialog settings;
-        settings.volumeBox->setCurrentIndex(0);
-        settings.audioEncoderBox->addItem(QStringLiteral("libmp3lame"));
-        settings.channelsBox->addItem(QStringLiteral("2 Channels"));
+        auto* volumeBox = settings.findChild<QComboBox*>("volumeBox");
+        auto* audioEncoderBox = settings.findChild<QComboBox*>("audioEncoderBox");
+        auto* channelsBox = settings.findChild<QComboBox*>("channelsBox");
+        volumeBox->setCurrentIndex(0);
+        audioEncoderBox->addItem(QStringLiteral("libmp3lame"));
+        channelsBox->addItem(QStringLiteral("2 Channels"));
         settings.show();
         QVERIFY(QTest::qWaitForWindowExposed(&settings));
-        for (QComboBox* box :
-             {settings.volumeBox, settings.audioEncoderBox, settings.channelsBox}) {
+        for (QComboBox* box : {volumeBox, audioEncoderBox, channelsBox}) {
             // The skin's combo box asks for the room of its longest choice, arrow and padding.
             box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->objectName()));

@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(t.EstimatedSize, QStringLiteral("---"));
         QCOMPARE(t.Volume, -1);
         QCOMPARE(t.OutputName, QStringLiteral("/m/a.mp3"));
-        QVERIFY(!t.ClipOn && !t.IsMerge && !t.CropOn && !t.EffectOn);
+        QVERIFY(!t.ClipOn && !t.IsMerge);
     }
 
     void taskIdsAreNeverReused()

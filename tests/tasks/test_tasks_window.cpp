@@ -504,34 +504,36 @@ private slots:
         QString opened;
         info.setFolderOpener([&](const QString& folder) { opened = folder; });
         info.show();
-        QTRY_VERIFY(!info.fileNameEdit->text().isEmpty());
-        QCOMPARE(info.fileNameEdit->text(), QFileInfo(file).fileName());
-        QCOMPARE(info.folderEdit->text(),
-                 QDir::toNativeSeparators(fixtures.path()) + QDir::separator());
-        QVERIFY(info.durationEdit->text().startsWith(QLatin1String("00:00:0")));
-        QVERIFY(!info.fileSizeEdit->text().isEmpty());
+        QTRY_VERIFY(!info.texts().fileName.isEmpty());
+        const MediaInfoTexts t = info.texts();
+        QCOMPARE(t.fileName, QFileInfo(file).fileName());
+        QCOMPARE(t.folder, QDir::toNativeSeparators(fixtures.path()) + QDir::separator());
+        QVERIFY(t.duration.startsWith(QLatin1String("00:00:0")));
+        QVERIFY(!t.fileSize.isEmpty());
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d,\\d\\d:\\d\\d:\\d\\d$"))
-                    .match(info.createdEdit->text())
+                    .match(t.created)
                     .hasMatch());
         if (which == QLatin1String("tone")) {
-            QVERIFY(info.bitRateEdit->text().endsWith(QLatin1String(" kb/s")));
-            QVERIFY(info.videoCodecEdit->text().isEmpty() &&
-                    info.resolutionEdit->text().isEmpty() && info.frameRateEdit->text().isEmpty());
-            QCOMPARE(info.audioCodecEdit->text(), QStringLiteral("mp3"));
-            QVERIFY(info.audioBitRateEdit->text().endsWith(QLatin1String(" kbps")));
-            QCOMPARE(info.sampleRateEdit->text(), QStringLiteral("44100 Hz"));
-            QCOMPARE(info.channelsEdit->text(), QStringLiteral("2"));
+            QVERIFY(t.bitRate.endsWith(QLatin1String(" kb/s")));
+            QVERIFY(t.videoCodec.isEmpty() && t.resolution.isEmpty() && t.frameRate.isEmpty());
+            QCOMPARE(t.audioCodec, QStringLiteral("mp3"));
+            QVERIFY(t.audioBitRate.endsWith(QLatin1String(" kbps")));
+            QCOMPARE(t.sampleRate, QStringLiteral("44100 Hz"));
+            QCOMPARE(t.channels, QStringLiteral("2"));
         } else {
-            QVERIFY(!info.videoCodecEdit->text().isEmpty());
-            QCOMPARE(info.resolutionEdit->text(), QStringLiteral("96 X 64 pixels"));
-            QCOMPARE(info.frameRateEdit->text(), QStringLiteral("25 fps"));
-            for (QLineEdit* e : {info.audioCodecEdit, info.audioBitRateEdit, info.sampleRateEdit,
-                                 info.channelsEdit})
-                QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
+            QVERIFY(!t.videoCodec.isEmpty());
+            QCOMPARE(t.resolution, QStringLiteral("96 X 64 pixels"));
+            QCOMPARE(t.frameRate, QStringLiteral("25 fps"));
+            for (const QString& text : {t.audioCodec, t.audioBitRate, t.sampleRate, t.channels})
+                QVERIFY2(text.isEmpty(), qPrintable(text));
         }
-        info.openFolderButton->click();
-        QCOMPARE(opened, info.folderEdit->text());
-        info.okButton->click();
+        // The fields show the texts under their names.
+        QCOMPARE(info.findChild<QLineEdit*>("fileNameEdit")->text(), t.fileName);
+        QCOMPARE(info.findChild<QLineEdit*>("folderEdit")->text(), t.folder);
+        QCOMPARE(info.findChild<QLineEdit*>("channelsEdit")->text(), t.channels);
+        info.findChild<QPushButton*>("openFolderButton")->click();
+        QCOMPARE(opened, t.folder);
+        info.findChild<QPushButton*>("okButton")->click();
         QVERIFY(!info.isVisible());
         QVERIFY(!f.probe->isOpen());
     }
@@ -549,7 +551,7 @@ private slots:
         info.setSource(f.probe, [&f] { return f.preview.currentFile(); });
         info.show();
         QTRY_VERIFY(!info.isVisible());
-        QVERIFY(info.fileNameEdit->text().isEmpty());
+        QVERIFY(info.texts() == MediaInfoTexts{});
     }
 };
 

@@ -469,8 +469,6 @@ private slots:
         merge.AudioEncoder = QStringLiteral("aac");
         merge.VideoEncoder = QStringLiteral("x264");
         merge.ClipOn = true;
-        merge.EffectOn = true;
-        merge.CropOn = true;
         merge.Duration = 9;
         merge.SourceWidth = 640;
 
@@ -497,7 +495,7 @@ private slots:
         QCOMPARE(j.AspectRatio, QStringLiteral("1"));
         QCOMPARE(j.AudioEncoder, QStringLiteral("copy"));
         QCOMPARE(j.VideoEncoder, QStringLiteral("copy"));
-        QVERIFY(!j.IsMerge && !j.ClipOn && !j.EffectOn && !j.CropOn);
+        QVERIFY(!j.IsMerge && !j.ClipOn);
         // Nothing else comes along: the profile name, source facts and times stay empty.
         QCOMPARE(j.ProfileName, QString());
         QCOMPARE(j.Duration, int64_t(0));
