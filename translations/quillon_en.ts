@@ -1069,14 +1069,6 @@ Unfinished-conversion file in some formats cannot be played properly.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Add Effect</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add Crop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Add Clip</source>
         <translation type="unfinished"></translation>
     </message>
