@@ -376,7 +376,7 @@ private slots:
         QCOMPARE(f.model->rowCount(), 1);
         QCOMPARE(Selected(f), QModelIndexList{f.model->index(0, 0)});
         QCOMPARE(f.preview.currentFile(), silent);
-        QVERIFY(f.mergeButton->isEnabled());
+        QTRY_VERIFY(f.mergeButton->isEnabled()); // the enabling rules run with the repaint
     }
 
     void mergeMemberGuard()
