@@ -422,6 +422,13 @@ Tip: If your video does not contain sound, so the video can not be conversion.</
     </message>
 </context>
 <context>
+    <name>PlayerTransport</name>
+    <message>
+        <source>The file can not be played.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PreferencesDialog</name>
     <message>
         <source>Snapshot Folder</source>
@@ -712,6 +719,10 @@ Tip: If your video does not contain sound, so the video can not be conversion.</
     </message>
     <message>
         <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file can not be previewed.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
