@@ -163,20 +163,24 @@ private slots:
     void progressTextsFit()
     {
         ProgressDialog dialog;
+        auto* currentFile = dialog.findChild<ElidedLabel*>(QStringLiteral("currentFileLabel"));
+        QVERIFY(currentFile);
         const QString caption =
             QStringLiteral("Current Clip [1/3]: /home/someone/Music/Collections/Live Recordings/"
                            "2009/concert_part_one_(new).mp3");
-        dialog.currentFileLabel->setText(caption);
-        const QString shown = dialog.currentFileLabel->shownText();
-        QCOMPARE(dialog.currentFileLabel->text(), caption);
+        currentFile->setText(caption);
+        const QString shown = currentFile->shownText();
+        QCOMPARE(currentFile->text(), caption);
         QVERIFY2(shown.startsWith(QLatin1String("Current Clip [1/3]: ")), qPrintable(shown));
         QVERIFY2(shown.endsWith(QLatin1String("_(new).mp3")), qPrintable(shown));
         QVERIFY(shown.contains(QChar(0x2026)));
-        QVERIFY(TextWidth(dialog.currentFileLabel, shown) <= dialog.currentFileLabel->width());
+        QVERIFY(TextWidth(currentFile, shown) <= currentFile->width());
 
         int right = 0;
-        for (QLabel* l : {dialog.elapsedCaption, dialog.elapsedLabel, dialog.timeSeparatorLabel,
-                          dialog.remainingCaption, dialog.remainingLabel}) {
+        for (const char* name : {"elapsedCaption", "elapsedLabel", "timeSeparatorLabel",
+                                 "remainingCaption", "remainingLabel"}) {
+            auto* l = dialog.findChild<QLabel*>(QLatin1String(name));
+            QVERIFY2(l, name);
             QVERIFY2(TextWidth(l, l->text()) <= l->width(), qPrintable(l->text()));
             QVERIFY(l->x() >= right);
             right = l->geometry().right();
