@@ -1,10 +1,10 @@
 #include "update_checker.h"
 
-#include "widgets/message_box.h"
 #include "preferences/update_dialog.h"
 #include "preferences/update_download.h"
 #include "preferences/update_manifest.h"
 #include "preferences/update_schedule.h"
+#include "widgets/message_box.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "merge_dialog.h"
 
+#include "tasks/task_pictures.h"
 #include "widgets/fading_image_button.h"
 #include "widgets/pictures.h"
-#include "tasks/task_pictures.h"
 
 #include <QEvent>
 #include <QFocusEvent>

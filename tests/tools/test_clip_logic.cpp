@@ -1,8 +1,8 @@
 // The clip tool's plain logic: typed times, marker arithmetic and the "Clip" entry of a task.
+#include "core/clip_time.h"
 #include "tasks/task_model.h"
 #include "tools/clip_entry.h"
 #include "tools/clip_range.h"
-#include "core/clip_time.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The merge dialog driven by mouse and keys on the offscreen platform: which buttons each
 // action enables, what the lists show, and the in-place rename.
-#include "widgets/fading_image_button.h"
 #include "tools/merge_dialog.h"
+#include "widgets/fading_image_button.h"
 
 #include <QApplication>
 #include <QLineEdit>
