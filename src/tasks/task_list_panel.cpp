@@ -732,6 +732,8 @@ void TaskListPanel::onRemove()
         m_mergeButton->setEnabled(false);
         m_mergeAction->setEnabled(false);
     }
+    // The commands follow the list as it is now, not at the next repaint.
+    applyEnablingRules();
 }
 
 void TaskListPanel::onClear()
