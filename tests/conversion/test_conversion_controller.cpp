@@ -5,6 +5,7 @@
 #include "conversion/progress_dialog.h"
 #include "conversion/progress_text.h"
 #include "fake_engine.h"
+#include "mp3_profile.h"
 #include "widgets/message_box.h"
 
 #include <QAction>
@@ -353,15 +354,7 @@ private:
     {
         const QString source = m_dir->filePath(name);
         TaskRecord t = newTaskRecord(source, name, m_ids.next());
-        t.ProfileName = "MP3 - Test";
-        t.ProfileIndex = 0;
-        t.State = TaskState::Ready;
-        t.FileExt = ".mp3";
-        t.AudioEncoder = "mp3";
-        t.VideoEncoder = "Default";
-        t.Sample_Rate = 22050;
-        t.Channels = 1;
-        t.Audio_Bitrate = 64000;
+        test::ApplyMp3Profile(t);
         t.HasAudio = true;
         t.Duration = 2000000;
         return t;

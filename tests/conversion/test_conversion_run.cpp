@@ -8,6 +8,7 @@
 #include "conversion/progress_text.h"
 #include "media/media_impl.h"
 #include "media_fixtures.h"
+#include "mp3_profile.h"
 #include "platform/system_shutdown.h"
 #include "preferences/preferences_dialog.h"
 #include "run_fixture.h"
@@ -27,6 +28,7 @@
 #include <QtTest>
 
 using namespace quillon;
+using quillon::test::ApplyMp3Profile;
 
 namespace {
 
@@ -642,19 +644,6 @@ private:
         if (!QFile::copy(from, to))
             return {};
         return to;
-    }
-
-    static void ApplyMp3Profile(TaskRecord& t)
-    {
-        t.ProfileName = "MP3 - Test";
-        t.ProfileIndex = 0;
-        t.State = TaskState::Ready;
-        t.FileExt = ".mp3";
-        t.AudioEncoder = "mp3";
-        t.VideoEncoder = "Default";
-        t.Sample_Rate = 22050;
-        t.Channels = 1;
-        t.Audio_Bitrate = 64000;
     }
 
     int addTask(const QString& path, Qt::CheckState check = Qt::Checked)

@@ -7,6 +7,7 @@
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
 #include "media_fixtures.h"
+#include "mp3_profile.h"
 #include "preferences/preferences_dialog.h"
 #include "run_fixture.h"
 #include "tasks/task_list_panel.h"
@@ -26,6 +27,7 @@
 #include <QtTest>
 
 using namespace quillon;
+using quillon::test::ApplyMp3Profile;
 
 namespace {
 
@@ -119,24 +121,10 @@ public:
     }
 };
 
-// The MP3 profile every merge task of these runs converts with.
-constexpr int kRate = 22050;
+// The rate of the MP3 profile every merge task of these runs converts with.
+constexpr int kRate = test::kMp3TestRate;
 // One MP3 frame at that rate: the seam of each member may cost at most this much.
 constexpr int64_t kFrameUs = 1152LL * 1000000 / kRate;
-
-void ApplyMp3Profile(TaskRecord& t, int sampleRate = kRate, int channels = 1)
-{
-    t.ProfileName = "MP3 - Test";
-    t.ProfileIndex = 0;
-    t.State = TaskState::Ready;
-    t.FileExt = ".mp3";
-    t.AudioEncoder = "mp3";
-    t.VideoEncoder = "Default";
-    t.Width = t.Height = 0;
-    t.Sample_Rate = sampleRate;
-    t.Channels = channels;
-    t.Audio_Bitrate = 64000;
-}
 
 // How long the sound of a file plays: its samples decoded by the ffmpeg tool, counted.
 int64_t DecodedUs(const QString& path, int sampleRate)
