@@ -26,7 +26,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/quillon.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/pictures/app_icon.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME quillon.svg)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/man/quillon.1 ${CMAKE_SOURCE_DIR}/docs/man/quillon-cli.1
+install(FILES ${CMAKE_SOURCE_DIR}/docs/man/quillon.1 ${QUILLON_CLI_MANUAL}
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # "Uninstall.txt": the header, every installed file but the desktop entry (the uninstaller

@@ -1,24 +1,107 @@
 #include "cli_options.h"
 
-#include <iterator>
-
 namespace quillon::cli {
 
 namespace {
 
-// Options that take one value, and where it goes.
-QString* ValueSlot(CliOptions& o, const QString& name)
+using Values = QStringList;
+
+QString Flag(bool& flag)
 {
-    QualityOverrides::Texts& q = o.quality;
-    const char* const names[] = {"--profile",       "--output",     "--merge",   "--audio-bitrate",
-                                 "--sample-rate",   "--channels",   "--volume",  "--size",
-                                 "--video-bitrate", "--frame-rate", "--loudness"};
-    QString* const values[] = {&o.profile,      &o.outputDir, &o.mergeName, &q.audioBitrate,
-                               &q.sampleRate,   &q.channels,  &q.volume,    &q.size,
-                               &q.videoBitrate, &q.frameRate, &q.loudness};
-    for (size_t i = 0; i < std::size(names); ++i)
-        if (name == QLatin1String(names[i]))
-            return values[i];
+    flag = true;
+    return {};
+}
+
+QString Store(QString& slot, const QString& value)
+{
+    slot = value;
+    return {};
+}
+
+QString Jobs(ParseState& s, const Values& v)
+{
+    bool ok = false;
+    s.options.jobs = v[0].toInt(&ok);
+    if (!ok || s.options.jobs < 1)
+        return QStringLiteral("--jobs needs a whole number of at least 1, not \"%1\"").arg(v[0]);
+    return {};
+}
+
+QString Clip(ParseState& s, const Values& v)
+{
+    s.options.quality.clip = true;
+    s.options.quality.clipStart = v[0];
+    s.options.quality.clipEnd = v[1];
+    return {};
+}
+
+// clang-format off
+const std::vector<CliOption> kOptions = {
+    {"--list-profiles", nullptr, nullptr, 0, false,
+     "index, name and extension of every profile, in the order of the profile menu",
+     [](ParseState& s, const Values&) { return Flag(s.listProfiles); }},
+    {"--probe", nullptr, "FILE...", 0, false,
+     "the media report of each file",
+     [](ParseState& s, const Values&) { return Flag(s.probe); }},
+    {"--profile", nullptr, "NAME|INDEX", 1, false,
+     "the output profile, by its index or its name, letter case ignored (see --list-profiles)",
+     [](ParseState& s, const Values& v) { return Store(s.options.profile, v[0]); }},
+    {"--output", nullptr, "DIR", 1, false,
+     "output folder (default: the window's output folder)",
+     [](ParseState& s, const Values& v) { return Store(s.options.outputDir, v[0]); }},
+    {"--clip", nullptr, "START END", 2, false,
+     "convert only START..END, times as hh:mm:ss.mmm",
+     Clip},
+    {"--merge", nullptr, "NAME", 1, false,
+     "join the inputs in order into one output named NAME",
+     [](ParseState& s, const Values& v) { return Store(s.options.mergeName, v[0]); }},
+    {"--jobs", nullptr, "N", 1, true,
+     "convert up to N files at once (default: one per processor core)",
+     Jobs},
+    {"--no-split", nullptr, nullptr, 0, true,
+     "encode a long audio file on one core only (by default it is encoded in pieces on every "
+     "idle core and joined)",
+     [](ParseState& s, const Values&) { s.options.split = false; return QString(); }},
+    {"--audio-bitrate", nullptr, "KBPS", 1, false,
+     "audio bit rate, e.g. 160, \"96.5 kbps\" or \"VBR ~190 kbps (V2)\"",
+     [](ParseState& s, const Values& v) { return Store(s.options.quality.audioBitrate, v[0]); }},
+    {"--sample-rate", nullptr, "HZ", 1, false,
+     "sample rate, e.g. 44100",
+     [](ParseState& s, const Values& v) { return Store(s.options.quality.sampleRate, v[0]); }},
+    {"--channels", nullptr, "N", 1, false,
+     "1, 2 or 6 channels",
+     [](ParseState& s, const Values& v) { return Store(s.options.quality.channels, v[0]); }},
+    {"--volume", nullptr, "V", 1, false,
+     "0..255; 256 leaves the volume unchanged",
+     [](ParseState& s, const Values& v) { return Store(s.options.quality.volume, v[0]); }},
+    {"--size", nullptr, "WxH|Original", 1, false,
+     "frame size of a video output, e.g. 320x240; Original keeps the source's",
+     [](ParseState& s, const Values& v) { return Store(s.options.quality.size, v[0]); }},
+    {"--video-bitrate", nullptr, "KBPS", 1, false,
+     "video bit rate, e.g. 768, or \"Quality 23 (CRF)\" for constant quality",
+     [](ParseState& s, const Values& v) { return Store(s.options.quality.videoBitrate, v[0]); }},
+    {"--frame-rate", nullptr, "FPS|Original", 1, false,
+     "frame rate, e.g. 25 or 29.97; Original keeps the source's",
+     [](ParseState& s, const Values& v) { return Store(s.options.quality.frameRate, v[0]); }},
+    {"--loudness", nullptr, "LUFS", 1, false,
+     "bring each file to this loudness: -23 (EBU R128), -16 (podcasts), -14 (streaming) ... "
+     "or off (default: the window's \"Normalize loudness\" preference)",
+     [](ParseState& s, const Values& v) { return Store(s.options.quality.loudness, v[0]); }},
+    {"--help", "-h", nullptr, 0, false,
+     "print this text and end",
+     [](ParseState& s, const Values&) { return Flag(s.help); }},
+    {"--version", "-v", nullptr, 0, false,
+     "print the version and end",
+     [](ParseState& s, const Values&) { return Flag(s.version); }},
+};
+// clang-format on
+
+const CliOption* FindOption(const QString& arg)
+{
+    for (const CliOption& option : kOptions)
+        if (arg == QLatin1String(option.name) ||
+            (option.alias && arg == QLatin1String(option.alias)))
+            return &option;
     return nullptr;
 }
 
@@ -27,73 +110,86 @@ ParseResult Fail(const QString& error)
     return {false, error, {}};
 }
 
+// `text` broken into lines of at most `width` characters at spaces.
+QStringList Wrap(const QString& text, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+// Plain text as roff prints it literally.
+QString Roff(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\e"));
+    text.replace(QLatin1Char('-'), QLatin1String("\\-"));
+    if (text.startsWith(QLatin1Char('.')) || text.startsWith(QLatin1Char('\'')))
+        text.prepend(QLatin1String("\\&"));
+    return text;
+}
+
 } // namespace
+
+const std::vector<CliOption>& optionTable()
+{
+    return kOptions;
+}
 
 ParseResult parseArguments(const QStringList& arguments)
 {
-    ParseResult result;
-    CliOptions& o = result.options;
-    bool listProfiles = false;
-    bool probe = false;
-    bool help = false;
-    bool version = false;
-    bool jobsGiven = false;
-    bool noSplitGiven = false;
+    ParseState state;
+    CliOptions& o = state.options;
+    QStringList conversionOnlyGiven;
 
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        const auto needValues = [&](int count) { return i + count < arguments.size(); };
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            help = true;
-        } else if (arg == QLatin1String("--version")) {
-            version = true;
-        } else if (arg == QLatin1String("--list-profiles")) {
-            listProfiles = true;
-        } else if (arg == QLatin1String("--probe")) {
-            probe = true;
-        } else if (arg == QLatin1String("--clip")) {
-            if (!needValues(2))
-                return Fail(QStringLiteral("--clip needs a start and an end time"));
-            o.quality.clip = true;
-            o.quality.clipStart = arguments[++i];
-            o.quality.clipEnd = arguments[++i];
-        } else if (arg == QLatin1String("--jobs")) {
-            if (!needValues(1))
-                return Fail(QStringLiteral("--jobs needs a number"));
-            bool ok = false;
-            o.jobs = arguments[++i].toInt(&ok);
-            if (!ok || o.jobs < 1)
-                return Fail(QStringLiteral("--jobs needs a whole number of at least 1, not \"%1\"")
-                                .arg(arguments[i]));
-            jobsGiven = true;
-        } else if (arg == QLatin1String("--no-split")) {
-            o.split = false;
-            noSplitGiven = true;
-        } else if (QString* slot = ValueSlot(o, arg)) {
-            if (!needValues(1) || arguments[i + 1].isEmpty())
-                return Fail(QStringLiteral("%1 needs a value").arg(arg));
-            *slot = arguments[++i];
-        } else if (arg == QLatin1String("--")) {
+        if (arg == QLatin1String("--")) {
             o.inputs += arguments.mid(i + 1);
             break;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return Fail(QStringLiteral("unknown option %1").arg(arg));
-        } else {
-            o.inputs << arg;
         }
+        const CliOption* option = FindOption(arg);
+        if (!option) {
+            if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1)
+                return Fail(QStringLiteral("unknown option %1").arg(arg));
+            o.inputs << arg;
+            continue;
+        }
+        if (i + option->valueCount >= arguments.size() ||
+            (option->valueCount == 1 && arguments[i + 1].isEmpty())) {
+            if (option->valueCount == 2)
+                return Fail(QStringLiteral("%1 needs two values: %2")
+                                .arg(arg, QLatin1String(option->arguments)));
+            return Fail(QStringLiteral("%1 needs a value").arg(arg));
+        }
+        const QStringList values = arguments.mid(i + 1, option->valueCount);
+        i += option->valueCount;
+        const QString fault = option->apply(state, values);
+        if (!fault.isEmpty())
+            return Fail(fault);
+        if (option->conversionOnly)
+            conversionOnlyGiven << QLatin1String(option->name);
     }
 
-    if (help) {
+    if (state.help) {
         o.mode = CliOptions::Mode::Help;
-    } else if (version) {
+    } else if (state.version) {
         o.mode = CliOptions::Mode::Version;
-    } else if (listProfiles + probe + !o.profile.isEmpty() > 1) {
+    } else if (state.listProfiles + state.probe + !o.profile.isEmpty() > 1) {
         return Fail(QStringLiteral("choose one of --list-profiles, --probe and --profile"));
-    } else if (listProfiles) {
+    } else if (state.listProfiles) {
         if (!o.inputs.isEmpty())
             return Fail(QStringLiteral("--list-profiles takes no files"));
         o.mode = CliOptions::Mode::ListProfiles;
-    } else if (probe) {
+    } else if (state.probe) {
         if (o.inputs.isEmpty())
             return Fail(QStringLiteral("--probe needs at least one file"));
         o.mode = CliOptions::Mode::Probe;
@@ -106,45 +202,59 @@ ParseResult parseArguments(const QStringList& arguments)
     } else {
         return Fail(QStringLiteral("say what to do: --profile, --probe or --list-profiles"));
     }
-    if (o.mode != CliOptions::Mode::Convert && jobsGiven)
-        return Fail(QStringLiteral("--jobs only applies to a conversion"));
-    if (o.mode != CliOptions::Mode::Convert && noSplitGiven)
-        return Fail(QStringLiteral("--no-split only applies to a conversion"));
+    if (o.mode != CliOptions::Mode::Convert && !conversionOnlyGiven.isEmpty())
+        return Fail(QStringLiteral("%1 only applies to a conversion").arg(conversionOnlyGiven[0]));
+    ParseResult result;
     result.ok = true;
+    result.options = std::move(o);
     return result;
 }
 
 QString helpText()
 {
-    return QStringLiteral(
-        "Usage: quillon-cli --profile NAME-OR-INDEX [options] FILES-OR-FOLDERS...\n"
-        "       quillon-cli --probe FILE...\n"
-        "       quillon-cli --list-profiles\n"
-        "\n"
-        "Converts media files with Quillon's profiles, as the window does.\n"
-        "\n"
-        "  --list-profiles          index, name and extension of every profile, in the\n"
-        "                           order of the profile menu\n"
-        "  --probe FILE...          the media report of each file\n"
-        "  --profile NAME|INDEX     the output profile (see --list-profiles)\n"
-        "  --output DIR             output folder (default: the window's output folder)\n"
-        "  --clip START END         convert only START..END, times as hh:mm:ss.mmm\n"
-        "  --merge NAME             join the inputs in order into one output named NAME\n"
-        "  --jobs N                 convert up to N files at once (default: processor cores)\n"
-        "  --no-split               encode a long audio file on one core only (by default it\n"
-        "                           is encoded in pieces on every idle core and joined)\n"
-        "  --audio-bitrate KBPS     e.g. 160, \"96.5 kbps\" or \"VBR ~190 kbps (V2)\"\n"
-        "  --sample-rate HZ         e.g. 44100\n"
-        "  --channels N             1, 2 or 6\n"
-        "  --volume V               0..255, 256 = unchanged\n"
-        "  --size WxH|Original      frame size, e.g. 320x240; Original keeps the source's\n"
-        "  --video-bitrate KBPS     e.g. 768, or \"Quality 23 (CRF)\" for constant quality\n"
-        "  --frame-rate FPS|Original  e.g. 25 or 29.97; Original keeps the source's\n"
-        "  --loudness LUFS          bring each file to this loudness: -23 (EBU R128),\n"
-        "                           -16 (podcasts), -14 (streaming) ... or off\n"
-        "  --help, --version\n"
-        "\n"
-        "Exit status: 0 all converted, 1 some failed, 2 wrong command line.\n");
+    constexpr int kHelpColumn = 27; // where the explanations start
+    constexpr int kWidth = 79;
+    QString text =
+        QStringLiteral("Usage: quillon-cli --profile NAME-OR-INDEX [options] FILES-OR-FOLDERS...\n"
+                       "       quillon-cli --probe FILE...\n"
+                       "       quillon-cli --list-profiles\n"
+                       "\n"
+                       "Converts media files with Quillon's profiles, as the window does.\n"
+                       "\n");
+    for (const CliOption& option : kOptions) {
+        QString head = QStringLiteral("  ");
+        if (option.alias)
+            head += QLatin1String(option.alias) + QStringLiteral(", ");
+        head += QLatin1String(option.name);
+        if (option.arguments)
+            head += QLatin1Char(' ') + QLatin1String(option.arguments);
+        head += QStringLiteral("  ");
+        const int firstIndent = qMax(kHelpColumn, int(head.size()));
+        const QStringList lines = Wrap(QLatin1String(option.help), kWidth - kHelpColumn);
+        text += head.leftJustified(firstIndent);
+        for (int i = 0; i < lines.size(); ++i)
+            text += (i ? QString(kHelpColumn, QLatin1Char(' ')) : QString()) + lines[i] + '\n';
+    }
+    text += QStringLiteral("\nExit status: 0 all converted, 1 some failed, 2 wrong command line,\n"
+                           "130 or 143 interrupted by SIGINT or SIGTERM.\n");
+    return text;
+}
+
+QString manualOptions()
+{
+    QString roff;
+    for (const CliOption& option : kOptions) {
+        roff += QStringLiteral(".TP\n");
+        if (option.alias)
+            roff += QStringLiteral("\\fB%1\\fR, ").arg(Roff(QLatin1String(option.alias)));
+        roff += QStringLiteral("\\fB%1\\fR").arg(Roff(QLatin1String(option.name)));
+        if (option.arguments)
+            roff += QStringLiteral(" \\fI%1\\fR").arg(Roff(QLatin1String(option.arguments)));
+        QString help = QLatin1String(option.help);
+        help[0] = help[0].toUpper();
+        roff += QLatin1Char('\n') + Roff(help) + QStringLiteral(".\n");
+    }
+    return roff;
 }
 
 } // namespace quillon::cli

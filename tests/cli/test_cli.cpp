@@ -141,6 +141,45 @@ private slots:
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
 
+    // -v as the window takes it; the version goes to the standard output.
+    void shortVersionOption_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("-v") << "-v";
+        QTest::newRow("--version") << "--version";
+    }
+    void shortVersionOption()
+    {
+        QFETCH(QString, option);
+        const Run run = RunCli({option});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QString("quillon-cli 2.0\n"));
+    }
+
+    // --help and the built manual page are made from the option table: each lists every option
+    // with its values, and the manual page is valid roff with no template marker left.
+    void helpAndManualListEveryOption()
+    {
+        const Run help = RunCli({"--help"});
+        QCOMPARE(help.status, 0);
+        QFile manual(QStringLiteral(QUILLON_CLI_MANUAL));
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(manual.readAll());
+        QVERIFY(!page.contains("@OPTIONS@"));
+        QVERIFY(page.contains(".SH EXIT STATUS"));
+        const auto roff = [](QString t) { return t.replace('-', "\\-"); };
+        for (const quillon::cli::CliOption& option : quillon::cli::optionTable()) {
+            QString usage = option.name;
+            if (option.arguments)
+                usage += QString(" ") + option.arguments;
+            QVERIFY2(help.out.contains(usage), qPrintable(usage));
+            QString manualUsage = "\\fB" + roff(option.name) + "\\fR";
+            if (option.arguments)
+                manualUsage += " \\fI" + roff(option.arguments) + "\\fR";
+            QVERIFY2(page.contains(manualUsage), qPrintable(manualUsage));
+        }
+    }
+
     // The profiles as the profile menu shows them: sound formats, picture formats, then
     // devices and the web; each with its index for --profile.
     void listProfilesInPickerOrder()
