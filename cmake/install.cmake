@@ -21,9 +21,12 @@ foreach(program quillon quillon-cli)
     install(FILES ${_quillon_links}/${program} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
 
-# The desktop's menu entry, the icon in the hicolor theme and the manual pages.
+# The desktop's menu entry with its AppStream entry for software centres, the icon in the
+# hicolor theme and the manual pages.
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/quillon.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/metainfo/${QUILLON_METAINFO_NAME}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/pictures/app_icon.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME quillon.svg)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/man/quillon.1 ${QUILLON_CLI_MANUAL}

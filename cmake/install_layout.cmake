@@ -8,11 +8,15 @@ set(QUILLON_INSTALL_PROGRAM_DIR "lib/quillon" CACHE STRING
 set(QUILLON_DESKTOP_ENTRY_NAME "quillon.desktop")
 set(QUILLON_INSTALL_DESKTOP_ENTRY "${CMAKE_INSTALL_DATADIR}/applications/${QUILLON_DESKTOP_ENTRY_NAME}")
 set(QUILLON_INSTALL_ICON "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/quillon.svg")
+# The software centres' entry (AppStream), named by its component id.
+set(QUILLON_METAINFO_NAME "org.quillon.Quillon.metainfo.xml")
+set(QUILLON_INSTALL_METAINFO "${CMAKE_INSTALL_DATADIR}/metainfo/${QUILLON_METAINFO_NAME}")
 set(QUILLON_INSTALL_OUTSIDE_FILES
     "${CMAKE_INSTALL_BINDIR}/quillon"
     "${CMAKE_INSTALL_BINDIR}/quillon-cli"
     "${QUILLON_INSTALL_DESKTOP_ENTRY}"
     "${QUILLON_INSTALL_ICON}"
+    "${QUILLON_INSTALL_METAINFO}"
     "${CMAKE_INSTALL_MANDIR}/man1/quillon.1"
     "${CMAKE_INSTALL_MANDIR}/man1/quillon-cli.1")
 

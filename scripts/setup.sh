@@ -10,6 +10,7 @@ packages=(
     libavformat-dev libavcodec-dev libavutil-dev libavfilter-dev libavdevice-dev
     libswscale-dev libswresample-dev libsdl2-dev libsimpleini-dev
     libgtest-dev ffmpeg python3 bc time ccache
+    dpkg-dev file appstream desktop-file-utils shared-mime-info
 )
 
 missing=()
