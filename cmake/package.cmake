@@ -20,6 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Quillon developers <support@quillon.exa
 set(CPACK_DEBIAN_PACKAGE_SECTION "video")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own texts (file dialogs, message box buttons) in the languages Quillon is translated to.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # The long description below the summary; CPack indents its lines for the control file.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillon converts many video and audio files in one run. Add files or whole
 folders to the list, pick an output profile from the catalogue (MP3, AAC,

@@ -44,46 +44,40 @@ QString DefaultSoundFileChooser(QWidget* parent, const QString& start)
 
 } // namespace
 
-const QStringList& PreferencesDialog::afterDoneItems()
+QStringList PreferencesDialog::afterDoneItems()
 {
-    static const QStringList items{tr("No Action"),
-                                   tr("Exit"),
-                                   tr("Open Destination Folder"),
-                                   tr("Exit and Open Destinaltion Folder"),
-                                   tr("Restart Computer"),
-                                   tr("Shut Down")};
-    return items;
+    return {tr("No Action"),
+            tr("Exit"),
+            tr("Open Destination Folder"),
+            tr("Exit and Open Destinaltion Folder"),
+            tr("Restart Computer"),
+            tr("Shut Down")};
 }
 
-const QStringList& PreferencesDialog::priorityItems()
+QStringList PreferencesDialog::priorityItems()
 {
-    static const QStringList items{tr("Idle"),   tr("Lowest"), tr("Lower"),
-                                   tr("Normal"), tr("Higher"), tr("Highest")};
-    return items;
+    return {tr("Idle"), tr("Lowest"), tr("Lower"), tr("Normal"), tr("Higher"), tr("Highest")};
 }
 
-const QStringList& PreferencesDialog::snapshotFormatItems()
+QStringList PreferencesDialog::snapshotFormatItems()
 {
-    static const QStringList items{tr("JPEG (High Quality)"),
-                                   tr("Windows Bitmap BMP"),
-                                   tr("Tagged Graphics TGA"),
-                                   tr("Tagged Image File Format TIFF"),
-                                   tr("Graphics Interchange Format GIF "),
-                                   tr("Portable Network Graphic PNG")};
-    return items;
+    return {tr("JPEG (High Quality)"),
+            tr("Windows Bitmap BMP"),
+            tr("Tagged Graphics TGA"),
+            tr("Tagged Image File Format TIFF"),
+            tr("Graphics Interchange Format GIF "),
+            tr("Portable Network Graphic PNG")};
 }
 
-const QStringList& PreferencesDialog::loudnessItems()
+QStringList PreferencesDialog::loudnessItems()
 {
-    static const QStringList items{tr("Off"), tr("EBU R128 (-23 LUFS)"), tr("Streaming (-14 LUFS)"),
-                                   tr("Podcasts (-16 LUFS)")};
-    return items;
+    return {tr("Off"), tr("EBU R128 (-23 LUFS)"), tr("Streaming (-14 LUFS)"),
+            tr("Podcasts (-16 LUFS)")};
 }
 
-const QStringList& PreferencesDialog::updateIntervalItems()
+QStringList PreferencesDialog::updateIntervalItems()
 {
-    static const QStringList items{tr("Every Day"), tr("Every Week"), tr("Every Month")};
-    return items;
+    return {tr("Every Day"), tr("Every Week"), tr("Every Month")};
 }
 
 PreferencesDialog::PreferencesDialog(quillon::Preferences& preferences, QWidget* parent)
@@ -139,8 +133,9 @@ void PreferencesDialog::buildControls()
     m_priorityGroup = Named(new QGroupBox(tr("Thread Priority"), this), "priorityGroup");
     auto* priorityRow = new QHBoxLayout(m_priorityGroup);
     m_priorityButtons = new QButtonGroup(this);
-    for (int i = 0; i < priorityItems().size(); ++i) {
-        auto* button = new QRadioButton(priorityItems()[i], m_priorityGroup);
+    const QStringList priorities = priorityItems();
+    for (int i = 0; i < priorities.size(); ++i) {
+        auto* button = new QRadioButton(priorities[i], m_priorityGroup);
         button->setObjectName(QStringLiteral("priorityRadio%1").arg(i));
         m_priorityButtons->addButton(button, i);
         priorityRow->addWidget(button);

@@ -28,12 +28,13 @@ public:
     // Chooses a wave file, starting at the given path; an empty result means cancelled.
     using SoundFileChooser = std::function<QString(QWidget* parent, const QString& start)>;
 
-    // The texts of the indexed preferences, in the model's index order.
-    static const QStringList& afterDoneItems();
-    static const QStringList& priorityItems();
-    static const QStringList& snapshotFormatItems();
-    static const QStringList& updateIntervalItems();
-    static const QStringList& loudnessItems(); // "Normalize loudness": off, -23, -14, -16 LUFS
+    // The texts of the indexed preferences, in the model's index order, in the language of the
+    // translators installed at the call.
+    static QStringList afterDoneItems();
+    static QStringList priorityItems();
+    static QStringList snapshotFormatItems();
+    static QStringList updateIntervalItems();
+    static QStringList loudnessItems(); // "Normalize loudness": off, -23, -14, -16 LUFS
 
     explicit PreferencesDialog(quillon::Preferences& preferences, QWidget* parent = nullptr);
     ~PreferencesDialog() override;

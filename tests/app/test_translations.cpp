@@ -1,10 +1,22 @@
-// The translation catalogue: the shipped English catalogue holds every text the sources pass
-// through tr(), the build compiles it, and the loader installs a catalogue for the locale.
+// The translation catalogues: the shipped English catalogue holds every text the sources pass
+// through tr(); the German, French and Spanish catalogues translate every one of them; the build
+// compiles them, the loader installs the one for the locale, and the windows then show it.
+#include "app/startup.h"
 #include "app/translation_loader.h"
+#include "preferences/preferences_dialog.h"
+#include "widgets/message_box.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,9 +25,12 @@
 
 namespace {
 
-// (context, source text) of every message of a .ts file, and how many are finished.
+// The messages of a .ts file: "context|source" of each, its translation, and which are finished
+// (a translation that is neither empty nor marked unfinished).
 struct Catalogue {
     QSet<QString> messages;
+    QHash<QString, QString> translations;
+    QSet<QString> finishedMessages;
     int finished = 0;
     bool ok = false;
 };
@@ -28,17 +43,23 @@ Catalogue ReadCatalogue(const QString& path)
         return catalogue;
     QXmlStreamReader xml(&file);
     QString context;
+    QString message;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("name")) {
             context = xml.readElementText();
         } else if (xml.name() == QLatin1String("source")) {
-            catalogue.messages.insert(context + QLatin1Char('|') + xml.readElementText());
+            message = context + QLatin1Char('|') + xml.readElementText();
+            catalogue.messages.insert(message);
         } else if (xml.name() == QLatin1String("translation")) {
             const bool unfinished = xml.attributes().hasAttribute(QLatin1String("type"));
-            if (!xml.readElementText().isEmpty() && !unfinished)
+            const QString text = xml.readElementText();
+            catalogue.translations.insert(message, text);
+            if (!text.isEmpty() && !unfinished) {
                 ++catalogue.finished;
+                catalogue.finishedMessages.insert(message);
+            }
         }
     }
     catalogue.ok = !xml.hasError();
@@ -57,6 +78,73 @@ bool Run(const QString& program, const QStringList& arguments, QByteArray* log)
 }
 
 const QString kSourceDir = QStringLiteral(QUILLON_SOURCE_DIR);
+
+// A fresh catalogue of the sources' texts for `language`, made by lupdate in `folder`.
+QString FreshCatalogue(const QString& folder, const QString& language, QByteArray* log)
+{
+    const QString fresh = folder + "/fresh_" + language + ".ts";
+    if (!Run(QStringLiteral(QUILLON_LUPDATE),
+             {"-silent", "-no-obsolete", "-locations", "none", "-extensions", "cpp,h",
+              "-source-language", "en", "-target-language", language, kSourceDir + "/src",
+              kSourceDir + "/uninstall", "-ts", fresh},
+             log))
+        return QString();
+    return fresh;
+}
+
+// The "%1".."%99" of a text, sorted.
+QStringList Placeholders(const QString& text)
+{
+    QStringList found;
+    QRegularExpressionMatchIterator it = QRegularExpression("%\\d+").globalMatch(text);
+    while (it.hasNext())
+        found << it.next().captured();
+    found.sort();
+    return found;
+}
+
+// How many mnemonics ("&" before a character other than "&" or a space) a text marks.
+int Mnemonics(const QString& text)
+{
+    int count = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i; // "&&" is a literal ampersand
+            continue;
+        }
+        if (!text[i + 1].isSpace())
+            ++count;
+    }
+    return count;
+}
+
+// Every text a window shows in its controls, menus and captions.
+QStringList ShownTexts(QWidget* window)
+{
+    QStringList texts{window->windowTitle()};
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->isWindow())
+            texts << widget->windowTitle();
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts << label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            texts << button->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            texts << group->title();
+        else if (auto* menu = qobject_cast<QMenu*>(widget))
+            texts << menu->title();
+        else if (auto* combo = qobject_cast<QComboBox*>(widget))
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        texts << widget->toolTip() << widget->accessibleName();
+    }
+    for (QAction* action : window->findChildren<QAction*>())
+        texts << action->text() << action->toolTip();
+    texts.removeAll(QString());
+    return texts;
+}
 
 } // namespace
 
@@ -152,7 +240,133 @@ private slots:
         delete german;
         QCOMPARE(QCoreApplication::translate("MainWindow", text), QString(text));
     }
+
+    void eachLanguageIsComplete_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"de", "fr", "es"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+    // Every text of the sources has a finished translation that keeps the source's placeholders
+    // and marks a mnemonic where the source does; the build compiles the catalogue.
+    void eachLanguageIsComplete()
+    {
+        QFETCH(QString, language);
+        const QString path = kSourceDir + "/translations/quillon_" + language + ".ts";
+        const Catalogue shipped = ReadCatalogue(path);
+        QVERIFY2(shipped.ok, qPrintable(path));
+        QTemporaryDir dir;
+        QByteArray log;
+        const QString fresh = FreshCatalogue(dir.path(), language, &log);
+        QVERIFY2(!fresh.isEmpty(), log.constData());
+        const Catalogue current = ReadCatalogue(fresh);
+        QVERIFY(current.ok);
+        QStringList untranslated = (current.messages - shipped.finishedMessages).values();
+        untranslated.sort();
+        QVERIFY2(untranslated.isEmpty(),
+                 qPrintable(path +
+                            " lacks translations; run the quillon_lupdate target and "
+                            "translate:\n  " +
+                            untranslated.join("\n  ")));
+        QStringList stale = (shipped.messages - current.messages).values();
+        QVERIFY2(stale.isEmpty(), qPrintable("No longer used: " + stale.join("\n  ")));
+
+        for (auto it = shipped.translations.cbegin(); it != shipped.translations.cend(); ++it) {
+            const QString source = it.key().section(u'|', 1);
+            const QString& translation = it.value();
+            QVERIFY2(Placeholders(source) == Placeholders(translation),
+                     qPrintable(it.key() + " -> " + translation));
+            QVERIFY2(Mnemonics(source) == Mnemonics(translation),
+                     qPrintable(it.key() + " -> " + translation));
+        }
+        QTranslator compiled;
+        QVERIFY(compiled.load(QStringLiteral(QUILLON_LAYOUT_DIR "/translations/quillon_") +
+                              language + ".qm"));
+        QVERIFY(!compiled.isEmpty());
+    }
+
+    void theWindowsShowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("startConversion");
+        QTest::addColumn<QString>("preferencesTitle");
+        QTest::newRow("de") << "de"
+                            << "Umwandlung &starten"
+                            << "Einstellungen";
+        QTest::newRow("fr") << "fr"
+                            << "&Démarrer la conversion"
+                            << "Préférences";
+        QTest::newRow("es") << "es"
+                            << "&Iniciar conversión"
+                            << "Preferencias";
+    }
+    // With the locale's catalogue installed from the layout's "translations" folder, as at
+    // start, the windows show translated texts, and none of them still shows an English text
+    // the catalogue translates.
+    void theWindowsShowTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, startConversion);
+        QFETCH(QString, preferencesTitle);
+        // Texts this language must not show: an English source it translates otherwise, or
+        // another language's translation (a text translated once and kept across a change of
+        // language).
+        QSet<QString> wrong;
+        QSet<QString> own;
+        for (const char* other : {"de", "fr", "es"}) {
+            const Catalogue catalogue =
+                ReadCatalogue(kSourceDir + "/translations/quillon_" + other + ".ts");
+            for (auto it = catalogue.translations.cbegin(); it != catalogue.translations.cend();
+                 ++it) {
+                const QString source = it.key().section(u'|', 1);
+                if (language == QLatin1String(other)) {
+                    own.insert(it.value());
+                    if (source != it.value())
+                        wrong.insert(source);
+                } else {
+                    wrong.insert(it.value());
+                }
+            }
+        }
+        wrong -= own;
+
+        QTranslator* translator = quillon::installTranslations(
+            *qApp, QLocale(language), QStringLiteral(QUILLON_LAYOUT_DIR "/translations"));
+        QVERIFY(translator);
+        QTemporaryDir dir;
+        const QString layout = QStringLiteral(QUILLON_LAYOUT_DIR);
+        QVERIFY(QFile::link(layout + "/LibAV", dir.filePath("LibAV")));
+        QVERIFY(QFile::copy(layout + "/format.dat", dir.filePath("format.dat")));
+        QStringList messages;
+        quillon::setMessageHook(
+            [&messages](quillon::MessageKind, const QString& text, quillon::MessageButtons) {
+                messages << text;
+                return quillon::MessageResult::Ok;
+            });
+        StartupOptions options;
+        options.exeFolder = dir.path() + "/";
+        std::unique_ptr<WindowSet> windows = createAllWindows(options);
+        QVERIFY(windows->mainWindow->startupOk());
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+
+        MainWindow* main = windows->mainWindow.get();
+        auto* start = main->findChild<QAction*>(QStringLiteral("startConversionAction"));
+        QVERIFY(start);
+        QCOMPARE(start->text(), startConversion);
+        QCOMPARE(windows->dialogs.preferences->windowTitle(), preferencesTitle);
+
+        QStringList untranslated;
+        for (const QString& text : ShownTexts(main))
+            if (wrong.contains(text))
+                untranslated << text;
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join('\n')));
+
+        windows.reset();
+        quillon::setMessageHook({});
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
 };
 
-QTEST_GUILESS_MAIN(TestTranslations)
+QTEST_MAIN(TestTranslations)
 #include "test_translations.moc"

@@ -181,6 +181,8 @@ private slots:
                                     << "(^|, )libswresample\\d+( |,|$)";
         QTest::newRow("sdl") << "Depends"
                              << "(^|, )libsdl2-2\\.0-0( |,|$)";
+        QTest::newRow("qt's own texts") << "Recommends"
+                                        << "(^|, )qt6-translations-l10n( |,|$)";
         QTest::newRow("c library") << "Depends"
                                    << "(^|, )libc6 \\(>= [0-9.]+\\)";
     }
