@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/desktop_notifier.h"
 #include "app/queue_notice.h"
+#include "app/window_state.h"
 #include "conversion/progress_dialog.h"
 #include "media/media_loader.h"
 #include "platform/shell.h"
@@ -15,6 +16,7 @@
 #include "tools/clip_command.h"
 #include "tools/merge_command.h"
 #include "widgets/fading_image_button.h"
+#include "widgets/growing_layout.h"
 #include "widgets/message_box.h"
 #include "widgets/pictures.h"
 #include "widgets/window_util.h"
@@ -41,8 +43,12 @@
 
 namespace {
 
+// The client area's designed size: the window's default and smallest size.
 constexpr int kClientWidth = 824;
 constexpr int kClientHeight = 528;
+// The preview's picture keeps this shape as it grows.
+constexpr int kPictureWidth = 280;
+constexpr int kPictureHeight = 209;
 
 const char* const kMissingFiles =
     QT_TRANSLATE_NOOP("MainWindow", "Can not find required files, please reinstall!");
@@ -74,6 +80,16 @@ void ReportCloseFault(const char* step, const std::exception& e)
     qCritical("Quillon: error while %s: %s", step, e.what());
 }
 
+// How much the preview grows in a client area `extra` larger than designed: up to two fifths of
+// the extra width, as far as the extra height lets the picture keep its shape. The list takes
+// the rest of the width and all of the height.
+QSize PreviewGrowth(QSize extra)
+{
+    const int width = std::max(
+        0, std::min(extra.width() * 2 / 5, extra.height() * kPictureWidth / kPictureHeight));
+    return QSize(width, width * kPictureHeight / kPictureWidth);
+}
+
 } // namespace
 
 MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
@@ -88,7 +104,9 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
     setWindowTitle(tr("Quillon"));
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
-    client->setFixedSize(kClientWidth, kClientHeight);
+    client->setMinimumSize(kClientWidth, kClientHeight);
+    client->resize(kClientWidth, kClientHeight);
+    client->installEventFilter(this);
     setCentralWidget(client);
 
     if (!loadMediaModule()) {
@@ -107,12 +125,70 @@ MainWindow::MainWindow(const StartupOptions& options, QWidget* parent)
         return;
     }
 
-    // Fixed size: the client area never changes.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    adjustSize();
+    // The designed size unless the user left the window otherwise.
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     fitOnScreen();
-    quillon::centreOnScreen(this);
+    restoreWindowState();
+}
+
+void MainWindow::placePanels()
+{
+    QWidget* client = m_taskList ? m_taskList->parentWidget() : nullptr;
+    if (!client || !m_preview || !m_profiles)
+        return;
+    const QSize extra =
+        (client->size() - QSize(kClientWidth, kClientHeight)).expandedTo(QSize(0, 0));
+    const QSize preview = PreviewGrowth(extra);
+    m_preview->setGeometry(
+        PreviewPanel::placement().adjusted(0, 0, preview.width(), preview.height()));
+    m_profiles->setGeometry(ProfilePanel::placement().translated(0, preview.height()));
+    m_taskList->setGeometry(
+        TaskListPanel::placement().adjusted(preview.width(), 0, extra.width(), extra.height()));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && m_taskList && watched == m_taskList->parentWidget())
+        placePanels();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::restoreWindowState()
+{
+    const quillon::WindowState kept = quillon::readWindowState(m_settings.Ini());
+    m_taskList->restoreColumns(kept.columnWidths, kept.columnOrder);
+    m_keptMaximized = kept.maximized;
+    m_keptPlace = kept.normal;
+    placeAsKept();
+}
+
+void MainWindow::placeAsKept()
+{
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    QMargins frame(geometry().left() - frameGeometry().left(),
+                   geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(),
+                   frameGeometry().bottom() - geometry().bottom());
+    const QRect place = quillon::placeOnScreens(m_keptPlace, areas, frame,
+                                                m_clientScroll ? QSize() : minimumSize());
+    if (place.isNull())
+        quillon::centreOnScreen(this);
+    else
+        setGeometry(place);
+    if (m_keptMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::saveWindowState()
+{
+    quillon::WindowState state;
+    state.normal = isMaximized() ? normalGeometry() : geometry();
+    state.maximized = windowState().testFlag(Qt::WindowMaximized);
+    state.columnWidths = m_taskList->columnWidths();
+    state.columnOrder = m_taskList->columnOrder();
+    quillon::writeWindowState(m_settings.Ini(), state);
 }
 
 void MainWindow::fitOnScreen()
@@ -137,11 +213,11 @@ void MainWindow::fitOnScreen()
         m_clientScroll = new QScrollArea(this);
         m_clientScroll->setObjectName(QStringLiteral("clientScroll"));
         m_clientScroll->setFrameShape(QFrame::NoFrame);
+        m_clientScroll->setWidgetResizable(true); // the client grows with the window
         m_clientScroll->setWidget(takeCentralWidget());
         setCentralWidget(m_clientScroll);
-        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     }
-    setFixedSize(whole.boundedTo(room));
+    resize(size().boundedTo(room));
 }
 
 MainWindow::~MainWindow()
@@ -239,6 +315,15 @@ void MainWindow::createOutputRow()
     m_convertButton->setFixedSize(78, 78);
     m_convertButton->setActionText(tr("Convert"), tr("Convert the checked files"));
     m_convertButton->setEnabled(false);
+
+    // In a larger window the row keeps to the bottom edge, the folder box takes the width and
+    // Run keeps to the bottom right corner.
+    auto* growing = new quillon::GrowingLayout(client, QSize(kClientWidth, kClientHeight));
+    growing->add(caption, {0, 1, 0, 0});
+    growing->add(m_outputFolderEdit, {0, 1, 1, 0});
+    growing->add(m_browseOutputFolderButton, {1, 1, 0, 0});
+    growing->add(m_openOutputFolderButton, {1, 1, 0, 0});
+    growing->add(m_convertButton, {1, 1, 0, 0});
 
     connect(m_browseOutputFolderButton, &FadingImageButton::clicked, this,
             &MainWindow::onBrowseOutputFolder);
@@ -514,15 +599,20 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous()) {
-        // Placed again once the events of the show are handled: by then the window manager has
-        // framed the window, and the frame counts.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                fitOnScreen();
-                quillon::centreOnScreen(this);
-            },
-            Qt::QueuedConnection);
+        // At the first show, placed again once the events of the show are handled: by then the
+        // window manager has framed the window, and the frame counts. Later shows (back from
+        // the notification area) keep the place the window had.
+        if (!m_placedOnce) {
+            m_placedOnce = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    fitOnScreen();
+                    if (!isMaximized())
+                        placeAsKept();
+                },
+                Qt::QueuedConnection);
+        }
         // The automatic update check, once per run, as soon as the window stands on the screen
         // (its messages are modal and must not run inside the show event).
         if (!m_updateScheduleDone && m_startupOk) {
@@ -565,6 +655,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     m_closing = true;
+    if (m_startupOk)
+        saveWindowState();
     prepareClose();
     event->accept();
     QMainWindow::closeEvent(event);
@@ -609,6 +701,7 @@ void MainWindow::setTrayProgress(int tenths, const QString& toolTip)
 
 void MainWindow::hideToTray()
 {
+    m_maximizedBeforeTray = isMaximized();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_trayIcon->show();
         m_inTray = true;
@@ -622,7 +715,10 @@ void MainWindow::restoreFromTray()
 {
     m_inTray = false;
     m_trayIcon->hide();
-    showNormal();
+    if (m_maximizedBeforeTray)
+        showMaximized();
+    else
+        showNormal();
     raise();
     activateWindow();
 }

@@ -117,6 +117,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Resizes of the client area place the panels.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // ConversionShell
@@ -139,6 +141,16 @@ private:
     // puts the client area into a scroll area and the window within the free area, so the title
     // bar and every control stay reachable.
     void fitOnScreen();
+    // The client area's room beyond its designed size goes to the preview and the list; the
+    // profile panel moves down under the grown preview.
+    void placePanels();
+    // The window as the user left it (section "Window" of "Setup.ini"): columns at once, the
+    // place now and again at the first show, when the frame is known. Without a kept place, or
+    // one that no screen shows any more, the window is centred.
+    void restoreWindowState();
+    void placeAsKept();
+    // Called when the window closes.
+    void saveWindowState();
     void addPendingPaths();
 
     void onBrowseOutputFolder();
@@ -163,6 +175,10 @@ private:
     bool m_startupOk = true;
     bool m_inTray = false;
     QScrollArea* m_clientScroll = nullptr;
+    QRect m_keptPlace; // client area in screen coordinates; null when none was kept
+    bool m_keptMaximized = false;
+    bool m_placedOnce = false;
+    bool m_maximizedBeforeTray = false;
     bool m_closing = false;
     bool m_runActive = false;
     QStringList m_pendingPaths;

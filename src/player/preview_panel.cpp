@@ -6,6 +6,7 @@
 #include "player/video_surface.h"
 #include "tasks/probe_report.h"
 #include "widgets/fading_image_button.h"
+#include "widgets/growing_layout.h"
 #include "widgets/message_box.h"
 #include "widgets/pictures.h"
 #include "widgets/window_util.h"
@@ -102,6 +103,8 @@ void PreviewPanel::createControls()
     m_surface = new VideoSurface(m_videoArea);
     m_surface->setGeometry(m_videoArea->rect());
     m_surface->show();
+    auto* inVideoArea = new quillon::GrowingLayout(m_videoArea, m_videoArea->size());
+    inVideoArea->add(m_surface, {0, 0, 1, 1});
 
     PlayerTransport::Layout layout;
     layout.playAt = InClient(9, 243, 0, 0).topLeft();
@@ -138,6 +141,16 @@ void PreviewPanel::createControls()
     m_transport->addSoundControls();
     m_transport->addSeekBar();
     m_transport->addTimeLabels();
+
+    // A larger panel is a larger picture: the controls below it keep their size and stay
+    // centred under it.
+    auto* growing = new quillon::GrowingLayout(this, placement().size());
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child == m_videoArea)
+            growing->add(child, {0, 0, 1, 1});
+        else if (child->objectName() != QLatin1String("previewCaption"))
+            growing->add(child, {0.5, 1, 0, 0});
+    }
 }
 
 QString PreviewPanel::currentFile() const

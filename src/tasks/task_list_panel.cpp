@@ -7,6 +7,7 @@
 #include "tasks/probed_task.h"
 #include "tasks/task_pictures.h"
 #include "widgets/fading_image_button.h"
+#include "widgets/growing_layout.h"
 #include "widgets/message_box.h"
 #include "widgets/pictures.h"
 #include "widgets/window_util.h"
@@ -36,23 +37,29 @@ using quillon::TaskRecord;
 
 namespace {
 
+// The narrowest a column may be made; Folder, last, is never narrower at the list's designed
+// width, so the list needs no horizontal scroll bar there.
+constexpr int kFolderLeastWidth = 12;
+
 // The list's columns start at their designed widths (File Name 180, Duration 60, Size 60,
 // Profile 50, Estimated Size 86, States 50). A column whose header or usual text is wider in
 // the font in use grows to hold it, and File Name gives the room back so the six columns still
 // fit beside the scroll bar. Longer texts (profile names) are elided; their tooltip shows them.
+// Folder, after them, takes whatever room the list has beyond theirs.
 void FitColumns(QTreeView& view)
 {
-    static const int kDesigned[TaskModel::ColumnCount] = {180, 60, 60, 50, 86, 50};
-    static const char* const kWidest[TaskModel::ColumnCount] = {"", "00:00:00",  "999.99 MB",
-                                                                "", "999.99 MB", "Converting"};
+    constexpr int kFitted = TaskModel::ColFolder;
+    static const int kDesigned[kFitted] = {180, 60, 60, 50, 86, 50};
+    static const char* const kWidest[kFitted] = {"", "00:00:00",  "999.99 MB",
+                                                 "", "999.99 MB", "Converting"};
     view.ensurePolished(); // the skin's fonts count
     view.header()->ensurePolished();
     const QFontMetrics cells(view.font());
     const QFontMetrics headers(view.header()->font());
     constexpr int kPadding = 8;
-    int widths[TaskModel::ColumnCount];
+    int widths[kFitted];
     int total = 0;
-    for (int c = 0; c < TaskModel::ColumnCount; ++c) {
+    for (int c = 0; c < kFitted; ++c) {
         const QString header =
             view.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         widths[c] = std::max({kDesigned[c], headers.horizontalAdvance(header) + kPadding,
@@ -60,12 +67,22 @@ void FitColumns(QTreeView& view)
         total += widths[c];
     }
     const int room = view.width() - 2 * view.frameWidth() -
-                     view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+                     view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view) -
+                     kFolderLeastWidth;
     if (total > room)
         widths[TaskModel::ColFileName] =
             std::max(120, widths[TaskModel::ColFileName] - (total - room));
-    for (int c = 0; c < TaskModel::ColumnCount; ++c)
+    for (int c = 0; c < kFitted; ++c)
         view.header()->resizeSection(c, widths[c]);
+}
+
+// The column shown last takes the list's remaining width: it stretches from its least width, as
+// the header never shrinks a stretched column below the width it had before.
+void StretchLastColumn(QHeaderView& header)
+{
+    header.setStretchLastSection(false);
+    header.resizeSection(header.logicalIndex(header.count() - 1), kFolderLeastWidth);
+    header.setStretchLastSection(true);
 }
 
 const char* const kFolderTitle = QT_TRANSLATE_NOOP("TaskListPanel", "Please Select Folder...");
@@ -141,8 +158,9 @@ void TaskListPanel::createControls()
     m_taskView->setSortingEnabled(false);
     m_taskView->setAllColumnsShowFocus(true);
     m_taskView->setUniformRowHeights(true);
-    m_taskView->header()->setStretchLastSection(false);
+    m_taskView->header()->setMinimumSectionSize(kFolderLeastWidth);
     FitColumns(*m_taskView);
+    StretchLastColumn(*m_taskView->header());
     QPalette palette = m_taskView->palette();
     palette.setColor(QPalette::Base, QColor(242, 242, 242));
     palette.setColor(QPalette::AlternateBase, QColor(242, 242, 242));
@@ -190,6 +208,21 @@ void TaskListPanel::createControls()
     m_clipButton->setGeometry(InClient(743, 398, 75, 25));
     m_clipButton->setEnabled(false);
 
+    // A larger panel is a larger list: the buttons keep to its lower corners, the big add
+    // button to the middle of the empty-list picture.
+    using quillon::GrowingLayout;
+    auto* growing = new GrowingLayout(this, placement().size());
+    growing->add(m_taskView, {0, 0, 1, 1});
+    growing->add(m_emptyListPicture, {0, 0, 1, 1});
+    growing->add(m_addButton, {0, 1, 0, 0});
+    growing->add(m_removeButton, {0, 1, 0, 0});
+    growing->add(m_mergeButton, {1, 1, 0, 0});
+    growing->add(m_clipButton, {1, 1, 0, 0});
+    auto* onPicture = new GrowingLayout(m_emptyListPicture, m_emptyListPicture->size());
+    picture->setAlignment(Qt::AlignCenter);
+    onPicture->add(picture, {0, 0, 1, 1});
+    onPicture->add(m_bigAddButton, {0.5, 0.5, 0, 0});
+
     // The open dialog, kept for the whole run.
     m_openDialog = new QFileDialog(this);
     m_openDialog->setObjectName(QStringLiteral("openFilesDialog"));
@@ -211,6 +244,45 @@ void TaskListPanel::createControls()
     connect(m_removeButton, &FadingImageButton::clicked, this, &TaskListPanel::onRemove);
     connect(m_mergeButton, &QPushButton::clicked, this, &TaskListPanel::mergeRequested);
     connect(m_clipButton, &QPushButton::clicked, this, &TaskListPanel::clipRequested);
+}
+
+QList<int> TaskListPanel::columnWidths() const
+{
+    QList<int> widths;
+    for (int c = 0; c < TaskModel::ColumnCount; ++c)
+        widths << m_taskView->header()->sectionSize(c);
+    return widths;
+}
+
+QList<int> TaskListPanel::columnOrder() const
+{
+    QList<int> order;
+    for (int place = 0; place < TaskModel::ColumnCount; ++place)
+        order << m_taskView->header()->logicalIndex(place);
+    return order;
+}
+
+void TaskListPanel::restoreColumns(const QList<int>& widths, const QList<int>& order)
+{
+    QHeaderView* header = m_taskView->header();
+    constexpr int kMostWidth = 10000;
+    const bool widthsFit = widths.size() == TaskModel::ColumnCount &&
+                           std::all_of(widths.begin(), widths.end(), [](int w) {
+                               return w >= kFolderLeastWidth && w <= kMostWidth;
+                           });
+    QList<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    QList<int> every;
+    for (int c = 0; c < TaskModel::ColumnCount; ++c)
+        every << c;
+    if (sorted == every) {
+        for (int place = 0; place < order.size(); ++place)
+            header->moveSection(header->visualIndex(order[place]), place);
+    }
+    if (widthsFit)
+        for (int c = 0; c < TaskModel::ColumnCount; ++c)
+            header->resizeSection(c, widths[c]);
+    StretchLastColumn(*header);
 }
 
 void TaskListPanel::createActions()

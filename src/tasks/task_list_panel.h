@@ -46,6 +46,14 @@ public:
     QTreeView* view() const { return m_taskView; }
     // The list's selected entries (column 0) in selection order.
     QModelIndexList selectedNodes() const;
+    // The list's column widths in model order and the model column shown at each place from the
+    // left, as kept between runs.
+    QList<int> columnWidths() const;
+    QList<int> columnOrder() const;
+    // Gives the columns kept widths and order: a width list with one sensible width per column
+    // sets the widths, an order list naming every column once sets the order; anything else
+    // (a list from another version, a damaged value) leaves that part as it is.
+    void restoreColumns(const QList<int>& widths, const QList<int>& order);
     // Gives each new task its number: 0 at start, never reused.
     quillon::TaskIdCounter& taskIds() { return m_nextTaskId; }
     // Error texts of files the probe could not open, never shown.

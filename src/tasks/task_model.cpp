@@ -3,9 +3,25 @@
 #include "list_rules.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <functional>
 
 namespace quillon {
+
+namespace {
+
+// The source file a node stands for: a task's own, a merge member's own; none for a merge task
+// (its members have theirs) and for a task's edit and detail nodes.
+QString NodeSourceFile(const TaskModel::Node& n)
+{
+    const int level = n.level();
+    const bool task = level == 0 && !n.data.IsMerge;
+    const bool member = level == 1 && n.parent && n.parent->data.IsMerge;
+    return task || member ? n.data.SourceFile : QString();
+}
+
+} // namespace
 
 int TaskModel::Node::row() const
 {
@@ -86,6 +102,10 @@ QVariant TaskModel::data(const QModelIndex& index, int role) const
     const TaskRecord& t = n->data;
     if (role == Qt::ToolTipRole && !t.StatusNote.isEmpty())
         return t.StatusNote;
+    if (role == Qt::ToolTipRole && index.column() == ColFileName) {
+        const QString source = NodeSourceFile(*n);
+        return source.isEmpty() ? QVariant() : QVariant(QDir::toNativeSeparators(source));
+    }
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case ColFileName:
@@ -100,6 +120,11 @@ QVariant TaskModel::data(const QModelIndex& index, int role) const
             return t.EstimatedSize;
         case ColState:
             return taskStateText(t.State);
+        case ColFolder: {
+            const QString source = NodeSourceFile(*n);
+            return source.isEmpty() ? QString()
+                                    : QDir::toNativeSeparators(QFileInfo(source).absolutePath());
+        }
         default:
             return {};
         }
@@ -116,11 +141,10 @@ QVariant TaskModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::CheckStateRole && index.column() == ColFileName && n->hasCheckBox)
         return n->check;
-    if (role == Qt::ToolTipRole && !t.StatusNote.isEmpty())
-        return t.StatusNote;
     if (role == Qt::TextAlignmentRole)
-        return index.column() == ColFileName ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                             : QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
+        return index.column() == ColFileName || index.column() == ColFolder
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
     return {};
 }
 
@@ -151,13 +175,15 @@ QVariant TaskModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role == Qt::DisplayRole) {
         static const char* const kHeaders[ColumnCount] = {
             QT_TR_NOOP("File Name"), QT_TR_NOOP("Duration"),       QT_TR_NOOP("Size"),
-            QT_TR_NOOP("Profile"),   QT_TR_NOOP("Estimated Size"), QT_TR_NOOP("States")};
+            QT_TR_NOOP("Profile"),   QT_TR_NOOP("Estimated Size"), QT_TR_NOOP("States"),
+            QT_TR_NOOP("Folder")};
         if (section >= 0 && section < ColumnCount)
             return tr(kHeaders[section]);
     }
     if (role == Qt::TextAlignmentRole)
-        return section == ColFileName ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                      : QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
+        return section == ColFileName || section == ColFolder
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
     return {};
 }
 

@@ -11,7 +11,8 @@ namespace quillon {
 
 // The file list's data: a tree of nodes that own their TaskRecord records. Level 0 holds tasks (and
 // merge tasks), level 1 a task's edit nodes ("Clip") or a merge task's members, level 2 detail
-// lines. The view only shows it.
+// lines. The view only shows it. The six columns up to States are the list's own; Folder comes
+// after them.
 class TaskModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ public:
         ColProfile,
         ColEstimatedSize,
         ColState,
+        ColFolder, // the source's folder: tells files of the same name apart
         ColumnCount
     };
 

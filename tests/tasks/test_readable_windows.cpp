@@ -100,9 +100,12 @@ private slots:
         m->addFiles({tone});
         QHeaderView* header = f.taskView->header();
         int total = 0;
+        // The six columns of the designed list hold their titles; Folder, after them, has what
+        // is left of the list's width (test_growing_window reads it in a larger window).
         for (int c = 0; c < f.model->columnCount(); ++c) {
             const QString title = f.model->headerData(c, Qt::Horizontal).toString();
-            QVERIFY2(TextWidth(header, title) + 8 <= header->sectionSize(c), qPrintable(title));
+            if (c != TaskModel::ColFolder)
+                QVERIFY2(TextWidth(header, title) + 8 <= header->sectionSize(c), qPrintable(title));
             total += header->sectionSize(c);
         }
         QVERIFY(total <= f.taskView->viewport()->width());
