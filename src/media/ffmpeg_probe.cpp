@@ -1,6 +1,7 @@
 #include "ffmpeg_probe.h"
 
 #include "ff_common.h"
+#include "ff_still_picture.h"
 #include "media_impl.h"
 
 extern "C" {
@@ -211,6 +212,19 @@ void FfmpegProbe::resetFacts()
     m_audioChannels = -1;
     m_videoCodec.clear();
     m_audioCodec.clear();
+    m_coverCodec = 0;
+    m_coverPacket.clear();
+    m_cover = QImage();
+    m_coverDecoded = false;
+}
+
+QImage FfmpegProbe::coverPicture() const
+{
+    if (!m_coverDecoded && m_open && m_coverCodec != 0) {
+        m_coverDecoded = true;
+        m_cover = decodeStillPicture(m_coverCodec, m_coverPacket);
+    }
+    return m_cover;
 }
 
 void FfmpegProbe::close()
@@ -285,6 +299,12 @@ void FfmpegProbe::readFacts(const AVFormatContext& ic)
     for (unsigned i = 0; i < ic.nb_streams; ++i) {
         const AVStream& s = *ic.streams[i];
         const AVCodecParameters& p = *s.codecpar;
+        if (m_coverCodec == 0 && (s.disposition & AV_DISPOSITION_ATTACHED_PIC) &&
+            s.attached_pic.size > 0 && p.codec_id != AV_CODEC_ID_NONE) {
+            m_coverCodec = int(p.codec_id);
+            m_coverPacket =
+                QByteArray(reinterpret_cast<const char*>(s.attached_pic.data), s.attached_pic.size);
+        }
         if (IsUsableVideo(s)) {
             if (m_videoCount++ == 0) {
                 m_videoWidth = p.width;

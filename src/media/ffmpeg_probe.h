@@ -1,7 +1,11 @@
 #pragma once
 // The media probe over libavformat: opens one file at a time, reads its stream facts and writes
 // the text report that the task list and the information dialog read.
+#include "media/cover_picture.h"
 #include "media_api.h"
+
+#include <QByteArray>
+#include <QImage>
 
 #include <QString>
 #include <cstdint>
@@ -18,7 +22,7 @@ QString formatReportDuration(int64_t durationUs);
 // "<n> kb/s" (bit/s divided by 1000, truncated); "N/A" below 1 bit/s.
 QString formatReportBitRate(int64_t bitsPerSecond);
 
-class FfmpegProbe final : public MediaProbe {
+class FfmpegProbe final : public MediaProbe, public CoverPictureSource {
 public:
     FfmpegProbe() = default;
     ~FfmpegProbe() override;
@@ -43,6 +47,8 @@ public:
     int audioChannels() const override { return m_audioChannels; }
     QString videoCodecName() const override { return m_videoCodec; }
     QString audioCodecName() const override { return m_audioCodec; }
+    // Decoded at the first call after open(); the probe keeps only the coded picture till then.
+    QImage coverPicture() const override;
 
 private:
     void resetFacts();
@@ -64,6 +70,12 @@ private:
     int m_audioChannels = -1;
     QString m_videoCodec;
     QString m_audioCodec;
+    // The first attached picture of the open file, as coded in it (codec: an AVCodecID, 0 when
+    // there is none), and once asked for, decoded.
+    int m_coverCodec = 0;
+    QByteArray m_coverPacket;
+    mutable QImage m_cover;
+    mutable bool m_coverDecoded = false;
 };
 
 } // namespace quillon::media

@@ -1,5 +1,6 @@
 #include "preview_panel.h"
 
+#include "media/cover_picture.h"
 #include "platform/shell.h"
 #include "player/player_transport.h"
 #include "player/preview_logic.h"
@@ -209,10 +210,16 @@ void PreviewPanel::showFile(const QString& file)
             quillon::media::MediaProbe* probe = m_media.probe.get();
             try {
                 QString duration;
-                if (probe && probe->open(file))
+                QImage cover;
+                if (probe && probe->open(file)) {
                     duration = quillon::reportDurationLabel(probe->report());
-                else if (probe)
+                    // A file without pictures to play shows its cover, if it has one.
+                    if (probe->videoStreamCount() == 0)
+                        cover = quillon::media::coverPictureOf(probe);
+                } else if (probe) {
                     probe->close();
+                }
+                m_surface->setStillPicture(cover);
                 m_transport->setDurationText(duration);
                 m_transport->setFile(file);
             } catch (const std::exception& e) {
@@ -239,6 +246,7 @@ void PreviewPanel::setDurationText(const QString& text)
 
 void PreviewPanel::unloadFile()
 {
+    m_surface->setStillPicture(QImage());
     m_transport->unload();
 }
 
@@ -255,6 +263,7 @@ void PreviewPanel::resetTimes()
 
 void PreviewPanel::resetControls()
 {
+    m_surface->setStillPicture(QImage());
     m_transport->disable();
 }
 

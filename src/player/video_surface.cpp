@@ -52,9 +52,17 @@ QImage VideoSurface::picture() const
     return m_picture;
 }
 
+void VideoSurface::setStillPicture(const QImage& picture)
+{
+    m_still = picture;
+    update();
+}
+
 void VideoSurface::paintEvent(QPaintEvent*)
 {
-    const QImage picture = this->picture();
+    QImage picture = this->picture();
+    if (picture.isNull())
+        picture = m_still;
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     if (picture.isNull())

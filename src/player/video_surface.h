@@ -7,9 +7,10 @@
 #include <QWidget>
 
 // The surface the player draws the preview into: fills its parent, black where no picture is, and
-// shows the player's frames scaled to its client area. present() and clear() come from the player's
-// threads; they store the picture under a lock and schedule a repaint on the UI thread, where
-// paintEvent is the only painter.
+// shows the player's frames scaled to its client area; while the player shows none, it shows the
+// still picture it was given (an audio file's cover), if any. present() and clear() come from the
+// player's threads; they store the picture under a lock and schedule a repaint on the UI thread,
+// where paintEvent is the only painter.
 class VideoSurface : public QWidget, public quillon::media::VideoTarget {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ public:
     void clearNow();
     // UI thread: the picture held now (null when none).
     QImage picture() const;
+    // UI thread: the picture shown while the player shows none; null for black.
+    void setStillPicture(const QImage& picture);
+    QImage stillPicture() const { return m_still; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,4 +36,5 @@ private:
     mutable QMutex m_mutex;
     QImage m_picture; // guarded by m_mutex
     QSize m_size;     // guarded by m_mutex: client size for the player's threads
+    QImage m_still;   // UI thread only
 };

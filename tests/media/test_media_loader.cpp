@@ -1,4 +1,5 @@
 // Loading the media module from its folder, as the program does at start.
+#include "media/cover_picture.h"
 #include "media/media_loader.h"
 #include "media_fixtures.h"
 
@@ -41,6 +42,15 @@ void TestMediaLoader::loadsFromLayout()
     QCOMPARE(probe->videoWidth(), 160);
     QCOMPARE(probe->audioStreamCount(), 1);
     QVERIFY(probe->report().contains("Video: "));
+    // The module's probe gives cover pictures across the module's boundary.
+    const QString cover = quillon::test::makeMedia(
+        dir.path(), "cover.mp3",
+        {"-f", "lavfi", "-i", "sine=duration=0.5", "-f", "lavfi", "-i",
+         "color=blue:size=40x30:duration=0.04", "-map", "0", "-map", "1", "-c:a", "libmp3lame",
+         "-c:v", "png", "-disposition:v", "attached_pic"});
+    QVERIFY(!cover.isEmpty());
+    QVERIFY2(probe->open(cover), qPrintable(probe->lastError()));
+    QCOMPARE(coverPictureOf(probe.get()).size(), QSize(40, 30));
 
     auto writer = module.createSnapshotWriter();
     QVERIFY(writer);

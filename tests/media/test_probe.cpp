@@ -98,6 +98,8 @@ private slots:
     void unusualNames_data();
     void unusualNames();
     void readsNothingButTheFile();
+    void coverPicture_data();
+    void coverPicture();
 
 private:
     QTemporaryDir m_dir;
@@ -557,4 +559,62 @@ void TestProbe::readsNothingButTheFile()
 }
 
 QTEST_GUILESS_MAIN(TestProbe)
+// The first attached picture of a file, decoded; none for files without one, and a second open
+// replaces the first file's.
+void TestProbe::coverPicture_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("colour");
+    const QString dir = m_dir.path();
+    auto withCover = [&](const char* name, const char* audioCodec, const char* pictureCodec,
+                         const char* colour, QSize size) {
+        return makeMedia(dir, QString::fromLatin1(name),
+                         {"-f", "lavfi", "-i", "sine=duration=1", "-f", "lavfi", "-i",
+                          QStringLiteral("color=%1:size=%2x%3:duration=0.04")
+                              .arg(QLatin1String(colour))
+                              .arg(size.width())
+                              .arg(size.height()),
+                          "-map", "0", "-map", "1", "-c:a", QString::fromLatin1(audioCodec), "-c:v",
+                          QString::fromLatin1(pictureCodec), "-disposition:v", "attached_pic"});
+    };
+    QTest::newRow("mp3, jpeg cover") << m_cover << QSize(64, 64) << QColor(Qt::red);
+    QTest::newRow("mp3, png cover")
+        << withCover("png-cover.mp3", "libmp3lame", "png", "blue", QSize(48, 32)) << QSize(48, 32)
+        << QColor(Qt::blue);
+    QTest::newRow("m4a, png cover")
+        << withCover("png-cover.m4a", "aac", "png", "lime", QSize(30, 40)) << QSize(30, 40)
+        << QColor(Qt::green);
+    QTest::newRow("no cover") << m_audio << QSize() << QColor();
+    QTest::newRow("video") << m_video << QSize() << QColor();
+}
+
+void TestProbe::coverPicture()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QFETCH(QColor, colour);
+    QVERIFY(!file.isEmpty());
+    auto probe = std::make_unique<FfmpegProbe>();
+    auto* source = dynamic_cast<CoverPictureSource*>(probe.get());
+    QVERIFY(source);
+    QVERIFY(source->coverPicture().isNull());
+    // An earlier file's cover never stays behind.
+    QVERIFY(probe->open(m_cover));
+    QVERIFY(!source->coverPicture().isNull());
+    QVERIFY2(probe->open(file), qPrintable(probe->lastError()));
+    const QImage cover = source->coverPicture();
+    QCOMPARE(cover.isNull(), !size.isValid());
+    if (size.isValid()) {
+        QCOMPARE(cover.size(), size);
+        const QColor middle = cover.pixelColor(size.width() / 2, size.height() / 2);
+        QVERIFY2(std::abs(middle.red() - colour.red()) < 24 &&
+                     std::abs(middle.green() - colour.green()) < 24 &&
+                     std::abs(middle.blue() - colour.blue()) < 24,
+                 qPrintable(middle.name()));
+    }
+    probe->close();
+    QVERIFY(source->coverPicture().isNull());
+}
+
 #include "test_probe.moc"

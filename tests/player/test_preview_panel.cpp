@@ -162,6 +162,51 @@ private slots:
         QVERIFY(!f.positionSlider()->isEnabled());
     }
 
+    // An audio file with a cover picture shows the cover in the preview area, selected, playing
+    // and stopped; a video file, nothing selected or a cleared list show black again. The
+    // cover is no frame: a snapshot of the audio file still saves nothing.
+    void audioFileShowsItsCover()
+    {
+        PreviewFixture& f = *m;
+        const QString song =
+            test::makeMedia(f.media.path(), QStringLiteral("song.m4a"),
+                            {"-f", "lavfi", "-i", "sine=duration=1", "-f", "lavfi", "-i",
+                             "color=lime:size=64x48:duration=0.04", "-map", "0", "-map", "1",
+                             "-c:a", "aac", "-c:v", "png", "-disposition:v", "attached_pic"});
+        QVERIFY(!song.isEmpty());
+        VideoSurface* surface = f.preview->surface();
+        auto middle = [surface] {
+            return surface->grab().toImage().pixelColor(surface->width() / 2,
+                                                        surface->height() / 2);
+        };
+        const QColor black(Qt::black);
+        QCOMPARE(middle(), black);
+
+        f.preview->showFile(song);
+        QCOMPARE(surface->stillPicture().size(), QSize(64, 48));
+        QVERIFY2(middle().green() > 200 && middle().red() < 60, qPrintable(middle().name()));
+        f.preview->play();
+        QTRY_VERIFY(f.positionLabel()->text() != kZero);
+        QVERIFY(middle().green() > 200);
+        f.preview->takeSnapshot();
+        QVERIFY(f.warnings.isEmpty());
+        QCOMPARE(f.prefs->snapshotCount(), 0);
+        f.preview->stop();
+        QTRY_COMPARE(f.buttons(), QStringLiteral("+---"));
+        QVERIFY(middle().green() > 200);
+
+        f.preview->showFile(movie);
+        QVERIFY(surface->stillPicture().isNull());
+        QCOMPARE(middle(), black);
+        f.preview->showFile(song);
+        QVERIFY(!surface->stillPicture().isNull());
+        f.preview->unloadFile();
+        QCOMPARE(middle(), black);
+        f.preview->showFile(song);
+        f.preview->resetControls();
+        QCOMPARE(middle(), black);
+    }
+
     // What the list asks for: nothing selected, entries removed, the list cleared.
     void theListResetsThePreview()
     {
