@@ -1246,6 +1246,10 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
         <source>States</source>
         <translation>Status</translation>
     </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
 </context>
 <context>
     <name>uninstall::UninstallWindow</name>

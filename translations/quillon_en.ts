@@ -1241,6 +1241,10 @@ Unfinished-conversion file in some formats cannot be played properly.</source>
         <source>States</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>uninstall::UninstallWindow</name>

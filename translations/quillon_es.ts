@@ -1246,6 +1246,10 @@ En algunos formatos, un archivo sin terminar no se puede reproducir bien.</trans
         <source>States</source>
         <translation>Estado</translation>
     </message>
+    <message>
+        <source>Folder</source>
+        <translation>Carpeta</translation>
+    </message>
 </context>
 <context>
     <name>uninstall::UninstallWindow</name>

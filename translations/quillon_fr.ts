@@ -1246,6 +1246,10 @@ Dans certains formats, un fichier inachevé ne peut pas être lu correctement.</
         <source>States</source>
         <translation>État</translation>
     </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
 </context>
 <context>
     <name>uninstall::UninstallWindow</name>
