@@ -162,6 +162,25 @@ Tip: If your video does not contain sound, so the video can not be conversion.</
     </message>
 </context>
 <context>
+    <name>LogViewer</name>
+    <message>
+        <source>Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open in Text Viewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The log cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Can not find required files, please reinstall!</source>
@@ -281,6 +300,23 @@ Tip: If your video does not contain sound, so the video can not be conversion.</
     </message>
     <message>
         <source>Select Output Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show &amp;Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The list saved when Quillon last ran cannot be read (%1). It was set aside as:
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore the list from the last time Quillon ran?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No conversion has been logged yet.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -660,6 +696,30 @@ Tip: If your video does not contain sound, so the video can not be conversion.</
     </message>
     <message>
         <source>Encode a long audio file on every idle core</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ask to restore the last list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always restore the last list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start with an empty list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Task List and Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At start:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run logs kept:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -39,6 +39,13 @@ class TaskListPanel;
 class UpdateChecker;
 class UpdateDialog;
 
+class LogViewer;
+
+namespace quillon {
+class RunLog;
+class TaskListKeeper;
+} // namespace quillon
+
 namespace quillon::media {
 class MediaModuleLoader;
 }
@@ -93,6 +100,10 @@ public:
     PreviewPanel* preview() const { return m_preview; }
     ProfilePanel* profiles() const { return m_profiles; }
     ConversionController* conversion() const { return m_conversion; }
+    // The task list kept on disk between runs of the program, and the log of each run (null
+    // without an engine).
+    quillon::TaskListKeeper* savedList() const { return m_savedList; }
+    quillon::RunLog* runLog() const { return m_runLog; }
 
     // Sends the window to the notification area (minimises where the desktop has none).
     void hideToTray() override;
@@ -152,6 +163,11 @@ private:
     // Called when the window closes.
     void saveWindowState();
     void addPendingPaths();
+    // The saved list and the run log: created with the panels, the list offered back at the
+    // first show ("Restore the list from the last time Quillon ran?"), "Show Log" in `menu`.
+    void setUpListAndLog(QMenu* menu);
+    void offerSavedList();
+    void onShowLog();
 
     void onBrowseOutputFolder();
     void onOpenOutputFolder();
@@ -195,6 +211,11 @@ private:
     PreviewPanel* m_preview = nullptr;
     ProfilePanel* m_profiles = nullptr;
     ConversionController* m_conversion = nullptr;
+    quillon::TaskListKeeper* m_savedList = nullptr;
+    quillon::RunLog* m_runLog = nullptr;
+    LogViewer* m_logViewer = nullptr;
+    QAction* m_showLogAction = nullptr;
+    bool m_savedListOffered = false;
 
     QLineEdit* m_outputFolderEdit = nullptr;
     FadingImageButton* m_browseOutputFolderButton = nullptr;

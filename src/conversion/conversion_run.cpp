@@ -62,6 +62,7 @@ bool ConversionRun::prepare()
     m_runTaskIds.clear();
     m_stopRequested = false;
     m_joinPass = false;
+    emit prepared();
     return true;
 }
 
@@ -69,8 +70,11 @@ QString ConversionRun::queueTask(TaskRecord& task)
 {
     const media::InputOptions input = buildInputOptions(task, m_context.clipMode);
     const int index = m_engine.addTask(input.FileName, input);
-    if (index < 0)
-        return m_engine.lastError();
+    if (index < 0) {
+        const QString reason = m_engine.lastError();
+        emit taskRefused(task.TaskID, task.SourceFile, reason);
+        return reason;
+    }
     const std::optional<media::OutputOptions> output = buildOutputOptions(task, m_context);
     QString refusal;
     if (!output)
@@ -82,12 +86,15 @@ QString ConversionRun::queueTask(TaskRecord& task)
         refusal = m_engine.lastError();
     if (!refusal.isEmpty()) {
         m_engine.removeTask(index);
+        emit taskRefused(task.TaskID, task.SourceFile, refusal);
         return refusal;
     }
     RunEntry entry;
     entry.taskId = task.TaskID;
     entry.name = entry.source = task.FileName;
+    entry.sourceFile = task.SourceFile;
     entry.output = output->FileName;
+    entry.profile = task.ProfileName;
     entry.length = task.Duration > 0 ? task.Duration : 0;
     m_entries.push_back(entry);
     m_runTaskIds << task.TaskID;
@@ -105,11 +112,15 @@ bool ConversionRun::queueMergeTask(TaskRecord& mergeTask, const QList<TaskRecord
         const int index = m_engine.addTask(input.FileName, input);
         mergeTask.SourceWidth = member.SourceWidth;
         mergeTask.SourceHeight = member.SourceHeight;
-        if (index < 0)
-            continue; // an unreadable member is left out
+        if (index < 0) {
+            // An unreadable member is left out.
+            emit taskRefused(mergeTask.TaskID, member.SourceFile, m_engine.lastError());
+            continue;
+        }
         const std::optional<media::OutputOptions> output = buildOutputOptions(mergeTask, m_context);
         if (!output || !m_engine.setOutputFile(index, output->FileName, *output)) {
             m_engine.removeTask(index);
+            emit taskRefused(mergeTask.TaskID, member.SourceFile, m_engine.lastError());
             group.mergeTask = mergeTask;
             m_groups.push_back(std::move(group)); // its pieces go with the refused run
             return false;
@@ -118,7 +129,9 @@ bool ConversionRun::queueMergeTask(TaskRecord& mergeTask, const QList<TaskRecord
         entry.taskId = mergeTask.TaskID;
         entry.name = mergeTask.FileName;
         entry.source = member.FileName;
+        entry.sourceFile = member.SourceFile;
         entry.output = output->FileName;
+        entry.profile = mergeTask.ProfileName;
         entry.mergeGroup = groupIndex;
         entry.piece = int(group.pieces.size());
         m_entries.push_back(entry);
@@ -353,6 +366,7 @@ void ConversionRun::onJoinTimer()
         entry.taskId = group.mergeTask.TaskID;
         entry.name = entry.source = group.mergeTask.FileName;
         entry.output = join.output;
+        entry.profile = group.mergeTask.ProfileName;
         entry.mergeGroup = join.group;
         entries.push_back(entry);
     }

@@ -41,7 +41,9 @@ struct RunEntry {
     int taskId = -1;       // the list task behind it (the merged task for a piece or a join)
     QString name;          // the list task's file name
     QString source;        // the file name of the task converted (the member for a piece)
+    QString sourceFile;    // its full path; empty for a join
     QString output;        // the output file
+    QString profile;       // the list task's profile name
     int mergeGroup = -1;   // index into mergeGroups() for a piece or a join; -1 for a plain task
     int piece = -1;        // the piece's index in its group (first pass only)
     int64_t length = 0;    // the task's length from the list (microseconds), 0 = unknown
@@ -123,6 +125,11 @@ public:
     void onEnginePreview(int taskIndex, const QImage& picture);
 
 signals:
+    // prepare() emptied the run for a new one: what follows belongs to that run.
+    void prepared();
+    // The engine refused a task (or a merged task's member, `source`) as it was queued: it
+    // stays out of the run.
+    void taskRefused(int taskId, const QString& source, const QString& reason);
     void phaseChanged(quillon::RunPhase phase);
     // A task of the list changed state; `note` is why (a failure's reason, a warning), empty
     // when there is nothing to say.

@@ -33,6 +33,8 @@ Preferences::Preferences(const Settings& settings, QObject* parent)
     m_values.includeSubFolders = m_settings.subFolders();
     m_values.simultaneous = m_settings.simultaneous();
     m_values.splitAudio = m_settings.splitAudio();
+    m_values.restoreList = m_settings.restoreList();
+    m_values.logsKept = m_settings.logsKept();
 }
 
 Preferences::~Preferences() = default;
@@ -140,6 +142,21 @@ void Preferences::setSplitAudio(bool on)
     notify(Key::SplitAudio, std::exchange(m_values.splitAudio, on) != on);
 }
 
+void Preferences::setRestoreListIndex(int index)
+{
+    if (index < 0 || index >= Settings::kRestoreListChoices)
+        return;
+    m_settings.setRestoreList(index);
+    notify(Key::RestoreList, std::exchange(m_values.restoreList, index) != index);
+}
+
+void Preferences::setLogsKept(int count)
+{
+    count = std::clamp(count, Settings::kMinLogsKept, Settings::kMaxLogsKept);
+    m_settings.setLogsKept(count);
+    notify(Key::LogsKept, std::exchange(m_values.logsKept, count) != count);
+}
+
 void Preferences::setValues(const Values& values)
 {
     setAfterDoneIndex(values.afterDone);
@@ -155,6 +172,8 @@ void Preferences::setValues(const Values& values)
     setIncludeSubFolders(values.includeSubFolders);
     setSimultaneous(values.simultaneous);
     setSplitAudio(values.splitAudio);
+    setRestoreListIndex(values.restoreList);
+    setLogsKept(values.logsKept);
     setSnapshotCount(values.snapshotCount);
 }
 

@@ -34,6 +34,8 @@ public:
         IncludeSubFolders, // "SubFolders"
         Simultaneous,      // "Simultaneous"
         SplitAudio,        // "SplitAudio"
+        RestoreList,       // "RestoreList"
+        LogsKept,          // "LogsKept"
     };
     Q_ENUM(Key)
 
@@ -64,6 +66,8 @@ public:
         int simultaneous = 1;
         bool splitAudio = true;
         int snapshotCount = 0;
+        int restoreList = 0;
+        int logsKept = Settings::kDefaultLogsKept;
         bool operator==(const Values&) const = default;
     };
 
@@ -95,6 +99,10 @@ public:
     int simultaneous() const { return m_values.simultaneous; }
     // A long audio file is encoded in pieces on every idle core.
     bool splitAudio() const { return m_values.splitAudio; }
+    // The list saved when the program last ran, at start: 0 ask, 1 always restore, 2 never ask.
+    int restoreListIndex() const { return m_values.restoreList; }
+    // Run logs kept, Settings::kMinLogsKept..kMaxLogsKept.
+    int logsKept() const { return m_values.logsKept; }
 
     // An index outside its range is ignored; the simultaneous count is held within its range.
     void setAfterDoneIndex(int index);
@@ -111,6 +119,9 @@ public:
     void setIncludeSubFolders(bool on);
     void setSimultaneous(int count);
     void setSplitAudio(bool on);
+    void setRestoreListIndex(int index);
+    // Held within its range.
+    void setLogsKept(int count);
 
     Values values() const { return m_values; }
     // Sets every value, in the order of Values' members, each as its setter does.

@@ -172,6 +172,30 @@ void Settings::setSplitAudio(bool on)
     m_ini.writeBool(kSetup, QStringLiteral("SplitAudio"), on);
 }
 
+int Settings::restoreList() const
+{
+    const int choice = m_ini.readInteger(kSetup, QStringLiteral("RestoreList"), 0);
+    return choice >= 0 && choice < kRestoreListChoices ? choice : 0;
+}
+void Settings::setRestoreList(int choice)
+{
+    if (restoreList() == choice)
+        return;
+    m_ini.writeInteger(kSetup, QStringLiteral("RestoreList"), choice);
+}
+
+int Settings::logsKept() const
+{
+    const int n = m_ini.readInteger(kSetup, QStringLiteral("LogsKept"), kDefaultLogsKept);
+    return n >= kMinLogsKept && n <= kMaxLogsKept ? n : kDefaultLogsKept;
+}
+void Settings::setLogsKept(int count)
+{
+    if (logsKept() == count)
+        return;
+    m_ini.writeInteger(kSetup, QStringLiteral("LogsKept"), count);
+}
+
 bool Settings::update() const
 {
     return m_ini.readBool(kSetup, QStringLiteral("Update"), programFolderWritable());

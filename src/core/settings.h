@@ -73,6 +73,18 @@ public:
     // A long audio file is encoded in pieces on the idle cores (default on).
     bool splitAudio() const;
     void setSplitAudio(bool on);
+    // The list saved when the program last ran: 0 ask whether to restore it, 1 always restore
+    // it, 2 never ask (start with an empty list). Key "RestoreList", default 0.
+    static constexpr int kRestoreListChoices = 3;
+    int restoreList() const;
+    void setRestoreList(int choice);
+    // Run logs kept in the log folder, kMinLogsKept..kMaxLogsKept; older ones are removed when a
+    // new run starts. Key "LogsKept", default kDefaultLogsKept.
+    static constexpr int kDefaultLogsKept = 20;
+    static constexpr int kMinLogsKept = 1;
+    static constexpr int kMaxLogsKept = 999;
+    int logsKept() const;
+    void setLogsKept(int count);
     // Default: on in a writable program folder, off in an installed one.
     bool update() const;
     void setUpdate(bool on);

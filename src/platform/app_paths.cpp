@@ -66,6 +66,8 @@ AppFolders portableFolders(const QString& programFolder)
     f.outputFolder = f.programFolder + QStringLiteral("Output");
     f.snapshotFolder = f.programFolder + QStringLiteral("Snapshot");
     f.mergeFolder = f.programFolder + QStringLiteral("Merge") + QDir::separator();
+    f.dataFolder = f.programFolder;
+    f.logFolder = f.programFolder + QStringLiteral("Logs") + QDir::separator();
     return f;
 }
 
@@ -99,6 +101,13 @@ AppFolders userFolders(const QString& programFolder)
     f.snapshotFolder = QDir::toNativeSeparators(ExistingOrHome(QStandardPaths::PicturesLocation));
     f.mergeFolder = Native(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                            QStringLiteral("/Quillon/Merge"));
+    f.dataFolder = Native(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Quillon"));
+    // Qt 6.4 has no state location: the XDG rule, an absolute $XDG_STATE_HOME or ~/.local/state.
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    f.logFolder = Native(state + QStringLiteral("/Quillon/logs"));
     return f;
 }
 
@@ -113,7 +122,8 @@ bool createUserFolders(const AppFolders& folders)
 {
     if (folders.portable)
         return true;
-    return QDir().mkpath(folders.settingsFolder) && QDir().mkpath(folders.mergeFolder);
+    return QDir().mkpath(folders.settingsFolder) && QDir().mkpath(folders.dataFolder) &&
+           QDir().mkpath(folders.mergeFolder);
 }
 
 } // namespace quillon::platform

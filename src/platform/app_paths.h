@@ -21,6 +21,8 @@ struct AppFolders {
     QString outputFolder;   // the default output folder
     QString snapshotFolder; // the default snapshot folder
     QString mergeFolder;    // merge temporaries
+    QString dataFolder;     // the saved task list: the program folder, or XDG data home/Quillon
+    QString logFolder; // run logs: "Logs" in the program folder, or XDG state home/Quillon/logs
 
     QString setupIni() const { return settingsFolder + QStringLiteral("Setup.ini"); }
     QString userIni() const { return settingsFolder + QStringLiteral("User.ini"); }
@@ -38,15 +40,15 @@ bool isInstalledCopy(const QString& programFolder);
 // A portable copy: everything beside the executable ("Output", "Snapshot", "Merge").
 AppFolders portableFolders(const QString& programFolder);
 // An installed copy: data from the program folder, the rest in the user's folders
-// (QStandardPaths: "Quillon" in the configuration and cache folders, Music or else home,
-// Pictures or else home).
+// (QStandardPaths: "Quillon" in the configuration, data and cache folders, Music or else home,
+// Pictures or else home; logs in $XDG_STATE_HOME, by default ~/.local/state, "Quillon/logs").
 AppFolders userFolders(const QString& programFolder);
 // The one rule: a program folder the user can write that was not laid out by the install step
 // is portable; any other uses the user's folders.
 AppFolders appFoldersFor(const QString& programFolder);
 
-// Creates the settings and merge folders of an installed copy (a portable copy has its folders
-// already). False when one cannot be made.
+// Creates the settings, data and merge folders of an installed copy (a portable copy has its
+// folders already; the log folder is made by the first log). False when one cannot be made.
 bool createUserFolders(const AppFolders& folders);
 
 } // namespace quillon::platform

@@ -75,6 +75,12 @@ QStringList PreferencesDialog::loudnessItems()
             tr("Podcasts (-16 LUFS)")};
 }
 
+QStringList PreferencesDialog::restoreListItems()
+{
+    return {tr("Ask to restore the last list"), tr("Always restore the last list"),
+            tr("Start with an empty list")};
+}
+
 QStringList PreferencesDialog::updateIntervalItems()
 {
     return {tr("Every Day"), tr("Every Week"), tr("Every Month")};
@@ -211,6 +217,7 @@ void PreferencesDialog::buildControls()
     addingRow->addWidget(m_subFoldersCheck);
     addingRow->addStretch(1);
     root->addWidget(adding);
+    buildListAndLogControls(root);
 
     // Updates.
     auto* update = Named(new QGroupBox(tr("Update"), this), "updateGroup");
@@ -239,13 +246,36 @@ void PreferencesDialog::buildControls()
     root->addLayout(buttons);
 }
 
+void PreferencesDialog::buildListAndLogControls(QVBoxLayout* root)
+{
+    auto* group = Named(new QGroupBox(tr("Task List and Logs"), this), "listAndLogGroup");
+    auto* grid = new QGridLayout(group);
+    auto* restoreLabel = new QLabel(tr("At start:"), group);
+    grid->addWidget(restoreLabel, 0, 0);
+    m_restoreListBox = Named(new QComboBox(group), "restoreListBox");
+    m_restoreListBox->addItems(restoreListItems());
+    restoreLabel->setBuddy(m_restoreListBox);
+    grid->addWidget(m_restoreListBox, 0, 1, 1, 2);
+    auto* logsLabel = new QLabel(tr("Run logs kept:"), group);
+    grid->addWidget(logsLabel, 1, 0);
+    m_logsKeptSpin = Named(new QSpinBox(group), "logsKeptSpin");
+    m_logsKeptSpin->setRange(quillon::Settings::kMinLogsKept, quillon::Settings::kMaxLogsKept);
+    m_logsKeptSpin->setMinimumWidth(
+        m_logsKeptSpin->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 48);
+    logsLabel->setBuddy(m_logsKeptSpin);
+    grid->addWidget(m_logsKeptSpin, 1, 1);
+    grid->setColumnStretch(2, 1);
+    root->addWidget(group);
+}
+
 void PreferencesDialog::showValues()
 {
     using Key = quillon::Preferences::Key;
-    for (const Key key : {Key::AfterDone, Key::ThreadPriority, Key::SnapshotFolder,
-                          Key::SnapshotFormat, Key::SnapshotCount, Key::SoundFile, Key::SoundOn,
-                          Key::ClipAccuracy, Key::UpdateCheck, Key::UpdateInterval, Key::Loudness,
-                          Key::IncludeSubFolders, Key::Simultaneous, Key::SplitAudio})
+    for (const Key key :
+         {Key::AfterDone, Key::ThreadPriority, Key::SnapshotFolder, Key::SnapshotFormat,
+          Key::SnapshotCount, Key::SoundFile, Key::SoundOn, Key::ClipAccuracy, Key::UpdateCheck,
+          Key::UpdateInterval, Key::Loudness, Key::IncludeSubFolders, Key::Simultaneous,
+          Key::SplitAudio, Key::RestoreList, Key::LogsKept})
         showValue(key);
 }
 
@@ -328,6 +358,16 @@ void PreferencesDialog::showValue(quillon::Preferences::Key key)
         m_splitAudioCheck->setChecked(p.splitAudio());
         break;
     }
+    case Key::RestoreList: {
+        const QSignalBlocker block(m_restoreListBox);
+        m_restoreListBox->setCurrentIndex(p.restoreListIndex());
+        break;
+    }
+    case Key::LogsKept: {
+        const QSignalBlocker block(m_logsKeptSpin);
+        m_logsKeptSpin->setValue(p.logsKept());
+        break;
+    }
     }
 }
 
@@ -361,6 +401,8 @@ void PreferencesDialog::connectControls()
     connect(m_subFoldersCheck, &QCheckBox::toggled, p, &P::setIncludeSubFolders);
     connect(m_simultaneousSpin, &QSpinBox::valueChanged, p, &P::setSimultaneous);
     connect(m_splitAudioCheck, &QCheckBox::toggled, p, &P::setSplitAudio);
+    connect(m_restoreListBox, &QComboBox::currentIndexChanged, p, &P::setRestoreListIndex);
+    connect(m_logsKeptSpin, &QSpinBox::valueChanged, p, &P::setLogsKept);
     connect(m_browseSnapshotFolderButton, &FadingImageButton::clicked, this,
             &PreferencesDialog::onBrowseSnapshotFolder);
     connect(m_browseSoundFileButton, &FadingImageButton::clicked, this,

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QVBoxLayout;
 class FadingImageButton;
 
 // The preferences dialog: an editor of the preferences model. Created once at start and kept for
@@ -35,6 +36,9 @@ public:
     static QStringList snapshotFormatItems();
     static QStringList updateIntervalItems();
     static QStringList loudnessItems(); // "Normalize loudness": off, -23, -14, -16 LUFS
+    // What the program does at start with the list saved when it last ran (ask, always restore,
+    // start empty).
+    static QStringList restoreListItems();
 
     explicit PreferencesDialog(quillon::Preferences& preferences, QWidget* parent = nullptr);
     ~PreferencesDialog() override;
@@ -59,6 +63,8 @@ protected:
 
 private:
     void buildControls();
+    // The saved list's choice at start and the number of run logs kept.
+    void buildListAndLogControls(QVBoxLayout* root);
     void connectControls();
     // Shows every value of the model, or one, without writing anything back.
     void showValues();
@@ -100,6 +106,8 @@ private:
     QCheckBox* m_subFoldersCheck = nullptr;
     QSpinBox* m_simultaneousSpin = nullptr;
     QCheckBox* m_splitAudioCheck = nullptr;
+    QComboBox* m_restoreListBox = nullptr;
+    QSpinBox* m_logsKeptSpin = nullptr;
     QPushButton* m_updateNowButton = nullptr;
     QPushButton* m_defaultButton = nullptr;
     QPushButton* m_okButton = nullptr;

@@ -47,6 +47,10 @@ QVariant ValueOf(const Preferences& p, Key key)
         return p.simultaneous();
     case Key::SplitAudio:
         return p.splitAudio();
+    case Key::RestoreList:
+        return p.restoreListIndex();
+    case Key::LogsKept:
+        return p.logsKept();
     }
     return {};
 }
@@ -82,6 +86,10 @@ void Set(Preferences& p, Key key, const QVariant& value)
         return p.setSimultaneous(value.toInt());
     case Key::SplitAudio:
         return p.setSplitAudio(value.toBool());
+    case Key::RestoreList:
+        return p.setRestoreListIndex(value.toInt());
+    case Key::LogsKept:
+        return p.setLogsKept(value.toInt());
     }
 }
 
@@ -162,6 +170,10 @@ private slots:
                                           << QVariant(simultaneous) << QVariant(1) << "1";
         QTest::newRow("split audio")
             << Key::SplitAudio << "SplitAudio" << QVariant(true) << QVariant(false) << "0";
+        QTest::newRow("restore the list")
+            << Key::RestoreList << "RestoreList" << QVariant(0) << QVariant(2) << "2";
+        QTest::newRow("logs kept")
+            << Key::LogsKept << "LogsKept" << QVariant(20) << QVariant(5) << "5";
     }
     void everyPreference()
     {
@@ -230,6 +242,10 @@ private slots:
             << std::min(4, Cores()) << Cores() + 1;
         QTest::newRow("after done") << Key::AfterDone << ""
                                     << "" << 0 << 6;
+        QTest::newRow("restore the list") << Key::RestoreList << "RestoreList"
+                                          << "3" << 0 << -1;
+        QTest::newRow("logs kept") << Key::LogsKept << "LogsKept"
+                                   << "0" << 20 << 1000;
     }
     void valuesOutsideTheirRange()
     {
@@ -250,6 +266,8 @@ private slots:
         if (key == Key::Simultaneous) {
             // A count the machine cannot run is held at the processor cores.
             QCOMPARE(p.simultaneous(), Cores());
+        } else if (key == Key::LogsKept) {
+            QCOMPARE(p.logsKept(), Settings::kMaxLogsKept);
         } else {
             QCOMPARE(ValueOf(p, key).toInt(), expected);
             QCOMPARE(spy.count(), 0);

@@ -28,6 +28,8 @@ private slots:
         qputenv("HOME", QFile::encodeName(m_home.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath("config")));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath("cache")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_home.filePath("state")));
         qunsetenv("XDG_MUSIC_DIR");
         qunsetenv("XDG_PICTURES_DIR");
         QCoreApplication::setApplicationName("Quillon");
@@ -68,15 +70,29 @@ private slots:
             QCOMPARE(f.outputFolder, program + "/Output");
             QCOMPARE(f.snapshotFolder, program + "/Snapshot");
             QCOMPARE(f.mergeFolder, program + "/Merge/");
+            QCOMPARE(f.dataFolder, program + "/");
+            QCOMPARE(f.logFolder, program + "/Logs/");
         } else {
             QCOMPARE(f.settingsFolder, m_home.filePath("config/Quillon/"));
             QCOMPARE(f.setupIni(), m_home.filePath("config/Quillon/Setup.ini"));
             QCOMPARE(f.mergeFolder, m_home.filePath("cache/Quillon/Merge/"));
+            QCOMPARE(f.dataFolder, m_home.filePath("data/Quillon/"));
+            QCOMPARE(f.logFolder, m_home.filePath("state/Quillon/logs/"));
             QVERIFY(!f.outputFolder.startsWith(program));
             QVERIFY(quillon::platform::createUserFolders(f));
             QVERIFY(QFileInfo(f.settingsFolder).isDir());
             QVERIFY(QFileInfo(f.mergeFolder).isDir());
+            QVERIFY(QFileInfo(f.dataFolder).isDir());
         }
+    }
+
+    void logsWithoutAStateHomeGoBelowHome()
+    {
+        const QByteArray state = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", "relative/is/ignored");
+        const AppFolders f = quillon::platform::userFolders(m_home.filePath("Quillon"));
+        qputenv("XDG_STATE_HOME", state);
+        QCOMPARE(f.logFolder, m_home.filePath(".local/state/Quillon/logs/"));
     }
 
     void musicAndPicturesOrElseHome()

@@ -474,6 +474,33 @@ private slots:
         QCOMPARE(Settings(exe).splitAudio(), false);
     }
 
+    // The saved list's choice at start and the run logs kept: shown from "Setup.ini", stored at
+    // once, put back by Cancel.
+    void listAndLogChoices()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        IniFile(exe + "Setup.ini").writeString("Setup", "LogsKept", "7");
+        Editor e(exe);
+        PreferencesDialog& d = e.dialog;
+        auto* restore = Control<QComboBox>(d, "restoreListBox");
+        auto* logs = Control<QSpinBox>(d, "logsKeptSpin");
+        QCOMPARE(restore->count(), 3);
+        QCOMPARE(restore->currentIndex(), 0);
+        QCOMPARE(logs->value(), 7);
+        QCOMPARE(logs->minimum(), Settings::kMinLogsKept);
+        d.show();
+        restore->setCurrentIndex(2);
+        logs->setValue(50);
+        QCOMPARE(e.model.restoreListIndex(), 2);
+        QCOMPARE(Raw(exe, "RestoreList"), QStringLiteral("2"));
+        QCOMPARE(Raw(exe, "LogsKept"), QStringLiteral("50"));
+        Control<QPushButton>(d, "cancelButton")->click();
+        QCOMPARE(restore->currentIndex(), 0);
+        QCOMPARE(e.model.logsKept(), 7);
+        QCOMPARE(Raw(exe, "LogsKept"), QStringLiteral("7"));
+    }
+
     void outOfRangeStoredIndexesFallBackToDefaults()
     {
         QTemporaryDir dir;

@@ -1,0 +1,165 @@
+#include "task_list_keeper.h"
+
+#include "conversion/conversion_run.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace quillon {
+
+TaskListKeeper::TaskListKeeper(TaskModel& model, TaskIdCounter& ids, QString file, QObject* parent)
+    : QObject(parent), m_model(model), m_ids(ids), m_file(std::move(file))
+{
+    m_saveTimer.setObjectName(QStringLiteral("taskListSaveTimer"));
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(kSaveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, &TaskListKeeper::saveNow);
+    const auto changed = [this] { scheduleSave(); };
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(&m_model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, changed);
+    connect(&m_model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(&m_model, &QAbstractItemModel::dataChanged, this, changed);
+}
+
+TaskListKeeper::~TaskListKeeper()
+{
+    // The last change is not lost to the delay when the window closes.
+    if (m_started && m_saveTimer.isActive())
+        saveNow();
+}
+
+void TaskListKeeper::watchRun(ConversionRun* run)
+{
+    if (m_run)
+        disconnect(m_run, nullptr, this, nullptr);
+    m_run = run;
+    if (!run)
+        return;
+    connect(run, &ConversionRun::taskStarted, this, &TaskListKeeper::onTaskStarted);
+    connect(run, &ConversionRun::taskEnded, this, &TaskListKeeper::onTaskEnded);
+    connect(run, &ConversionRun::phaseChanged, this,
+            [this](RunPhase phase) { onRunPhase(int(phase)); });
+}
+
+void TaskListKeeper::onTaskStarted(int entryIndex)
+{
+    if (!m_run || size_t(entryIndex) >= m_run->entries().size())
+        return;
+    const RunEntry& entry = m_run->entries()[size_t(entryIndex)];
+    QStringList& partial = m_outputs.partial[entry.taskId];
+    if (!partial.contains(entry.output))
+        partial << entry.output;
+    // Saved at once: a crash from here on leaves a file that has to go.
+    saveNow();
+}
+
+void TaskListKeeper::onTaskEnded(int entryIndex)
+{
+    if (!m_run || size_t(entryIndex) >= m_run->entries().size())
+        return;
+    const RunEntry& entry = m_run->entries()[size_t(entryIndex)];
+    if (m_run->taskState(entry.taskId) == TaskState::Done && entry.converted)
+        m_outputs.finished.insert(entry.taskId, entry.output);
+    // A merge piece stays partial until the run is over: it is removed with the run.
+    const bool piece = entry.mergeGroup >= 0 && entry.piece >= 0;
+    if (!piece || !entry.converted)
+        m_outputs.partial[entry.taskId].removeAll(entry.output);
+    scheduleSave();
+}
+
+void TaskListKeeper::onRunPhase(int phase)
+{
+    const RunPhase p = RunPhase(phase);
+    if (p != RunPhase::Finished && p != RunPhase::Idle)
+        return;
+    // Whatever the run left behind is its own to keep (a stopped task's file) or gone.
+    m_outputs.partial.clear();
+    scheduleSave();
+}
+
+TaskListKeeper::Found TaskListKeeper::look()
+{
+    m_found.reset();
+    QFile file(m_file);
+    if (!file.exists())
+        return Found::Nothing;
+    QString why;
+    std::optional<SavedTaskList> list;
+    if (!file.open(QIODevice::ReadOnly))
+        why = file.errorString();
+    else
+        list = readSavedTaskList(file.readAll(), &why);
+    file.close();
+    if (!list) {
+        // Kept for a look by the user, out of the way of the next save.
+        m_damage = why;
+        m_setAside = m_file + QStringLiteral(".damaged-") +
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!QFile::rename(m_file, m_setAside)) {
+            QFile::remove(m_setAside);
+            if (!QFile::rename(m_file, m_setAside))
+                m_setAside.clear();
+        }
+        return Found::Damaged;
+    }
+    if (!hasUnfinishedTasks(*list))
+        return Found::Nothing;
+    m_found = std::move(list);
+    return Found::Unfinished;
+}
+
+void TaskListKeeper::restore()
+{
+    if (!m_found)
+        return;
+    settleInterruptedTasks(*m_found);
+    const QHash<int, QString> outputs = appendSavedTasks(m_model, *m_found, m_ids);
+    for (auto it = outputs.cbegin(); it != outputs.cend(); ++it)
+        m_outputs.finished.insert(it.key(), it.value());
+    m_found.reset();
+}
+
+void TaskListKeeper::discard()
+{
+    if (m_found)
+        settleInterruptedTasks(*m_found);
+    m_found.reset();
+}
+
+void TaskListKeeper::start()
+{
+    m_found.reset();
+    m_started = true;
+    saveNow();
+}
+
+void TaskListKeeper::scheduleSave()
+{
+    if (m_started && !m_saveTimer.isActive())
+        m_saveTimer.start();
+}
+
+bool TaskListKeeper::saveNow()
+{
+    m_saveTimer.stop();
+    if (!m_started)
+        return false;
+    QDir().mkpath(QFileInfo(m_file).absolutePath());
+    // QSaveFile writes beside the target and renames over it on commit.
+    QSaveFile file(m_file);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(savedTaskListText(savedTaskListOf(m_model, m_outputs))) < 0 || !file.commit()) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    m_lastError.clear();
+    emit saved();
+    return true;
+}
+
+} // namespace quillon

@@ -1,0 +1,254 @@
+// The saved task list: a list written and read back is the same list (plain, clipped and merged
+// tasks, checks, states), a damaged saved list is set aside and never restored, and restoring
+// settles what a killed run left: interrupted tasks Ready without their partial outputs, Done
+// tasks with their outputs.
+#include "conversion/task_list_keeper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillon;
+
+namespace {
+
+TaskRecord Task(const QString& source, int id, TaskState state)
+{
+    TaskRecord t = newTaskRecord(source, QFileInfo(source).fileName(), id);
+    t.State = state;
+    t.ProfileName = QStringLiteral("MP3 - MPEG Layer-3 Audio");
+    t.ProfileIndex = 0;
+    t.FileExt = QStringLiteral(".mp3");
+    t.Audio_Bitrate = 192000;
+    t.Sample_Rate = 44100;
+    t.Channels = 2;
+    t.Duration = 183'250'000;
+    t.Frame_Rate = 29.97;
+    t.AudioEncoder = QStringLiteral("libmp3lame");
+    t.StatusNote = QStringLiteral("note of %1").arg(id);
+    return t;
+}
+
+// A list of a plain task, a clipped one with its detail lines, a merged task of two members,
+// and an unchecked task.
+void FillModel(TaskModel& model, TaskIdCounter& ids)
+{
+    model.appendNode({}, Task("/music/a.flac", ids.next(), TaskState::Done), true);
+    TaskRecord clipped = Task("/music/b é.wav", ids.next(), TaskState::Ready);
+    clipped.ClipOn = true;
+    clipped.ClipStart = 1'500'000;
+    clipped.ClipEnd = 9'000'000'000;
+    const QModelIndex b = model.appendNode({}, clipped, true);
+    TaskRecord clip = newTaskRecord({}, QStringLiteral("Clip"), clipped.TaskID);
+    const QModelIndex clipNode = model.appendNode(b, clip, false);
+    model.appendNode(clipNode, newTaskRecord({}, "StartTime = 00:00:01.500", clipped.TaskID),
+                     false);
+    TaskRecord merge = Task("", ids.next(), TaskState::Waiting);
+    merge.IsMerge = true;
+    merge.FileName = QStringLiteral("Merge_1");
+    const QModelIndex m = model.appendNode({}, merge, true);
+    model.appendNode(m, Task("/music/c.ogg", ids.next(), TaskState::None), false);
+    model.appendNode(m, Task("/music/d.ogg", ids.next(), TaskState::None), false);
+    model.appendNode({}, Task("/music/e.mp3", ids.next(), TaskState::Failed), true, Qt::Unchecked);
+}
+
+// The model's tree as text: every field that the list keeps, TaskIDs left out (a restore
+// numbers afresh).
+QString Dump(const TaskModel& model, const QModelIndex& parent = {}, int depth = 0)
+{
+    QString text;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex i = model.index(row, 0, parent);
+        const TaskModel::Node* n = model.nodeAt(i);
+        TaskRecord r = n->data;
+        r.TaskID = 0;
+        SavedTaskList one;
+        one.tasks.push_back(SavedTaskNode{r, false, Qt::Unchecked, {}, {}, {}});
+        const QByteArray fields = savedTaskListText(one);
+        text += QString(depth * 2, ' ') + QString::number(n->hasCheckBox) +
+                QString::number(int(n->check)) + QString::fromUtf8(fields) + '\n';
+        text += Dump(model, i, depth + 1);
+    }
+    return text;
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+} // namespace
+
+class TestSavedTaskList : public QObject {
+    Q_OBJECT
+private slots:
+    // Saved on every change, read back into a fresh list as it was, after tasks already there.
+    void aSavedListComesBackWhole()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("data/TaskList.json");
+        TaskModel model;
+        TaskIdCounter ids;
+        TaskListKeeper keeper(model, ids, file);
+        keeper.start();
+        QSignalSpy saved(&keeper, &TaskListKeeper::saved);
+        FillModel(model, ids);
+        QTRY_VERIFY(saved.count() >= 1);
+        const int writes = saved.count();
+        QVERIFY(writes < 5); // a burst of changes is written once or twice, not per change
+
+        // A change of a record is saved too.
+        model.record(model.index(0, 0))->StatusNote = QStringLiteral("changed");
+        model.recordChanged(model.index(0, 0));
+        QTRY_COMPARE(saved.count(), writes + 1);
+        QVERIFY(Read(file).contains("changed"));
+        QVERIFY(QDir(dir.filePath("data")).entryList(QDir::Files | QDir::Hidden) ==
+                QStringList{"TaskList.json"}); // no temporary file left beside it
+
+        TaskModel again;
+        TaskIdCounter newIds;
+        again.appendNode({}, Task("/music/already.mp3", newIds.next(), TaskState::Ready), true);
+        TaskListKeeper reader(again, newIds, file);
+        QCOMPARE(reader.look(), TaskListKeeper::Found::Unfinished);
+        reader.restore();
+        QCOMPARE(again.rowCount(), model.rowCount() + 1);
+        // The merged task was waiting for its joining pass when the list was saved.
+        model.record(model.index(2, 0))->State = TaskState::Ready;
+        again.removeNode(again.index(0, 0));
+        QCOMPARE(Dump(again), Dump(model));
+        // Numbers are new and unique: the one task already there kept 0.
+        QSet<int> numbers;
+        for (int row = 0; row < again.rowCount(); ++row)
+            numbers << again.record(again.index(row, 0))->TaskID;
+        QCOMPARE(numbers.size(), again.rowCount());
+        QVERIFY(!numbers.contains(0));
+        QCOMPARE(newIds.peek(), 1 + 8); // every entry of the eight, detail lines too
+    }
+
+    // A list whose tasks are all Done is not offered again.
+    void aFinishedListIsNotOffered()
+    {
+        QTemporaryDir dir;
+        TaskModel model;
+        TaskIdCounter ids;
+        model.appendNode({}, Task("/music/a.flac", ids.next(), TaskState::Done), true);
+        TaskListKeeper keeper(model, ids, dir.filePath("TaskList.json"));
+        keeper.start();
+        TaskModel again;
+        TaskListKeeper reader(again, ids, dir.filePath("TaskList.json"));
+        QCOMPARE(reader.look(), TaskListKeeper::Found::Nothing);
+        QVERIFY(QFile::exists(dir.filePath("TaskList.json")));
+    }
+
+    void aDamagedListIsSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray whole = [] {
+            TaskModel model;
+            TaskIdCounter ids;
+            FillModel(model, ids);
+            return savedTaskListText(savedTaskListOf(model, {}));
+        }();
+        QTest::newRow("cut off half way") << whole.left(whole.size() / 2);
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("binary noise") << QByteArray("\x00\xff\x13{[\x00", 6);
+        QTest::newRow("another kind of JSON") << QByteArray(R"({"tasks": []})");
+        QTest::newRow("a later version")
+            << QByteArray(R"({"format": "quillon-task-list", "version": 7, "tasks": []})");
+        QTest::newRow("a number where text belongs")
+            << QByteArray(R"({"format": "quillon-task-list", "version": 1, "tasks": [)"
+                          R"({"record": {"SourceFile": 12, "State": "Ready"}}]})");
+        QTest::newRow("an unknown state")
+            << QByteArray(R"({"format": "quillon-task-list", "version": 1, "tasks": [)"
+                          R"({"record": {"SourceFile": "/a.wav", "State": "Sleeping"}}]})");
+        QTest::newRow("tasks nested too deep")
+            << QByteArray(R"({"format":"quillon-task-list","version":1,"tasks":[{"record":)"
+                          R"({"State":""},"children":[{"record":{"State":""},"children":[)"
+                          R"({"record":{"State":""},"children":[{"record":{"State":""}}]}]}]}]})");
+    }
+    void aDamagedListIsSetAside()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString file = Write(dir.filePath("TaskList.json"), content);
+        QVERIFY(!file.isEmpty());
+        TaskModel model;
+        TaskIdCounter ids;
+        TaskListKeeper keeper(model, ids, file);
+        QCOMPARE(keeper.look(), TaskListKeeper::Found::Damaged);
+        QVERIFY(!keeper.damage().isEmpty());
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(Read(keeper.setAsidePath()), content);
+        keeper.restore(); // nothing to restore
+        QCOMPARE(model.rowCount(), 0);
+        // The next save writes a good list where the damaged one was.
+        keeper.start();
+        QVERIFY(readSavedTaskList(Read(file), nullptr).has_value());
+        QVERIFY(QFile::exists(keeper.setAsidePath()));
+    }
+
+    // What a killed run leaves: the task that was converting and the merged task that waited
+    // for its joining pass come back Ready without their partial files; the Done task keeps its
+    // output, even where the saved file names it among the partial ones; sources are never
+    // removed.
+    void restoringSettlesAnInterruptedRun()
+    {
+        QTemporaryDir dir;
+        const auto make = [&](const char* name) { return Write(dir.filePath(name), "data"); };
+        const QString source = make("source.wav");
+        const QString done = make("done_(new).mp3");
+        const QString partial = make("partial_(new).mp3");
+        const QString piece = make("Merge_Temp_(new).mp3");
+        const QString elsewhere = make("not-ours.txt");
+
+        SavedTaskList list;
+        SavedTaskNode finished{Task(source, 0, TaskState::Done), true, Qt::Checked, done, {}, {}};
+        SavedTaskNode converting{
+            Task(source, 1, TaskState::Converting), true, Qt::Checked, {}, {partial}, {}};
+        SavedTaskNode waiting{Task({}, 2, TaskState::Waiting), true, Qt::Checked, {},
+                              {piece, done, source},           {}};
+        SavedTaskNode failed{Task(source, 3, TaskState::Failed), true, Qt::Unchecked, {}, {}, {}};
+        list.tasks = {finished, converting, waiting, failed};
+        const QString file = Write(dir.filePath("TaskList.json"), savedTaskListText(list));
+
+        TaskModel model;
+        TaskIdCounter ids;
+        TaskListKeeper keeper(model, ids, file);
+        QCOMPARE(keeper.look(), TaskListKeeper::Found::Unfinished);
+        keeper.restore();
+        QCOMPARE(model.rowCount(), 4);
+        const TaskState expected[] = {TaskState::Done, TaskState::Ready, TaskState::Ready,
+                                      TaskState::Failed};
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(model.record(model.index(row, 0))->State, expected[row]);
+        QCOMPARE(model.checkState(model.index(3, 0)), Qt::Unchecked);
+        QVERIFY(!QFile::exists(partial));
+        QVERIFY(!QFile::exists(piece));
+        QVERIFY(QFile::exists(done));
+        QVERIFY(QFile::exists(source));
+        QVERIFY(QFile::exists(elsewhere));
+        QCOMPARE(keeper.outputOf(model.record(model.index(0, 0))->TaskID), done);
+
+        // Saved again, the Done task keeps its output and nothing is partial any more.
+        keeper.start();
+        const std::optional<SavedTaskList> again = readSavedTaskList(Read(file), nullptr);
+        QVERIFY(again);
+        QCOMPARE(again->tasks[0].output, done);
+        for (const SavedTaskNode& node : again->tasks)
+            QVERIFY(node.partialOutputs.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSavedTaskList)
+#include "test_saved_task_list.moc"
