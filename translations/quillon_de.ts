@@ -165,6 +165,25 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     </message>
 </context>
 <context>
+    <name>LogViewer</name>
+    <message>
+        <source>Log</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>&amp;Open in Text Viewer</source>
+        <translation>In Text&amp;betrachter öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>The log cannot be read: %1</source>
+        <translation>Das Protokoll kann nicht gelesen werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Can not find required files, please reinstall!</source>
@@ -285,6 +304,24 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     <message>
         <source>Select Output Folder</source>
         <translation>Ausgabeordner wählen</translation>
+    </message>
+    <message>
+        <source>Show &amp;Log</source>
+        <translation>&amp;Protokoll anzeigen</translation>
+    </message>
+    <message>
+        <source>The list saved when Quillon last ran cannot be read (%1). It was set aside as:
+%2</source>
+        <translation>Die beim letzten Lauf von Quillon gespeicherte Liste kann nicht gelesen werden (%1). Sie wurde beiseitegelegt als:
+%2</translation>
+    </message>
+    <message>
+        <source>Restore the list from the last time Quillon ran?</source>
+        <translation>Die Liste vom letzten Lauf von Quillon wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>No conversion has been logged yet.</source>
+        <translation>Es wurde noch keine Umwandlung protokolliert.</translation>
     </message>
 </context>
 <context>
@@ -664,6 +701,30 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Ask to restore the last list</source>
+        <translation>Fragen, ob die letzte Liste wiederhergestellt wird</translation>
+    </message>
+    <message>
+        <source>Always restore the last list</source>
+        <translation>Die letzte Liste immer wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Start with an empty list</source>
+        <translation>Mit einer leeren Liste beginnen</translation>
+    </message>
+    <message>
+        <source>Task List and Logs</source>
+        <translation>Aufgabenliste und Protokolle</translation>
+    </message>
+    <message>
+        <source>At start:</source>
+        <translation>Beim Start:</translation>
+    </message>
+    <message>
+        <source>Run logs kept:</source>
+        <translation>Aufbewahrte Protokolle:</translation>
     </message>
 </context>
 <context>

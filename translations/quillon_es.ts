@@ -165,6 +165,25 @@ Consejo: un vídeo sin sonido no se puede convertir.</translation>
     </message>
 </context>
 <context>
+    <name>LogViewer</name>
+    <message>
+        <source>Log</source>
+        <translation>Registro</translation>
+    </message>
+    <message>
+        <source>&amp;Open in Text Viewer</source>
+        <translation>&amp;Abrir en el visor de texto</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>The log cannot be read: %1</source>
+        <translation>No se puede leer el registro: %1</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Can not find required files, please reinstall!</source>
@@ -285,6 +304,24 @@ Consejo: un vídeo sin sonido no se puede convertir.</translation>
     <message>
         <source>Select Output Folder</source>
         <translation>Elegir la carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Show &amp;Log</source>
+        <translation>Mostrar &amp;registro</translation>
+    </message>
+    <message>
+        <source>The list saved when Quillon last ran cannot be read (%1). It was set aside as:
+%2</source>
+        <translation>No se puede leer la lista guardada la última vez que se ejecutó Quillon (%1). Se apartó como:
+%2</translation>
+    </message>
+    <message>
+        <source>Restore the list from the last time Quillon ran?</source>
+        <translation>¿Restaurar la lista de la última vez que se ejecutó Quillon?</translation>
+    </message>
+    <message>
+        <source>No conversion has been logged yet.</source>
+        <translation>Todavía no se ha registrado ninguna conversión.</translation>
     </message>
 </context>
 <context>
@@ -664,6 +701,30 @@ Consejo: un vídeo sin sonido no se puede convertir.</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Ask to restore the last list</source>
+        <translation>Preguntar si se restaura la última lista</translation>
+    </message>
+    <message>
+        <source>Always restore the last list</source>
+        <translation>Restaurar siempre la última lista</translation>
+    </message>
+    <message>
+        <source>Start with an empty list</source>
+        <translation>Empezar con una lista vacía</translation>
+    </message>
+    <message>
+        <source>Task List and Logs</source>
+        <translation>Lista de tareas y registros</translation>
+    </message>
+    <message>
+        <source>At start:</source>
+        <translation>Al iniciar:</translation>
+    </message>
+    <message>
+        <source>Run logs kept:</source>
+        <translation>Registros conservados:</translation>
     </message>
 </context>
 <context>

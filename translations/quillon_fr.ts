@@ -165,6 +165,25 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     </message>
 </context>
 <context>
+    <name>LogViewer</name>
+    <message>
+        <source>Log</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>&amp;Open in Text Viewer</source>
+        <translation>&amp;Ouvrir dans la visionneuse de texte</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>The log cannot be read: %1</source>
+        <translation>Le journal ne peut pas être lu : %1</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Can not find required files, please reinstall!</source>
@@ -285,6 +304,24 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     <message>
         <source>Select Output Folder</source>
         <translation>Choisir le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Show &amp;Log</source>
+        <translation>Afficher le &amp;journal</translation>
+    </message>
+    <message>
+        <source>The list saved when Quillon last ran cannot be read (%1). It was set aside as:
+%2</source>
+        <translation>La liste enregistrée lors de la dernière exécution de Quillon ne peut pas être lue (%1). Elle a été mise de côté sous :
+%2</translation>
+    </message>
+    <message>
+        <source>Restore the list from the last time Quillon ran?</source>
+        <translation>Restaurer la liste de la dernière exécution de Quillon ?</translation>
+    </message>
+    <message>
+        <source>No conversion has been logged yet.</source>
+        <translation>Aucune conversion n'a encore été journalisée.</translation>
     </message>
 </context>
 <context>
@@ -664,6 +701,30 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Ask to restore the last list</source>
+        <translation>Demander avant de restaurer la dernière liste</translation>
+    </message>
+    <message>
+        <source>Always restore the last list</source>
+        <translation>Toujours restaurer la dernière liste</translation>
+    </message>
+    <message>
+        <source>Start with an empty list</source>
+        <translation>Commencer avec une liste vide</translation>
+    </message>
+    <message>
+        <source>Task List and Logs</source>
+        <translation>Liste des tâches et journaux</translation>
+    </message>
+    <message>
+        <source>At start:</source>
+        <translation>Au démarrage :</translation>
+    </message>
+    <message>
+        <source>Run logs kept:</source>
+        <translation>Journaux conservés :</translation>
     </message>
 </context>
 <context>
