@@ -26,12 +26,9 @@ TaskListKeeper::TaskListKeeper(TaskModel& model, TaskIdCounter& ids, QString fil
     connect(&m_model, &QAbstractItemModel::dataChanged, this, changed);
 }
 
-TaskListKeeper::~TaskListKeeper()
-{
-    // The last change is not lost to the delay when the window closes.
-    if (m_started && m_saveTimer.isActive())
-        saveNow();
-}
+// The model may be gone already (the window's children go in the order they were made): the
+// host saves a pending change before that (MainWindow::prepareClose()).
+TaskListKeeper::~TaskListKeeper() = default;
 
 void TaskListKeeper::watchRun(ConversionRun* run)
 {
