@@ -321,7 +321,7 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     </message>
     <message>
         <source>No conversion has been logged yet.</source>
-        <translation>Aucune conversion n'a encore été journalisée.</translation>
+        <translation>Aucune conversion n&apos;a encore été journalisée.</translation>
     </message>
 </context>
 <context>
