@@ -351,10 +351,7 @@ def main_logo():
                     f'<rect x="0" y="0" width="60" height="78" rx="7" fill="{fill}" stroke="{stroke}" stroke-width="1.5"/>'
                     f'</g>')
     body.append(f'<g transform="translate(243,82) scale(1.35)">{g_note(ACCENT)}</g>')
-    body.append(f'<text x="259" y="170" text-anchor="middle" font-family="{FONT}" font-size="17" '
-                f'font-weight="bold" fill="{INK}">Add video or audio files to convert</text>')
-    body.append(f'<text x="259" y="298" text-anchor="middle" font-family="{FONT}" font-size="12" '
-                f'fill="#6b7d90">Use the button above, or File &gt; Add Files / Add Folder</text>')
+    # Its two lines of text are the list panel's labels over the picture, so they are translated.
     write("main_logo", svg(w, h, "\n".join(body), defs))
 
 

@@ -28,7 +28,7 @@
     <name>ClipDialog</name>
     <message>
         <source>Clip</source>
-        <translation>Ausschnitt</translation>
+        <translation>Schnitt</translation>
     </message>
     <message>
         <source>display</source>
@@ -116,7 +116,7 @@
     </message>
     <message>
         <source>Reset</source>
-        <translation>Zurücksetzen</translation>
+        <translation>Verwerfen</translation>
     </message>
     <message>
         <source>Play selected range</source>
@@ -145,7 +145,7 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     </message>
     <message>
         <source>          Merge Error!          </source>
-        <translation>          Fehler beim Zusammenfügen!          </translation>
+        <translation>          Fehler beim Verbinden!          </translation>
     </message>
     <message>
         <source>The output folder cannot be created:
@@ -195,7 +195,7 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     </message>
     <message>
         <source>Output:</source>
-        <translation>Ausgabe:</translation>
+        <translation>Ziel:</translation>
     </message>
     <message>
         <source>Browse for the output folder</source>
@@ -414,7 +414,7 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     <name>MergeDialog</name>
     <message>
         <source>Merge</source>
-        <translation>Zusammenfügen</translation>
+        <translation>Verbinden</translation>
     </message>
     <message>
         <source>Files</source>
@@ -422,19 +422,19 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     </message>
     <message>
         <source>Merged Items</source>
-        <translation>Zusammengefügte Einträge</translation>
+        <translation>Verbundene Einträge</translation>
     </message>
     <message>
         <source>Files of the merged item, in joining order</source>
-        <translation>Dateien des zusammengefügten Eintrags, in Reihenfolge</translation>
+        <translation>Dateien des Eintrags, in Reihenfolge</translation>
     </message>
     <message>
         <source>Add to the merged item</source>
-        <translation>Zum zusammengefügten Eintrag hinzufügen</translation>
+        <translation>Zum verbundenen Eintrag hinzufügen</translation>
     </message>
     <message>
         <source>Take out of the merged item</source>
-        <translation>Aus dem zusammengefügten Eintrag nehmen</translation>
+        <translation>Aus dem verbundenen Eintrag nehmen</translation>
     </message>
     <message>
         <source>Split</source>
@@ -458,7 +458,7 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     </message>
     <message>
         <source>Merged Item </source>
-        <translation>Zusammengefügt </translation>
+        <translation>Verbindung </translation>
     </message>
 </context>
 <context>
@@ -640,7 +640,7 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     </message>
     <message>
         <source>Zero</source>
-        <translation>Nullen</translation>
+        <translation>Zurücksetzen</translation>
     </message>
     <message>
         <source>Sound</source>
@@ -656,7 +656,7 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     </message>
     <message>
         <source>Clip</source>
-        <translation>Ausschnitt</translation>
+        <translation>Schnitt</translation>
     </message>
     <message>
         <source>Mode:</source>
@@ -859,7 +859,7 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     </message>
     <message>
         <source>Save as</source>
-        <translation>Speichern unter</translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Default</source>
@@ -895,7 +895,7 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     </message>
     <message>
         <source>Aspect Ratio:</source>
-        <translation>Seitenverhältnis:</translation>
+        <translation>Bildformat:</translation>
     </message>
     <message>
         <source>Norm:</source>
@@ -1090,11 +1090,11 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
     </message>
     <message>
         <source>Merge</source>
-        <translation>Zusammenfügen</translation>
+        <translation>Verbinden</translation>
     </message>
     <message>
         <source>Clip</source>
-        <translation>Ausschnitt</translation>
+        <translation>Schnitt</translation>
     </message>
     <message>
         <source>&amp;Add Files</source>
@@ -1134,11 +1134,11 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
     </message>
     <message>
         <source>&amp;Merge</source>
-        <translation>&amp;Zusammenfügen</translation>
+        <translation>&amp;Verbinden</translation>
     </message>
     <message>
         <source>C&amp;lip</source>
-        <translation>&amp;Ausschnitt</translation>
+        <translation>&amp;Schnitt</translation>
     </message>
     <message>
         <source>Change Profile</source>
@@ -1177,6 +1177,14 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
 </source>
         <translation>Diese Dateien konnten nicht gelesen werden und wurden nicht hinzugefügt:
 </translation>
+    </message>
+    <message>
+        <source>Add video or audio files to convert</source>
+        <translation>Dateien zum Umwandeln hinzufügen</translation>
+    </message>
+    <message>
+        <source>Use the button above, or File &gt; Add Files / Add Folder</source>
+        <translation>Schaltfläche oben oder Datei &gt; Dateien / Ordner hinzufügen</translation>
     </message>
 </context>
 <context>
@@ -1267,7 +1275,7 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
     </message>
     <message>
         <source>Download Now</source>
-        <translation>Jetzt herunterladen</translation>
+        <translation>Herunterladen</translation>
     </message>
     <message>
         <source>Can not start &quot;%1&quot;.</source>

@@ -1172,6 +1172,14 @@ Unfinished-conversion file in some formats cannot be played properly.</source>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Add video or audio files to convert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the button above, or File &gt; Add Files / Add Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TaskRecord</name>

@@ -80,7 +80,7 @@
     </message>
     <message>
         <source>OK</source>
-        <translation>Aceptar</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Apply start time</source>
@@ -108,7 +108,7 @@
     </message>
     <message>
         <source>Length:</source>
-        <translation>Duración:</translation>
+        <translation>Largo:</translation>
     </message>
     <message>
         <source>Length of the range</source>
@@ -859,11 +859,11 @@ Consejo: un vídeo sin sonido no se puede convertir.</translation>
     </message>
     <message>
         <source>Save as</source>
-        <translation>Guardar como</translation>
+        <translation>Guardar</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation>Predeterminado</translation>
+        <translation>Por defecto</translation>
     </message>
     <message>
         <source>OK</source>
@@ -891,11 +891,11 @@ Consejo: un vídeo sin sonido no se puede convertir.</translation>
     </message>
     <message>
         <source>Frame Rate:</source>
-        <translation>Fotogramas/s:</translation>
+        <translation>Cuadros/s:</translation>
     </message>
     <message>
         <source>Aspect Ratio:</source>
-        <translation>Relación de aspecto:</translation>
+        <translation>Aspecto:</translation>
     </message>
     <message>
         <source>Norm:</source>
@@ -942,11 +942,11 @@ Consejo: un vídeo sin sonido no se puede convertir.</translation>
     </message>
     <message>
         <source>Elapsed time:</source>
-        <translation>Tiempo transcurrido:</translation>
+        <translation>Transcurrido:</translation>
     </message>
     <message>
         <source>Remaining time:</source>
-        <translation>Tiempo restante:</translation>
+        <translation>Restante:</translation>
     </message>
     <message>
         <source>Background</source>
@@ -995,11 +995,11 @@ En algunos formatos, un archivo sin terminar no se puede reproducir bien.</trans
     </message>
     <message>
         <source>Elapsed time:</source>
-        <translation>Tiempo transcurrido:</translation>
+        <translation>Transcurrido:</translation>
     </message>
     <message>
         <source>Remaining time:</source>
-        <translation>Tiempo restante:</translation>
+        <translation>Restante:</translation>
     </message>
     <message>
         <source>Converting</source>
@@ -1178,6 +1178,14 @@ En algunos formatos, un archivo sin terminar no se puede reproducir bien.</trans
         <translation>Estos archivos no se pudieron leer y no se han añadido:
 </translation>
     </message>
+    <message>
+        <source>Add video or audio files to convert</source>
+        <translation>Añada archivos de vídeo o audio para convertir</translation>
+    </message>
+    <message>
+        <source>Use the button above, or File &gt; Add Files / Add Folder</source>
+        <translation>Use el botón de arriba, o Archivo &gt; Añadir archivos / Añadir carpeta</translation>
+    </message>
 </context>
 <context>
     <name>TaskRecord</name>
@@ -1267,7 +1275,7 @@ En algunos formatos, un archivo sin terminar no se puede reproducir bien.</trans
     </message>
     <message>
         <source>Download Now</source>
-        <translation>Descargar ahora</translation>
+        <translation>Descargar</translation>
     </message>
     <message>
         <source>Can not start &quot;%1&quot;.</source>

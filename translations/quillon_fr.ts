@@ -72,7 +72,7 @@
     </message>
     <message>
         <source>Start:</source>
-        <translation>Début&#xa0;:</translation>
+        <translation>Du&#xa0;:</translation>
     </message>
     <message>
         <source>Start time</source>
@@ -92,7 +92,7 @@
     </message>
     <message>
         <source>End:</source>
-        <translation>Fin&#xa0;:</translation>
+        <translation>Au&#xa0;:</translation>
     </message>
     <message>
         <source>End time</source>
@@ -231,7 +231,7 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation>&amp;Édition</translation>
+        <translation>É&amp;dition</translation>
     </message>
     <message>
         <source>&amp;Tools</source>
@@ -859,7 +859,7 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     </message>
     <message>
         <source>Save as</source>
-        <translation>Enregistrer sous</translation>
+        <translation>Enregistrer</translation>
     </message>
     <message>
         <source>Default</source>
@@ -895,7 +895,7 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     </message>
     <message>
         <source>Aspect Ratio:</source>
-        <translation>Format d&apos;image&#xa0;:</translation>
+        <translation>Format&#xa0;:</translation>
     </message>
     <message>
         <source>Norm:</source>
@@ -911,7 +911,7 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     </message>
     <message>
         <source>Sample Rate:</source>
-        <translation>Échantillonnage&#xa0;:</translation>
+        <translation>Fréquence&#xa0;:</translation>
     </message>
     <message>
         <source>Volume:</source>
@@ -1177,6 +1177,14 @@ Dans certains formats, un fichier inachevé ne peut pas être lu correctement.</
 </source>
         <translation>Ces fichiers n&apos;ont pas pu être lus et n&apos;ont pas été ajoutés&#xa0;:
 </translation>
+    </message>
+    <message>
+        <source>Add video or audio files to convert</source>
+        <translation>Ajoutez des fichiers vidéo ou audio à convertir</translation>
+    </message>
+    <message>
+        <source>Use the button above, or File &gt; Add Files / Add Folder</source>
+        <translation>Bouton ci-dessus, ou Fichier &gt; Ajouter des fichiers / Ajouter un dossier</translation>
     </message>
 </context>
 <context>

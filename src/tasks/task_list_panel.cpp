@@ -183,6 +183,19 @@ void TaskListPanel::createControls()
     picture->setObjectName(QStringLiteral("emptyListPictureImage"));
     picture->setGeometry(0, 0, 518, 368);
     picture->setPixmap(quillon::loadPicture(QStringLiteral("main_logo"), QSize(518, 368)));
+    // The picture's two lines of text: a headline under the note, a hint under the big button.
+    const auto pictureText = [this](const char* name, const QString& text, int top, int height,
+                                    const char* style) {
+        auto* label = new QLabel(text, m_emptyListPicture);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(0, top, 518, height);
+        label->setStyleSheet(QString::fromLatin1(style));
+    };
+    pictureText("emptyListHeadline", tr("Add video or audio files to convert"), 148, 28,
+                "color: #283d51; background: transparent; font-size: 17px; font-weight: bold;");
+    pictureText("emptyListHint", tr("Use the button above, or File > Add Files / Add Folder"), 284,
+                20, "color: #6b7d90; background: transparent; font-size: 12px;");
     m_emptyListPicture->setAcceptDrops(true);
     m_emptyListPicture->installEventFilter(this);
     m_taskView->viewport()->installEventFilter(this);
