@@ -191,11 +191,14 @@ void TaskListPanel::createControls()
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(0, top, 518, height);
         label->setStyleSheet(QString::fromLatin1(style));
+        return label;
     };
-    pictureText("emptyListHeadline", tr("Add video or audio files to convert"), 148, 28,
-                "color: #283d51; background: transparent; font-size: 17px; font-weight: bold;");
-    pictureText("emptyListHint", tr("Use the button above, or File > Add Files / Add Folder"), 284,
-                20, "color: #6b7d90; background: transparent; font-size: 12px;");
+    QLabel* headline =
+        pictureText("emptyListHeadline", tr("Add video or audio files to convert"), 148, 28,
+                    "color: #283d51; background: transparent; font-size: 17px; font-weight: bold;");
+    QLabel* hint =
+        pictureText("emptyListHint", tr("Use the button above, or File > Add Files / Add Folder"),
+                    284, 20, "color: #6b7d90; background: transparent; font-size: 12px;");
     m_emptyListPicture->setAcceptDrops(true);
     m_emptyListPicture->installEventFilter(this);
     m_taskView->viewport()->installEventFilter(this);
@@ -235,6 +238,8 @@ void TaskListPanel::createControls()
     picture->setAlignment(Qt::AlignCenter);
     onPicture->add(picture, {0, 0, 1, 1});
     onPicture->add(m_bigAddButton, {0.5, 0.5, 0, 0});
+    onPicture->add(headline, {0.5, 0.5, 0, 0});
+    onPicture->add(hint, {0.5, 0.5, 0, 0});
 
     // The open dialog, kept for the whole run.
     m_openDialog = new QFileDialog(this);
