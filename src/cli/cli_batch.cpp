@@ -1,6 +1,7 @@
 #include "cli_batch.h"
 
 #include "conversion/merge_join.h"
+#include "conversion/run_log.h"
 #include "core/clock_text.h"
 #include "core/settings.h"
 #include "profiles/profile_apply.h"
@@ -15,6 +16,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
@@ -82,6 +85,49 @@ QString ProgressLines(const std::vector<RunEntry>& entries, int redrawnLines)
     return text;
 }
 
+// One input of the run: the path as the command line or the list gave it (folders' files under
+// the folder as given), which orders the shares alike on every machine, and where it is here.
+struct Input {
+    QString given;
+    QString path; // absolute; empty when nothing is there
+};
+
+// The inputs as given, in their order, folders scanned.
+std::vector<Input> ExpandInputs(const QStringList& inputs)
+{
+    std::vector<Input> expanded;
+    for (const QString& input : inputs) {
+        const QFileInfo info(input);
+        if (!info.isDir()) {
+            expanded.push_back({input, info.exists() ? info.absoluteFilePath() : QString()});
+            continue;
+        }
+        QString folder = input;
+        while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        const QDir dir(info.absoluteFilePath());
+        for (const QString& file : scanFolderForMedia(info.absoluteFilePath()))
+            expanded.push_back(
+                {folder + QLatin1Char('/') + dir.relativeFilePath(QDir::fromNativeSeparators(file)),
+                 QFileInfo(file).absoluteFilePath()});
+    }
+    return expanded;
+}
+
+// The paths of a --files-from list: one a line or NUL-terminated, names as the file system's
+// bytes; empty entries (and a line's carriage return) are dropped.
+QStringList ListedPaths(const QByteArray& bytes, bool nullSeparated)
+{
+    QStringList paths;
+    for (QByteArray entry : bytes.split(nullSeparated ? '\0' : '\n')) {
+        if (!nullSeparated && entry.endsWith('\r'))
+            entry.chop(1);
+        if (!entry.isEmpty())
+            paths << QFile::decodeName(entry);
+    }
+    return paths;
+}
+
 } // namespace
 
 Batch::Batch(media::MediaModule& module, platform::AppFolders folders, FILE* out, FILE* err,
@@ -125,7 +171,7 @@ int Batch::listProfiles()
 {
     CatalogueResult catalogue;
     if (!loadProfiles(catalogue))
-        return 1;
+        return kExitCannotRun;
     // As the profile menu lists them: the catalogue's group, then the user's.
     for (int category = 1; category <= 2; ++category) {
         for (int i : pickerOrder(catalogue.profiles, category)) {
@@ -159,7 +205,7 @@ int Batch::convert(const CliOptions& options)
 {
     CatalogueResult catalogue;
     if (!loadProfiles(catalogue))
-        return 1;
+        return kExitCannotRun;
     const int profileIndex = ResolveProfile(catalogue.profiles, options.profile);
     if (profileIndex < 0) {
         print(m_err, QStringLiteral("quillon-cli: unknown profile \"%1\" (see --list-profiles)\n")
@@ -199,31 +245,86 @@ int Batch::convert(const CliOptions& options)
         return 2;
     }
 
-    int failures = 0;
-    auto fail = [&](const QString& what) {
-        print(m_err, what + QLatin1Char('\n'));
-        ++failures;
-    };
-
-    // Every input becomes a task, folders scanned as the window scans them.
-    QStringList paths;
-    for (const QString& input : options.inputs) {
-        const QFileInfo info(input);
-        if (info.isDir())
-            paths += scanFolderForMedia(info.absoluteFilePath());
-        else if (info.exists())
-            paths << info.absoluteFilePath();
-        else
-            fail(QStringLiteral("%1: no such file or folder").arg(input));
+    // The inputs: the command line's, then the list's; this run's share of them.
+    QStringList inputs = options.inputs;
+    if (!options.filesFrom.isEmpty()) {
+        QFile list;
+        const bool standardInput = options.filesFrom == QLatin1String("-");
+        const bool opened =
+            standardInput ? list.open(stdin, QIODevice::ReadOnly)
+                          : (list.setFileName(options.filesFrom), list.open(QIODevice::ReadOnly));
+        const QByteArray bytes = opened ? list.readAll() : QByteArray();
+        if (!opened || list.error() != QFileDevice::NoError) {
+            print(m_err, QStringLiteral("quillon-cli: cannot read the list %1: %2\n")
+                             .arg(options.filesFrom, list.errorString()));
+            return kExitCannotRun;
+        }
+        inputs += ListedPaths(bytes, options.nullSeparated);
     }
-    // Inputs are read first only when their tasks need facts of the source (a picture's size, a
-    // merge's lengths); the engine's worker reads the others.
-    const bool readSources = merging || profile.Width != 0 || profile.Height != 0;
+    std::vector<Input> share = ExpandInputs(inputs);
+    if (options.shardCount > 0) {
+        // Shares are taken from the inputs in the order of their given paths, which every
+        // machine sees alike whatever order its command line or list has.
+        std::stable_sort(share.begin(), share.end(),
+                         [](const Input& a, const Input& b) { return a.given < b.given; });
+        std::vector<Input> mine;
+        for (size_t i = size_t(options.shardIndex - 1); i < share.size();
+             i += size_t(options.shardCount))
+            mine.push_back(share[i]);
+        share = std::move(mine);
+    }
 
     std::unique_ptr<media::ConversionEngine> engine = m_module.createEngine();
     engine->setSplitEncoding(options.split);
     engine->setSetupOnWorkers(true); // the first file starts at once; refusals end as failures
     ConversionRun run(*engine);
+    RunLog log(run, *engine);
+    if (!options.logFile.isEmpty()) {
+        QStringList header{QStringLiteral("Program: quillon-cli"),
+                           QStringLiteral("Profile: %1").arg(profile.Name),
+                           QStringLiteral("Output folder: %1").arg(context.outputFolder)};
+        if (options.shardCount > 0)
+            header
+                << QStringLiteral("Share: %1/%2").arg(options.shardIndex).arg(options.shardCount);
+        log.setHeaderLines(header);
+        if (!log.open(options.logFile)) {
+            print(m_err, QStringLiteral("quillon-cli: cannot write the log %1: %2\n")
+                             .arg(options.logFile, log.error()));
+            return kExitCannotRun;
+        }
+    }
+
+    // --json: one object a line on the standard output.
+    const auto json = [&](QJsonObject object) {
+        if (options.json)
+            print(m_out, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) +
+                             QLatin1Char('\n'));
+    };
+    int failures = 0;
+    auto fail = [&](const QString& what) {
+        print(m_err, what + QLatin1Char('\n'));
+        ++failures;
+    };
+    // A source kept out of the run before the engine converted it.
+    const auto refuse = [&](const QString& source, const QString& reason, bool logged = false) {
+        fail(QStringLiteral("%1: %2").arg(source, reason));
+        if (!logged)
+            log.noteRefused(source, reason);
+        json({{"event", "result"}, {"source", source}, {"status", "refused"}, {"reason", reason}});
+    };
+
+    // Every input of the share becomes a task, in the order of their given paths.
+    QStringList paths;
+    for (const Input& input : share) {
+        if (input.path.isEmpty())
+            refuse(input.given, QStringLiteral("no such file or folder"));
+        else
+            paths << input.path;
+    }
+    // Inputs are read first only when their tasks need facts of the source (a picture's size, a
+    // merge's lengths); the engine's worker reads the others.
+    const bool readSources = merging || profile.Width != 0 || profile.Height != 0;
+
     TaskIdCounter ids;
     run.setTaskIds(&ids);
     run.setContext(context);
@@ -238,10 +339,28 @@ int Batch::convert(const CliOptions& options)
     // A pass's end tells its failures and keeps its outputs (not a merge's pieces).
     std::vector<RunEntry> results;
     int redrawnLines = 0;
+    std::vector<int64_t> lastReported; // by entry: the position --json told last
     const auto redraw = [&] {
-        if (m_terminal)
+        if (m_terminal && !options.json)
             print(m_err, ProgressLines(run.entries(),
                                        std::exchange(redrawnLines, int(run.entries().size()))));
+        if (!options.json)
+            return;
+        lastReported.resize(run.entries().size(), -1);
+        for (size_t i = 0; i < run.entries().size(); ++i) {
+            const RunEntry& j = run.entries()[i];
+            if (j.ended || j.position < 0 || j.position == lastReported[i])
+                continue;
+            lastReported[i] = j.position;
+            json({{"event", "progress"},
+                  {"index", int(i)},
+                  {"source", j.sourceFile.isEmpty() ? j.source : j.sourceFile},
+                  {"output", j.output},
+                  {"position", j.position / 1e6},
+                  {"duration", j.total > 0 ? j.total / 1e6 : 0.0},
+                  {"percent",
+                   j.total > 0 ? qBound(0.0, 100.0 * j.position / j.total, 100.0) : -1.0}});
+        }
     };
     const auto endPass = [&] {
         redraw();
@@ -256,12 +375,32 @@ int Batch::convert(const CliOptions& options)
     };
     QObject::connect(&run, &ConversionRun::taskStarted, [&](int i) {
         const RunEntry& j = run.entries()[size_t(i)];
-        if (!m_terminal)
+        json({{"event", "start"},
+              {"index", i},
+              {"source", j.sourceFile.isEmpty() ? j.source : j.sourceFile},
+              {"output", j.output},
+              {"profile", j.profile}});
+        if (!m_terminal && !options.json)
             print(m_err, QStringLiteral("converting %1 -> %2\n").arg(j.source, j.output));
     });
-    QObject::connect(&run, &ConversionRun::taskEnded, [&](int i) {
+    QObject::connect(&run, &ConversionRun::taskEnded, [&](int i, const media::TaskEndInfo& info) {
         const RunEntry& j = run.entries()[size_t(i)];
-        if (m_terminal)
+        const bool piece = j.mergeGroup >= 0 && run.phase() != RunPhase::Joining;
+        QJsonObject result{{"event", piece && j.converted ? "piece" : "result"},
+                           {"index", i},
+                           {"source", j.sourceFile.isEmpty() ? j.source : j.sourceFile},
+                           {"status", j.converted    ? "converted"
+                                      : info.Refused ? "refused"
+                                                     : "failed"},
+                           {"seconds", j.seconds}};
+        if (j.converted || QFileInfo::exists(j.output))
+            result.insert(QStringLiteral("output"), j.output);
+        if (!j.error.isEmpty())
+            result.insert(QStringLiteral("reason"), j.error);
+        if (!j.warning.isEmpty())
+            result.insert(QStringLiteral("warning"), j.warning);
+        json(result);
+        if (m_terminal || options.json)
             return;
         print(m_err,
               j.converted
@@ -296,20 +435,21 @@ int Batch::convert(const CliOptions& options)
             return; // interrupted, refused, or the engine would not start
         ++taken;
         if (!r.ok)
-            return fail(QStringLiteral("%1: %2").arg(r.path, r.error));
+            return refuse(r.path, r.error);
         TaskRecord t = r.task;
         t.TaskID = ids.next();
         if (merging)
             return members.push_back(t);
         if (!profileFitsTask(profile, t))
-            return fail(QStringLiteral("%1: the profile \"%2\" makes video and the file has none")
-                            .arg(t.SourceFile, profile.Name));
+            return refuse(t.SourceFile, QStringLiteral("the profile \"%1\" makes video and the "
+                                                       "file has none")
+                                            .arg(profile.Name));
         copyProfileIntoTask(profile, profileIndex, t);
         overrides.applyTo(t);
         if (!started && run.queuedCount() == 0 && refusedSettings(t))
             return loop.quit();
         if (const QString why = run.queueTask(t); !why.isEmpty())
-            return fail(QStringLiteral("%1: %2").arg(t.SourceFile, why));
+            return refuse(t.SourceFile, why, true); // the run told the log
         if (!started && !(started = run.start()))
             loop.quit();
     };
@@ -375,7 +515,8 @@ int Batch::convert(const CliOptions& options)
         run.stop(true);
         run.discardQueued();
         print(m_err, QStringLiteral("quillon-cli: %1\n").arg(refusal));
-        return 2;
+        json({{"event", "summary"}, {"converted", 0}, {"failed", 0}, {"status", kExitCommandLine}});
+        return kExitCommandLine;
     }
     if (m_interruptedBy) {
         run.stop(true); // the workers have closed their files when this returns
@@ -384,11 +525,15 @@ int Batch::convert(const CliOptions& options)
                 QFile::remove(entry.output);
         run.close(); // a merge's pieces go
         print(m_err, QStringLiteral("quillon-cli: interrupted, unfinished output removed\n"));
+        json({{"event", "summary"},
+              {"converted", int(results.size())},
+              {"failed", failures},
+              {"status", 128 + m_interruptedBy}});
         return 128 + m_interruptedBy;
     }
     // Inputs the run never took (the engine would not start) are failures too.
     for (; !merging && taken < paths.size(); ++taken)
-        fail(QStringLiteral("%1: not converted").arg(paths[taken]));
+        refuse(paths[taken], QStringLiteral("not converted"));
     run.close();
     run.release();
     engine.reset(); // removes the empty outputs of tasks that never ran
@@ -396,9 +541,16 @@ int Batch::convert(const CliOptions& options)
         if (!j.warning.isEmpty())
             print(m_err, QStringLiteral("%1: warning: %2\n").arg(j.source, j.warning));
     print(m_err, QStringLiteral("%1 converted, %2 failed\n").arg(results.size()).arg(failures));
-    for (const RunEntry& j : results)
-        print(m_out, j.output + QLatin1Char('\n'));
-    return failures ? 1 : 0;
+    const int status = failures ? kExitSomeFailed : kExitConverted;
+    if (options.json)
+        json({{"event", "summary"},
+              {"converted", int(results.size())},
+              {"failed", failures},
+              {"status", status}});
+    else
+        for (const RunEntry& j : results)
+            print(m_out, j.output + QLatin1Char('\n'));
+    return status;
 }
 
 } // namespace quillon::cli

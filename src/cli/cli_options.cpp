@@ -27,6 +27,20 @@ QString Jobs(ParseState& s, const Values& v)
     return {};
 }
 
+QString Shard(ParseState& s, const Values& v)
+{
+    const QStringList parts = v[0].split(QLatin1Char('/'));
+    bool okIndex = false;
+    bool okCount = false;
+    const int index = parts.size() == 2 ? parts[0].toInt(&okIndex) : 0;
+    const int count = parts.size() == 2 ? parts[1].toInt(&okCount) : 0;
+    if (!okIndex || !okCount || count < 1 || index < 1 || index > count)
+        return QStringLiteral("--shard needs K/N with 1 <= K <= N, not \"%1\"").arg(v[0]);
+    s.options.shardIndex = index;
+    s.options.shardCount = count;
+    return {};
+}
+
 QString Clip(ParseState& s, const Values& v)
 {
     s.options.quality.clip = true;
@@ -62,6 +76,28 @@ const std::vector<CliOption> kOptions = {
      "encode a long audio file on one core only (by default it is encoded in pieces on every "
      "idle core and joined)",
      [](ParseState& s, const Values&) { s.options.split = false; return QString(); }},
+    {"--files-from", nullptr, "FILE", 1, true,
+     "more files or folders to convert, one path a line, from FILE (- reads the standard "
+     "input); empty lines are skipped",
+     [](ParseState& s, const Values& v) { return Store(s.options.filesFrom, v[0]); }},
+    {"--null", "-0", nullptr, 0, true,
+     "the paths of --files-from end with a NUL character instead of a line break (as find "
+     "-print0 writes them)",
+     [](ParseState& s, const Values&) { return Flag(s.options.nullSeparated); }},
+    {"--shard", nullptr, "K/N", 1, true,
+     "convert only the K-th of N shares of the inputs: the files (folders scanned) are sorted "
+     "by their paths as given and every N-th from the K-th is taken, so N runs with the same "
+     "inputs on N machines convert each file exactly once",
+     Shard},
+    {"--log", nullptr, "FILE", 1, true,
+     "write a plain-text log of the run to FILE: per file the source, the output, the profile, "
+     "the settings given to the engine, start and end times, the result and its reason, "
+     "warnings",
+     [](ParseState& s, const Values& v) { return Store(s.options.logFile, v[0]); }},
+    {"--json", nullptr, nullptr, 0, true,
+     "print one JSON object a line on the standard output for each start, progress and result "
+     "and a summary at the end, instead of the output names (fields below)",
+     [](ParseState& s, const Values&) { return Flag(s.options.json); }},
     {"--audio-bitrate", nullptr, "KBPS", 1, false,
      "audio bit rate, e.g. 160, \"96.5 kbps\" or \"VBR ~190 kbps (V2)\"",
      [](ParseState& s, const Values& v) { return Store(s.options.quality.audioBitrate, v[0]); }},
@@ -194,7 +230,7 @@ ParseResult parseArguments(const QStringList& arguments)
             return Fail(QStringLiteral("--probe needs at least one file"));
         o.mode = CliOptions::Mode::Probe;
     } else if (!o.profile.isEmpty()) {
-        if (o.inputs.isEmpty())
+        if (o.inputs.isEmpty() && o.filesFrom.isEmpty())
             return Fail(QStringLiteral("no files or folders to convert"));
         o.mode = CliOptions::Mode::Convert;
     } else if (arguments.isEmpty()) {
@@ -235,8 +271,19 @@ QString helpText()
         for (int i = 0; i < lines.size(); ++i)
             text += (i ? QString(kHelpColumn, QLatin1Char(' ')) : QString()) + lines[i] + '\n';
     }
-    text += QStringLiteral("\nExit status: 0 all converted, 1 some failed, 2 wrong command line,\n"
-                           "130 or 143 interrupted by SIGINT or SIGTERM.\n");
+    const auto list = [&](const QString& title, const std::vector<FieldHelp>& items, int column) {
+        text += QLatin1Char('\n') + title + QLatin1Char('\n');
+        for (const FieldHelp& item : items) {
+            const QString head = QStringLiteral("  %1  ").arg(QLatin1String(item.name));
+            const QStringList lines = Wrap(QLatin1String(item.help), kWidth - column);
+            text += head.leftJustified(qMax(column, int(head.size())));
+            for (int i = 0; i < lines.size(); ++i)
+                text += (i ? QString(column, QLatin1Char(' ')) : QString()) + lines[i] + '\n';
+        }
+    };
+    list(QStringLiteral("--json prints one object a line; each has \"event\" and some of:"),
+         jsonFields(), 14);
+    list(QStringLiteral("Exit status:"), exitStatuses(), 11);
     return text;
 }
 
@@ -255,6 +302,71 @@ QString manualOptions()
         roff += QLatin1Char('\n') + Roff(help) + QStringLiteral(".\n");
     }
     return roff;
+}
+
+const std::vector<FieldHelp>& jsonFields()
+{
+    static const std::vector<FieldHelp> fields = {
+        {"event", "\"start\" (a file begins), \"progress\" (at most 5 a second per file), "
+                  "\"result\" (a file ended or was refused), \"piece\" (a piece of --merge "
+                  "ended) or \"summary\" (the last line)"},
+        {"index", "the engine task's number in the run, from 0 (start, progress, result)"},
+        {"source", "the input file: its full path, or as given when it was not found (start, "
+                   "progress, result)"},
+        {"output", "the output file (start, progress, result when there is one)"},
+        {"profile", "the profile's name (start)"},
+        {"position", "seconds converted so far (progress)"},
+        {"duration", "the input's length in seconds, 0 when unknown (progress)"},
+        {"percent", "0..100, -1 when the length is unknown (progress)"},
+        {"status", "\"converted\", \"failed\" or \"refused\" (result); the exit status "
+                   "(summary)"},
+        {"reason", "why a file failed or was refused (result)"},
+        {"warning", "what a damaged input lost, e.g. where it broke off (result)"},
+        {"seconds", "how long the conversion took (result)"},
+        {"converted", "files converted (summary)"},
+        {"failed", "files failed or refused (summary)"},
+    };
+    return fields;
+}
+
+const std::vector<FieldHelp>& exitStatuses()
+{
+    static const std::vector<FieldHelp> statuses = {
+        {"0", "every input converted (a share without inputs too)"},
+        {"1", "some inputs failed; running them again will fail again"},
+        {"2", "a wrong command line (option, value, profile, output folder); nothing converted"},
+        {"3", "the program's own files, the --files-from list or the --log file could not be "
+              "read or written on this machine; nothing converted, another try may succeed"},
+        {"130, 143", "interrupted by SIGINT or SIGTERM; unfinished outputs removed, the run may "
+                     "be started again"},
+    };
+    return statuses;
+}
+
+namespace {
+
+QString ManualList(const std::vector<FieldHelp>& items)
+{
+    QString roff;
+    for (const FieldHelp& item : items) {
+        QString help = QLatin1String(item.help);
+        help[0] = help[0].toUpper();
+        roff += QStringLiteral(".TP\n\\fB%1\\fR\n%2.\n")
+                    .arg(Roff(QLatin1String(item.name)), Roff(help));
+    }
+    return roff;
+}
+
+} // namespace
+
+QString manualJsonFields()
+{
+    return ManualList(jsonFields());
+}
+
+QString manualExitStatuses()
+{
+    return ManualList(exitStatuses());
 }
 
 } // namespace quillon::cli

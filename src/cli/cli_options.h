@@ -23,6 +23,16 @@ struct CliOptions {
     QualityOverrides::Texts quality;
 
     QStringList inputs; // files or folders (or files to probe)
+
+    // More inputs, one path a line, from this file ("-": the standard input); with
+    // nullSeparated the paths end with NUL characters instead.
+    QString filesFrom;
+    bool nullSeparated = false;
+    // This run converts share shardIndex (1..shardCount) of the sorted inputs; 0: all of them.
+    int shardIndex = 0;
+    int shardCount = 0;
+    QString logFile;   // a plain-text log of the run; empty: none
+    bool json = false; // JSON lines on the standard output instead of the output names
 };
 
 struct ParseResult {
@@ -65,5 +75,25 @@ QString helpText();
 
 // The manual page's OPTIONS section (roff), from the same table as helpText().
 QString manualOptions();
+
+// The fields of --json's lines, and the exit statuses: one list for --help and the manual page.
+struct FieldHelp {
+    const char* name; // "event", "percent" ... or "0", "1" ... for exit statuses
+    const char* help;
+};
+const std::vector<FieldHelp>& jsonFields();
+const std::vector<FieldHelp>& exitStatuses();
+// The manual page's JSON OUTPUT and EXIT STATUS sections' lists (roff).
+QString manualJsonFields();
+QString manualExitStatuses();
+
+// Exit statuses a scheduler can act on (see exitStatuses()).
+enum ExitStatus {
+    kExitConverted = 0,   // every input of the run converted (an empty share too)
+    kExitSomeFailed = 1,  // some inputs could not be converted: trying them again will not help
+    kExitCommandLine = 2, // the command line is wrong: nothing was converted
+    kExitCannotRun = 3,   // the program's files, the input list or the log could not be read
+                          // or written here: another machine or a later try may succeed
+};
 
 } // namespace quillon::cli

@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
     if (!parsed.ok) {
         std::fprintf(stderr, "quillon-cli: %s\nTry quillon-cli --help.\n",
                      qPrintable(parsed.error));
-        return 2;
+        return quillon::cli::kExitCommandLine;
     }
     const CliOptions& options = parsed.options;
     if (options.mode == CliOptions::Mode::Help) {
@@ -43,7 +43,7 @@ int main(int argc, char* argv[])
     if (!loader) {
         std::fprintf(stderr, "quillon-cli: Can not find required files, please reinstall! (%s)\n",
                      qPrintable(why));
-        return 1;
+        return quillon::cli::kExitCannotRun;
     }
     quillon::cli::Batch batch(loader->module(), folders, stdout, stderr, ::isatty(2) != 0);
     // Ctrl+C or SIGTERM: the conversion stops and its unfinished files are removed.

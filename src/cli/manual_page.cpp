@@ -23,6 +23,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     page.replace(QLatin1String("@OPTIONS@\n"), quillon::cli::manualOptions());
+    page.replace(QLatin1String("@JSON@\n"), quillon::cli::manualJsonFields());
+    page.replace(QLatin1String("@EXIT@\n"), quillon::cli::manualExitStatuses());
     QFile out(QString::fromLocal8Bit(argv[2]));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(page.toUtf8()) < 0) {
         std::fprintf(stderr, "quillon-cli-manual: %s: %s\n", argv[2],

@@ -213,7 +213,8 @@ void RunLog::onTaskEnded(int entryIndex, const media::TaskEndInfo& info)
     if (entry.mergeGroup >= 0)
         text += m_joining ? QStringLiteral("  Merge:    joining the pieces\n")
                           : QStringLiteral("  Merge:    piece %1\n").arg(entry.piece + 1);
-    text += QStringLiteral("  Output:   %1\n").arg(entry.output);
+    if (!info.Refused)
+        text += QStringLiteral("  Output:   %1\n").arg(entry.output);
     text += QStringLiteral("  Profile:  %1\n").arg(entry.profile);
     text += QStringLiteral("  Settings: %1\n")
                 .arg(effectiveSettingsText(m_engine.outputOptions(entryIndex)));
