@@ -244,8 +244,13 @@ private slots:
     void eachLanguageIsComplete_data()
     {
         QTest::addColumn<QString>("language");
-        for (const char* language : {"de", "fr", "es"})
-            QTest::newRow(language) << QString::fromLatin1(language);
+        // Every language the build ships (QUILLON_TRANSLATED_LANGUAGES of the translations
+        // folder, ","-separated).
+        const QStringList languages =
+            QStringLiteral(QUILLON_TRANSLATED_LANGUAGES).split(u',', Qt::SkipEmptyParts);
+        QVERIFY(languages.contains("de") && languages.contains("fr") && languages.contains("es"));
+        for (const QString& language : languages)
+            QTest::newRow(qPrintable(language)) << language;
     }
     // Every text of the sources has a finished translation that keeps the source's placeholders
     // and marks a mnemonic where the source does; the build compiles the catalogue.
