@@ -180,7 +180,7 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     </message>
     <message>
         <source>The log cannot be read: %1</source>
-        <translation>Le journal ne peut pas être lu : %1</translation>
+        <translation>Le journal ne peut pas être lu&#xa0;: %1</translation>
     </message>
 </context>
 <context>
@@ -312,12 +312,12 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     <message>
         <source>The list saved when Quillon last ran cannot be read (%1). It was set aside as:
 %2</source>
-        <translation>La liste enregistrée lors de la dernière exécution de Quillon ne peut pas être lue (%1). Elle a été mise de côté sous :
+        <translation>La liste enregistrée lors de la dernière exécution de Quillon ne peut pas être lue (%1). Elle a été mise de côté sous&#xa0;:
 %2</translation>
     </message>
     <message>
         <source>Restore the list from the last time Quillon ran?</source>
-        <translation>Restaurer la liste de la dernière exécution de Quillon ?</translation>
+        <translation>Restaurer la liste de la dernière exécution de Quillon&#xa0;?</translation>
     </message>
     <message>
         <source>No conversion has been logged yet.</source>
@@ -720,11 +720,11 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     </message>
     <message>
         <source>At start:</source>
-        <translation>Au démarrage :</translation>
+        <translation>Au démarrage&#xa0;:</translation>
     </message>
     <message>
         <source>Run logs kept:</source>
-        <translation>Journaux conservés :</translation>
+        <translation>Journaux conservés&#xa0;:</translation>
     </message>
 </context>
 <context>
