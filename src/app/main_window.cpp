@@ -4,10 +4,7 @@
 #include "app/desktop_notifier.h"
 #include "app/queue_notice.h"
 #include "app/window_state.h"
-#include "conversion/log_viewer.h"
 #include "conversion/progress_dialog.h"
-#include "conversion/run_log.h"
-#include "conversion/task_list_keeper.h"
 #include "media/media_loader.h"
 #include "platform/shell.h"
 #include "player/preview_panel.h"
@@ -633,9 +630,7 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::prepareClose()
 {
-    // The last change of the list is written now rather than after the save delay.
-    if (m_savedList && m_savedList->isStarted())
-        m_savedList->saveNow();
+    saveListNow();
     try {
         if (m_media.player)
             m_media.player->setAudioVolume(0);
@@ -825,73 +820,4 @@ void MainWindow::showAfterDone(int index)
     const QList<QAction*> items = m_afterDoneGroup->actions();
     if (index >= 0 && index < items.size())
         items[index]->setChecked(true);
-}
-
-void MainWindow::setUpListAndLog(QMenu* menu)
-{
-    m_savedList =
-        new quillon::TaskListKeeper(m_taskList->model(), m_taskList->taskIds(),
-                                    m_folders.dataFolder + QStringLiteral("TaskList.json"), this);
-    quillon::ConversionRun* run = m_conversion->run();
-    m_savedList->watchRun(run);
-    if (run && m_media.engine) {
-        m_runLog = new quillon::RunLog(*run, *m_media.engine, this);
-        m_runLog->setFolder(m_folders.logFolder, m_preferences.logsKept());
-        m_runLog->setHeaderLines(
-            {QStringLiteral("Program: Quillon %1").arg(QCoreApplication::applicationVersion())});
-        connect(&m_preferences, &quillon::Preferences::changed, m_runLog,
-                [this](quillon::Preferences::Key key) {
-                    if (key == quillon::Preferences::Key::LogsKept)
-                        m_runLog->setKeep(m_preferences.logsKept());
-                });
-    }
-    menu->addSeparator();
-    m_showLogAction = menu->addAction(tr("Show &Log"));
-    m_showLogAction->setObjectName(QStringLiteral("showLogAction"));
-    connect(m_showLogAction, &QAction::triggered, this, &MainWindow::onShowLog);
-}
-
-void MainWindow::offerSavedList()
-{
-    using Found = quillon::TaskListKeeper::Found;
-    const Found found = m_savedList->look();
-    if (found == Found::Damaged) {
-        quillon::showMessage(
-            this, quillon::MessageKind::Warning,
-            tr("The list saved when Quillon last ran cannot be read (%1). It was set aside as:\n%2")
-                .arg(m_savedList->damage(), QDir::toNativeSeparators(m_savedList->setAsidePath())));
-    } else if (found == Found::Unfinished) {
-        const int choice = m_preferences.restoreListIndex();
-        const bool restore =
-            choice == 1 ||
-            (choice == 0 &&
-             quillon::showMessage(this, quillon::MessageKind::Information,
-                                  tr("Restore the list from the last time Quillon ran?"),
-                                  quillon::MessageButtons::OkCancel) == quillon::MessageResult::Ok);
-        if (restore) {
-            m_taskList->setProgramUpdating(true);
-            m_savedList->restore();
-            m_taskList->setProgramUpdating(false);
-            m_taskList->refresh();
-        } else {
-            m_savedList->discard();
-        }
-    }
-    m_savedList->start();
-}
-
-void MainWindow::onShowLog()
-{
-    const QString latest = quillon::latestLog(m_folders.logFolder);
-    if (latest.isEmpty()) {
-        quillon::showMessage(this, quillon::MessageKind::Information,
-                             tr("No conversion has been logged yet."));
-        return;
-    }
-    if (!m_logViewer)
-        m_logViewer = new LogViewer(this);
-    m_logViewer->showFile(latest);
-    m_logViewer->show();
-    m_logViewer->raise();
-    m_logViewer->activateWindow();
 }

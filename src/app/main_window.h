@@ -167,6 +167,8 @@ private:
     // first show ("Restore the list from the last time Quillon ran?"), "Show Log" in `menu`.
     void setUpListAndLog(QMenu* menu);
     void offerSavedList();
+    // Writes the list's last change now rather than after the save delay (closing).
+    void saveListNow();
     void onShowLog();
 
     void onBrowseOutputFolder();
