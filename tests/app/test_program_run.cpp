@@ -153,6 +153,9 @@ private slots:
         qputenv("HOME", QFile::encodeName(home()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.filePath("config")));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_root.filePath("cache")));
+        // The saved task list and the run logs of a read-only copy go below the test's folder.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.filePath("data")));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_root.filePath("state")));
         qputenv("TMPDIR", QFile::encodeName(m_root.filePath("tmp")));
         qputenv("SDL_AUDIODRIVER", "dummy");
 
