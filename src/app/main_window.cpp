@@ -15,6 +15,7 @@
 #include "tasks/task_list_panel.h"
 #include "tools/clip_command.h"
 #include "tools/merge_command.h"
+#include "widgets/accessible_caption.h"
 #include "widgets/fading_image_button.h"
 #include "widgets/growing_layout.h"
 #include "widgets/message_box.h"
@@ -303,6 +304,7 @@ void MainWindow::createOutputRow()
     m_outputFolderEdit->setObjectName(QStringLiteral("outputFolderEdit"));
     m_outputFolderEdit->setReadOnly(true);
     m_outputFolderEdit->setGeometry(60, 497, 465, 24);
+    quillon::nameByCaption(caption, m_outputFolderEdit);
     m_browseOutputFolderButton = MakeButton(client, QStringLiteral("browseOutputFolderButton"),
                                             QStringLiteral("browse"), 531, 497);
     m_browseOutputFolderButton->setActionText(tr("Browse for the output folder"),

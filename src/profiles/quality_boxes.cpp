@@ -1,5 +1,6 @@
 #include "quality_boxes.h"
 
+#include "widgets/accessible_caption.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -68,6 +69,7 @@ QualityBoxes::QualityBoxes(Layout layout, QWidget* parent) : QWidget(parent)
             // The user may type a value that is not among the choices ("160 kbps").
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);
+            quillon::nameByCaption(caption, box);
             y += kPanelRowStep;
         }
         return;
@@ -82,6 +84,7 @@ QualityBoxes::QualityBoxes(Layout layout, QWidget* parent) : QWidget(parent)
         label->setGeometry(12, y + 3, 82, 20);
         QComboBox* box = addBox(field, name, group);
         box->setGeometry(94, y, kDialogBoxWidth, 24);
+        quillon::nameByCaption(label, box);
         return label;
     };
     auto* video =

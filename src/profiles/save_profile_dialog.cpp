@@ -1,5 +1,6 @@
 #include "save_profile_dialog.h"
 
+#include "widgets/accessible_caption.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@ SaveProfileDialog::SaveProfileDialog(QWidget* parent) : QDialog(parent)
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_nameEdit->setGeometry(20, 44, 300, 26);
+    quillon::nameByCaption(caption, m_nameEdit);
     auto* okButton = new QPushButton(tr("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(144, 98, 82, 28);

@@ -115,6 +115,10 @@ MediaInfoDialog::MediaInfoDialog(QWidget* parent) : QDialog(parent)
         e->setObjectName(QString::fromLatin1(names[f]));
         e->setReadOnly(true);
         e->setGeometry(kEditX, RowY(f), kEditW, 20);
+        // The captions are painted into the background: the field carries its own as its name
+        // and its group's title as its description (the file's and the audio's "Bit Rate:").
+        e->setAccessibleName(tr(kCaptions[f]));
+        e->setAccessibleDescription(tr(kGroups[f < 6 ? 0 : f < 9 ? 1 : 2].title));
         m_fields[f] = e;
     }
     auto* openFolderButton = new QPushButton(tr("Open"), this);

@@ -153,6 +153,7 @@ void TaskListPanel::createControls()
     m_taskModel->setImageLists(quillon::taskImages(), quillon::detailImages());
     m_taskView = new QTreeView(this);
     m_taskView->setObjectName(QStringLiteral("taskView"));
+    m_taskView->setAccessibleName(tr("File list"));
     m_taskView->setGeometry(InClient(300, 23, 518, 368));
     m_taskView->setModel(m_taskModel);
     m_taskView->setSortingEnabled(false);

@@ -1,6 +1,7 @@
 #include "merge_dialog.h"
 
 #include "tasks/task_pictures.h"
+#include "widgets/accessible_caption.h"
 #include "widgets/fading_image_button.h"
 #include "widgets/pictures.h"
 
@@ -129,10 +130,12 @@ void MergeDialog::createControls()
     auto caption = [this](const QString& text, const QRect& geometry) {
         auto* label = new QLabel(text, this);
         label->setGeometry(geometry);
+        return label;
     };
-    caption(tr("Files"), QRect(45, 8, 300, 18));
-    caption(tr("Merged Items"), QRect(381, 24, 300, 18));
-    caption(tr("Files of the merged item, in joining order"), QRect(381, 180, 300, 18));
+    QLabel* availableCaption = caption(tr("Files"), QRect(45, 8, 300, 18));
+    QLabel* groupCaption = caption(tr("Merged Items"), QRect(381, 24, 300, 18));
+    QLabel* memberCaption =
+        caption(tr("Files of the merged item, in joining order"), QRect(381, 180, 300, 18));
 
     m_availableList = MakeList(this, "availableList", QRect(45, 29, 300, 305), fileIcon,
                                QAbstractItemView::ExtendedSelection);
@@ -140,6 +143,9 @@ void MergeDialog::createControls()
                            QAbstractItemView::SingleSelection);
     m_memberList = MakeList(this, "memberList", QRect(381, 201, 300, 133), fileIcon,
                             QAbstractItemView::SingleSelection);
+    quillon::nameByCaption(availableCaption, m_availableList);
+    quillon::nameByCaption(groupCaption, m_groupList);
+    quillon::nameByCaption(memberCaption, m_memberList);
 
     m_addButton = new FadingImageButton(this);
     m_addButton->setObjectName(QStringLiteral("addToGroupButton"));
