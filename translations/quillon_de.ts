@@ -1186,6 +1186,10 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
         <source>Use the button above, or File &gt; Add Files / Add Folder</source>
         <translation>Schaltfläche oben oder Datei &gt; Dateien / Ordner hinzufügen</translation>
     </message>
+    <message>
+        <source>File list</source>
+        <translation>Dateiliste</translation>
+    </message>
 </context>
 <context>
     <name>TaskRecord</name>

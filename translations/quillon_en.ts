@@ -1180,6 +1180,10 @@ Unfinished-conversion file in some formats cannot be played properly.</source>
         <source>Use the button above, or File &gt; Add Files / Add Folder</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>File list</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TaskRecord</name>

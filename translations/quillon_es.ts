@@ -1186,6 +1186,10 @@ En algunos formatos, un archivo sin terminar no se puede reproducir bien.</trans
         <source>Use the button above, or File &gt; Add Files / Add Folder</source>
         <translation>Use el botón de arriba, o Archivo &gt; Añadir archivos / Añadir carpeta</translation>
     </message>
+    <message>
+        <source>File list</source>
+        <translation>Lista de archivos</translation>
+    </message>
 </context>
 <context>
     <name>TaskRecord</name>

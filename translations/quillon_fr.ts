@@ -1186,6 +1186,10 @@ Dans certains formats, un fichier inachevé ne peut pas être lu correctement.</
         <source>Use the button above, or File &gt; Add Files / Add Folder</source>
         <translation>Bouton ci-dessus, ou Fichier &gt; Ajouter des fichiers / Ajouter un dossier</translation>
     </message>
+    <message>
+        <source>File list</source>
+        <translation>Liste des fichiers</translation>
+    </message>
 </context>
 <context>
     <name>TaskRecord</name>
