@@ -35,6 +35,11 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    if (!hasDisplay(QProcessEnvironment::systemEnvironment())) {
+        std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));

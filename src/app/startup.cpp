@@ -115,3 +115,20 @@ void applySkin()
     if (skin.open(QIODevice::ReadOnly))
         qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
 }
+
+bool hasDisplay(const QProcessEnvironment& environment)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM")).trimmed();
+    // "xcb", "wayland", "wayland-egl" and lists such as "wayland;xcb" need a display server.
+    const bool needsServer = platform.isEmpty() || platform.startsWith(QLatin1String("xcb")) ||
+                             platform.startsWith(QLatin1String("wayland"));
+    if (!needsServer)
+        return true;
+    return !environment.value(QStringLiteral("DISPLAY")).isEmpty() ||
+           !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+#else
+    Q_UNUSED(environment);
+    return true;
+#endif
+}

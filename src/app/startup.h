@@ -1,6 +1,7 @@
 #pragma once
 #include "app/main_window.h"
 
+#include <QProcessEnvironment>
 #include <memory>
 
 class SplashScreen;
@@ -41,3 +42,15 @@ int runProgram(WindowSet& windows, const QStringList& files,
 
 // Applies the program's style sheet to the whole application.
 void applySkin();
+
+// What the window program prints, before exiting with status 1, when it has no display to show
+// its windows on.
+inline constexpr const char* kNoDisplayMessage =
+    "quillon: no display (set DISPLAY or WAYLAND_DISPLAY); for conversions without a display use "
+    "quillon-cli";
+
+// Whether the window system Qt will use can be reached, judged from the environment before any
+// QApplication exists: a platform named in QT_QPA_PLATFORM other than xcb or wayland (offscreen,
+// vnc, eglfs ...) needs nothing; otherwise DISPLAY or WAYLAND_DISPLAY must be set. Always true
+// outside Linux and the BSDs.
+bool hasDisplay(const QProcessEnvironment& environment);
