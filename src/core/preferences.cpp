@@ -183,6 +183,7 @@ Preferences::Values Preferences::defaults() const
     values.snapshotFolder = m_settings.defaultSnapshotDir();
     values.soundFile = m_settings.exeFolder() + QStringLiteral("Complete.wav");
     values.simultaneous = Settings::defaultSimultaneous();
+    values.updateCheck = m_settings.programFolderWritable();
     values.snapshotCount = m_values.snapshotCount;
     return values;
 }

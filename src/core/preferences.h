@@ -126,8 +126,9 @@ public:
     Values values() const { return m_values; }
     // Sets every value, in the order of Values' members, each as its setter does.
     void setValues(const Values& values);
-    // What "Default" puts back. The update check is on here even in an installed copy, where
-    // the file's default is off; the snapshot count is the current one (Default keeps it).
+    // What "Default" puts back. The update check is on only where the program folder is
+    // writable (a read-only copy cannot update itself), as "Update" defaults in the file; the
+    // snapshot count is the current one (Default keeps it).
     Values defaults() const;
 
 signals:

@@ -239,11 +239,16 @@ void PreferencesDialog::buildControls()
     buttons->addWidget(m_defaultButton);
     buttons->addStretch(1);
     m_okButton = Named(new QPushButton(tr("OK"), this), "okButton");
-    m_okButton->setDefault(true);
     buttons->addWidget(m_okButton);
     m_cancelButton = Named(new QPushButton(tr("Cancel"), this), "cancelButton");
     buttons->addWidget(m_cancelButton);
     root->addLayout(buttons);
+
+    // Enter means "OK" wherever the focus is: no other button becomes the Enter target by
+    // having the focus, so "Default", "Zero" and the rest act only when clicked (or Space).
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+    m_okButton->setDefault(true);
 }
 
 void PreferencesDialog::buildListAndLogControls(QVBoxLayout* root)
@@ -419,7 +424,26 @@ void PreferencesDialog::connectControls()
 
 void PreferencesDialog::setUpdateCheckRunning(bool running)
 {
-    m_updateNowButton->setEnabled(!running);
+    m_updateCheckRunning = running;
+    enableUpdateNow();
+}
+
+void PreferencesDialog::setUpdateServerAvailable(bool available)
+{
+    m_updateServerAvailable = available;
+    m_updateNowButton->setToolTip(
+        available ? QString()
+                  : tr("This copy of Quillon has no update server; a packaged or distribution "
+                       "copy updates through its package manager."));
+    enableUpdateNow();
+}
+
+void PreferencesDialog::enableUpdateNow()
+{
+    const bool enable = m_updateServerAvailable && !m_updateCheckRunning;
+    if (!enable && m_updateNowButton->hasFocus())
+        m_okButton->setFocus(Qt::OtherFocusReason);
+    m_updateNowButton->setEnabled(enable);
 }
 
 void PreferencesDialog::setFolderBrowser(FolderBrowser browser)

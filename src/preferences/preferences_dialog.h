@@ -43,8 +43,11 @@ public:
     explicit PreferencesDialog(quillon::Preferences& preferences, QWidget* parent = nullptr);
     ~PreferencesDialog() override;
 
-    // "Update Now" is disabled while an update check runs.
+    // "Update Now" is disabled while an update check runs. When it had the focus, the focus
+    // goes to "OK" meanwhile, never to a button that changes something.
     void setUpdateCheckRunning(bool running);
+    // A copy without an update server shows "Update Now" disabled, with a tooltip that says why.
+    void setUpdateServerAvailable(bool available);
 
     // The folder browser the main window shares, and the wave file chooser; both default to the
     // platform's file dialogs.
@@ -71,6 +74,7 @@ private:
     void showValue(quillon::Preferences::Key key);
     void enableSoundFileControls();
     void enableUpdateIntervalControl();
+    void enableUpdateNow();
 
     void onBrowseSnapshotFolder();
     void onBrowseSoundFile();
@@ -83,6 +87,8 @@ private:
     quillon::Preferences& m_preferences;
     // The model's values when the dialog was last shown: what Cancel puts back.
     quillon::Preferences::Values m_valuesAtShow;
+    bool m_updateCheckRunning = false;
+    bool m_updateServerAvailable = true;
     FolderBrowser m_folderBrowser;
     SoundFileChooser m_soundFileChooser;
 

@@ -549,6 +549,86 @@ private slots:
             QCOMPARE(file.readAll(), content);
         }
     }
+
+    // A second Enter after "Update Now", or Enter wherever the focus is, never reaches a button
+    // that changes something: Enter is "OK", which only closes.
+    void enterNeverResetsThePreferences_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("checkRunning");
+        QTest::newRow("Update Now, disabled by the check") << "updateNowButton" << true;
+        QTest::newRow("Default") << "defaultButton" << false;
+        QTest::newRow("Zero") << "zeroSnapshotCountButton" << false;
+    }
+    void enterNeverResetsThePreferences()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, checkRunning);
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        Editor e(exe);
+        PreferencesDialog& d = e.dialog;
+        e.model.setSoundOn(false);
+        e.model.setSnapshotCount(7);
+        QSignalSpy updateNow(&d, &PreferencesDialog::updateNowRequested);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto* focused = Control<QPushButton>(d, qPrintable(focus));
+        focused->setFocus();
+        QVERIFY(focused->hasFocus());
+        if (checkRunning) {
+            d.setUpdateCheckRunning(true);
+            QVERIFY(!Control<QPushButton>(d, "defaultButton")->hasFocus());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(e.model.soundOn(), false);
+        QCOMPARE(Raw(exe, "Sound"), QStringLiteral("0"));
+        QCOMPARE(e.model.snapshotCount(), 7);
+        QCOMPARE(updateNow.size(), 0);
+    }
+
+    // "Default" turns the automatic check on only where the copy can update itself.
+    void defaultKeepsTheUpdateCheckOffInAReadOnlyCopy_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("writable copy") << true;
+        QTest::newRow("read-only copy") << false;
+    }
+    void defaultKeepsTheUpdateCheckOffInAReadOnlyCopy()
+    {
+        QFETCH(bool, writable);
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        Preferences model(Settings(exe, writable));
+        PreferencesDialog d(model);
+        QCOMPARE(model.updateCheck(), writable); // the file's default
+        model.setUpdateCheck(!writable);
+        Control<QPushButton>(d, "defaultButton")->click();
+        QCOMPARE(model.updateCheck(), writable);
+        QCOMPARE(Control<QCheckBox>(d, "updateCheck")->isChecked(), writable);
+        QCOMPARE(Control<QComboBox>(d, "updateIntervalBox")->isEnabled(), writable);
+    }
+
+    void updateNowWithoutAnUpdateServer()
+    {
+        QTemporaryDir dir;
+        Editor e(dir.path() + "/");
+        auto* button = Control<QPushButton>(e.dialog, "updateNowButton");
+        QVERIFY(button->isEnabled());
+        QVERIFY(button->toolTip().isEmpty());
+        e.dialog.setUpdateServerAvailable(false);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(button->toolTip().contains("no update server"));
+        // The end of a check does not enable it again.
+        e.dialog.setUpdateCheckRunning(true);
+        e.dialog.setUpdateCheckRunning(false);
+        QVERIFY(!button->isEnabled());
+        e.dialog.setUpdateServerAvailable(true);
+        QVERIFY(button->isEnabled());
+        QVERIFY(button->toolTip().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestPreferences)
