@@ -1,5 +1,7 @@
 #include "installed_copy.h"
 
+#include "platform/running_programs.h"
+
 #include <QDir>
 #include <QLocalSocket>
 #include <unistd.h>
@@ -25,7 +27,10 @@ UninstallEnvironment installedCopyEnvironment(const QString& programFolder,
          QStringLiteral(QUILLON_OUTSIDE_FILES_FROM_PROGRAM).split(u'|', Qt::SkipEmptyParts))
         env.outsideFiles << QDir::cleanPath(program.filePath(relative));
     env.productPage = QUrl(QStringLiteral(QUILLON_PRODUCT_PAGE));
-    env.converterRunning = converterAnswers;
+    env.converterRunning = [programFolder] {
+        return converterAnswers() ||
+               !quillon::platform::processesRunningFrom(programFolder).isEmpty();
+    };
     return env;
 }
 

@@ -18,6 +18,8 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace uninstall {
 
@@ -31,6 +33,17 @@ constexpr int kBeforeFolderChainPauseMs = 1000;
 constexpr int kAfterFilePauseMs = 10;
 
 const char* const kTitle = QT_TRANSLATE_NOOP("UninstallWindow", "Tip");
+
+bool Exists(const QString& path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool MayChangeFolder(const QString& folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
 
 void RunMessagesFor(int ms)
 {
@@ -89,6 +102,8 @@ UninstallWindow::UninstallWindow(UninstallEnvironment environment, QWidget* pare
         m_env.pause = RunMessagesFor;
     if (!m_env.converterRunning)
         m_env.converterRunning = [] { return false; };
+    if (!m_env.mayChangeFolder)
+        m_env.mayChangeFolder = MayChangeFolder;
     buildControls();
 }
 
@@ -201,7 +216,45 @@ bool UninstallWindow::prepare()
         m_env.showError(this, tr("Uninstall error!"));
         return false;
     }
+    const QString locked = lockedFolder(filesOfTheCopy());
+    if (!locked.isEmpty()) {
+        m_abandoned = true;
+        m_env.showError(this, tr("You may not remove Quillon: \"%1\" belongs to another user or "
+                                 "to the system. Nothing was removed. To remove Quillon, run:\n"
+                                 "sudo \"%2\"")
+                                  .arg(QDir::toNativeSeparators(locked),
+                                       QDir::toNativeSeparators(uninstallerPath())));
+        return false;
+    }
     return true;
+}
+
+QString UninstallWindow::uninstallerPath() const
+{
+    return QDir::cleanPath(QDir(m_env.programFolder).filePath(m_env.executableName));
+}
+
+QStringList UninstallWindow::filesOfTheCopy() const
+{
+    QStringList files;
+    if (!m_env.desktopEntry.isEmpty() && Exists(m_env.desktopEntry))
+        files << m_env.desktopEntry;
+    for (qsizetype i = 1; i < m_lines.size(); ++i) {
+        const ListLine line = parseListLine(m_lines[i]);
+        if (line.kind == ListLine::Kind::File && m_area.holdsFile(line.path) && Exists(line.path))
+            files << line.path;
+    }
+    return files;
+}
+
+QString UninstallWindow::lockedFolder(const QStringList& files) const
+{
+    for (const QString& file : files) {
+        const QString folder = QFileInfo(file).absolutePath();
+        if (!m_env.mayChangeFolder(folder))
+            return folder;
+    }
+    return {};
 }
 
 void UninstallWindow::showEvent(QShowEvent* event)
@@ -269,9 +322,21 @@ void UninstallWindow::runRemoval()
     }
 
     m_finished = true;
-    m_env.showInformation(this, tr("Quillon was successfully removed from your computer."));
-    if (m_env.productPage.isValid())
-        m_env.openUrl(m_env.productPage);
+    const QStringList left = filesOfTheCopy();
+    if (left.isEmpty()) {
+        m_env.showInformation(this, tr("Quillon was successfully removed from your computer."));
+        if (m_env.productPage.isValid())
+            m_env.openUrl(m_env.productPage);
+    } else {
+        QString text = tr("Quillon was not removed completely: %n of its files could not be "
+                          "removed, among them \"%1\".",
+                          nullptr, static_cast<int>(left.size()))
+                           .arg(QDir::toNativeSeparators(left.first()));
+        if (!lockedFolder(left).isEmpty())
+            text += QLatin1Char('\n') + tr("To remove them, run:\nsudo \"%1\"")
+                                            .arg(QDir::toNativeSeparators(uninstallerPath()));
+        m_env.showError(this, text);
+    }
     QCoreApplication::processEvents();
     close();
 }

@@ -22,7 +22,11 @@ struct UninstallEnvironment {
     QString desktopEntry;     // the copy's menu entry, removed first
     QStringList outsideFiles; // files of the copy outside the program folder
     QUrl productPage;         // opened when the removal is over
+    // Whether the converter, or any program of the copy, runs (any user's process).
     std::function<bool()> converterRunning;
+    // Whether this user may create and delete entries in the folder (the default asks the
+    // system, which lets root do anything).
+    std::function<bool(const QString& folder)> mayChangeFolder;
     std::function<bool(QWidget*, const QString&)> askYesNo; // true on Yes
     std::function<void(QWidget*, const QString&)> showInformation;
     std::function<void(QWidget*, const QString&)> showError;
@@ -30,9 +34,11 @@ struct UninstallEnvironment {
     std::function<void(int ms)> pause; // lets window messages run for that long
 };
 
-// The uninstaller's one window: prepare() confirms and loads the list, showing the window starts
-// a one-second timer, and the tick removes what the list names, reports success, opens the
-// product page and closes the window.
+// The uninstaller's one window: prepare() confirms and loads the list and refuses, with the
+// command to run instead, when this user may not remove the copy's files; showing the window
+// starts a one-second timer, and the tick removes what the list names, reports success only
+// when no listed file of the copy is left (else what is left, and how to remove it), opens the
+// product page after a success and closes the window.
 class UninstallWindow : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +63,12 @@ private:
     void buildControls();
     void onCancelClicked();
     void runRemoval();
+    // The listed files of the copy (and its desktop entry) that exist now.
+    QStringList filesOfTheCopy() const;
+    // The first folder among those holding `files` that this user may not change; empty if none.
+    QString lockedFolder(const QStringList& files) const;
+    // The uninstaller's full path, for the "sudo" command the messages name.
+    QString uninstallerPath() const;
 
     UninstallEnvironment m_env;
     InstalledArea m_area;

@@ -57,7 +57,7 @@ private slots:
         const QString program = m_prefix + "/lib/quillon/";
         for (const QString& file :
              {program + "quillon", program + "quillon-cli", program + "Uninstall",
-              program + "LibAV/libquillon_media.so", program + "format.dat",
+              program + "Upgrade", program + "LibAV/libquillon_media.so", program + "format.dat",
               program + "data/oldfilm.dat", program + "Complete.wav", program + "Uninstall.txt",
               program + "translations/quillon_en.qm",
               m_prefix + "/share/applications/quillon.desktop",

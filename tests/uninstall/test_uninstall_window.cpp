@@ -1,13 +1,16 @@
 #include "installed_area.h"
+#include "installed_copy.h"
 #include "uninstall_list.h"
 #include "uninstall_window.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -330,6 +333,71 @@ private slots:
         QVERIFY(!area.holdsFolder(c->prefix + "/lib"));
         QVERIFY(!area.holdsFolder("/"));
         QVERIFY(!area.holdsFile(""));
+    }
+
+    // A copy this user may not change is refused before anything goes, with the command that
+    // removes it.
+    void aCopyThisUserMayNotChangeIsRefusedWithTheCommand()
+    {
+        auto c = MakeCopy();
+        const QString file = c->program + "LibAV/libquillon_media.so";
+        MakeFile(file);
+        MakeFile(c->program + "quillon");
+        WriteList(*c, {"Marrowby Uninstall", c->program + "quillon", file});
+        Recorder r;
+        UninstallEnvironment env = Environment(*c, &r, "Uninstall");
+        const QString locked = QDir::cleanPath(c->program + "LibAV");
+        env.mayChangeFolder = [locked](const QString& folder) {
+            return QDir::cleanPath(folder) != locked;
+        };
+        UninstallWindow window(env);
+        QVERIFY(!window.prepare());
+        QCOMPARE(r.errors.size(), 1);
+        QVERIFY2(r.errors[0].contains("sudo \"" + c->program + "Uninstall\""),
+                 qPrintable(r.errors[0]));
+        QVERIFY(r.errors[0].contains(locked));
+        QVERIFY(r.information.isEmpty());
+        QVERIFY(QFile::exists(file));
+        QVERIFY(QFile::exists(c->program + "quillon"));
+        QVERIFY(QFile::exists(c->entry));
+    }
+
+    // Success is reported only when no listed file of the copy is left.
+    void successOnlyWhenTheCopyIsGone()
+    {
+        auto c = MakeCopy();
+        MakeFile(c->program + "quillon");
+        // A listed file that cannot be deleted: a folder stands in its place.
+        MakeFile(c->program + "format.dat/inner");
+        WriteList(*c, {"Marrowby Uninstall", c->program + "quillon", c->program + "format.dat"});
+        Recorder r;
+        UninstallWindow window(Environment(*c, &r, "Uninstall"));
+        QVERIFY(RunToEnd(window));
+        QVERIFY(!QFile::exists(c->program + "quillon"));
+        QVERIFY(r.information.isEmpty());
+        QCOMPARE(r.errors.size(), 1);
+        QVERIFY2(r.errors[0].contains("not removed completely"), qPrintable(r.errors[0]));
+        QVERIFY(r.errors[0].contains(c->program + "format.dat"));
+        QVERIFY(r.opened.isEmpty());
+    }
+
+    // Any process running a program of the copy, whoever runs it, holds the removal.
+    void aProgramRunningFromTheFolderHoldsTheRemoval()
+    {
+        const QString sleep = QStandardPaths::findExecutable("sleep");
+        QVERIFY(!sleep.isEmpty());
+        auto c = MakeCopy();
+        QVERIFY(QFile::copy(sleep, c->program + "quillon-cli"));
+        const UninstallEnvironment env =
+            uninstall::installedCopyEnvironment(QDir::cleanPath(c->program), "Uninstall");
+        // (Whether it answers before and after depends also on converters elsewhere on the
+        // machine, through the single-instance name; only the process is the test's.)
+        QProcess process;
+        process.start(c->program + "quillon-cli", {"30"});
+        QVERIFY(process.waitForStarted());
+        QVERIFY(env.converterRunning());
+        process.kill();
+        QVERIFY(process.waitForFinished());
     }
 };
 
