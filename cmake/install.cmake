@@ -2,7 +2,7 @@
 # "Uninstall.txt", written last from the list of files this very install put in place.
 
 # The program folder: programs, media module, catalogue and data.
-install(TARGETS quillon quillon-cli Uninstall RUNTIME DESTINATION ${QUILLON_INSTALL_PROGRAM_DIR})
+install(TARGETS quillon quillon-cli Uninstall Upgrade RUNTIME DESTINATION ${QUILLON_INSTALL_PROGRAM_DIR})
 install(TARGETS quillon_media LIBRARY DESTINATION ${QUILLON_INSTALL_PROGRAM_DIR}/LibAV)
 install(FILES ${QUILLON_LAYOUT_DIR}/format.dat ${QUILLON_LAYOUT_DIR}/Complete.wav
     DESTINATION ${QUILLON_INSTALL_PROGRAM_DIR})

@@ -579,6 +579,7 @@ void MainWindow::setDialogs(const MainWindowDialogs& dialogs)
     if (dialogs.update) {
         m_updateChecker = new UpdateChecker(m_settings, dialogs.update, this, this);
         if (PreferencesDialog* prefs = dialogs.preferences) {
+            prefs->setUpdateServerAvailable(m_updateChecker->hasUpdateServer());
             // Failures and "no newer version" are told only while the preferences are showing.
             connect(prefs, &PreferencesDialog::updateNowRequested, m_updateChecker,
                     [checker = m_updateChecker, prefs] { checker->check(prefs->isVisible()); });

@@ -242,8 +242,11 @@ void Settings::setDateCount(int count)
 
 QString Settings::updateHost() const
 {
-    return m_ini.readString(kSetup, QStringLiteral("UpdateHost"),
-                            QString::fromLatin1(kDefaultUpdateHost));
+    return m_ini.readString(kSetup, QStringLiteral("UpdateHost"), defaultUpdateHost());
+}
+QString Settings::defaultUpdateHost()
+{
+    return QStringLiteral(QUILLON_UPDATE_HOST);
 }
 void Settings::setUpdateHost(const QString& host)
 {

@@ -31,7 +31,6 @@ public:
     static constexpr int kDefaultThreadMode = 3; // Normal
     static constexpr int kDefaultAutoupdate = 1; // every week
     static constexpr const char* kDefaultDate = "2010-02-02";
-    static constexpr const char* kDefaultUpdateHost = "https://www.quillon.example";
     static constexpr int kRecentCount = 10;
 
     const QString& exeFolder() const { return m_exeFolder; }
@@ -94,8 +93,10 @@ public:
     void setDate(const QString& date);
     int dateCount() const;
     void setDateCount(int count);
-    // The update server's address: scheme and host (and port), no path.
+    // The update server's address: scheme and host (and port), no path. Defaults to the build's
+    // setting (defaultUpdateHost()); empty means this copy has no update server.
     QString updateHost() const;
+    static QString defaultUpdateHost();
     void setUpdateHost(const QString& host);
 
     // Section "ProFiles"

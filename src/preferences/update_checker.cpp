@@ -6,7 +6,10 @@
 #include "preferences/update_schedule.h"
 #include "widgets/message_box.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace {
@@ -16,10 +19,9 @@ const char* const kNetworkError =
 const char* const kNoUpdates = QT_TRANSLATE_NOOP("UpdateChecker", "No updates available now!");
 const char* const kServerUnavailable =
     QT_TRANSLATE_NOOP("UpdateChecker", "Server is unavailable, please try again later!");
-const char* const kInstalledCopy = QT_TRANSLATE_NOOP(
-    "UpdateChecker",
-    "This copy of Quillon was installed by a package and cannot replace its own files; please "
-    "update it through the system's package manager.");
+const char* const kReadOnlyCopy = QT_TRANSLATE_NOOP(
+    "UpdateChecker", "This copy of Quillon cannot update itself: you may not write to its folder "
+                     "\"%1\". Updates come from whoever installed it.");
 
 void OpenInBrowser(const QUrl& page)
 {
@@ -63,9 +65,16 @@ void UpdateChecker::setLinkOpener(LinkOpener opener)
     m_linkOpener = opener ? std::move(opener) : LinkOpener(OpenInBrowser);
 }
 
+bool UpdateChecker::hasUpdateServer() const
+{
+    return !m_settings.updateHost().trimmed().isEmpty();
+}
+
 bool UpdateChecker::checkOnSchedule(const QDate& today, bool checkOn, int intervalIndex,
                                     bool toldAlways)
 {
+    if (!hasUpdateServer())
+        return false;
     if (!quillon::advanceUpdateSchedule(m_settings, today, checkOn, intervalIndex))
         return false;
     check(toldAlways);
@@ -75,6 +84,8 @@ bool UpdateChecker::checkOnSchedule(const QDate& today, bool checkOn, int interv
 void UpdateChecker::check(bool toldAlways)
 {
     using quillon::MessageKind;
+    if (!hasUpdateServer())
+        return;
     BusyScope busy(this);
     const auto tell = [this, &busy](MessageKind kind, const QString& text,
                                     quillon::MessageButtons buttons) {
@@ -83,9 +94,11 @@ void UpdateChecker::check(bool toldAlways)
     };
 
     const QUrl manifestUrl = quillon::updateManifestUrl(m_settings.updateHost());
-    std::optional<QByteArray> text;
-    if (quillon::isWebAddress(manifestUrl))
-        text = quillon::updatehttp::fetchText(manifestUrl);
+    if (!quillon::isAllowedDownloadAddress(manifestUrl)) {
+        tell(MessageKind::Warning, tr(kServerUnavailable), quillon::MessageButtons::Ok);
+        return;
+    }
+    const std::optional<QByteArray> text = quillon::updatehttp::fetchText(manifestUrl);
     if (!text) {
         if (toldAlways)
             tell(MessageKind::Error, tr(kNetworkError), quillon::MessageButtons::Ok);
@@ -101,25 +114,20 @@ void UpdateChecker::check(bool toldAlways)
     if (!manifest.hasDownloadMarker)
         return;
 
-    // Only web pages are opened, and no download may land outside the program's folder.
-    bool safe = true;
+    // Only web pages are opened; see downloadsAreSafe() for the downloads.
     const QUrl page(manifest.link, QUrl::StrictMode);
-    if (manifest.hasLink) {
-        safe = quillon::isWebAddress(page);
-    } else {
-        for (qsizetype i = 0; i < manifest.addresses.size() && safe; ++i)
-            safe = quillon::isWebAddress(QUrl(manifest.addresses.at(i), QUrl::StrictMode)) &&
-                   quillon::downloadTargetPath(m_settings.exeFolder(), manifest.addresses.at(i),
-                                               manifest.targets.at(i));
-    }
+    const bool safe = manifest.hasLink ? quillon::isWebAddress(page) : downloadsAreSafe(manifest);
     if (!safe) {
         tell(MessageKind::Warning, tr(kServerUnavailable), quillon::MessageButtons::Ok);
         return;
     }
 
-    // A copy installed by a package tells about the new version but downloads nothing.
+    // A copy in a folder the user cannot write tells about the new version but downloads
+    // nothing.
     if (!manifest.hasLink && !m_settings.programFolderWritable()) {
-        tell(MessageKind::Information, manifest.message + QStringLiteral("\n") + tr(kInstalledCopy),
+        tell(MessageKind::Information,
+             manifest.message + QStringLiteral("\n") +
+                 tr(kReadOnlyCopy).arg(QDir::toNativeSeparators(m_settings.exeFolder())),
              quillon::MessageButtons::Ok);
         return;
     }
@@ -135,4 +143,14 @@ void UpdateChecker::check(bool toldAlways)
     m_dialog->setDownloads(manifest.addresses, manifest.targets);
     busy.release();
     m_dialog->exec();
+}
+
+bool UpdateChecker::downloadsAreSafe(const quillon::UpdateManifest& manifest) const
+{
+    const QString executableName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    for (qsizetype i = 0; i < manifest.addresses.size(); ++i)
+        if (!quillon::safeDownloadPath(m_settings.exeFolder(), executableName,
+                                       manifest.addresses.at(i), manifest.targets.at(i)))
+            return false;
+    return true;
 }

@@ -9,6 +9,10 @@
 class QWidget;
 class UpdateDialog;
 
+namespace quillon {
+struct UpdateManifest;
+}
+
 // The update check, for the automatic check at start and for "Update Now": fetches "up.txt"
 // from the update server, tells the user about a newer version, opens its web page or hands its
 // downloads to the download dialog. Runs on the UI thread and blocks it (no user input) while
@@ -25,6 +29,10 @@ public:
 
     void setLinkOpener(LinkOpener opener);
 
+    // Whether this copy knows an update server ("UpdateHost", by default the build's
+    // QUILLON_UPDATE_HOST). Without one nothing is checked, on schedule or on demand.
+    bool hasUpdateServer() const;
+
     // Runs the check. `toldAlways` is true while the preferences dialog is showing (the manual
     // check): a failed fetch and "no newer version" are told only then.
     void check(bool toldAlways);
@@ -39,6 +47,9 @@ signals:
     void busyChanged(bool busy);
 
 private:
+    // Every download passes quillon::safeDownloadPath().
+    bool downloadsAreSafe(const quillon::UpdateManifest& manifest) const;
+
     quillon::Settings m_settings;
     UpdateDialog* m_dialog;
     QWidget* m_messageParent;

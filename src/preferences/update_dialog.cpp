@@ -1,6 +1,7 @@
 #include "update_dialog.h"
 
 #include "platform/app_paths.h"
+#include "platform/no_follow_files.h"
 #include "preferences/update_download.h"
 #include "preferences/update_manifest.h"
 #include "preferences/update_schedule.h"
@@ -21,6 +22,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +36,8 @@ const char* const kDownloadError =
     QT_TRANSLATE_NOOP("UpdateDialog", "Downloading error! Please try again later.");
 const char* const kFinished = QT_TRANSLATE_NOOP(
     "UpdateDialog", "Downloading finished, the software will restart to complete update.");
+const char* const kServerUnavailable =
+    QT_TRANSLATE_NOOP("UpdateDialog", "Server is unavailable, please try again later!");
 const char* const kCancelQuestion =
     QT_TRANSLATE_NOOP("UpdateDialog", "In updating process, are you sure to exit?");
 
@@ -52,7 +56,8 @@ void EndApplication()
 UpdateDialog::UpdateDialog(const quillon::Settings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_settings(settings), m_programStarter(StartDetached), m_applicationEnder(EndApplication)
+      m_settings(settings), m_programStarter(StartDetached), m_applicationEnder(EndApplication),
+      m_programFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
 {
     setObjectName(QStringLiteral("Form_Update"));
     setWindowTitle(tr("Updating"));
@@ -119,6 +124,16 @@ void UpdateDialog::setProgramStarter(ProgramStarter starter)
 void UpdateDialog::setApplicationEnder(ApplicationEnder ender)
 {
     m_applicationEnder = ender ? std::move(ender) : ApplicationEnder(EndApplication);
+}
+
+void UpdateDialog::setProgramFileName(const QString& name)
+{
+    m_programFileName = name;
+}
+
+QString UpdateDialog::stagingFolder() const
+{
+    return m_settings.exeFolder() + QString::fromLatin1(quillon::kUpdateStagingFolder);
 }
 
 QString UpdateDialog::upgradeProgram() const
@@ -189,8 +204,13 @@ void UpdateDialog::downloadNow()
     m_downloadButton->setEnabled(false);
     m_cancelled = false;
     m_running = true;
-    m_updateList = QStringList{QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
+    m_updateList = QStringList{m_programFileName};
     m_fileIndex = 0;
+    // What an earlier run left in the staging folder is not part of this update.
+    if (!quillon::platform::removeTree(stagingFolder()) || !QDir().mkdir(stagingFolder())) {
+        failRun(quillon::MessageKind::Error, kDownloadError);
+        return;
+    }
     startFile();
 }
 
@@ -205,11 +225,18 @@ void UpdateDialog::startFile()
     }
     const QString& address = m_addresses.at(m_fileIndex);
     const QUrl url(address, QUrl::StrictMode);
-    const qint64 size = quillon::isWebAddress(url) ? quillon::updatehttp::remoteSize(url) : -1;
+    const std::optional<QString> relative = quillon::safeDownloadPath(
+        m_settings.exeFolder(), m_programFileName, address,
+        m_fileIndex < m_targets.size() ? m_targets.at(m_fileIndex) : QString());
+    if (!relative) {
+        failRun(quillon::MessageKind::Warning, kServerUnavailable);
+        return;
+    }
+    const qint64 size = quillon::updatehttp::remoteSize(url);
     if (!m_running || m_cancelled)
         return; // the dialog was closed meanwhile
     if (size < 0) {
-        failRun(kNetworkError);
+        failRun(quillon::MessageKind::Error, kNetworkError);
         return;
     }
     m_fileSize = size;
@@ -218,19 +245,15 @@ void UpdateDialog::startFile()
     setGauge(0);
     m_counter->setText(QStringLiteral("[%1/%2]").arg(m_fileIndex + 1).arg(m_addresses.size()));
 
-    const std::optional<QString> target = quillon::downloadTargetPath(
-        m_settings.exeFolder(), address,
-        m_fileIndex < m_targets.size() ? m_targets.at(m_fileIndex) : QString());
-    if (!target) {
-        failRun(kDownloadError);
-        return;
-    }
-    m_target = *target;
-    QDir().mkpath(QFileInfo(m_target).absolutePath());
-    m_file = std::make_unique<QFile>(m_target);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The file waits in the staging folder; nothing the program uses is touched.
+    m_target = stagingFolder() + QLatin1Char('/') + *relative;
+    const int fd = quillon::platform::openForWritingBelow(stagingFolder(), *relative);
+    m_file = std::make_unique<QFile>();
+    if (fd < 0 || !m_file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         m_file.reset();
-        failRun(kDownloadError);
+        failRun(quillon::MessageKind::Error, kDownloadError);
         return;
     }
     m_received = 0;
@@ -267,10 +290,10 @@ void UpdateDialog::endFile()
     abandonFile();
     const bool complete = m_written && !failed && QFileInfo(m_target).size() == m_fileSize;
     if (!complete) {
-        failRun(kDownloadError);
+        failRun(quillon::MessageKind::Error, kDownloadError);
         return;
     }
-    m_updateList.append(m_target);
+    m_updateList.append(QDir::toNativeSeparators(m_target));
     ++m_fileIndex;
     QMetaObject::invokeMethod(this, &UpdateDialog::startFile, Qt::QueuedConnection);
 }
@@ -291,12 +314,18 @@ void UpdateDialog::abandonFile()
     }
 }
 
-void UpdateDialog::failRun(const char* message)
+void UpdateDialog::failRun(quillon::MessageKind kind, const char* message)
 {
     m_running = false;
     abandonFile();
-    quillon::showMessage(this, quillon::MessageKind::Error, tr(message));
+    discardStaged();
+    quillon::showMessage(this, kind, tr(message));
     done(QDialog::Rejected);
+}
+
+void UpdateDialog::discardStaged()
+{
+    quillon::platform::removeTree(stagingFolder());
 }
 
 void UpdateDialog::finishUpdate(const QStringList& updateList)
@@ -305,7 +334,8 @@ void UpdateDialog::finishUpdate(const QStringList& updateList)
     m_gauge->setFormat(QStringLiteral("100 %"));
     quillon::showMessage(this, quillon::MessageKind::Information, tr(kFinished));
 
-    QSaveFile list(m_settings.exeFolder() + QStringLiteral("Update.dat"));
+    const QString listFile = m_settings.exeFolder() + QStringLiteral("Update.dat");
+    QSaveFile list(listFile);
     bool saved = list.open(QIODevice::WriteOnly | QIODevice::Text);
     if (saved) {
         for (const QString& line : updateList)
@@ -313,18 +343,24 @@ void UpdateDialog::finishUpdate(const QStringList& updateList)
         saved = list.commit();
     }
     if (!saved) {
+        discardStaged();
         quillon::showMessage(this, quillon::MessageKind::Error, tr(kDownloadError));
         done(QDialog::Rejected);
         return;
     }
     quillon::restartUpdateSchedule(m_settings, QDate::currentDate());
-    if (m_programStarter(upgradeProgram()))
+    if (m_programStarter(upgradeProgram())) {
         m_applicationEnder();
-    else
-        quillon::showMessage(
-            this, quillon::MessageKind::Error,
-            tr("Can not start \"%1\".").arg(QDir::toNativeSeparators(upgradeProgram())));
-    done(QDialog::Accepted);
+        done(QDialog::Accepted);
+        return;
+    }
+    // Without the upgrade program the update cannot be put in place: it is dropped whole.
+    QFile::remove(listFile);
+    discardStaged();
+    quillon::showMessage(
+        this, quillon::MessageKind::Error,
+        tr("Can not start \"%1\".").arg(QDir::toNativeSeparators(upgradeProgram())));
+    done(QDialog::Rejected);
 }
 
 void UpdateDialog::cancelClicked()
@@ -342,6 +378,8 @@ void UpdateDialog::cancelClicked()
         }
     }
     m_cancelled = true;
+    abandonFile();
+    discardStaged();
     done(QDialog::Rejected);
 }
 

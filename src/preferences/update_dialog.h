@@ -1,5 +1,6 @@
 #pragma once
 #include "core/settings.h"
+#include "widgets/message_box.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -19,11 +20,14 @@ class DownloadStream;
 // The download dialog of the update check (caption "Updating"). Created once at start; the
 // check fills its two lists (download addresses and target lines, index for index) and shows
 // it modally. 500 ms after it is shown it downloads every file, one after the other, into the
-// program's folder tree; each file is written in chunks of 1024 bytes, one chunk per turn of the
-// event loop, so that Cancel and painting work while it arrives. When all files have arrived it
-// writes "Update.dat" beside the executable (the executable's file name, then the downloaded
-// files' full paths, one a line), starts the upgrade program and ends the program. Everything
-// runs on the UI thread; only the size request of each file waits, in a local event loop.
+// staging folder (kUpdateStagingFolder beside the executable, laid out as the program folder);
+// each file is written in chunks of 1024 bytes, one chunk per turn of the event loop, so that
+// Cancel and painting work while it arrives. Nothing the program uses is touched: a cancelled
+// or failed run removes the staging folder and leaves the installed files as they were. When
+// all files have arrived complete it writes "Update.dat" beside the executable (the executable's
+// file name, then the staged files' full paths, one a line), starts the upgrade program, which
+// moves them into place once this program has ended, and ends the program. Everything runs on
+// the UI thread; only the size request of each file waits, in a local event loop.
 class UpdateDialog : public QDialog {
     Q_OBJECT
 public:
@@ -48,8 +52,14 @@ public:
     void setProgramStarter(ProgramStarter starter);
     void setApplicationEnder(ApplicationEnder ender);
 
+    // The converter's file name, the first line of "Update.dat" (by default the running
+    // executable's); the upgrade program waits for it to end and starts it again.
+    void setProgramFileName(const QString& name);
+
     // The upgrade program beside the executable ("Upgrade", with the platform's suffix).
     QString upgradeProgram() const;
+    // Where the files of a run wait until the upgrade program puts them in place.
+    QString stagingFolder() const;
 
     QString counterText() const; // "[i/n]"
     QString gaugeText() const;   // "0 %" .. "100 %"
@@ -78,7 +88,9 @@ private:
     void endFile();
     // Drops the file on its way, if any; what it wrote so far stays on the disk.
     void abandonFile();
-    void failRun(const char* message);
+    void failRun(quillon::MessageKind kind, const char* message);
+    // Removes the staging folder with whatever arrived.
+    void discardStaged();
     void setGauge(qint64 value);
     void finishUpdate(const QStringList& updateList);
 
@@ -87,6 +99,7 @@ private:
     QStringList m_targets;
     ProgramStarter m_programStarter;
     ApplicationEnder m_applicationEnder;
+    QString m_programFileName;
     bool m_cancelled = false;
     bool m_running = false; // between downloadNow() and the dialog's end
     bool m_asking = false;  // the Cancel question is open: no chunk is written meanwhile

@@ -1,5 +1,7 @@
 #include "update_download.h"
 
+#include "preferences/update_manifest.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -30,7 +32,23 @@ QNetworkRequest PlainGet(const QUrl& url)
     // Without this Qt asks for a compressed body, whose length would not match Content-Length.
     request.setRawHeader("Accept-Encoding", "identity");
     request.setTransferTimeout(updatehttp::kTransferTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     return request;
+}
+
+// A redirect is followed only where isAllowedRedirect() says so; any other ends the request as
+// failed.
+QNetworkReply* WithCheckedRedirects(QNetworkReply* reply)
+{
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [reply, from = reply->url()](const QUrl& to) {
+                         if (isAllowedRedirect(from, to))
+                             emit reply->redirectAllowed();
+                         else
+                             reply->abort();
+                     });
+    return reply;
 }
 
 int StatusOf(const QNetworkReply* reply)
@@ -65,7 +83,7 @@ namespace updatehttp {
 qint64 remoteSize(const QUrl& url)
 {
     auto manager = NewManager();
-    QNetworkReply* reply = manager->get(PlainGet(url));
+    QNetworkReply* reply = WithCheckedRedirects(manager->get(PlainGet(url)));
     WaitForHeaders(reply);
     // Only the headers count: a body that breaks off later is the download's concern.
     qint64 size = -1;
@@ -100,7 +118,7 @@ std::optional<QByteArray> fetchText(const QUrl& url)
 DownloadStream::DownloadStream(const QUrl& url, QObject* parent)
     : QObject(parent), m_manager(NewManager())
 {
-    m_reply = m_manager->get(PlainGet(url));
+    m_reply = WithCheckedRedirects(m_manager->get(PlainGet(url)));
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadStream::progressed,
             Qt::QueuedConnection);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadStream::progressed,

@@ -1,6 +1,9 @@
 #include "update_manifest.h"
 
+#include "platform/no_follow_files.h"
+
 #include <QDir>
+#include <QHostAddress>
 #include <QRegularExpression>
 
 namespace quillon {
@@ -100,8 +103,7 @@ bool isWebAddress(const QUrl& url)
            !url.host().isEmpty();
 }
 
-std::optional<QString> downloadTargetPath(const QString& programFolder, const QString& address,
-                                          const QString& targetLine)
+std::optional<QString> downloadRelativePath(const QString& address, const QString& targetLine)
 {
     QString folder = targetLine.mid(kIgnoredTargetChars);
     if (!folder.isEmpty()) {
@@ -126,11 +128,73 @@ std::optional<QString> downloadTargetPath(const QString& programFolder, const QS
         fileName.contains(QLatin1Char('\\')) || fileName.contains(QChar(0)))
         return std::nullopt;
 
+    const QString path = QDir::cleanPath(folder + fileName);
+    if (path.isEmpty() || path == QLatin1String(".") || path.startsWith(QLatin1String("../")) ||
+        path.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> downloadTargetPath(const QString& programFolder, const QString& address,
+                                          const QString& targetLine)
+{
+    const std::optional<QString> relative = downloadRelativePath(address, targetLine);
+    if (!relative)
+        return std::nullopt;
     const QString base = QDir::cleanPath(QDir::fromNativeSeparators(programFolder));
-    const QString path = QDir::cleanPath(base + QLatin1Char('/') + folder + fileName);
+    const QString path = QDir::cleanPath(base + QLatin1Char('/') + *relative);
     if (!path.startsWith(base + QLatin1Char('/')) || path == base)
         return std::nullopt;
     return QDir::toNativeSeparators(path);
+}
+
+bool isLoopbackHost(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+bool isAllowedDownloadAddress(const QUrl& url)
+{
+    if (!isWebAddress(url))
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("https") || isLoopbackHost(url.host());
+}
+
+bool isAllowedRedirect(const QUrl& from, const QUrl& to)
+{
+    const auto secure = [](const QUrl& url) {
+        return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    };
+    return isAllowedDownloadAddress(to) && (!secure(from) || secure(to));
+}
+
+bool isProgramFile(const QString& relativePath, const QString& executableName)
+{
+    static const QStringList programs{
+        QStringLiteral("quillon"),         QStringLiteral("quillon-cli"),
+        QStringLiteral("Upgrade"),         QStringLiteral("quillon.exe"),
+        QStringLiteral("quillon-cli.exe"), QStringLiteral("Upgrade.exe")};
+    const QString path = QDir::cleanPath(relativePath);
+    return path == executableName || programs.contains(path);
+}
+
+std::optional<QString> safeDownloadPath(const QString& programFolder, const QString& executableName,
+                                        const QString& address, const QString& targetLine)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const std::optional<QString> relative = downloadRelativePath(address, targetLine);
+    if (!isAllowedDownloadAddress(url) || !relative)
+        return std::nullopt;
+    if (isProgramFile(*relative, executableName) &&
+        url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    if (platform::linkOnTheWay(QDir::cleanPath(programFolder), *relative))
+        return std::nullopt;
+    return relative;
 }
 
 } // namespace quillon

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -96,6 +97,7 @@ private:
     }
 
     QString fileUrl(const QByteArray& path) const { return m_server->baseUrl() + path; }
+    QString staging() const { return m_exe + ".update-staging"; }
 
 private slots:
     void initTestCase()
@@ -169,6 +171,13 @@ private slots:
             << true << false << kServerUnavailable << int(MessageKind::Warning);
         QTest::newRow("download file name with a separator")
             << QByteArray("2.1\nNew\n<download>\nhttp://127.0.0.1:1/a\\..\\..\\x\n12345678\n"
+                          "<end>\n")
+            << true << false << kServerUnavailable << int(MessageKind::Warning);
+        QTest::newRow("upgrade program over plain http")
+            << QByteArray("2.1\nNew\n<download>\nhttp://127.0.0.1:1/Upgrade\n12345678\n<end>\n")
+            << true << false << kServerUnavailable << int(MessageKind::Warning);
+        QTest::newRow("download over http from elsewhere")
+            << QByteArray("2.1\nNew\n<download>\nhttp://updates.example.org/LibAV.so\n12345678\n"
                           "<end>\n")
             << true << false << kServerUnavailable << int(MessageKind::Warning);
         QTest::newRow("download address that is no web address")
@@ -269,23 +278,32 @@ private slots:
         m_checker->check(false);
         QCOMPARE(m_shown.size(), 1);
         QVERIFY(m_shown[0].text.startsWith("New files.\n"));
-        QVERIFY(m_shown[0].text.contains("package manager"));
+        QVERIFY(m_shown[0].text.contains("cannot update itself"));
+        QVERIFY(m_shown[0].text.contains(QDir::toNativeSeparators(m_exe)));
+        QVERIFY(!m_shown[0].text.contains("package"));
         QCOMPARE(m_shown[0].buttons, MessageButtons::Ok);
         QVERIFY(!m_server->requests().contains("/f.bin"));
         QVERIFY(!QFile::exists(m_exe + "f.bin"));
         QVERIFY(m_started.isEmpty());
     }
 
-    void downloadsIntoTheProgramFolderAndStartsTheUpgrade()
+    // The files wait in the staging folder; the installed ones stay as they are until the
+    // upgrade program puts the staged ones in place.
+    void downloadsIntoTheStagingFolderAndStartsTheUpgrade()
     {
         const QByteArray codec = Pattern(5000, 'a');
-        const QByteArray program = Pattern(1024, 'b');
+        const QByteArray readme = Pattern(1024, 'b');
+        QVERIFY(QDir().mkpath(m_exe + "LibAV"));
+        QFile installed(m_exe + "LibAV/avcodec.dll");
+        QVERIFY(installed.open(QIODevice::WriteOnly));
+        installed.write("installed");
+        installed.close();
         m_server->setBody("/dl/avcodec.dll", codec);
-        m_server->setBody("/dl/quillon", program);
+        m_server->setBody("/dl/readme.txt", readme);
         m_server->setBody(kManifestPath,
                           "2.1\nQuillon 2.1 fixes things.\n<download>\n" +
                               fileUrl("/dl/avcodec.dll").toUtf8() + "\nxxxxxxxx\\LibAV\n" +
-                              fileUrl("/dl/quillon").toUtf8() + "\nyyyyyyyy\n<end>\n");
+                              fileUrl("/dl/readme.txt").toUtf8() + "\nyyyyyyyy\n<end>\n");
         Settings(m_exe).setDateCount(5);
         QStringList counters;
         connect(m_dialog, &QDialog::finished, this, [this, &counters] {
@@ -294,11 +312,14 @@ private slots:
         m_checker->check(true);
 
         QCOMPARE(shownTexts(), (QStringList{"Quillon 2.1 fixes things.\n", kFinished}));
-        QCOMPARE(ReadFile(m_exe + "LibAV/avcodec.dll"), codec);
-        QCOMPARE(ReadFile(m_exe + "quillon"), program);
+        QCOMPARE(ReadFile(m_exe + "LibAV/avcodec.dll"), QByteArray("installed"));
+        QVERIFY(!QFile::exists(m_exe + "readme.txt"));
+        QCOMPARE(ReadFile(staging() + "/LibAV/avcodec.dll"), codec);
+        QCOMPARE(ReadFile(staging() + "/readme.txt"), readme);
         const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         QCOMPARE(ReadFile(m_exe + "Update.dat"),
-                 (exeName + "\n" + m_exe + "LibAV/avcodec.dll\n" + m_exe + "quillon\n").toUtf8());
+                 (exeName + "\n" + staging() + "/LibAV/avcodec.dll\n" + staging() + "/readme.txt\n")
+                     .toUtf8());
         QCOMPARE(m_started, QStringList{m_exe + "Upgrade"});
         QCOMPARE(m_ended, 1);
         QCOMPARE(counters, (QStringList{"[2/2]", "100 %"}));
@@ -308,29 +329,32 @@ private slots:
         QVERIFY(!m_dialog->isVisible());
     }
 
-    // A download that fails stops the update: its message, no "Update.dat", no upgrade.
+    // A download that fails stops the update: its message, no "Update.dat", no upgrade, and the
+    // installed files exactly as they were (nothing of the update is left).
     void failedDownloads_data()
     {
         QTest::addColumn<LoopbackHttpServer::Response>("response");
         QTest::addColumn<QString>("told");
-        QTest::addColumn<QByteArray>("leftOnDisk"); // the partial file that stays
         const QByteArray body = Pattern(6000, 'c');
         LoopbackHttpServer::Response shortOne{body};
         shortOne.announcedLength = 10000;
         shortOne.sendFirst = 6000;
         shortOne.closeAfterFirst = true;
-        QTest::newRow("short of Content-Length") << shortOne << kDownloadError << body;
+        QTest::newRow("short of Content-Length") << shortOne << kDownloadError;
         LoopbackHttpServer::Response noLength{body};
         noLength.sendLength = false;
-        QTest::newRow("no Content-Length") << noLength << kNetworkError << QByteArray("<missing>");
+        QTest::newRow("no Content-Length") << noLength << kNetworkError;
         LoopbackHttpServer::Response notFound{"gone", 404};
-        QTest::newRow("not found") << notFound << kNetworkError << QByteArray("<missing>");
+        QTest::newRow("not found") << notFound << kNetworkError;
     }
     void failedDownloads()
     {
         QFETCH(LoopbackHttpServer::Response, response);
         QFETCH(QString, told);
-        QFETCH(QByteArray, leftOnDisk);
+        QFile installed(m_exe + "second.bin");
+        QVERIFY(installed.open(QIODevice::WriteOnly));
+        installed.write("installed");
+        installed.close();
         m_server->setBody("/dl/first.bin", "first");
         m_server->setResponse("/dl/second.bin", response);
         m_server->setBody(kManifestPath, "2.1\nNew.\n<download>\n" +
@@ -340,8 +364,9 @@ private slots:
         m_checker->check(false);
         QCOMPARE(shownTexts(), (QStringList{"New.\n", told}));
         QCOMPARE(int(m_shown[1].kind), int(MessageKind::Error));
-        QCOMPARE(ReadFile(m_exe + "first.bin"), QByteArray("first"));
-        QCOMPARE(ReadFile(m_exe + "second.bin"), leftOnDisk);
+        QVERIFY(!QFile::exists(m_exe + "first.bin"));
+        QCOMPARE(ReadFile(m_exe + "second.bin"), QByteArray("installed"));
+        QVERIFY(!QFileInfo::exists(staging()));
         QVERIFY(!QFile::exists(m_exe + "Update.dat"));
         QVERIFY(m_started.isEmpty());
         QCOMPARE(m_ended, 0);
@@ -369,6 +394,10 @@ private slots:
         QFETCH(bool, question);
         QFETCH(bool, completes);
         const QByteArray body = Pattern(8000, 'd');
+        QFile installed(m_exe + "big.bin");
+        QVERIFY(installed.open(QIODevice::WriteOnly));
+        installed.write("installed");
+        installed.close();
         LoopbackHttpServer::Response held{body};
         held.sendFirst = firstBytes;
         m_server->setResponse("/dl/big.bin", held);
@@ -402,7 +431,10 @@ private slots:
         QCOMPARE(shownTexts(), expected);
         QCOMPARE(QFile::exists(m_exe + "Update.dat"), completes);
         QCOMPARE(m_started.size(), completes ? 1 : 0);
-        QCOMPARE(ReadFile(m_exe + "big.bin"), completes ? body : body.left(firstBytes));
+        // The installed file is never touched; a cancelled run leaves nothing of the update.
+        QCOMPARE(ReadFile(m_exe + "big.bin"), QByteArray("installed"));
+        QCOMPARE(ReadFile(staging() + "/big.bin"), completes ? body : QByteArray("<missing>"));
+        QCOMPARE(QFileInfo::exists(staging()), completes);
         QVERIFY(!m_dialog->isVisible());
     }
 
@@ -470,8 +502,63 @@ private slots:
         QCOMPARE(m_dialog->counterText(), QStringLiteral("[1/2]"));
         QCOMPARE(m_dialog->gaugeText(), QStringLiteral("0 %"));
         QVERIFY(finished.wait(10000));
-        QCOMPARE(ReadFile(m_exe + "B/a"), QByteArray("A"));
+        QCOMPARE(ReadFile(staging() + "/B/a"), QByteArray("A"));
         QCOMPARE(m_started.size(), 1);
+    }
+
+    // A symbolic link in the program folder on a download's way is refused before anything is
+    // fetched: nothing lands outside the folder and no link's target is written.
+    void linksOnTheWayAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("targetLine");
+        QTest::addColumn<QString>("link");       // made in the program folder
+        QTest::addColumn<QString>("linkTarget"); // below the outside folder
+        QTest::newRow("a folder that is a link") << QByteArray("12345678\\LibAV") << "LibAV"
+                                                 << "";
+        QTest::newRow("the file is a link") << QByteArray("12345678") << "module.so"
+                                            << "/victim";
+    }
+    void linksOnTheWayAreRefused()
+    {
+        QFETCH(QByteArray, targetLine);
+        QFETCH(QString, link);
+        QFETCH(QString, linkTarget);
+        QTemporaryDir outside;
+        QFile victim(outside.path() + "/victim");
+        QVERIFY(victim.open(QIODevice::WriteOnly));
+        victim.write("victim");
+        victim.close();
+        QVERIFY(QFile::link(outside.path() + linkTarget, m_exe + link));
+        m_server->setBody("/dl/module.so", "payload");
+        m_server->setBody(kManifestPath, "2.1\nNew.\n<download>\n" +
+                                             fileUrl("/dl/module.so").toUtf8() + "\n" + targetLine +
+                                             "\n<end>\n");
+        m_checker->check(false);
+        QCOMPARE(shownTexts(), QStringList{kServerUnavailable});
+        QVERIFY(!m_server->requests().contains("/dl/module.so"));
+        QCOMPARE(ReadFile(outside.path() + "/victim"), QByteArray("victim"));
+        QVERIFY(!QFileInfo::exists(outside.path() + "/module.so"));
+        QVERIFY(m_started.isEmpty());
+    }
+
+    // A copy without an update server checks nothing, on schedule or on demand, and leaves the
+    // schedule's keys alone.
+    void noUpdateServerNoCheck()
+    {
+        Settings settings(m_exe);
+        QFile setup(m_exe + "Setup.ini");
+        QVERIFY(setup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        setup.write("[Setup]\r\nUpdateHost=\r\n");
+        setup.close();
+        UpdateChecker checker(settings, m_dialog, nullptr);
+        QVERIFY(!checker.hasUpdateServer());
+        QSignalSpy busy(&checker, &UpdateChecker::busyChanged);
+        checker.check(true);
+        QVERIFY(!checker.checkOnSchedule(QDate(2026, 5, 1), true, 0, false));
+        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(busy.size(), 0);
+        QVERIFY(m_server->requests().isEmpty());
+        QCOMPARE(settings.Ini().readString("Setup", "Date", "<none>"), QString("<none>"));
     }
 };
 

@@ -201,8 +201,6 @@ private slots:
     {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("url");
-        QTest::newRow("default") << QString::fromLatin1(Settings::kDefaultUpdateHost)
-                                 << "https://www.quillon.example/update/quillonpro/up.txt";
         QTest::newRow("no scheme is https")
             << "updates.example.org"
             << "https://updates.example.org/update/quillonpro/up.txt";
@@ -233,6 +231,97 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, web);
         QCOMPARE(quillon::isWebAddress(QUrl(address, QUrl::StrictMode)), web);
+    }
+
+    // Without "UpdateHost" the host is the build's setting, which a default build leaves empty:
+    // such a copy has no update server.
+    void theHostDefaultsToTheBuildSetting()
+    {
+        QTemporaryDir dir;
+        const Settings settings(dir.path() + "/");
+        QCOMPARE(settings.updateHost(), QStringLiteral(QUILLON_UPDATE_HOST));
+        QCOMPARE(Settings::defaultUpdateHost(), QStringLiteral(QUILLON_UPDATE_HOST));
+    }
+
+    void downloadsComeOverHttpsOrFromThisMachine_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << "https://updates.example.org/up.txt" << true;
+        QTest::newRow("http elsewhere") << "http://updates.example.org/up.txt" << false;
+        QTest::newRow("http on 127.0.0.1") << "http://127.0.0.1:8080/x" << true;
+        QTest::newRow("http on 127.1.2.3") << "http://127.1.2.3/x" << true;
+        QTest::newRow("http on localhost") << "http://localhost:9/x" << true;
+        QTest::newRow("http on ::1") << "http://[::1]:9/x" << true;
+        QTest::newRow("http on a name that starts like loopback")
+            << "http://127.0.0.1.example.org/x" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+    }
+    void downloadsComeOverHttpsOrFromThisMachine()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, allowed);
+        QCOMPARE(quillon::isAllowedDownloadAddress(QUrl(address, QUrl::StrictMode)), allowed);
+    }
+
+    void redirectsNeverLeadToPlainHttp_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https to https") << "https://a.example/x"
+                                        << "https://b.example/y" << true;
+        QTest::newRow("https to http elsewhere") << "https://a.example/x"
+                                                 << "http://b.example/y" << false;
+        QTest::newRow("https to http on this machine") << "https://a.example/x"
+                                                       << "http://127.0.0.1/y" << false;
+        QTest::newRow("loopback http to loopback http") << "http://127.0.0.1:1/x"
+                                                        << "http://127.0.0.1:2/y" << true;
+        QTest::newRow("loopback http to http elsewhere") << "http://127.0.0.1:1/x"
+                                                         << "http://b.example/y" << false;
+    }
+    void redirectsNeverLeadToPlainHttp()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, allowed);
+        QCOMPARE(quillon::isAllowedRedirect(QUrl(from), QUrl(to)), allowed);
+    }
+
+    // The converter and the upgrade program only ever come over https; other files of the
+    // program folder may come from this machine over http.
+    void programFilesComeOverHttpsOnly_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("upgrade over loopback http") << "http://127.0.0.1:1/Upgrade"
+                                                    << "12345678" << false;
+        QTest::newRow("converter over loopback http") << "http://127.0.0.1:1/quillon"
+                                                      << "12345678" << false;
+        QTest::newRow("converter under its running name") << "http://127.0.0.1:1/running-name"
+                                                          << "12345678" << false;
+        QTest::newRow("cli over loopback http") << "http://127.0.0.1:1/quillon-cli"
+                                                << "12345678" << false;
+        QTest::newRow("converter over https") << "https://u.example/quillon"
+                                              << "12345678" << true;
+        QTest::newRow("upgrade over https") << "https://u.example/Upgrade"
+                                            << "12345678" << true;
+        QTest::newRow("a file named like the converter in a folder") << "http://127.0.0.1:1/quillon"
+                                                                     << "12345678\\docs" << true;
+        QTest::newRow("module over loopback http") << "http://127.0.0.1:1/libquillon_media.so"
+                                                   << "12345678\\LibAV" << true;
+        QTest::newRow("module over http elsewhere") << "http://u.example/libquillon_media.so"
+                                                    << "12345678\\LibAV" << false;
+    }
+    void programFilesComeOverHttpsOnly()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, target);
+        QFETCH(bool, safe);
+        QTemporaryDir dir;
+        QCOMPARE(bool(quillon::safeDownloadPath(dir.path() + "/", "running-name", address, target)),
+                 safe);
     }
 };
 
