@@ -726,6 +726,10 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
         <source>Run logs kept:</source>
         <translation>Aufbewahrte Protokolle:</translation>
     </message>
+    <message>
+        <source>This copy of Quillon has no update server; a packaged or distribution copy updates through its package manager.</source>
+        <translation>Diese Kopie von Quillon hat keinen Update-Server; eine als Paket oder von einer Distribution installierte Kopie wird über ihre Paketverwaltung aktualisiert.</translation>
+    </message>
 </context>
 <context>
     <name>PreviewPanel</name>
@@ -1243,8 +1247,8 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
         <translation>Der Server ist nicht erreichbar, bitte versuchen Sie es später erneut!</translation>
     </message>
     <message>
-        <source>This copy of Quillon was installed by a package and cannot replace its own files; please update it through the system&apos;s package manager.</source>
-        <translation>Diese Kopie von Quillon wurde als Paket installiert und kann ihre eigenen Dateien nicht ersetzen; bitte aktualisieren Sie sie über die Paketverwaltung des Systems.</translation>
+        <source>This copy of Quillon cannot update itself: you may not write to its folder &quot;%1&quot;. Updates come from whoever installed it.</source>
+        <translation>Diese Kopie von Quillon kann sich nicht selbst aktualisieren: Sie dürfen nicht in ihren Ordner „%1“ schreiben. Aktualisierungen kommen von dem, der sie installiert hat.</translation>
     </message>
 </context>
 <context>
@@ -1284,6 +1288,10 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
     <message>
         <source>Can not start &quot;%1&quot;.</source>
         <translation>„%1“ kann nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Server is unavailable, please try again later!</source>
+        <translation>Der Server ist nicht erreichbar, bitte versuchen Sie es später erneut!</translation>
     </message>
 </context>
 <context>
@@ -1361,6 +1369,22 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
     <message>
         <source>Quillon was successfully removed from your computer.</source>
         <translation>Quillon wurde erfolgreich von Ihrem Computer entfernt.</translation>
+    </message>
+    <message>
+        <source>You may not remove Quillon: &quot;%1&quot; belongs to another user or to the system. Nothing was removed. To remove Quillon, run:
+sudo &quot;%2&quot;</source>
+        <translation>Sie dürfen Quillon nicht entfernen: „%1“ gehört einem anderen Benutzer oder dem System. Es wurde nichts entfernt. Um Quillon zu entfernen, führen Sie aus:
+sudo &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Quillon was not removed completely. Files left: %1, among them &quot;%2&quot;.</source>
+        <translation>Quillon wurde nicht vollständig entfernt. Übrige Dateien: %1, darunter „%2“.</translation>
+    </message>
+    <message>
+        <source>To remove them, run:
+sudo &quot;%1&quot;</source>
+        <translation>Um sie zu entfernen, führen Sie aus:
+sudo &quot;%1&quot;</translation>
     </message>
 </context>
 </TS>

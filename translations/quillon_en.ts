@@ -722,6 +722,10 @@ Tip: If your video does not contain sound, so the video can not be conversion.</
         <source>Run logs kept:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This copy of Quillon has no update server; a packaged or distribution copy updates through its package manager.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PreviewPanel</name>
@@ -1237,7 +1241,7 @@ Unfinished-conversion file in some formats cannot be played properly.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>This copy of Quillon was installed by a package and cannot replace its own files; please update it through the system&apos;s package manager.</source>
+        <source>This copy of Quillon cannot update itself: you may not write to its folder &quot;%1&quot;. Updates come from whoever installed it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1277,6 +1281,10 @@ Unfinished-conversion file in some formats cannot be played properly.</source>
     </message>
     <message>
         <source>Can not start &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server is unavailable, please try again later!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1354,6 +1362,20 @@ Unfinished-conversion file in some formats cannot be played properly.</source>
     </message>
     <message>
         <source>Quillon was successfully removed from your computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You may not remove Quillon: &quot;%1&quot; belongs to another user or to the system. Nothing was removed. To remove Quillon, run:
+sudo &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillon was not removed completely. Files left: %1, among them &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To remove them, run:
+sudo &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -726,6 +726,10 @@ Consejo: un vídeo sin sonido no se puede convertir.</translation>
         <source>Run logs kept:</source>
         <translation>Registros conservados:</translation>
     </message>
+    <message>
+        <source>This copy of Quillon has no update server; a packaged or distribution copy updates through its package manager.</source>
+        <translation>Esta copia de Quillon no tiene servidor de actualizaciones; una copia instalada como paquete o por una distribución se actualiza con su gestor de paquetes.</translation>
+    </message>
 </context>
 <context>
     <name>PreviewPanel</name>
@@ -1243,8 +1247,8 @@ En algunos formatos, un archivo sin terminar no se puede reproducir bien.</trans
         <translation>El servidor no está disponible; inténtelo de nuevo más tarde.</translation>
     </message>
     <message>
-        <source>This copy of Quillon was installed by a package and cannot replace its own files; please update it through the system&apos;s package manager.</source>
-        <translation>Esta copia de Quillon se instaló con un paquete y no puede reemplazar sus propios archivos; actualícela con el gestor de paquetes del sistema.</translation>
+        <source>This copy of Quillon cannot update itself: you may not write to its folder &quot;%1&quot;. Updates come from whoever installed it.</source>
+        <translation>Esta copia de Quillon no puede actualizarse a sí misma: no puede escribir en su carpeta «%1». Las actualizaciones vienen de quien la instaló.</translation>
     </message>
 </context>
 <context>
@@ -1284,6 +1288,10 @@ En algunos formatos, un archivo sin terminar no se puede reproducir bien.</trans
     <message>
         <source>Can not start &quot;%1&quot;.</source>
         <translation>No se puede iniciar «%1».</translation>
+    </message>
+    <message>
+        <source>Server is unavailable, please try again later!</source>
+        <translation>El servidor no está disponible; inténtelo de nuevo más tarde.</translation>
     </message>
 </context>
 <context>
@@ -1361,6 +1369,22 @@ En algunos formatos, un archivo sin terminar no se puede reproducir bien.</trans
     <message>
         <source>Quillon was successfully removed from your computer.</source>
         <translation>Quillon se ha eliminado correctamente de su equipo.</translation>
+    </message>
+    <message>
+        <source>You may not remove Quillon: &quot;%1&quot; belongs to another user or to the system. Nothing was removed. To remove Quillon, run:
+sudo &quot;%2&quot;</source>
+        <translation>No puede quitar Quillon: «%1» pertenece a otro usuario o al sistema. No se ha quitado nada. Para quitar Quillon, ejecute:
+sudo &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Quillon was not removed completely. Files left: %1, among them &quot;%2&quot;.</source>
+        <translation>Quillon no se ha quitado por completo. Archivos restantes: %1, entre ellos «%2».</translation>
+    </message>
+    <message>
+        <source>To remove them, run:
+sudo &quot;%1&quot;</source>
+        <translation>Para quitarlos, ejecute:
+sudo &quot;%1&quot;</translation>
     </message>
 </context>
 </TS>

@@ -726,6 +726,10 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
         <source>Run logs kept:</source>
         <translation>Journaux conservés&#xa0;:</translation>
     </message>
+    <message>
+        <source>This copy of Quillon has no update server; a packaged or distribution copy updates through its package manager.</source>
+        <translation>Cette copie de Quillon n’a pas de serveur de mises à jour&#xa0;; une copie installée par un paquet ou une distribution se met à jour par son gestionnaire de paquets.</translation>
+    </message>
 </context>
 <context>
     <name>PreviewPanel</name>
@@ -1243,8 +1247,8 @@ Dans certains formats, un fichier inachevé ne peut pas être lu correctement.</
         <translation>Le serveur est indisponible, veuillez réessayer plus tard&#xa0;!</translation>
     </message>
     <message>
-        <source>This copy of Quillon was installed by a package and cannot replace its own files; please update it through the system&apos;s package manager.</source>
-        <translation>Cette copie de Quillon a été installée par un paquet et ne peut pas remplacer ses propres fichiers ; veuillez la mettre à jour avec le gestionnaire de paquets du système.</translation>
+        <source>This copy of Quillon cannot update itself: you may not write to its folder &quot;%1&quot;. Updates come from whoever installed it.</source>
+        <translation>Cette copie de Quillon ne peut pas se mettre à jour elle-même&#xa0;: vous ne pouvez pas écrire dans son dossier «&#xa0;%1&#xa0;». Les mises à jour viennent de la personne qui l’a installée.</translation>
     </message>
 </context>
 <context>
@@ -1284,6 +1288,10 @@ Dans certains formats, un fichier inachevé ne peut pas être lu correctement.</
     <message>
         <source>Can not start &quot;%1&quot;.</source>
         <translation>Impossible de démarrer « %1 ».</translation>
+    </message>
+    <message>
+        <source>Server is unavailable, please try again later!</source>
+        <translation>Le serveur est indisponible, veuillez réessayer plus tard&#xa0;!</translation>
     </message>
 </context>
 <context>
@@ -1361,6 +1369,22 @@ Dans certains formats, un fichier inachevé ne peut pas être lu correctement.</
     <message>
         <source>Quillon was successfully removed from your computer.</source>
         <translation>Quillon a bien été supprimé de votre ordinateur.</translation>
+    </message>
+    <message>
+        <source>You may not remove Quillon: &quot;%1&quot; belongs to another user or to the system. Nothing was removed. To remove Quillon, run:
+sudo &quot;%2&quot;</source>
+        <translation>Vous ne pouvez pas supprimer Quillon&#xa0;: «&#xa0;%1&#xa0;» appartient à un autre utilisateur ou au système. Rien n’a été supprimé. Pour supprimer Quillon, exécutez&#xa0;:
+sudo &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Quillon was not removed completely. Files left: %1, among them &quot;%2&quot;.</source>
+        <translation>Quillon n’a pas été entièrement supprimé. Fichiers restants&#xa0;: %1, dont «&#xa0;%2&#xa0;».</translation>
+    </message>
+    <message>
+        <source>To remove them, run:
+sudo &quot;%1&quot;</source>
+        <translation>Pour les supprimer, exécutez&#xa0;:
+sudo &quot;%1&quot;</translation>
     </message>
 </context>
 </TS>

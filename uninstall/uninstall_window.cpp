@@ -328,9 +328,8 @@ void UninstallWindow::runRemoval()
         if (m_env.productPage.isValid())
             m_env.openUrl(m_env.productPage);
     } else {
-        QString text = tr("Quillon was not removed completely: %n of its files could not be "
-                          "removed, among them \"%1\".",
-                          nullptr, static_cast<int>(left.size()))
+        QString text = tr("Quillon was not removed completely. Files left: %1, among them \"%2\".")
+                           .arg(left.size())
                            .arg(QDir::toNativeSeparators(left.first()));
         if (!lockedFolder(left).isEmpty())
             text += QLatin1Char('\n') + tr("To remove them, run:\nsudo \"%1\"")
