@@ -326,8 +326,8 @@ private slots:
         QCOMPARE(Raw(places.settingsFolder, "Snapshot_count"), QStringLiteral("3"));
         QCOMPARE(Raw(places.settingsFolder, "Update"), QString(writable ? "0" : "1"));
         QVERIFY(!QFile::exists(places.exeFolder + "Setup.ini"));
-        // "Default" turns the check on in both.
-        QVERIFY(p.defaults().updateCheck);
+        // "Default" turns the check on only where the copy can update itself.
+        QCOMPARE(p.defaults().updateCheck, writable);
         QCOMPARE(p.defaults().snapshotFolder, places.snapshotFolder);
     }
 
@@ -362,6 +362,7 @@ private slots:
         p.setSnapshotCount(7);
         p.setSoundOn(false);
         p.setAfterDoneIndex(4);
+        p.setUpdateCheck(true); // a read-only copy's default is off
         p.setLoudnessIndex(2);
         QSignalSpy spy(&p, &Preferences::changed);
         p.setValues(p.defaults());
@@ -372,7 +373,7 @@ private slots:
         QCOMPARE(p.snapshotCount(), 7);
         QVERIFY(p.values() == p.defaults());
         QCOMPARE(Raw(exe, "Sound"), QStringLiteral("1"));
-        QCOMPARE(Raw(exe, "Update"), QStringLiteral("1"));
+        QCOMPARE(Raw(exe, "Update"), QStringLiteral("0"));
         QCOMPARE(Raw(exe, "Loudness"), QStringLiteral("0"));
         QCOMPARE(Raw(exe, "ThreadMode"), QStringLiteral("<missing>")); // already the default
     }

@@ -240,7 +240,10 @@ private slots:
         QVERIFY(Settings(exe, true).update());
         QVERIFY(!Settings(exe, false).update());
         QVERIFY(Settings(exe).update()); // a temporary folder is writable
-        QCOMPARE(Settings(exe).updateHost(), QStringLiteral("https://www.quillon.example"));
+        // The update host defaults to the build's setting (empty unless the build names one).
+        QCOMPARE(Settings(exe).updateHost(), Settings::defaultUpdateHost());
+        Settings(exe).setUpdateHost(QStringLiteral("https://updates.example.org"));
+        QCOMPARE(Settings(exe).updateHost(), QStringLiteral("https://updates.example.org"));
         Settings(exe, false).setUpdate(true);
         QVERIFY(Settings(exe, false).update());
     }
