@@ -165,6 +165,17 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     </message>
 </context>
 <context>
+    <name>ConversionRun</name>
+    <message>
+        <source>Skipped: %1 exists</source>
+        <translation>Übersprungen: %1 ist vorhanden</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
     <name>LogViewer</name>
     <message>
         <source>Log</source>
@@ -459,6 +470,81 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     <message>
         <source>Merged Item </source>
         <translation>Verbindung </translation>
+    </message>
+</context>
+<context>
+    <name>OutputNamingGroup</name>
+    <message>
+        <source>Add a number to the new name</source>
+        <translation>Den neuen Namen nummerieren</translation>
+    </message>
+    <message>
+        <source>Skip the file</source>
+        <translation>Die Datei überspringen</translation>
+    </message>
+    <message>
+        <source>Skip it unless the source is newer</source>
+        <translation>Überspringen, außer die Quelle ist neuer</translation>
+    </message>
+    <message>
+        <source>Replace it once the new one is complete</source>
+        <translation>Ersetzen, sobald die neue fertig ist</translation>
+    </message>
+    <message>
+        <source>Output Files</source>
+        <translation>Ausgabedateien</translation>
+    </message>
+    <message>
+        <source>Name pattern:</source>
+        <translation>Namensmuster:</translation>
+    </message>
+    <message>
+        <source>Placeholders: %1. &quot;/&quot; makes folders; the extension is added.</source>
+        <translation>Platzhalter: %1. &quot;/&quot; legt Ordner an; die Endung wird angehängt.</translation>
+    </message>
+    <message>
+        <source>Write to:</source>
+        <translation>Schreiben in:</translation>
+    </message>
+    <message>
+        <source>The output folder</source>
+        <translation>Den Ausgabeordner</translation>
+    </message>
+    <message>
+        <source>Beside each source</source>
+        <translation>Neben jede Quelle</translation>
+    </message>
+    <message>
+        <source>When the output exists:</source>
+        <translation>Wenn die Ausgabe existiert:</translation>
+    </message>
+    <message>
+        <source>Cover picture from the source&apos;s folder, at most</source>
+        <translation>Coverbild aus dem Ordner der Quelle, höchstens</translation>
+    </message>
+    <message>
+        <source>An audio file without a picture of its own gets the folder&apos;s cover.jpg, folder.jpg or front.jpg (or .png).</source>
+        <translation>Eine Audiodatei ohne eigenes Bild erhält cover.jpg, folder.jpg oder front.jpg (oder .png) ihres Ordners.</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>any size</source>
+        <translation>jede Größe</translation>
+    </message>
+    <message>
+        <source>(source folder)</source>
+        <translation>(Quellordner)</translation>
+    </message>
+    <message>
+        <source>(output folder)</source>
+        <translation>(Ausgabeordner)</translation>
+    </message>
+    <message>
+        <source>Example: %1/%2.mp3</source>
+        <translation>Beispiel: %1/%2.mp3</translation>
     </message>
 </context>
 <context>
@@ -1193,6 +1279,13 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
     <message>
         <source>File list</source>
         <translation>Dateiliste</translation>
+    </message>
+</context>
+<context>
+    <name>TaskModel</name>
+    <message>
+        <source>Output: %1</source>
+        <translation>Ausgabe: %1</translation>
     </message>
 </context>
 <context>

@@ -162,6 +162,17 @@ Tip: If your video does not contain sound, so the video can not be conversion.</
     </message>
 </context>
 <context>
+    <name>ConversionRun</name>
+    <message>
+        <source>Skipped: %1 exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LogViewer</name>
     <message>
         <source>Log</source>
@@ -454,6 +465,81 @@ Tip: If your video does not contain sound, so the video can not be conversion.</
     </message>
     <message>
         <source>Merged Item </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OutputNamingGroup</name>
+    <message>
+        <source>Add a number to the new name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip it unless the source is newer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace it once the new one is complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name pattern:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Placeholders: %1. &quot;/&quot; makes folders; the extension is added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write to:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The output folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beside each source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When the output exists:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cover picture from the source&apos;s folder, at most</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An audio file without a picture of its own gets the folder&apos;s cover.jpg, folder.jpg or front.jpg (or .png).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>any size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(source folder)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(output folder)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Example: %1/%2.mp3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1186,6 +1272,13 @@ Unfinished-conversion file in some formats cannot be played properly.</source>
     </message>
     <message>
         <source>File list</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TaskModel</name>
+    <message>
+        <source>Output: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -165,6 +165,17 @@ Consejo: un vídeo sin sonido no se puede convertir.</translation>
     </message>
 </context>
 <context>
+    <name>ConversionRun</name>
+    <message>
+        <source>Skipped: %1 exists</source>
+        <translation>Omitido: %1 ya existe</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>no se puede crear la carpeta %1</translation>
+    </message>
+</context>
+<context>
     <name>LogViewer</name>
     <message>
         <source>Log</source>
@@ -459,6 +470,81 @@ Consejo: un vídeo sin sonido no se puede convertir.</translation>
     <message>
         <source>Merged Item </source>
         <translation>Elemento unido </translation>
+    </message>
+</context>
+<context>
+    <name>OutputNamingGroup</name>
+    <message>
+        <source>Add a number to the new name</source>
+        <translation>Numerar el nombre nuevo</translation>
+    </message>
+    <message>
+        <source>Skip the file</source>
+        <translation>Omitir el archivo</translation>
+    </message>
+    <message>
+        <source>Skip it unless the source is newer</source>
+        <translation>Omitir salvo que el origen sea más reciente</translation>
+    </message>
+    <message>
+        <source>Replace it once the new one is complete</source>
+        <translation>Reemplazar cuando el nuevo esté completo</translation>
+    </message>
+    <message>
+        <source>Output Files</source>
+        <translation>Archivos de salida</translation>
+    </message>
+    <message>
+        <source>Name pattern:</source>
+        <translation>Patrón de nombre:</translation>
+    </message>
+    <message>
+        <source>Placeholders: %1. &quot;/&quot; makes folders; the extension is added.</source>
+        <translation>Marcadores: %1. &quot;/&quot; crea carpetas; se añade la extensión.</translation>
+    </message>
+    <message>
+        <source>Write to:</source>
+        <translation>Escribir en:</translation>
+    </message>
+    <message>
+        <source>The output folder</source>
+        <translation>La carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Beside each source</source>
+        <translation>Junto a cada origen</translation>
+    </message>
+    <message>
+        <source>When the output exists:</source>
+        <translation>Si la salida existe:</translation>
+    </message>
+    <message>
+        <source>Cover picture from the source&apos;s folder, at most</source>
+        <translation>Portada de la carpeta del origen, como máximo</translation>
+    </message>
+    <message>
+        <source>An audio file without a picture of its own gets the folder&apos;s cover.jpg, folder.jpg or front.jpg (or .png).</source>
+        <translation>Un archivo de audio sin imagen propia recibe el cover.jpg, folder.jpg o front.jpg (o .png) de su carpeta.</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>any size</source>
+        <translation>cualquier tamaño</translation>
+    </message>
+    <message>
+        <source>(source folder)</source>
+        <translation>(carpeta de origen)</translation>
+    </message>
+    <message>
+        <source>(output folder)</source>
+        <translation>(carpeta de salida)</translation>
+    </message>
+    <message>
+        <source>Example: %1/%2.mp3</source>
+        <translation>Ejemplo: %1/%2.mp3</translation>
     </message>
 </context>
 <context>
@@ -1193,6 +1279,13 @@ En algunos formatos, un archivo sin terminar no se puede reproducir bien.</trans
     <message>
         <source>File list</source>
         <translation>Lista de archivos</translation>
+    </message>
+</context>
+<context>
+    <name>TaskModel</name>
+    <message>
+        <source>Output: %1</source>
+        <translation>Salida: %1</translation>
     </message>
 </context>
 <context>

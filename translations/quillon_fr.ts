@@ -165,6 +165,17 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     </message>
 </context>
 <context>
+    <name>ConversionRun</name>
+    <message>
+        <source>Skipped: %1 exists</source>
+        <translation>Ignoré : %1 existe</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>le dossier %1 ne peut pas être créé</translation>
+    </message>
+</context>
+<context>
     <name>LogViewer</name>
     <message>
         <source>Log</source>
@@ -459,6 +470,81 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     <message>
         <source>Merged Item </source>
         <translation>Élément fusionné </translation>
+    </message>
+</context>
+<context>
+    <name>OutputNamingGroup</name>
+    <message>
+        <source>Add a number to the new name</source>
+        <translation>Numéroter le nouveau nom</translation>
+    </message>
+    <message>
+        <source>Skip the file</source>
+        <translation>Ignorer le fichier</translation>
+    </message>
+    <message>
+        <source>Skip it unless the source is newer</source>
+        <translation>Ignorer sauf si la source est plus récente</translation>
+    </message>
+    <message>
+        <source>Replace it once the new one is complete</source>
+        <translation>Remplacer une fois le nouveau terminé</translation>
+    </message>
+    <message>
+        <source>Output Files</source>
+        <translation>Fichiers de sortie</translation>
+    </message>
+    <message>
+        <source>Name pattern:</source>
+        <translation>Modèle de nom :</translation>
+    </message>
+    <message>
+        <source>Placeholders: %1. &quot;/&quot; makes folders; the extension is added.</source>
+        <translation>Champs : %1. &quot;/&quot; crée des dossiers ; l'extension est ajoutée.</translation>
+    </message>
+    <message>
+        <source>Write to:</source>
+        <translation>Écrire dans :</translation>
+    </message>
+    <message>
+        <source>The output folder</source>
+        <translation>Le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Beside each source</source>
+        <translation>À côté de chaque source</translation>
+    </message>
+    <message>
+        <source>When the output exists:</source>
+        <translation>Si la sortie existe :</translation>
+    </message>
+    <message>
+        <source>Cover picture from the source&apos;s folder, at most</source>
+        <translation>Pochette du dossier de la source, au plus</translation>
+    </message>
+    <message>
+        <source>An audio file without a picture of its own gets the folder&apos;s cover.jpg, folder.jpg or front.jpg (or .png).</source>
+        <translation>Un fichier audio sans image reçoit le cover.jpg, folder.jpg ou front.jpg (ou .png) de son dossier.</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>any size</source>
+        <translation>toute taille</translation>
+    </message>
+    <message>
+        <source>(source folder)</source>
+        <translation>(dossier source)</translation>
+    </message>
+    <message>
+        <source>(output folder)</source>
+        <translation>(dossier de sortie)</translation>
+    </message>
+    <message>
+        <source>Example: %1/%2.mp3</source>
+        <translation>Exemple : %1/%2.mp3</translation>
     </message>
 </context>
 <context>
@@ -1193,6 +1279,13 @@ Dans certains formats, un fichier inachevé ne peut pas être lu correctement.</
     <message>
         <source>File list</source>
         <translation>Liste des fichiers</translation>
+    </message>
+</context>
+<context>
+    <name>TaskModel</name>
+    <message>
+        <source>Output: %1</source>
+        <translation>Sortie : %1</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "app/desktop_notifier.h"
 #include "app/queue_notice.h"
 #include "app/window_state.h"
+#include "conversion/options_builder.h"
 #include "conversion/progress_dialog.h"
 #include "media/media_loader.h"
 #include "platform/shell.h"
@@ -289,6 +290,13 @@ void MainWindow::createPanels()
     m_profiles = new ProfilePanel(m_settings, *m_taskList, client);
     m_conversion = new ConversionController(m_media, m_taskList->model(), *this, m_exeFolder, this);
     m_conversion->setMergeFolder(m_folders.mergeFolder);
+    // The file name's tooltip tells where the next run writes the task, as it would name it now.
+    m_taskList->model().setOutputDescriber(
+        [conversion = m_conversion](const quillon::TaskRecord& task) {
+            quillon::TaskRecord copy = task;
+            const auto output = quillon::buildOutputOptions(copy, conversion->buildContext());
+            return output ? output->FileName : QString();
+        });
     m_taskList->setPreferences(&m_preferences);
     m_preview->setPreferences(&m_preferences);
 }

@@ -21,6 +21,7 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 namespace quillon::cli {
 
@@ -90,6 +91,7 @@ QString ProgressLines(const std::vector<RunEntry>& entries, int redrawnLines)
 struct Input {
     QString given;
     QString path; // absolute; empty when nothing is there
+    QString root; // the folder given that it was found in (native); empty for a file given
 };
 
 // The inputs as given, in their order, folders scanned.
@@ -99,7 +101,7 @@ std::vector<Input> ExpandInputs(const QStringList& inputs)
     for (const QString& input : inputs) {
         const QFileInfo info(input);
         if (!info.isDir()) {
-            expanded.push_back({input, info.exists() ? info.absoluteFilePath() : QString()});
+            expanded.push_back({input, info.exists() ? info.absoluteFilePath() : QString(), {}});
             continue;
         }
         QString folder = input;
@@ -109,7 +111,8 @@ std::vector<Input> ExpandInputs(const QStringList& inputs)
         for (const QString& file : scanFolderForMedia(info.absoluteFilePath()))
             expanded.push_back(
                 {folder + QLatin1Char('/') + dir.relativeFilePath(QDir::fromNativeSeparators(file)),
-                 QFileInfo(file).absoluteFilePath()});
+                 QFileInfo(file).absoluteFilePath(),
+                 QDir::toNativeSeparators(info.absoluteFilePath())});
     }
     return expanded;
 }
@@ -239,6 +242,12 @@ int Batch::convert(const CliOptions& options)
     context.exeFolder = QDir::cleanPath(m_folders.mergeFolder + QStringLiteral("/..")) + '/';
     context.loudnessTarget =
         overrides.loudness ? *overrides.loudness : loudnessTargetAt(settings.loudness());
+    context.namePattern = options.pattern;
+    context.besideSource = options.besideSource;
+    context.existing = options.existing;
+    context.folderCovers = options.folderCovers && settings.folderCovers();
+    context.coverMaxSide =
+        options.coverSize >= 0 ? options.coverSize : std::max(0, settings.coverMaxSize());
     if (!QFileInfo(context.outputFolder).isDir()) {
         print(m_err, QStringLiteral("quillon-cli: the output folder %1 does not exist\n")
                          .arg(context.outputFolder));
@@ -313,17 +322,24 @@ int Batch::convert(const CliOptions& options)
         json({{"event", "result"}, {"source", source}, {"status", "refused"}, {"reason", reason}});
     };
 
-    // Every input of the share becomes a task, in the order of their given paths.
+    // Every input of the share becomes a task, in the order of their given paths; each file keeps
+    // the folder it was found in (its <folder> in a name pattern).
     QStringList paths;
+    QStringList roots;
     for (const Input& input : share) {
-        if (input.path.isEmpty())
+        if (input.path.isEmpty()) {
             refuse(input.given, QStringLiteral("no such file or folder"));
-        else
+        } else {
             paths << input.path;
+            roots << input.root;
+        }
     }
     // Inputs are read first only when their tasks need facts of the source (a picture's size, a
-    // merge's lengths); the engine's worker reads the others.
-    const bool readSources = merging || profile.Width != 0 || profile.Height != 0;
+    // merge's lengths, tags for names, a CUE sheet's tracks); the engine's worker reads the
+    // others.
+    const bool readSources = merging || profile.Width != 0 || profile.Height != 0 ||
+                             !options.pattern.isEmpty() ||
+                             std::any_of(paths.cbegin(), paths.cend(), isCueSheetPath);
 
     TaskIdCounter ids;
     run.setTaskIds(&ids);
@@ -410,6 +426,19 @@ int Batch::convert(const CliOptions& options)
             print(m_err, QStringLiteral("warning: %1\n").arg(j.warning));
     });
     QObject::connect(&run, &ConversionRun::passEnded, endPass);
+    // A terminal hears of skipped files at the end, below the redrawn lines.
+    const auto skipLine = [](const SkippedTask& skip) {
+        return QStringLiteral("skipped %1: %2 exists\n").arg(skip.source, skip.output);
+    };
+    QObject::connect(&run, &ConversionRun::taskSkipped, [&](int i) {
+        const SkippedTask& skip = run.skipped()[size_t(i)];
+        json({{"event", "result"},
+              {"source", skip.source},
+              {"status", "skipped"},
+              {"output", skip.output}});
+        if (!m_terminal)
+            print(m_err, skipLine(skip));
+    });
     QObject::connect(&run, &ConversionRun::joinRefused, [&] {
         fail(QStringLiteral("%1: %2").arg(options.mergeName, engine->lastError()));
     });
@@ -430,13 +459,9 @@ int Batch::convert(const CliOptions& options)
         refusal = output ? videoSettingsProblem(*output) : QString();
         return !refusal.isEmpty();
     };
-    const auto take = [&](const SourceReading& r) {
+    const auto takeTask = [&](TaskRecord t) {
         if (m_interruptedBy || !refusal.isEmpty() || (!started && run.queuedCount() > 0))
             return; // interrupted, refused, or the engine would not start
-        ++taken;
-        if (!r.ok)
-            return refuse(r.path, r.error);
-        TaskRecord t = r.task;
         t.TaskID = ids.next();
         if (merging)
             return members.push_back(t);
@@ -450,8 +475,24 @@ int Batch::convert(const CliOptions& options)
             return loop.quit();
         if (const QString why = run.queueTask(t); !why.isEmpty())
             return refuse(t.SourceFile, why, true); // the run told the log
-        if (!started && !(started = run.start()))
+        // The engine starts with the first task it converts (a skipped one gives it none).
+        if (!started && run.queuedCount() > 0 && !(started = run.start()))
             loop.quit();
+    };
+    const auto take = [&](const SourceReading& r) {
+        if (m_interruptedBy || !refusal.isEmpty() || (!started && run.queuedCount() > 0))
+            return;
+        ++taken;
+        if (!r.ok)
+            return refuse(r.path, r.error);
+        const QString root = roots.value(r.index);
+        TaskRecord first = r.task;
+        first.AddedRoot = root;
+        takeTask(first);
+        for (TaskRecord t : r.moreTasks) {
+            t.AddedRoot = root;
+            takeTask(t);
+        }
     };
     // All inputs are taken: the run ends after its last task, or at once without any.
     const auto endOfList = [&] {
@@ -490,11 +531,12 @@ int Batch::convert(const CliOptions& options)
         slice.start();
         for (; next < paths.size() && slice.elapsed() < kFeedSliceMs; ++next) {
             const QString native = QDir::toNativeSeparators(paths[next]);
-            take({next,
-                  paths[next],
-                  true,
-                  {},
-                  newTaskRecord(native, QFileInfo(native).fileName(), -1)});
+            SourceReading reading;
+            reading.index = next;
+            reading.path = paths[next];
+            reading.ok = true;
+            reading.task = newTaskRecord(native, QFileInfo(native).fileName(), -1);
+            take(reading);
         }
         if (next >= paths.size()) {
             feed.stop();
@@ -540,11 +582,22 @@ int Batch::convert(const CliOptions& options)
     for (const RunEntry& j : results)
         if (!j.warning.isEmpty())
             print(m_err, QStringLiteral("%1: warning: %2\n").arg(j.source, j.warning));
-    print(m_err, QStringLiteral("%1 converted, %2 failed\n").arg(results.size()).arg(failures));
+    const size_t skipped = run.skipped().size();
+    for (const SkippedTask& skip : run.skipped())
+        if (m_terminal)
+            print(m_err, skipLine(skip));
+    print(m_err,
+          skipped > 0
+              ? QStringLiteral("%1 converted, %2 skipped, %3 failed\n")
+                    .arg(results.size())
+                    .arg(skipped)
+                    .arg(failures)
+              : QStringLiteral("%1 converted, %2 failed\n").arg(results.size()).arg(failures));
     const int status = failures ? kExitSomeFailed : kExitConverted;
     if (options.json)
         json({{"event", "summary"},
               {"converted", int(results.size())},
+              {"skipped", int(skipped)},
               {"failed", failures},
               {"status", status}});
     else

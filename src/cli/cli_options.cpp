@@ -49,6 +49,24 @@ QString Clip(ParseState& s, const Values& v)
     return {};
 }
 
+QString Existing(ParseState& s, const Values& v)
+{
+    if (!existingOutputFromWord(v[0], &s.options.existing))
+        return QStringLiteral("--existing takes rename, skip, update or overwrite, not \"%1\"")
+            .arg(v[0]);
+    return {};
+}
+
+QString CoverSize(ParseState& s, const Values& v)
+{
+    bool ok = false;
+    s.options.coverSize = v[0].toInt(&ok);
+    if (!ok || s.options.coverSize < 0 || s.options.coverSize > 10000)
+        return QStringLiteral("--cover-size needs a number of pixels from 0 to 10000, not \"%1\"")
+            .arg(v[0]);
+    return {};
+}
+
 // clang-format off
 const std::vector<CliOption> kOptions = {
     {"--list-profiles", nullptr, nullptr, 0, false,
@@ -63,6 +81,31 @@ const std::vector<CliOption> kOptions = {
     {"--output", nullptr, "DIR", 1, false,
      "output folder (default: the window's output folder)",
      [](ParseState& s, const Values& v) { return Store(s.options.outputDir, v[0]); }},
+    {"--pattern", nullptr, "PATTERN", 1, true,
+     "name each output after PATTERN below the output folder, the extension added: <name> "
+     "(the source's name), <folder> (its folder below the folder given), <artist>, "
+     "<albumartist>, <album>, <track> (two digits), <disc>, <title>, <year>, <genre>, "
+     "<profile>; \"/\" makes folders, e.g. \"<albumartist>/<album>/<track> <title>\" "
+     "(default: <name>_(new))",
+     [](ParseState& s, const Values& v) { return Store(s.options.pattern, v[0]); }},
+    {"--beside-source", nullptr, nullptr, 0, true,
+     "write each output in its source's folder instead of the output folder",
+     [](ParseState& s, const Values&) { return Flag(s.options.besideSource); }},
+    {"--existing", nullptr, "POLICY", 1, true,
+     "when an output exists: rename (a new name, the default), skip, update (skip it when it "
+     "is newer than its source, else replace it) or overwrite; a replaced output is written "
+     "under another name first and replaces the old one once complete, and a source is never "
+     "replaced",
+     Existing},
+    {"--no-folder-cover", nullptr, nullptr, 0, true,
+     "do not give an audio output the cover.jpg, folder.jpg or front.jpg (or .png) of its "
+     "source's folder (by default one is embedded when the source has no picture and the "
+     "container holds one)",
+     [](ParseState& s, const Values&) { s.options.folderCovers = false; return QString(); }},
+    {"--cover-size", nullptr, "PX", 1, true,
+     "scale a cover picture from the folder down to at most PX pixels a side; 0 keeps its size "
+     "(default: the window's preference)",
+     CoverSize},
     {"--clip", nullptr, "START END", 2, false,
      "convert only START..END, times as hh:mm:ss.mmm",
      Clip},
@@ -332,7 +375,8 @@ const std::vector<FieldHelp>& jsonFields()
 const std::vector<FieldHelp>& exitStatuses()
 {
     static const std::vector<FieldHelp> statuses = {
-        {"0", "every input converted (a share without inputs too)"},
+        {"0",
+         "every input converted or, by --existing, left as it was (a share without inputs too)"},
         {"1", "some inputs failed; running them again will fail again"},
         {"2", "a wrong command line (option, value, profile, output folder); nothing converted"},
         {"3", "the program's own files, the --files-from list or the --log file could not be "

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/name_pattern.h"
 #include "profiles/quality_overrides.h"
 
 #include <QString>
@@ -17,6 +18,15 @@ struct CliOptions {
     QString mergeName; // empty: no merge
     int jobs = 0;      // 0: one per processor core
     bool split = true; // long audio encoded in pieces on the idle cores ("--no-split": off)
+    // Output names from a pattern (empty: "<name>_(new)"), outputs beside their sources, and
+    // what happens to an output that exists.
+    QString pattern;
+    bool besideSource = false;
+    ExistingOutput existing = ExistingOutput::Rename;
+    // Cover pictures of audio outputs from their sources' folders ("--no-folder-cover": off),
+    // and their largest side in pixels (-1: the window's preference, 0: as they are).
+    bool folderCovers = true;
+    int coverSize = -1;
 
     // Overrides of the profile's values and the clip, as the quality boxes take them ("160"
     // kbps, "44100", "320x240" ...); no loudness: the "Normalize loudness" preference.

@@ -178,6 +178,13 @@ quillon::BuildContext ConversionController::buildContext() const
     context.loudnessTarget =
         preferences ? quillon::loudnessTargetAt(preferences->loudnessIndex()) : 0;
     context.outputFolder = m_outputFolder;
+    if (preferences) {
+        context.namePattern = preferences->namePattern();
+        context.besideSource = preferences->besideSource();
+        context.existing = quillon::existingOutputAt(preferences->existingOutputIndex());
+        context.folderCovers = preferences->folderCovers();
+        context.coverMaxSide = preferences->coverMaxSize();
+    }
     context.exeFolder = m_exeFolder;
     context.mergeFolder = m_mergeFolder;
     return context;

@@ -1,6 +1,7 @@
 #include "conversion_run.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -60,6 +61,8 @@ bool ConversionRun::prepare()
     m_groups.clear();
     m_states.clear();
     m_runTaskIds.clear();
+    m_claimedOutputs.clear();
+    m_skipped.clear();
     m_stopRequested = false;
     m_joinPass = false;
     emit prepared();
@@ -68,6 +71,22 @@ bool ConversionRun::prepare()
 
 QString ConversionRun::queueTask(TaskRecord& task)
 {
+    // The output is named first: names claimed by earlier tasks of the run are passed over, so
+    // two tasks never meet at one file, whenever the engine creates them.
+    BuildContext context = m_context;
+    context.claimedOutputs = &m_claimedOutputs;
+    OutputTarget target;
+    const std::optional<media::OutputOptions> output = buildOutputOptions(task, context, &target);
+    if (output && target.skip) {
+        m_claimedOutputs.insert(claimedOutputKey(target.path));
+        m_skipped.push_back({task.TaskID, task.FileName, target.path});
+        const QString note = QCoreApplication::translate("ConversionRun", "Skipped: %1 exists")
+                                 .arg(QDir::toNativeSeparators(target.path));
+        m_states[task.TaskID] = TaskState::Done;
+        emit taskStateChanged(task.TaskID, TaskState::Done, note);
+        emit taskSkipped(int(m_skipped.size()) - 1);
+        return {};
+    }
     const media::InputOptions input = buildInputOptions(task, m_context.clipMode);
     const int index = m_engine.addTask(input.FileName, input);
     if (index < 0) {
@@ -75,13 +94,17 @@ QString ConversionRun::queueTask(TaskRecord& task)
         emit taskRefused(task.TaskID, task.SourceFile, reason);
         return reason;
     }
-    const std::optional<media::OutputOptions> output = buildOutputOptions(task, m_context);
     QString refusal;
     if (!output)
         refusal =
             QCoreApplication::translate("ConversionController", "the task has no output format");
     else
         refusal = videoSettingsProblem(*output);
+    // A pattern's folders are made as their first output needs them.
+    const QString folder = QFileInfo(output ? output->FileName : QString()).absolutePath();
+    if (refusal.isEmpty() && !QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        refusal = QCoreApplication::translate("ConversionRun", "the folder %1 cannot be made")
+                      .arg(QDir::toNativeSeparators(folder));
     if (refusal.isEmpty() && !m_engine.setOutputFile(index, output->FileName, *output))
         refusal = m_engine.lastError();
     if (!refusal.isEmpty()) {
@@ -89,6 +112,7 @@ QString ConversionRun::queueTask(TaskRecord& task)
         emit taskRefused(task.TaskID, task.SourceFile, refusal);
         return refusal;
     }
+    m_claimedOutputs.insert(claimedOutputKey(target.path));
     RunEntry entry;
     entry.taskId = task.TaskID;
     entry.name = entry.source = task.FileName;

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <cstdint>
@@ -57,6 +58,13 @@ struct RunEntry {
     double seconds = 0;  // how long it converted, once ended
 };
 
+// A task the run left out because its output exists (see ExistingOutput).
+struct SkippedTask {
+    int taskId = -1;
+    QString source; // the task's file name
+    QString output; // the existing output it would have written
+};
+
 class ConversionRun : public QObject {
     Q_OBJECT
 public:
@@ -81,7 +89,9 @@ public:
     // still converts.
     bool prepare();
     // Queues a task: its input, then its output built from the record. Empty on success; else
-    // why the task stays out (nothing of it is left in the engine).
+    // why the task stays out (nothing of it is left in the engine). A task whose output exists
+    // and that the context's policy skips is not queued: it becomes Done with a note, is listed
+    // in skipped() and told by taskSkipped(); that is a success too.
     QString queueTask(TaskRecord& task);
     // Queues a merged task: every member becomes an engine task converting into a temporary
     // piece with the merged task's values; an unreadable member is left out. False when the
@@ -90,6 +100,8 @@ public:
     // Takes every queued task back, removing the empty outputs the engine already made.
     void discardQueued();
     int queuedCount() const { return int(m_entries.size()); }
+    // Tasks left out since prepare() because their output exists, in queue order.
+    const std::vector<SkippedTask>& skipped() const { return m_skipped; }
 
     // An open run takes tasks while it converts: set before start(); finishAdding() closes the
     // list. False when the engine cannot run open.
@@ -134,6 +146,8 @@ signals:
     // A task of the list changed state; `note` is why (a failure's reason, a warning), empty
     // when there is nothing to say.
     void taskStateChanged(int taskId, quillon::TaskState state, const QString& note);
+    // skipped()[skippedIndex] was left out: its output exists.
+    void taskSkipped(int skippedIndex);
     // Engine task `entryIndex` of the current pass (see entries()) reports for the first time.
     void taskStarted(int entryIndex);
     // Progress of engine task `entryIndex` of the current pass.
@@ -174,7 +188,9 @@ private:
     std::vector<RunEntry> m_entries;
     std::vector<MergeGroupRun> m_groups;
     QHash<int, TaskState> m_states;
-    QList<int> m_runTaskIds; // every list task of the run, in queue order, once
+    QList<int> m_runTaskIds;        // every list task of the run, in queue order, once
+    QSet<QString> m_claimedOutputs; // outputs handed out since prepare() (claimedOutputKey)
+    std::vector<SkippedTask> m_skipped;
 };
 
 } // namespace quillon

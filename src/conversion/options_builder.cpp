@@ -2,6 +2,7 @@
 
 #include "core/rate_modes.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -260,6 +261,17 @@ void ApplyLetterbox(int width, int height, int sourceWidth, int sourceHeight,
         o.FrameSize = sizeText(w, h);
 }
 
+// `text` as the value of one option line: line breaks and other control characters become
+// spaces, and the ends are trimmed as the engine reads them.
+QString OptionValue(const QString& text)
+{
+    QString value = text;
+    for (QChar& c : value)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
+    return value.trimmed();
+}
+
 QString FolderWithSeparator(const QString& folder)
 {
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
@@ -286,13 +298,14 @@ media::InputOptions buildInputOptions(const TaskRecord& task, ClipMode clipMode)
     const QString ext = QFileInfo(task.SourceFile).suffix().toLower();
     if (!ext.isEmpty() && kAudioExtensions.contains(ext))
         in.ExtraOptions = QStringLiteral("vn=1");
-    if (task.ClipOn && clipMode == ClipMode::Speed)
+    // A CUE track is cut where its sheet says, to the sample: never by a seek.
+    if (task.ClipOn && clipMode == ClipMode::Speed && task.CueSheet.isEmpty())
         in.StartTimeUs = task.ClipStart;
     return in;
 }
 
-std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
-                                                       const BuildContext& context)
+std::optional<media::OutputOptions>
+buildOutputOptions(TaskRecord& task, const BuildContext& context, OutputTarget* target)
 {
     if (task.ProfileName == QLatin1String("---") || task.State == TaskState::Done)
         return std::nullopt;
@@ -350,15 +363,38 @@ std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
         o.ExtraOptions += line + kCrLf;
 
     o.FileExt = ext;
-    o.FileName = outputFileName(task, ext, context);
+    const OutputTarget where = outputTarget(task, ext, context);
+    o.FileName = where.path;
+    if (target)
+        *target = where;
 
     if (task.ClipOn) {
-        if (context.clipMode == ClipMode::Accuracy)
+        const bool cueTrack = !task.CueSheet.isEmpty();
+        if (context.clipMode == ClipMode::Accuracy || cueTrack)
             o.StartTimeUs = task.ClipStart;
-        o.RecordingTimeUs = task.ClipEnd - task.ClipStart;
+        // The last track of a sheet runs to the image's end, whatever its rounded length says.
+        if (!cueTrack || task.Duration <= 0 || task.ClipEnd < task.Duration)
+            o.RecordingTimeUs = task.ClipEnd - task.ClipStart;
+        if (cueTrack) {
+            for (auto it = task.Tags.cbegin(); it != task.Tags.cend(); ++it)
+                o.ExtraOptions += QStringLiteral("metadata:%1=%2")
+                                      .arg(OptionValue(it.key()), OptionValue(it.value())) +
+                                  kCrLf;
+            o.ExtraOptions += QStringLiteral("metadata:cuesheet=") + kCrLf; // the image's sheet
+        }
     }
     // Subtitles go with the picture: a video output keeps them where its container can.
     o.DisableSubtitle = o.DisableVideo;
+    if (o.DisableVideo && context.folderCovers && !context.finalPhase && !task.IsMerge) {
+        const QString cover = folderCoverPicture(
+            QFileInfo(QDir::fromNativeSeparators(task.SourceFile)).absolutePath());
+        // A name that would break the option lines is left out rather than cut.
+        if (!cover.isEmpty() && OptionValue(cover) == cover) {
+            o.ExtraOptions += QStringLiteral("cover=") + cover + kCrLf;
+            if (context.coverMaxSide > 0)
+                o.ExtraOptions += QStringLiteral("cover_max=%1").arg(context.coverMaxSide) + kCrLf;
+        }
+    }
 
     if (context.finalPhase && task.Width > 0 && task.Height > 0)
         o.Aspect = shortestDecimalText(static_cast<double>(task.Width) / task.Height);
@@ -377,24 +413,151 @@ bool directoryEntryExists(const QString& path)
     return entry.exists() || entry.isSymLink(); // a dangling link exists as an entry too
 }
 
-QString outputFileName(const TaskRecord& task, const QString& ext, const BuildContext& context)
+QString folderCoverPicture(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Readable, QDir::Name);
+    for (const char* base : {"cover", "folder", "front"})
+        for (const char* ext : {".jpg", ".jpeg", ".png"})
+            for (const QString& entry : entries)
+                if (entry.compare(QLatin1String(base) + QLatin1String(ext), Qt::CaseInsensitive) ==
+                    0)
+                    return dir.filePath(entry);
+    return {};
+}
+
+QString sourceFolderBelowRoot(const TaskRecord& task)
+{
+    if (task.AddedRoot.isEmpty())
+        return {};
+    const QString folder = QFileInfo(QDir::fromNativeSeparators(task.SourceFile)).absolutePath();
+    const QString relative =
+        QDir(QDir::fromNativeSeparators(task.AddedRoot)).relativeFilePath(folder);
+    if (relative == QLatin1String(".") || relative.startsWith(QLatin1String("..")) ||
+        QDir::isAbsolutePath(relative))
+        return {};
+    return relative;
+}
+
+namespace {
+
+// The folder and the name (without "_(new)" and extension) an output starts from.
+void OutputStem(const TaskRecord& task, const BuildContext& context, QString* folder, QString* stem,
+                bool* patterned)
+{
+    *patterned = false;
+    if (task.IsMerge) {
+        *stem = QStringLiteral("Merge_Temp");
+        *folder = context.mergeFolder.isEmpty() ? FolderWithSeparator(context.exeFolder) +
+                                                      QStringLiteral("Merge") + QDir::separator()
+                                                : FolderWithSeparator(context.mergeFolder);
+        return;
+    }
+    *stem = QFileInfo(task.OutputName).completeBaseName();
+    const bool ownPlace = !context.joinInputs; // a joined merge goes where merges always went
+    *folder = FolderWithSeparator(
+        ownPlace && context.besideSource
+            ? QDir::toNativeSeparators(QFileInfo(task.SourceFile).absolutePath())
+            : context.outputFolder);
+    if (ownPlace && !context.namePattern.trimmed().isEmpty()) {
+        NameFields fields;
+        fields.name = *stem;
+        fields.folder = sourceFolderBelowRoot(task);
+        fields.profile = task.ProfileName;
+        fields.tags = task.Tags;
+        const QString relative = expandNamePattern(context.namePattern.trimmed(), fields);
+        const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+        *folder += QDir::toNativeSeparators(relative.left(slash + 1));
+        *stem = relative.mid(slash + 1);
+        *patterned = true;
+    }
+}
+
+// The n-th name tried for an output: "_(new)" (or the pattern's name), then "_(new_" n ")".
+QString Candidate(const QString& folder, const QString& stem, const QString& ext, bool patterned,
+                  int n)
+{
+    if (n == 0)
+        return folder + stem + (patterned ? QString() : QStringLiteral("_(new)")) + ext;
+    return folder + stem + QStringLiteral("_(new_") + QString::number(n) + QStringLiteral(")") +
+           ext;
+}
+
+QString PathKey(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath());
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    if (PathKey(a) == PathKey(b))
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// The output is at least as new as everything it was made from.
+bool OutputIsCurrent(const TaskRecord& task, const QString& output)
+{
+    const QDateTime written = QFileInfo(output).lastModified();
+    for (const QString& source : {task.SourceFile, task.CueSheet})
+        if (!source.isEmpty() && QFileInfo(source).lastModified() > written)
+            return false;
+    return true;
+}
+
+} // namespace
+
+OutputTarget outputTarget(const TaskRecord& task, const QString& ext, const BuildContext& context)
 {
     QString folder;
-    QString base;
-    if (task.IsMerge) {
-        base = QStringLiteral("Merge_Temp");
-        folder = context.mergeFolder.isEmpty() ? FolderWithSeparator(context.exeFolder) +
-                                                     QStringLiteral("Merge") + QDir::separator()
-                                               : FolderWithSeparator(context.mergeFolder);
-    } else {
-        base = QFileInfo(task.OutputName).completeBaseName();
-        folder = FolderWithSeparator(context.outputFolder);
+    QString stem;
+    bool patterned = false;
+    OutputStem(task, context, &folder, &stem, &patterned);
+    const bool policyApplies = !task.IsMerge && !context.joinInputs;
+    const ExistingOutput policy = policyApplies ? context.existing : ExistingOutput::Rename;
+    for (int n = 0;; ++n) {
+        OutputTarget target;
+        target.path = Candidate(folder, stem, ext, patterned, n);
+        if (context.claimedOutputs && context.claimedOutputs->contains(PathKey(target.path)))
+            continue;
+        if (!task.SourceFile.isEmpty() && SameFile(target.path, task.SourceFile))
+            continue; // the source is never a target
+        if (!directoryEntryExists(target.path))
+            return target;
+        const QFileInfo entry(target.path);
+        const bool plainFile = entry.isFile() && !entry.isSymLink();
+        switch (policy) {
+        case ExistingOutput::Rename:
+            continue;
+        case ExistingOutput::Skip:
+            target.skip = true;
+            return target;
+        case ExistingOutput::Update:
+            if (OutputIsCurrent(task, target.path)) {
+                target.skip = true;
+                return target;
+            }
+            [[fallthrough]];
+        case ExistingOutput::Overwrite:
+            if (!plainFile)
+                continue; // a folder or a link is never replaced
+            target.replace = true;
+            return target;
+        }
     }
-    QString candidate = folder + base + QStringLiteral("_(new)") + ext;
-    for (int n = 1; directoryEntryExists(candidate); ++n)
-        candidate = folder + base + QStringLiteral("_(new_") + QString::number(n) +
-                    QStringLiteral(")") + ext;
-    return candidate;
+}
+
+QString outputFileName(const TaskRecord& task, const QString& ext, const BuildContext& context)
+{
+    return outputTarget(task, ext, context).path;
+}
+
+QString claimedOutputKey(const QString& path)
+{
+    return PathKey(path);
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #pragma once
 // Turns one task record into the engine's option records and names its output file. Plain
 // logic: no widgets, no engine calls; every input the rules depend on is passed in.
+#include "core/name_pattern.h"
 #include "core/task_record.h"
 #include "media/media_api.h"
 
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -25,6 +27,31 @@ struct BuildContext {
     bool joinInputs = false; // concatenate all inputs of an engine task
     // "Normalize loudness": integrated loudness in LUFS every output is brought to; 0 = off.
     double loudnessTarget = 0;
+    // Where outputs go and what they are called: a name pattern (see name_pattern.h), empty
+    // for "<name>_(new)"; each output beside its source instead of in outputFolder; what to do
+    // when the name is taken. Merge pieces and joined merges keep "<name>_(new)" in their folder.
+    QString namePattern;
+    bool besideSource = false;
+    ExistingOutput existing = ExistingOutput::Rename;
+    // Output paths already handed to tasks of the same run (see outputTarget); not owned, null
+    // when only the disk counts.
+    const QSet<QString>* claimedOutputs = nullptr;
+    // An audio output whose source has no cover picture takes the picture of the source's
+    // folder (see folderCoverPicture), scaled down to at most coverMaxSide pixels a side when
+    // that is above 0.
+    bool folderCovers = true;
+    int coverMaxSide = 0;
+};
+
+// The cover picture in `folder`: "cover", "folder" or "front" with ".jpg", ".jpeg" or ".png",
+// any letter case, in that order of names; empty when there is none.
+QString folderCoverPicture(const QString& folder);
+
+// Where a task's output goes.
+struct OutputTarget {
+    QString path;         // the output file
+    bool skip = false;    // the name is taken and the policy leaves it alone: do not convert
+    bool replace = false; // the name is taken by an output the new one replaces when complete
 };
 
 // The LUFS value of a "Normalize loudness" choice, in the preference's order: 0 off, 1 EBU R128
@@ -45,8 +72,9 @@ media::InputOptions buildInputOptions(const TaskRecord& task, ClipMode clipMode)
 // The output record of a task, or nothing for a task without profile ("---") or already
 // "Done". Writes back the normalised encoder names (lower case, "Default" emptied) into `task`.
 // Looks at the output folder to pick a free file name (see OutputFileName).
-std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
-                                                       const BuildContext& context);
+// `target`, when given, receives where the output goes (see outputTarget).
+std::optional<media::OutputOptions>
+buildOutputOptions(TaskRecord& task, const BuildContext& context, OutputTarget* target = nullptr);
 
 // The output path for a task with extension `ext` (with its dot, or "_rv10.rm"): base name
 // "Merge_Temp" in the merge folder (see BuildContext) for a merge task, else the base name of
@@ -54,7 +82,24 @@ std::optional<media::OutputOptions> buildOutputOptions(TaskRecord& task,
 // name is free. A name is taken by any directory entry: files, folders and symbolic links,
 // dangling ones included (the engine creates its outputs exclusively and never writes through a
 // link).
+// With a name pattern the name is the pattern's (its folders below the output folder) and
+// "_(new_" n ")" is added only when that is taken; beside each source, the source's folder takes
+// the output folder's place.
 QString outputFileName(const TaskRecord& task, const QString& ext, const BuildContext& context);
+
+// The output of a task with the context's existing-output policy. Candidates come in the order
+// outputFileName tries them; one claimed by the run (context.claimedOutputs) or naming the
+// source itself is passed over whatever the policy. The first other candidate that is free is
+// the target; when it exists, Rename goes on to the next candidate, Skip skips it, Overwrite
+// replaces it, and Update skips it when it is at least as new as the source (and the task's CUE
+// sheet), else replaces it.
+OutputTarget outputTarget(const TaskRecord& task, const QString& ext, const BuildContext& context);
+// The form an output path is kept in BuildContext::claimedOutputs.
+QString claimedOutputKey(const QString& path);
+
+// The folder of `task`'s source below the folder it was added with ("/"-separated), empty when
+// it was added on its own or lies outside that folder.
+QString sourceFolderBelowRoot(const TaskRecord& task);
 
 // What a video encoder accepts: the largest picture (sides and pixel count, pads included) and
 // the range of frame rates. Rates outside the range are refused rather than converted for ever.

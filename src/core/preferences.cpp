@@ -35,6 +35,11 @@ Preferences::Preferences(const Settings& settings, QObject* parent)
     m_values.splitAudio = m_settings.splitAudio();
     m_values.restoreList = m_settings.restoreList();
     m_values.logsKept = m_settings.logsKept();
+    m_values.namePattern = m_settings.namePattern();
+    m_values.besideSource = m_settings.besideSource();
+    m_values.existingOutput = InRange(m_settings.existingOutput(), kExistingChoices, 0);
+    m_values.folderCovers = m_settings.folderCovers();
+    m_values.coverMaxSize = std::clamp(m_settings.coverMaxSize(), 0, kMaxCoverSize);
 }
 
 Preferences::~Preferences() = default;
@@ -157,6 +162,39 @@ void Preferences::setLogsKept(int count)
     notify(Key::LogsKept, std::exchange(m_values.logsKept, count) != count);
 }
 
+void Preferences::setNamePattern(const QString& pattern)
+{
+    m_settings.setNamePattern(pattern);
+    notify(Key::NamePattern, std::exchange(m_values.namePattern, pattern) != pattern);
+}
+
+void Preferences::setBesideSource(bool on)
+{
+    m_settings.setBesideSource(on);
+    notify(Key::BesideSource, std::exchange(m_values.besideSource, on) != on);
+}
+
+void Preferences::setExistingOutputIndex(int index)
+{
+    if (index < 0 || index >= kExistingChoices)
+        return;
+    m_settings.setExistingOutput(index);
+    notify(Key::ExistingOutput, std::exchange(m_values.existingOutput, index) != index);
+}
+
+void Preferences::setFolderCovers(bool on)
+{
+    m_settings.setFolderCovers(on);
+    notify(Key::FolderCovers, std::exchange(m_values.folderCovers, on) != on);
+}
+
+void Preferences::setCoverMaxSize(int pixels)
+{
+    pixels = std::clamp(pixels, 0, kMaxCoverSize);
+    m_settings.setCoverMaxSize(pixels);
+    notify(Key::CoverMaxSize, std::exchange(m_values.coverMaxSize, pixels) != pixels);
+}
+
 void Preferences::setValues(const Values& values)
 {
     setAfterDoneIndex(values.afterDone);
@@ -174,6 +212,11 @@ void Preferences::setValues(const Values& values)
     setSplitAudio(values.splitAudio);
     setRestoreListIndex(values.restoreList);
     setLogsKept(values.logsKept);
+    setNamePattern(values.namePattern);
+    setBesideSource(values.besideSource);
+    setExistingOutputIndex(values.existingOutput);
+    setFolderCovers(values.folderCovers);
+    setCoverMaxSize(values.coverMaxSize);
     setSnapshotCount(values.snapshotCount);
 }
 

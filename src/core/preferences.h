@@ -36,6 +36,11 @@ public:
         SplitAudio,        // "SplitAudio"
         RestoreList,       // "RestoreList"
         LogsKept,          // "LogsKept"
+        NamePattern,       // "NamePattern"
+        BesideSource,      // "BesideSource"
+        ExistingOutput,    // "ExistingOutput"
+        FolderCovers,      // "FolderCovers"
+        CoverMaxSize,      // "CoverMaxSize"
     };
     Q_ENUM(Key)
 
@@ -46,6 +51,8 @@ public:
     static constexpr int kSnapshotFormats = 6;  // JPEG, BMP, TGA, TIFF, GIF, PNG
     static constexpr int kUpdateIntervals = 3;  // every day, week, month
     static constexpr int kLoudnessChoices = 4;  // off, -23, -14, -16 LUFS
+    static constexpr int kExistingChoices = 4;  // rename, skip, update, overwrite
+    static constexpr int kMaxCoverSize = 10000; // pixels a side
     static constexpr int kDefaultAfterDone = 0; // No Action
     static constexpr int kDefaultSnapshotFormat = 0;
     static constexpr int kDefaultLoudness = 0;
@@ -68,6 +75,11 @@ public:
         int snapshotCount = 0;
         int restoreList = 0;
         int logsKept = Settings::kDefaultLogsKept;
+        QString namePattern; // empty: "<name>_(new)"
+        bool besideSource = false;
+        int existingOutput = 0; // see ExistingOutput
+        bool folderCovers = true;
+        int coverMaxSize = 0; // 0: as they are
         bool operator==(const Values&) const = default;
     };
 
@@ -103,6 +115,16 @@ public:
     int restoreListIndex() const { return m_values.restoreList; }
     // Run logs kept, Settings::kMinLogsKept..kMaxLogsKept.
     int logsKept() const { return m_values.logsKept; }
+    // Output naming: the name pattern (empty: "<name>_(new)", see name_pattern.h), outputs beside
+    // their sources instead of in the output folder, and what a run does with an output that
+    // exists (an ExistingOutput index).
+    QString namePattern() const { return m_values.namePattern; }
+    bool besideSource() const { return m_values.besideSource; }
+    int existingOutputIndex() const { return m_values.existingOutput; }
+    // An audio output whose source has no cover takes the picture of the source's folder
+    // ("cover.jpg" ...), scaled down to at most coverMaxSize() pixels a side (0: as it is).
+    bool folderCovers() const { return m_values.folderCovers; }
+    int coverMaxSize() const { return m_values.coverMaxSize; }
 
     // An index outside its range is ignored; the simultaneous count is held within its range.
     void setAfterDoneIndex(int index);
@@ -122,6 +144,12 @@ public:
     void setRestoreListIndex(int index);
     // Held within its range.
     void setLogsKept(int count);
+    void setNamePattern(const QString& pattern);
+    void setBesideSource(bool on);
+    void setExistingOutputIndex(int index);
+    void setFolderCovers(bool on);
+    // Held within 0..kMaxCoverSize.
+    void setCoverMaxSize(int pixels);
 
     Values values() const { return m_values; }
     // Sets every value, in the order of Values' members, each as its setter does.

@@ -196,6 +196,61 @@ void Settings::setLogsKept(int count)
     m_ini.writeInteger(kSetup, QStringLiteral("LogsKept"), count);
 }
 
+QString Settings::namePattern() const
+{
+    return m_ini.readString(kSetup, QStringLiteral("NamePattern"), QString());
+}
+void Settings::setNamePattern(const QString& pattern)
+{
+    if (namePattern() == pattern)
+        return;
+    m_ini.writeString(kSetup, QStringLiteral("NamePattern"), pattern);
+}
+
+bool Settings::besideSource() const
+{
+    return m_ini.readBool(kSetup, QStringLiteral("BesideSource"), false);
+}
+void Settings::setBesideSource(bool on)
+{
+    if (besideSource() == on)
+        return;
+    m_ini.writeBool(kSetup, QStringLiteral("BesideSource"), on);
+}
+
+int Settings::existingOutput() const
+{
+    return m_ini.readInteger(kSetup, QStringLiteral("ExistingOutput"), 0);
+}
+void Settings::setExistingOutput(int index)
+{
+    if (existingOutput() == index)
+        return;
+    m_ini.writeInteger(kSetup, QStringLiteral("ExistingOutput"), index);
+}
+
+bool Settings::folderCovers() const
+{
+    return m_ini.readBool(kSetup, QStringLiteral("FolderCovers"), true);
+}
+void Settings::setFolderCovers(bool on)
+{
+    if (folderCovers() == on)
+        return;
+    m_ini.writeBool(kSetup, QStringLiteral("FolderCovers"), on);
+}
+
+int Settings::coverMaxSize() const
+{
+    return m_ini.readInteger(kSetup, QStringLiteral("CoverMaxSize"), 0);
+}
+void Settings::setCoverMaxSize(int pixels)
+{
+    if (coverMaxSize() == pixels)
+        return;
+    m_ini.writeInteger(kSetup, QStringLiteral("CoverMaxSize"), pixels);
+}
+
 bool Settings::update() const
 {
     return m_ini.readBool(kSetup, QStringLiteral("Update"), programFolderWritable());

@@ -84,6 +84,21 @@ public:
     static constexpr int kMaxLogsKept = 999;
     int logsKept() const;
     void setLogsKept(int count);
+    // Output naming: "NamePattern" (empty: "<name>_(new)"), "BesideSource" (outputs in their
+    // sources' folders, default off) and "ExistingOutput" (an ExistingOutput index, default 0
+    // rename).
+    QString namePattern() const;
+    void setNamePattern(const QString& pattern);
+    bool besideSource() const;
+    void setBesideSource(bool on);
+    int existingOutput() const;
+    void setExistingOutput(int index);
+    // Cover pictures of audio outputs from the source's folder: "FolderCovers" (default on) and
+    // the largest side they are scaled down to, "CoverMaxSize" (pixels, default 0 = as they are).
+    bool folderCovers() const;
+    void setFolderCovers(bool on);
+    int coverMaxSize() const;
+    void setCoverMaxSize(int pixels);
     // Default: on in a writable program folder, off in an installed one.
     bool update() const;
     void setUpdate(bool on);

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/output_params.h"
 
+#include <QMap>
 #include <QString>
 #include <cstdint>
 
@@ -44,6 +45,15 @@ struct TaskRecord : OutputParams {
     bool HasVideo = false;
     int SourceWidth = 0;
     int SourceHeight = 0;
+    // The folder whose adding brought the source in (native separators), so the output can keep
+    // the source's place below it; empty for a file added on its own. Not stored.
+    QString AddedRoot;
+    // The source's tags, keys in lower case as the probe reports them ("artist", "album" ...),
+    // for output name patterns. Not stored.
+    QMap<QString, QString> Tags;
+    // A track of a CUE sheet: the sheet's path (SourceFile is its image, the clip its track, Tags
+    // the sheet's tags, written into the output). Empty for every other task.
+    QString CueSheet;
 
     // Profile values copied from the catalogue, then edited per task: the OutputParams base,
     // and these

@@ -427,8 +427,9 @@ void PlanKeptStreams(const InputFacts& first, const OutputOptions& options,
             muxerName == "matroska" || muxerName == "mp4" || muxerName == "mov" ||
             (muxerName == "avi" && (id == AV_CODEC_ID_MP3 || id == AV_CODEC_ID_AC3));
     }
-    // The cover of an audio source, wherever the audio container holds one.
-    if (!plan->video && plan->audio && first.coverStream >= 0) {
+    // The cover of an audio source (or a picture file given for one), wherever the audio
+    // container holds one.
+    if (!plan->video && plan->audio && (first.coverStream >= 0 || !lines.coverFile.isEmpty())) {
         const AVCodecID id = plan->audioEncoder ? plan->audioEncoder->id : first.audioCodec;
         if (muxerName == "mp3" || muxerName == "ipod" || muxerName == "mp4" || muxerName == "mov" ||
             muxerName == "flac")

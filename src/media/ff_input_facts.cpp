@@ -51,6 +51,14 @@ bool parseOptionLines(const QString& text, bool forOutput, OptionLines* out, QSt
                          : name == "cropleft"   ? &r.cropLeft
                                                 : &r.cropRight;
             *field = v;
+        } else if (forOutput && name == "cover") {
+            r.coverFile = value;
+            ok = !value.isEmpty();
+        } else if (forOutput && name == "cover_max") {
+            r.coverMaxSide = value.toInt(&ok);
+            ok = ok && r.coverMaxSide >= 0;
+        } else if (forOutput && name.startsWith(QLatin1String("metadata:")) && name.size() > 9) {
+            r.metadata.append({name.mid(9).toUtf8(), value.toUtf8()});
         } else if (forOutput && (name.endsWith(":v") || name.endsWith(":a")) && name.size() > 2) {
             auto& list = name.endsWith(":v") ? r.videoEncoderOptions : r.audioEncoderOptions;
             list.append({name.left(name.size() - 2).toUtf8(), value.toUtf8()});

@@ -27,6 +27,14 @@ struct OptionLines {
     // the pictures and samples are converted to.
     QList<QPair<QByteArray, QByteArray>> videoEncoderOptions;
     QList<QPair<QByteArray, QByteArray>> audioEncoderOptions;
+    // Tags the output carries over those copied from the input ("metadata:title=..."); an
+    // empty value removes the tag.
+    QList<QPair<QByteArray, QByteArray>> metadata;
+    // A picture file (JPEG or PNG) an audio output carries as its cover when the input has
+    // none ("cover=/path/cover.jpg"), scaled down to at most coverMaxSide pixels a side when
+    // larger ("cover_max=500"; 0 keeps its size).
+    QString coverFile;
+    int coverMaxSide = 0;
 };
 
 // Parses the lines; false with *error for an unknown name or a bad value.

@@ -1,6 +1,10 @@
 #include "media/ff_job_output.h"
 #include "media/ff_encoder_setup.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <climits>
 #include <cstring>
 
@@ -8,11 +12,9 @@ namespace quillon::media {
 namespace {
 
 // The FLAC picture block (as in METADATA_BLOCK_PICTURE), big-endian fields.
-QByteArray PictureBlock(const AVStream* cover)
+template <typename Cover> QByteArray PictureBlock(const Cover& cover)
 {
-    const AVCodecParameters* par = cover->codecpar;
-    const QByteArray mime = par->codec_id == AV_CODEC_ID_PNG ? "image/png" : "image/jpeg";
-    const AVPacket& pic = cover->attached_pic;
+    const QByteArray mime = cover.codec == AV_CODEC_ID_PNG ? "image/png" : "image/jpeg";
     QByteArray block;
     auto put32 = [&block](uint32_t v) {
         const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
@@ -22,12 +24,12 @@ QByteArray PictureBlock(const AVStream* cover)
     put32(uint32_t(mime.size()));
     block += mime;
     put32(0); // no description
-    put32(uint32_t(std::max(0, par->width)));
-    put32(uint32_t(std::max(0, par->height)));
+    put32(uint32_t(std::max(0, cover.width)));
+    put32(uint32_t(std::max(0, cover.height)));
     put32(24); // colour depth
     put32(0);  // not indexed
-    put32(uint32_t(pic.size));
-    block.append(reinterpret_cast<const char*>(pic.data), pic.size);
+    put32(uint32_t(cover.data.size()));
+    block += cover.data;
     return block;
 }
 
@@ -71,6 +73,9 @@ void JobOutput::open()
         m_firstInput = openJobInput(m_inputs[0], m_hooks);
     av_dict_copy(&m_oc->metadata, m_firstInput->metadata, 0);
     av_dict_set(&m_oc->metadata, "encoder", LIBAVFORMAT_IDENT, 0);
+    for (const auto& [key, value] : m_plan.crop.metadata)
+        av_dict_set(&m_oc->metadata, key.constData(), value.isEmpty() ? nullptr : value.constData(),
+                    0);
     copyChapters();
 
     if (m_plan.video)
@@ -85,8 +90,17 @@ void JobOutput::open()
         m_inputs[0].coverStream >= 0 && unsigned(m_inputs[0].coverStream) < m_firstInput->nb_streams
             ? m_firstInput->streams[m_inputs[0].coverStream]
             : nullptr;
-    if (coverIn && m_plan.cover != OutputPlan::Cover::None)
-        addCover(coverIn);
+    if (coverIn) {
+        const AVPacket& pic = coverIn->attached_pic;
+        m_coverPicture.codec = coverIn->codecpar->codec_id;
+        m_coverPicture.data = QByteArray(reinterpret_cast<const char*>(pic.data), pic.size);
+        m_coverPicture.width = coverIn->codecpar->width;
+        m_coverPicture.height = coverIn->codecpar->height;
+        m_coverPicture.from = coverIn;
+    }
+    if (m_plan.cover != OutputPlan::Cover::None &&
+        (coverIn || (!m_plan.crop.coverFile.isEmpty() && loadCoverFile(&m_coverPicture))))
+        addCover(m_coverPicture);
     if (!(m_plan.muxer->flags & AVFMT_NOFILE)) {
         QString err;
         if (!m_file.open(m_plan.fileName, &err))
@@ -99,7 +113,7 @@ void JobOutput::open()
     checkAv(avformat_write_header(m_oc.get(), nullptr), "Cannot write the output header");
     m_headerWritten = true;
     if (m_cover)
-        writeCoverPicture(coverIn);
+        writeCoverPicture(m_coverPicture);
 }
 
 // The picture stream: copied from the first input holding one, or encoded as planned.
@@ -237,40 +251,85 @@ void JobOutput::addMovTextTrack(OutStream& o, const AVStream* in)
     av_dict_copy(&o.st->metadata, in->metadata, 0);
 }
 
-// The cover picture of an audio source, in the form the container keeps it.
-void JobOutput::addCover(const AVStream* in)
+bool JobOutput::loadCoverFile(CoverPicture* cover) const
 {
-    const AVCodecParameters* par = in->codecpar;
-    const AVPacket& pic = in->attached_pic;
+    QFile file(m_plan.crop.coverFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray data = file.readAll();
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (format != "jpeg" && format != "png")
+        return false;
+    QSize size = reader.size();
+    const int maxSide = m_plan.crop.coverMaxSide;
+    if (maxSide > 0 && (size.width() > maxSide || size.height() > maxSide)) {
+        const QImage picture = reader.read();
+        if (picture.isNull())
+            return false;
+        const QImage smaller =
+            picture.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QByteArray scaled;
+        QBuffer out(&scaled);
+        out.open(QIODevice::WriteOnly);
+        if (!smaller.save(&out, format.constData(), format == "jpeg" ? 90 : -1))
+            return false;
+        data = scaled;
+        size = smaller.size();
+    }
+    if (!size.isValid() || data.isEmpty())
+        return false;
+    cover->codec = format == "png" ? AV_CODEC_ID_PNG : AV_CODEC_ID_MJPEG;
+    cover->data = data;
+    cover->width = size.width();
+    cover->height = size.height();
+    cover->from = nullptr;
+    return true;
+}
+
+// The cover picture of an audio source, in the form the container keeps it.
+void JobOutput::addCover(const CoverPicture& cover)
+{
     switch (m_plan.cover) {
     case OutputPlan::Cover::None:
         return;
     case OutputPlan::Cover::Stream:
         m_cover = NewStream(m_oc.get());
-        checkAv(avcodec_parameters_copy(m_cover->codecpar, par), "Cover picture");
+        if (cover.from) {
+            checkAv(avcodec_parameters_copy(m_cover->codecpar, cover.from->codecpar),
+                    "Cover picture");
+            av_dict_copy(&m_cover->metadata, cover.from->metadata, 0);
+        } else {
+            m_cover->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+            m_cover->codecpar->codec_id = cover.codec;
+            m_cover->codecpar->width = cover.width;
+            m_cover->codecpar->height = cover.height;
+            av_dict_set(&m_cover->metadata, "comment", "Cover (front)", 0);
+        }
         m_cover->codecpar->codec_tag = 0;
         m_cover->disposition = AV_DISPOSITION_ATTACHED_PIC;
         m_cover->time_base = AVRational{1, 90000};
-        av_dict_copy(&m_cover->metadata, in->metadata, 0);
         return;
     case OutputPlan::Cover::VorbisComment: {
         if (!m_audio.st)
             return;
-        const QByteArray text = PictureBlock(in).toBase64();
+        const QByteArray text = PictureBlock(cover).toBase64();
         av_dict_set(&m_audio.st->metadata, "METADATA_BLOCK_PICTURE", text.constData(), 0);
         return;
     }
     case OutputPlan::Cover::Attachment: {
         AVStream* st = NewStream(m_oc.get());
         st->codecpar->codec_type = AVMEDIA_TYPE_ATTACHMENT;
-        st->codecpar->codec_id = par->codec_id;
+        st->codecpar->codec_id = cover.codec;
+        const size_t size = size_t(cover.data.size());
         st->codecpar->extradata =
-            static_cast<uint8_t*>(av_mallocz(size_t(pic.size) + AV_INPUT_BUFFER_PADDING_SIZE));
+            static_cast<uint8_t*>(av_mallocz(size + AV_INPUT_BUFFER_PADDING_SIZE));
         if (!st->codecpar->extradata)
             throw std::bad_alloc();
-        memcpy(st->codecpar->extradata, pic.data, size_t(pic.size));
-        st->codecpar->extradata_size = pic.size;
-        const bool png = par->codec_id == AV_CODEC_ID_PNG;
+        memcpy(st->codecpar->extradata, cover.data.constData(), size);
+        st->codecpar->extradata_size = int(size);
+        const bool png = cover.codec == AV_CODEC_ID_PNG;
         av_dict_set(&st->metadata, "filename", png ? "cover.png" : "cover.jpg", 0);
         av_dict_set(&st->metadata, "mimetype", png ? "image/png" : "image/jpeg", 0);
         return;
@@ -279,11 +338,12 @@ void JobOutput::addCover(const AVStream* in)
 }
 
 // The picture goes first: some muxers hold the sound back until they have it.
-void JobOutput::writeCoverPicture(const AVStream* in)
+void JobOutput::writeCoverPicture(const CoverPicture& cover)
 {
-    PacketPtr pic(av_packet_clone(&in->attached_pic));
-    if (!pic)
+    PacketPtr pic(av_packet_alloc());
+    if (!pic || av_new_packet(pic.get(), int(cover.data.size())) < 0)
         throw std::bad_alloc();
+    memcpy(pic->data, cover.data.constData(), size_t(cover.data.size()));
     pic->stream_index = m_cover->index;
     pic->pts = pic->dts = 0;
     pic->flags |= AV_PKT_FLAG_KEY;

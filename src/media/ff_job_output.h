@@ -50,8 +50,19 @@ private:
     void addExtraAudioTracks(bool globalHeader);
     void addSubtitleTracks();
     void addMovTextTrack(OutStream& o, const AVStream* in);
-    void addCover(const AVStream* in);
-    void writeCoverPicture(const AVStream* in);
+    // A cover to write: the input's attached picture, or a picture file.
+    struct CoverPicture {
+        AVCodecID codec = AV_CODEC_ID_NONE; // PNG or MJPEG
+        QByteArray data;
+        int width = 0;
+        int height = 0;
+        const AVStream* from = nullptr; // the input's picture stream; null for a file
+    };
+    // The picture file of the plan read (and scaled down as planned); false when it cannot be
+    // read as a JPEG or PNG picture, which leaves the output without a cover.
+    bool loadCoverFile(CoverPicture* cover) const;
+    void addCover(const CoverPicture& cover);
+    void writeCoverPicture(const CoverPicture& cover);
     AVRational scaledAspect() const;
     const InputFacts* firstVideoInput() const;
     template <typename Fn> void withFirstStream(AVMediaType type, Fn fn);
@@ -76,6 +87,7 @@ private:
     std::vector<std::unique_ptr<OutStream>> m_extraAudio;
     std::vector<std::unique_ptr<OutStream>> m_subtitles;
     AVStream* m_cover = nullptr; // attached picture stream of the output
+    CoverPicture m_coverPicture;
     AVRational m_inputSar{0, 1};
     InputContextPtr m_firstInput;
 };

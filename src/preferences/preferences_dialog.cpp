@@ -1,6 +1,7 @@
 #include "preferences_dialog.h"
 
 #include "platform/shell.h"
+#include "preferences/output_naming_group.h"
 #include "widgets/fading_image_button.h"
 #include "widgets/pictures.h"
 
@@ -210,6 +211,8 @@ void PreferencesDialog::buildControls()
     clipRow->addStretch(1);
     root->addWidget(clip);
 
+    root->addWidget(new OutputNamingGroup(m_preferences, this));
+
     // Adding folders.
     auto* adding = Named(new QGroupBox(tr("Add Folder"), this), "addFolderGroup");
     auto* addingRow = new QHBoxLayout(adding);
@@ -373,6 +376,12 @@ void PreferencesDialog::showValue(quillon::Preferences::Key key)
         m_logsKeptSpin->setValue(p.logsKept());
         break;
     }
+    case Key::NamePattern:
+    case Key::BesideSource:
+    case Key::ExistingOutput:
+    case Key::FolderCovers:
+    case Key::CoverMaxSize:
+        break; // the output files group follows these itself
     }
 }
 

@@ -76,4 +76,26 @@ QString reportDurationLabel(const QString& report)
     return reportLineValue(report, QStringLiteral("Duration: "), 12);
 }
 
+QMap<QString, QString> reportTags(const QString& report)
+{
+    QMap<QString, QString> tags;
+    // The block's own line: a value holding "Metadata:" is never taken for it.
+    const qsizetype block = report.indexOf(QStringLiteral("\r\nMetadata:\r\n"));
+    if (block < 0)
+        return tags;
+    const QStringList lines = report.mid(block + 2).split(QStringLiteral("\r\n"));
+    for (qsizetype i = 1; i < lines.size() && lines[i].startsWith(QLatin1String("  ")); ++i) {
+        const qsizetype eq = lines[i].indexOf(QLatin1String(" = "));
+        if (eq < 0)
+            continue;
+        const QString key = lines[i].left(eq).trimmed().toLower();
+        // The probe writes ": " inside values with a no-break space, so no value reads as a label.
+        QString value = lines[i].mid(eq + 3);
+        value.replace(QStringLiteral(":\u00A0"), QStringLiteral(": "));
+        if (!key.isEmpty() && !tags.contains(key))
+            tags.insert(key, value);
+    }
+    return tags;
+}
+
 } // namespace quillon

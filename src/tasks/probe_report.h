@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QString>
 
 namespace quillon {
@@ -22,5 +23,9 @@ QString reportFieldValue(const QString& report, const QString& label, QChar term
 QString reportDurationText(const QString& report);  // "hh:mm:ss" or "N/A", 8 characters at most
 QString reportSizeText(const QString& report);      // upper case, 40 characters at most
 QString reportDurationLabel(const QString& report); // "hh:mm:ss.mmm", 12 characters at most
+
+// The file's tags from the report's "Metadata:" block ("  key = value" lines), keys in lower
+// case; the first of a repeated key holds. Empty when the report has none.
+QMap<QString, QString> reportTags(const QString& report);
 
 } // namespace quillon

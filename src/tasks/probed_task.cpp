@@ -1,5 +1,7 @@
 #include "probed_task.h"
 
+#include "core/clock_text.h"
+#include "core/name_pattern.h"
 #include "tasks/media_filters.h"
 #include "tasks/probe_report.h"
 
@@ -21,7 +23,45 @@ TaskRecord taskFromProbe(const media::MediaProbe& probe, const QString& path, in
     task.HasVideo = probe.videoStreamCount() > 0;
     task.SourceWidth = probe.videoWidth();
     task.SourceHeight = probe.videoHeight();
+    task.Tags = reportTags(report);
     return task;
+}
+
+bool isCueSheetPath(const QString& path)
+{
+    return path.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive);
+}
+
+QList<TaskRecord> cueTrackTasks(const TaskRecord& image, const CueSheet& sheet,
+                                const QString& cuePath, const QString& imageFile)
+{
+    QList<TaskRecord> tracks;
+    for (qsizetype i = 0; i < sheet.tracks.size(); ++i) {
+        const CueTrack& t = sheet.tracks[i];
+        if (t.file != imageFile)
+            continue;
+        const bool lastOfFile = i + 1 == sheet.tracks.size() || sheet.tracks[i + 1].file != t.file;
+        TaskRecord task = image;
+        task.CueSheet = QDir::toNativeSeparators(cuePath);
+        task.Tags = cueTrackTags(sheet, int(i));
+        task.ClipOn = true;
+        task.ClipStart = cueFramesToUs(t.startFrames);
+        // The last track runs to the image's end (see the options builder).
+        task.ClipEnd = lastOfFile ? std::max(task.Duration, task.ClipStart + 1)
+                                  : cueFramesToUs(sheet.tracks[i + 1].startFrames);
+        const QString title = tagValue(task.Tags, QStringLiteral("title"));
+        task.FileName = QStringLiteral("%1 %2")
+                            .arg(t.number, 2, 10, QLatin1Char('0'))
+                            .arg(title.isEmpty() ? QFileInfo(cuePath).completeBaseName() : title)
+                            .trimmed();
+        // The name gets an extension of its own, so a dot in the title stays in the name.
+        task.OutputName = safeNamePart(task.FileName) + QStringLiteral(".cue");
+        if (task.Duration > 0)
+            task.DurationText = clockTextOr(double(task.ClipEnd - task.ClipStart), u"N/A",
+                                            ClockFraction::None, ClockRounding::Nearest);
+        tracks << task;
+    }
+    return tracks;
 }
 
 namespace {
@@ -75,8 +115,28 @@ void ScanInto(const QString& folder, bool subFolders, QSet<QString>& seen, QStri
     const QDir dir(folder);
     QStringList names = dir.entryList(QDir::Files | QDir::System, QDir::Unsorted);
     std::sort(names.begin(), names.end(), NaturalLess);
+    // Images that a sheet beside them stands for.
+    QSet<QString> images;
+    QSet<QString> sheets;
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1Char('.')) || !isCueSheetPath(name))
+            continue;
+        const CueSheet sheet = readCueSheet(dir.filePath(name));
+        bool found = sheet.ok();
+        QSet<QString> own;
+        for (const CueTrack& t : sheet.tracks) {
+            const QString image = findCueImage(dir.filePath(name), t.file);
+            found = found && !image.isEmpty() && QFileInfo(image).dir() == dir;
+            own.insert(QFileInfo(image).fileName());
+        }
+        if (found) {
+            images.unite(own);
+            sheets.insert(name);
+        }
+    }
     for (const QString& name : names)
-        if (folderScanAcceptsFile(dir.filePath(name)))
+        if (sheets.contains(name) ||
+            (!images.contains(name) && folderScanAcceptsFile(dir.filePath(name))))
             files << dir.filePath(name);
     if (!subFolders)
         return;

@@ -12,8 +12,56 @@
 
 namespace quillon {
 
+namespace {
+
+SourceReading ReadCueSheet(media::MediaProbe& probe, const QString& path)
+{
+    SourceReading reading;
+    reading.path = path;
+    const CueSheet sheet = readCueSheet(path);
+    if (!sheet.ok()) {
+        reading.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), sheet.error);
+        return reading;
+    }
+    QList<TaskRecord> tasks;
+    QStringList images;
+    for (const CueTrack& track : sheet.tracks) {
+        if (images.contains(track.file))
+            continue;
+        images << track.file;
+        const QString image = findCueImage(path, track.file);
+        if (image.isEmpty()) {
+            reading.error = QStringLiteral("%1: the image \"%2\" is missing")
+                                .arg(QDir::toNativeSeparators(path), track.file);
+            return reading;
+        }
+        if (!probe.open(image)) {
+            reading.error = probe.lastError();
+            return reading;
+        }
+        if (reading.durationLabel.isEmpty())
+            reading.durationLabel = reportDurationLabel(probe.report());
+        tasks += cueTrackTasks(taskFromProbe(probe, QDir::toNativeSeparators(image), -1), sheet,
+                               path, track.file);
+        probe.close();
+    }
+    reading.ok = !tasks.isEmpty();
+    if (reading.ok) {
+        reading.task = tasks.takeFirst();
+        reading.moreTasks = tasks;
+    }
+    return reading;
+}
+
+} // namespace
+
 SourceReading readSource(media::MediaProbe& probe, const QString& path)
 {
+    if (isCueSheetPath(path)) {
+        SourceReading reading = ReadCueSheet(probe, path);
+        probe.close();
+        return reading;
+    }
     SourceReading reading;
     reading.path = path;
     reading.ok = probe.open(path);

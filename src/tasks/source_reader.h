@@ -30,10 +30,14 @@ struct SourceReading {
     QString error;         // the probe's error text when it could not (empty when ok)
     TaskRecord task;       // when ok: the new task of the file (no profile, TaskID -1)
     QString durationLabel; // when ok: "hh:mm:ss.mmm" of the report, for the preview
+    // A CUE sheet gives a task per track: `task` is the first, these the others in order.
+    QList<TaskRecord> moreTasks;
 };
 
 // Reads one file with `probe` on the calling thread and leaves the probe closed. The task's
-// file name is the path with native separators.
+// file name is the path with native separators. A ".cue" file is read as a sheet: its image is
+// probed and every track becomes a task (see cueTrackTasks); a sheet that cannot be read or
+// whose image is missing is an error.
 SourceReading readSource(media::MediaProbe& probe, const QString& path);
 
 class SourceReader : public QObject {

@@ -474,6 +474,8 @@ void TaskListPanel::onAddFolder()
         return;
     AddRequest request;
     request.files = folderFiles(chosen);
+    for (qsizetype i = 0; i < request.files.size(); ++i)
+        request.roots << QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
     queueAdd(std::move(request));
 }
 
@@ -494,10 +496,15 @@ void TaskListPanel::addPaths(const QStringList& paths)
     // Folders give their files in place, so the list keeps the order of the paths.
     AddRequest request;
     for (const QString& path : paths) {
-        if (QFileInfo(path).isDir())
-            request.files += folderFiles(path);
-        else
+        if (QFileInfo(path).isDir()) {
+            const QStringList files = folderFiles(path);
+            request.files += files;
+            for (qsizetype i = 0; i < files.size(); ++i)
+                request.roots << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+        } else {
             request.files << QDir::toNativeSeparators(path);
+            request.roots << QString();
+        }
     }
     queueAdd(std::move(request));
 }
@@ -558,7 +565,14 @@ void TaskListPanel::onSourceRead(const quillon::SourceReading& reading)
         const bool announce =
             m_currentAdd.fromOpenDialog && reading.index == m_currentAdd.files.size() - 1;
         const bool wasUpdating = std::exchange(m_programUpdating, !announce);
-        appendProbedTask(reading.task, reading.durationLabel);
+        const QString root = m_currentAdd.roots.value(reading.index);
+        quillon::TaskRecord task = reading.task;
+        task.AddedRoot = root;
+        appendProbedTask(task, reading.durationLabel);
+        for (quillon::TaskRecord track : reading.moreTasks) { // a CUE sheet's other tracks
+            track.AddedRoot = root;
+            appendProbedTask(track, reading.durationLabel);
+        }
         m_programUpdating = wasUpdating;
         m_lastAdded = m_taskModel->index(m_taskModel->rowCount() - 1, 0);
     }
@@ -669,6 +683,8 @@ void TaskListPanel::addFile(const QString& path)
         return;
     }
     appendProbedTask(std::move(reading.task), reading.durationLabel);
+    for (quillon::TaskRecord& track : reading.moreTasks)
+        appendProbedTask(std::move(track), reading.durationLabel);
 }
 
 void TaskListPanel::appendProbedTask(TaskRecord task, const QString& durationLabel)

@@ -160,6 +160,9 @@ private:
     // hand the last new task to the handler at their end.
     struct AddRequest {
         QStringList files;
+        // The folder each file was found in by adding a folder (native), or empty; by index of
+        // `files`, missing entries empty.
+        QStringList roots;
         bool fromOpenDialog = false;
     };
     // The media files of a folder (and its sub-folders when they are included), native paths.

@@ -103,8 +103,17 @@ QVariant TaskModel::data(const QModelIndex& index, int role) const
     if (role == Qt::ToolTipRole && !t.StatusNote.isEmpty())
         return t.StatusNote;
     if (role == Qt::ToolTipRole && index.column() == ColFileName) {
+        // The source, and where the next run writes a task with a profile.
         const QString source = NodeSourceFile(*n);
-        return source.isEmpty() ? QVariant() : QVariant(QDir::toNativeSeparators(source));
+        QString tip = source.isEmpty() ? QString() : QDir::toNativeSeparators(source);
+        if (m_outputDescriber && n->level() == 0 && t.ProfileName != QLatin1String("---") &&
+            !t.ProfileName.isEmpty()) {
+            if (const QString output = m_outputDescriber(t); !output.isEmpty())
+                tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) +
+                       QCoreApplication::translate("TaskModel", "Output: %1")
+                           .arg(QDir::toNativeSeparators(output));
+        }
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     if (role == Qt::DisplayRole) {
         switch (index.column()) {

@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <QList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,12 @@ public:
     void removeNode(const QModelIndex& index);
     void clear();
 
+    // Tells where a task with a profile will be written (a full path), for the file name's
+    // tooltip when the task has no note; unset: no such tooltip. Called on the UI thread when a
+    // tooltip is asked for.
+    using OutputDescriber = std::function<QString(const TaskRecord&)>;
+    void setOutputDescriber(OutputDescriber describer) { m_outputDescriber = std::move(describer); }
+
     // The record behind an index (any column); null for an invalid index.
     TaskRecord* record(const QModelIndex& index) const;
     Node* nodeAt(const QModelIndex& index) const;
@@ -89,6 +96,7 @@ signals:
 
 private:
     Node m_root;
+    OutputDescriber m_outputDescriber;
     QList<QIcon> m_taskImages;
     QList<QIcon> m_detailImages;
 };

@@ -51,6 +51,16 @@ QVariant ValueOf(const Preferences& p, Key key)
         return p.restoreListIndex();
     case Key::LogsKept:
         return p.logsKept();
+    case Key::NamePattern:
+        return p.namePattern();
+    case Key::BesideSource:
+        return p.besideSource();
+    case Key::ExistingOutput:
+        return p.existingOutputIndex();
+    case Key::FolderCovers:
+        return p.folderCovers();
+    case Key::CoverMaxSize:
+        return p.coverMaxSize();
     }
     return {};
 }
@@ -90,6 +100,16 @@ void Set(Preferences& p, Key key, const QVariant& value)
         return p.setRestoreListIndex(value.toInt());
     case Key::LogsKept:
         return p.setLogsKept(value.toInt());
+    case Key::NamePattern:
+        return p.setNamePattern(value.toString());
+    case Key::BesideSource:
+        return p.setBesideSource(value.toBool());
+    case Key::ExistingOutput:
+        return p.setExistingOutputIndex(value.toInt());
+    case Key::FolderCovers:
+        return p.setFolderCovers(value.toBool());
+    case Key::CoverMaxSize:
+        return p.setCoverMaxSize(value.toInt());
     }
 }
 
@@ -174,6 +194,17 @@ private slots:
             << Key::RestoreList << "RestoreList" << QVariant(0) << QVariant(2) << "2";
         QTest::newRow("logs kept")
             << Key::LogsKept << "LogsKept" << QVariant(20) << QVariant(5) << "5";
+        QTest::newRow("name pattern") << Key::NamePattern << "NamePattern" << QVariant(QString())
+                                      << QVariant("<albumartist>/<album>/<track> <title>")
+                                      << "<albumartist>/<album>/<track> <title>";
+        QTest::newRow("beside source")
+            << Key::BesideSource << "BesideSource" << QVariant(false) << QVariant(true) << "1";
+        QTest::newRow("existing output")
+            << Key::ExistingOutput << "ExistingOutput" << QVariant(0) << QVariant(2) << "2";
+        QTest::newRow("folder covers")
+            << Key::FolderCovers << "FolderCovers" << QVariant(true) << QVariant(false) << "0";
+        QTest::newRow("cover size")
+            << Key::CoverMaxSize << "CoverMaxSize" << QVariant(0) << QVariant(500) << "500";
     }
     void everyPreference()
     {
@@ -246,6 +277,8 @@ private slots:
                                           << "3" << 0 << -1;
         QTest::newRow("logs kept") << Key::LogsKept << "LogsKept"
                                    << "0" << 20 << 1000;
+        QTest::newRow("existing output") << Key::ExistingOutput << "ExistingOutput"
+                                         << "7" << 0 << 4;
     }
     void valuesOutsideTheirRange()
     {
