@@ -168,7 +168,7 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     <name>ConversionRun</name>
     <message>
         <source>Skipped: %1 exists</source>
-        <translation>Ignoré : %1 existe</translation>
+        <translation>Ignoré : %1 existe</translation>
     </message>
     <message>
         <source>the folder %1 cannot be made</source>
@@ -496,15 +496,15 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     </message>
     <message>
         <source>Name pattern:</source>
-        <translation>Modèle de nom :</translation>
+        <translation>Modèle de nom :</translation>
     </message>
     <message>
         <source>Placeholders: %1. &quot;/&quot; makes folders; the extension is added.</source>
-        <translation>Champs : %1. &quot;/&quot; crée des dossiers ; l'extension est ajoutée.</translation>
+        <translation>Champs : %1. &quot;/&quot; crée des dossiers ; l'extension est ajoutée.</translation>
     </message>
     <message>
         <source>Write to:</source>
-        <translation>Écrire dans :</translation>
+        <translation>Écrire dans :</translation>
     </message>
     <message>
         <source>The output folder</source>
@@ -516,7 +516,7 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     </message>
     <message>
         <source>When the output exists:</source>
-        <translation>Si la sortie existe :</translation>
+        <translation>Si la sortie existe :</translation>
     </message>
     <message>
         <source>Cover picture from the source&apos;s folder, at most</source>
@@ -544,7 +544,7 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     </message>
     <message>
         <source>Example: %1/%2.mp3</source>
-        <translation>Exemple : %1/%2.mp3</translation>
+        <translation>Exemple : %1/%2.mp3</translation>
     </message>
 </context>
 <context>
@@ -1285,7 +1285,7 @@ Dans certains formats, un fichier inachevé ne peut pas être lu correctement.</
     <name>TaskModel</name>
     <message>
         <source>Output: %1</source>
-        <translation>Sortie : %1</translation>
+        <translation>Sortie : %1</translation>
     </message>
 </context>
 <context>
