@@ -43,6 +43,10 @@ CodecContextPtr makeAudioEncoder(const OutputPlan& plan, bool globalHeader)
     av_channel_layout_uninit(&ctx->ch_layout);
     av_channel_layout_default(&ctx->ch_layout, plan.channels);
     ctx->sample_fmt = plan.sampleFmt;
+    // FLAC and ALAC keep 32-bit samples as 24 bits: said here, so they do not warn of it.
+    if ((plan.audioEncoder->id == AV_CODEC_ID_FLAC || plan.audioEncoder->id == AV_CODEC_ID_ALAC) &&
+        av_get_bytes_per_sample(plan.sampleFmt) == 4)
+        ctx->bits_per_raw_sample = 24;
     ctx->time_base = AVRational{1, plan.sampleRate};
     if (plan.audioBitrate > 0)
         ctx->bit_rate = plan.audioBitrate;
@@ -60,7 +64,7 @@ bool openEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error)
         av_dict_set(&opts, "preset", plan.x264Preset.toUtf8().constData(), 0);
     for (const auto& [name, value] :
          video ? plan.crop.videoEncoderOptions : plan.crop.audioEncoderOptions) {
-        if (name == "pix_fmt" || name == "sample_fmt")
+        if (name == "pix_fmt" || name == "sample_fmt" || name == "bits_per_sample")
             continue; // chosen by the plan
         if (name == "q") {
             bool ok = false;

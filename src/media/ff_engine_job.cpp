@@ -5,6 +5,10 @@
 #include "media/ff_job_output.h"
 #include "media/ff_job_transcode.h"
 #include "media/ff_loudness_pass.h"
+#include "media/ff_verify.h"
+
+#include <cmath>
+#include <optional>
 
 #include <vector>
 
@@ -23,6 +27,11 @@ public:
     JobOutcome Run(QString* error, QString* warning)
     {
         try {
+            std::optional<TrackLoudness> replayGain;
+            if (m_plan.replayGain && m_plan.audio && m_plan.loudnessTarget >= 0) {
+                replayGain = MeasureReplayGain();
+                m_output.setReplayGain(*replayGain);
+            }
             m_output.open();
             const size_t count = m_plan.join ? m_inputs.size() : 1;
             for (size_t k = 0; k < count; ++k) {
@@ -32,6 +41,16 @@ public:
             if (m_counters.framesOut == 0)
                 throw JobError(NothingConvertedText());
             Finish();
+            if (replayGain && usesMp4FreeformTags(m_plan.muxer)) {
+                QString why;
+                if (!addMp4ReplayGain(m_plan.fileName, *replayGain, &why))
+                    throw JobError(QStringLiteral("Cannot add the ReplayGain tags: %1").arg(why));
+            }
+            if (m_plan.verify) {
+                if (const QString failed = verifyOutput(m_inputs, m_plan, m_hooks);
+                    !failed.isEmpty())
+                    throw JobError(failed);
+            }
             *warning = m_warning;
             return JobOutcome::Finished;
         } catch (const JobStopped&) {
@@ -58,6 +77,37 @@ private:
             *error = QStringLiteral("Out of memory");
         }
         return JobOutcome::Failed;
+    }
+
+    // The loudness of the sound as the output will hold it: each converted input measured
+    // (joined ones together, their energies weighted by length), with the plan's volume.
+    TrackLoudness MeasureReplayGain()
+    {
+        const size_t count = m_plan.join ? m_inputs.size() : 1;
+        double energy = 0;
+        double seconds = 0;
+        TrackLoudness total;
+        for (size_t k = 0; k < count; ++k) {
+            InputWindow window;
+            window.trimStartUs = std::max<int64_t>(0, m_inputs[k].options.StartTimeUs) +
+                                 (k == 0 ? m_plan.startUs : 0);
+            if (m_plan.durationUs > 0)
+                window.trimEndUs = window.trimStartUs + m_plan.durationUs;
+            const TrackLoudness t = measureTrackLoudness(m_inputs[k], m_plan, window, m_hooks);
+            const double length =
+                count == 1 ? 1.0 : std::max<int64_t>(1, m_inputs[k].durationUs) / 1e6;
+            if (t.integratedLufs > -69.9)
+                energy += length * std::pow(10.0, t.integratedLufs / 10);
+            seconds += length;
+            total.peak = std::max(total.peak, t.peak);
+        }
+        if (energy > 0)
+            total.integratedLufs = 10 * std::log10(energy / seconds);
+        if (m_plan.volume != 1.0 && m_plan.volume > 0) {
+            total.integratedLufs += 20 * std::log10(m_plan.volume);
+            total.peak *= m_plan.volume;
+        }
+        return total;
     }
 
     void Finish()

@@ -1,5 +1,6 @@
 #include "media/ff_engine_plan.h"
 #include "media/ff_encoder_setup.h"
+#include "media/ff_sample_depth.h"
 #include "media/ff_settings_check.h"
 
 extern "C" {
@@ -662,6 +663,8 @@ bool PlanAudioEncoding(const InputFacts& ain, const OptionLines& lines,
             return false;
         }
     }
+    if (!planSampleDepth(ain, lines, plan, error))
+        return false;
     plan->audioBitrate = options.AudioBitrate;
     plan->volume = options.Volume == -1 ? 1.0 : options.Volume / 256.0;
     plan->loudnessTarget = options.LoudnessTarget;
@@ -736,6 +739,8 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
     if (!parseOptionLines(options.ExtraOptions, true, &lines, error))
         return false;
     plan.crop = lines;
+    plan.replayGain = lines.replayGain;
+    plan.verify = lines.verify;
     if (!PlanMuxer(fileName, options, &plan, error) || !PlanTimes(options, &plan, error))
         return false;
 

@@ -36,10 +36,17 @@ struct OutputPlan {
     int sampleRate = 0;
     int channels = 0;
     AVSampleFormat sampleFmt = AV_SAMPLE_FMT_NONE;
+    // Triangular dither where the samples get shallower than the input's (see ff_sample_depth.h).
+    bool dither = false;
     int64_t audioBitrate = -1;
     double volume = 1.0; // "vol" / 256
     // Integrated loudness to normalise to, LUFS (< 0); 0 = off. Replaces "vol" when set.
     double loudnessTarget = 0;
+
+    // Tag the output with its ReplayGain ("replaygain=1"); decode it again when written
+    // ("verify=1").
+    bool replayGain = false;
+    bool verify = false;
 
     // "sn" off: the input's subtitle streams are kept where the muxer takes them: copied, or
     // converted to mov_text for MP4/MOV (see subtitleHandling).

@@ -1,5 +1,7 @@
 #include "media/ff_input_facts.h"
 
+#include "media/ff_sample_depth.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -42,6 +44,10 @@ bool parseOptionLines(const QString& text, bool forOutput, OptionLines* out, QSt
             ok = ParseFlag(value, &r.noAudio);
         else if (name == "sn")
             ok = ParseFlag(value, &r.noSubtitle);
+        else if (forOutput && name == "replaygain")
+            ok = ParseFlag(value, &r.replayGain);
+        else if (forOutput && name == "verify")
+            ok = ParseFlag(value, &r.verify);
         else if (forOutput && (name == "croptop" || name == "cropbottom" || name == "cropleft" ||
                                name == "cropright")) {
             const int v = value.toInt(&ok);
@@ -230,6 +236,7 @@ bool readInputFacts(const QString& fileName, const InputOptions& options, InputF
         f.sampleRate = par->sample_rate;
         f.channels = par->ch_layout.nb_channels;
         f.sampleFmt = AVSampleFormat(par->format);
+        f.sampleBits = sourceSampleBits(par);
     }
     for (unsigned i = 0; i < ctx->nb_streams; ++i) {
         const AVStream* st = ctx->streams[i];

@@ -15,6 +15,10 @@ struct OptionLines {
     bool noVideo = false;
     bool noAudio = false;
     bool noSubtitle = false;
+    // Output only: "replaygain=1" tags the output with its ReplayGain track gain and peak;
+    // "verify=1" decodes the finished output again (see ff_verify.h).
+    bool replayGain = false;
+    bool verify = false;
     // Pixels removed from each edge of the decoded picture ("croptop=8" ...).
     int cropTop = 0;
     int cropBottom = 0;
@@ -24,7 +28,8 @@ struct OptionLines {
     // Encoder settings for one stream, "name:v=value" or "name:a=value" ("crf:v=23",
     // "vbr:a=on"): the encoder's own options, given to it when it opens. "q" is the fixed
     // quality scale ("q:a=2" is LAME's V2), "pix_fmt:v" and "sample_fmt:a" choose the format
-    // the pictures and samples are converted to.
+    // the pictures and samples are converted to, "bits_per_sample:a" the depth of lossless and
+    // PCM samples ("16", "24" or "source").
     QList<QPair<QByteArray, QByteArray>> videoEncoderOptions;
     QList<QPair<QByteArray, QByteArray>> audioEncoderOptions;
     // Tags the output carries over those copied from the input ("metadata:title=..."); an
@@ -61,6 +66,7 @@ struct InputFacts {
     int sampleRate = 0;
     int channels = 0;
     AVSampleFormat sampleFmt = AV_SAMPLE_FMT_NONE;
+    int sampleBits = 0; // significant bits of integer samples, 0 for float (sourceSampleBits)
     AVCodecID subtitleCodec = AV_CODEC_ID_NONE;
     // Audio streams with a known rate and channel count (a video may carry several).
     int audioTracks = 0;

@@ -101,6 +101,10 @@ void JobOutput::open()
     if (m_plan.cover != OutputPlan::Cover::None &&
         (coverIn || (!m_plan.crop.coverFile.isEmpty() && loadCoverFile(&m_coverPicture))))
         addCover(m_coverPicture);
+    if (m_replayGain)
+        writeReplayGainTags(m_oc.get(), m_audio.st, *m_replayGain);
+    else if (m_plan.audio && (m_plan.loudnessTarget < 0 || m_plan.volume != 1.0 || m_plan.join))
+        dropLoudnessTags(m_oc.get()); // they speak of the source's loudness
     if (!(m_plan.muxer->flags & AVFMT_NOFILE)) {
         QString err;
         if (!m_file.open(m_plan.fileName, &err))

@@ -3,8 +3,10 @@
 // packets and frames written to it, and its end. Worker thread only.
 #include "media/ff_job_streams.h"
 #include "media/ff_job_support.h"
+#include "media/ff_loudness_tags.h"
 #include "media/ff_output_file.h"
 
+#include <optional>
 #include <vector>
 
 namespace quillon::media {
@@ -15,6 +17,10 @@ public:
     JobOutput(const std::vector<InputFacts>& inputs, const OutputPlan& plan, const JobHooks& hooks);
     JobOutput(const JobOutput&) = delete;
     JobOutput& operator=(const JobOutput&) = delete;
+
+    // The ReplayGain tags open() writes; without them, open() removes the source's loudness
+    // tags where the sound changes loudness (normalised, volume, joined pieces).
+    void setReplayGain(const TrackLoudness& track) { m_replayGain = track; }
 
     // Creates the streams (encoders opened, copies set up), the chapters and the cover, then
     // writes the header and the cover picture. Throws JobError (JobStopped while opening an
@@ -90,6 +96,7 @@ private:
     CoverPicture m_coverPicture;
     AVRational m_inputSar{0, 1};
     InputContextPtr m_firstInput;
+    std::optional<TrackLoudness> m_replayGain;
 };
 
 } // namespace quillon::media

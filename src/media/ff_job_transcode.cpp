@@ -155,7 +155,9 @@ QString Transcoder::videoFilters() const
     return chain;
 }
 
-// Loudness gain or volume, then the planned sample format, rate and channels.
+// Loudness gain or volume, then the planned sample format, rate and channels; samples made
+// shallower than the input's get triangular dither (one resampler does rate and depth, so the
+// rate is never converted at the shallower depth).
 QString Transcoder::audioFilters() const
 {
     QString chain;
@@ -163,6 +165,10 @@ QString Transcoder::audioFilters() const
         chain = loudnessFilters(m_gain);
     else if (m_plan.volume != 1.0)
         chain = QStringLiteral("volume=%1,").arg(QString::number(m_plan.volume, 'f', 6));
+    if (m_plan.dither)
+        chain += QStringLiteral("aresample=osr=%1:osf=%2:dither_method=triangular,")
+                     .arg(m_plan.sampleRate)
+                     .arg(QString::fromUtf8(av_get_sample_fmt_name(m_plan.sampleFmt)));
     chain += QStringLiteral("aformat=sample_fmts=%1:sample_rates=%2:channel_layouts=%3")
                  .arg(QString::fromUtf8(av_get_sample_fmt_name(m_plan.sampleFmt)))
                  .arg(m_plan.sampleRate)

@@ -32,11 +32,18 @@ public:
         drain();
     }
 
-    // Ends the measurement; the gain that brings the sound to the plan's target.
-    LoudnessGain finish()
+    // Ends the measurement.
+    TrackLoudness finish()
     {
         if (m_graph && av_buffersrc_add_frame(m_src, nullptr) >= 0)
             drain();
+        return TrackLoudness{m_integrated, m_peak};
+    }
+
+    // Ends the measurement; the gain that brings the sound to the plan's target.
+    LoudnessGain finishGain()
+    {
+        finish();
         LoudnessGain gain;
         if (m_integrated <= -69.9)
             return gain; // silence: nothing to bring up
@@ -118,15 +125,13 @@ CodecContextPtr OpenMeasuredDecoder(const AVStream* st)
     return dec;
 }
 
-} // namespace
-
-LoudnessGain measureLoudness(const InputFacts& facts, const OutputPlan& plan,
-                             const InputWindow& window, const JobHooks& hooks)
+// Feeds the decoded sound of `facts` (its start position sought) to `meter`.
+void Measure(const InputFacts& facts, const JobHooks& hooks, LoudnessMeter& meter)
 {
     InputContextPtr ic = openJobInput(facts, hooks);
     const int idx = pickAudioStream(ic.get(), facts.lines);
     if (idx < 0)
-        return {};
+        return;
     const int64_t inputStartUs = ic->start_time == AV_NOPTS_VALUE ? 0 : ic->start_time;
     if (facts.options.StartTimeUs > 0) {
         const int64_t ts = inputStartUs + facts.options.StartTimeUs;
@@ -138,9 +143,8 @@ LoudnessGain measureLoudness(const InputFacts& facts, const OutputPlan& plan,
     const AVStream* st = ic->streams[idx];
     CodecContextPtr dec = OpenMeasuredDecoder(st);
     if (!dec)
-        return {};
+        return;
 
-    LoudnessMeter meter(plan, window);
     FramePtr frame = makeFrame();
     PacketPtr pkt = makePacket();
     if (!frame || !pkt)
@@ -171,6 +175,23 @@ LoudnessGain measureLoudness(const InputFacts& facts, const OutputPlan& plan,
         }
         av_packet_unref(pkt.get());
     }
+}
+
+} // namespace
+
+LoudnessGain measureLoudness(const InputFacts& facts, const OutputPlan& plan,
+                             const InputWindow& window, const JobHooks& hooks)
+{
+    LoudnessMeter meter(plan, window);
+    Measure(facts, hooks, meter);
+    return meter.finishGain();
+}
+
+TrackLoudness measureTrackLoudness(const InputFacts& facts, const OutputPlan& plan,
+                                   const InputWindow& window, const JobHooks& hooks)
+{
+    LoudnessMeter meter(plan, window);
+    Measure(facts, hooks, meter);
     return meter.finish();
 }
 

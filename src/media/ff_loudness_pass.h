@@ -3,6 +3,7 @@
 // (ITU-R BS.1770, the ebur128 filter); the conversion then applies the gain it found. Worker
 // thread only.
 #include "media/ff_job_support.h"
+#include "media/ff_loudness_tags.h"
 
 namespace quillon::media {
 
@@ -21,6 +22,11 @@ struct LoudnessGain {
 // flag (throws JobStopped); throws JobError when the measurement cannot be set up.
 LoudnessGain measureLoudness(const InputFacts& facts, const OutputPlan& plan,
                              const InputWindow& window, const JobHooks& hooks);
+
+// Measures as measureLoudness does: the integrated loudness and true peak of the sound,
+// before any volume or gain of the plan.
+TrackLoudness measureTrackLoudness(const InputFacts& facts, const OutputPlan& plan,
+                                   const InputWindow& window, const JobHooks& hooks);
 
 // The filters that apply `gain`, each followed by a comma ("volume=3.000dB,").
 QString loudnessFilters(const LoudnessGain& gain);

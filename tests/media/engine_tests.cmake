@@ -13,3 +13,7 @@ quillon_add_test(test_split_encode SOURCES test_split_encode.cpp test_engine_uti
     LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)
 quillon_add_test(test_engine_setup SOURCES test_engine_setup.cpp test_engine_util.h
     LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)
+quillon_add_test(test_loudness_tags SOURCES test_loudness_tags.cpp test_engine_util.h
+    LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)
+quillon_add_test(test_output_verify SOURCES test_output_verify.cpp test_engine_util.h
+    LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)
