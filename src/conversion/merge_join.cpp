@@ -1,5 +1,7 @@
 #include "merge_join.h"
 
+#include "core/rate_modes.h"
+
 #include <QFileInfo>
 
 namespace quillon {
@@ -32,6 +34,14 @@ TaskRecord makeJoinTask(const TaskRecord& mergeTask, int taskId)
     join.ClipOn = false;
     join.AudioEncoder = QStringLiteral("copy");
     join.VideoEncoder = QStringLiteral("copy");
+    if (join.FileExt.compare(QLatin1String(".flac"), Qt::CaseInsensitive) == 0) {
+        // FLAC pieces copied one after another keep the first piece's header (its length and
+        // signature) and restart their frame numbers: the joined stream is encoded again, which
+        // keeps every sample (the pieces are lossless already) and gives it a header of its own.
+        join.AudioEncoder = QStringLiteral("flac");
+        join.BitDepth = kKeepSourceAudio;
+        join.Volume = -1; // the pieces have their volume already
+    }
     return join;
 }
 

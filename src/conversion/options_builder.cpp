@@ -214,7 +214,9 @@ void ApplyContainerRules(const TaskRecord& task, QString& ext, media::OutputOpti
         // No sound; 256 colours from one palette made over the whole clip.
         o.VideoCodec = QStringLiteral("gif");
         extra << QStringLiteral("an=1") << QStringLiteral("pix_fmt:v=pal8");
-    } else if (ext == QLatin1String(".flac") && task.FormatTag == QLatin1String("24")) {
+    } else if (ext == QLatin1String(".flac") && task.FormatTag == QLatin1String("24") &&
+               task.BitDepth != 16 && task.BitDepth != 24 && task.BitDepth != kKeepSourceAudio) {
+        // A profile from before the bit depth choice: its tag alone asks for 24 bits.
         extra << QStringLiteral("sample_fmt:a=s32"); // FLAC stores 32-bit samples as 24 bits
     }
 }
@@ -359,6 +361,17 @@ buildOutputOptions(TaskRecord& task, const BuildContext& context, OutputTarget* 
         ; // "Original": the source's size and shape, nothing scaled or padded
     else if (task.AspectRatio.isEmpty() || task.AspectRatio == QLatin1String("Auto"))
         ApplyLetterbox(task.Width, task.Height, task.SourceWidth, task.SourceHeight, o);
+    // The engine applies the depth to lossless and PCM encoders only (others take no depth).
+    if (task.BitDepth == 16 || task.BitDepth == 24)
+        extra << QStringLiteral("bits_per_sample:a=%1").arg(task.BitDepth);
+    else if (task.BitDepth == kKeepSourceAudio)
+        extra << QStringLiteral("bits_per_sample:a=source");
+    // A merge's pieces are measured and checked once joined.
+    const bool wholeOutput = !task.IsMerge || context.finalPhase;
+    if (context.replayGain && wholeOutput && !(o.LoudnessTarget < 0))
+        extra << QStringLiteral("replaygain=1");
+    if ((context.verifyOutputs || context.trashSources) && wholeOutput)
+        extra << QStringLiteral("verify=1");
     for (const QString& line : extra)
         o.ExtraOptions += line + kCrLf;
 

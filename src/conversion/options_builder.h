@@ -41,6 +41,13 @@ struct BuildContext {
     // that is above 0.
     bool folderCovers = true;
     int coverMaxSide = 0;
+    // Tag each output with its ReplayGain instead of changing its loudness (with loudness
+    // normalisation on, the normalised output gets no tags: the source's are removed).
+    bool replayGain = false;
+    // Decode each output again once written (and compare a lossless one with its source).
+    bool verifyOutputs = false;
+    // Move each source to the trash once its output is verified; implies verifyOutputs.
+    bool trashSources = false;
 };
 
 // The cover picture in `folder`: "cover", "folder" or "front" with ".jpg", ".jpeg" or ".png",

@@ -24,6 +24,9 @@ struct OutputParams {
     QString VideoEncoder;
     int Norm = 0; // 0 auto, 1 PAL, 2 NTSC
     int Formate = 0;
+    // Bits per sample of lossless and PCM outputs: 16, 24, kKeepSourceAudio ("Original"), or any
+    // other value for the encoder's own choice (what profiles from before this field give).
+    int BitDepth = 0;
 
     bool operator==(const OutputParams&) const = default;
 };

@@ -9,6 +9,9 @@
 // - Audio_Bitrate -(kbps x 1000 + scale x 100 + level) ("VBR ~190 kbps (V2)"): variable bit rate
 //   around kbps; scale 1 names a LAME "V" level, scale 2 a Vorbis "q" level, scale 0 none (the
 //   encoder aims at kbps).
+// - Sample_Rate, Channels and BitDepth -2 ("Original"): the source's own rate, channel count and
+//   sample depth. No stored file from before these choices holds -2.
+// - BitDepth 16 or 24: samples of that many bits (the encoder's own choice for any other value).
 // Small negative values (-1 is what a missing User.ini key gives) keep their old meaning: no
 // rate given, the engine's default.
 #include <cstdint>
@@ -16,6 +19,8 @@
 namespace quillon {
 
 constexpr int kKeepSourceSize = -1;
+// "Original" of the sample rate, the channel count and the bit depth.
+constexpr int kKeepSourceAudio = -2;
 
 // A size with a side below 0 keeps the source's size.
 inline bool keepsSourceSize(int width, int height)

@@ -45,6 +45,7 @@ void applyDialogTexts(const DialogTexts& d, TaskRecord& t)
     t.Sample_Rate = readSampleRate(d.SampleRate, t.Sample_Rate);
     t.Channels = readChannels(d.Channels, t.Channels);
     t.Volume = readVolume(d.Volume);
+    t.BitDepth = readBitDepth(d.BitDepth, t.BitDepth);
 }
 
 } // namespace quillon

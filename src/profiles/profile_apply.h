@@ -40,6 +40,7 @@ struct DialogTexts {
     QString SampleRate;
     QString Channels;
     QString Volume;
+    QString BitDepth;
 };
 void applyDialogTexts(const DialogTexts& texts, TaskRecord& task);
 

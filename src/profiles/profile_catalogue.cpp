@@ -1,6 +1,8 @@
 #include "profile_catalogue.h"
 
 #include "core/ini_file.h"
+#include "core/rate_modes.h"
+#include "profiles/profile_text.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -181,9 +183,21 @@ void ReadRecord(Cursor& cursor, Profile& f)
     if (cursor.TakeIfContains(QStringLiteral("<Formate>"), &number))
         f.Formate = cursor.ToWholeNumber(number);
     cursor.skip(2);
+    f.BitDepth = catalogueBitDepth(f);
 }
 
 } // namespace
+
+int catalogueBitDepth(const Profile& profile)
+{
+    const QString encoder = profile.AudioEncoder.toLower();
+    if (!isLosslessEncoder(encoder))
+        return 0;
+    // A profile made for 24-bit output says so by its tag (FLAC) or its encoder (PCM).
+    if (profile.FormatTag == QLatin1String("24") || encoder.startsWith(QLatin1String("pcm_s24")))
+        return 24;
+    return kKeepSourceAudio;
+}
 
 void sortAndRenumberCategories(ProfileList& profiles)
 {

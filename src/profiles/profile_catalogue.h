@@ -32,4 +32,9 @@ CatalogueResult parseCatalogue(const QByteArray& text);
 // Stable sort by Category, then the categories made consecutive starting from the first entry's.
 void sortAndRenumberCategories(ProfileList& profiles);
 
+// The bit depth a catalogue profile starts with (format.dat has no line for it): 24 for a profile
+// made for 24-bit output (tag "24", a "pcm_s24" encoder), "Original" (kKeepSourceAudio) for any
+// other lossless or PCM one, 0 (the encoder's own) for the rest.
+int catalogueBitDepth(const Profile& profile);
+
 } // namespace quillon

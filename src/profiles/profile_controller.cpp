@@ -357,6 +357,8 @@ void ProfileController::showValues(Profile& p, TaskRecord& task, bool allVideo)
     v[F::SampleRate] = Choice(p.SampleRateList, sampleRateText(task.Sample_Rate));
     v[F::Channels] = Choice(p.ChannelsList, channelsText(task.Channels));
     v[F::AudioEncoder] = Choice(p.AudioEnclist, task.AudioEncoder);
+    v[F::BitDepth] =
+        Choice(bitDepthChoices(p.AudioEnclist, task.AudioEncoder), bitDepthText(task.BitDepth));
     m_panel.setQualityValues(v);
     if (m_dialog)
         m_dialog->setValues(v);
@@ -423,6 +425,7 @@ void ProfileController::writeBoxesIntoTask(const QModelIndex& top, TaskRecord& t
         texts.SampleRate = v[F::SampleRate].text;
         texts.Channels = v[F::Channels].text;
         texts.Volume = v[F::Volume].text;
+        texts.BitDepth = v[F::BitDepth].text;
         applyDialogTexts(texts, task);
     }
     markEdited(task);

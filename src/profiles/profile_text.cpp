@@ -69,12 +69,16 @@ QString audioBitrateText(int64_t bitsPerSecond)
 
 QString sampleRateText(int64_t hertz)
 {
+    if (hertz == kKeepSourceAudio)
+        return kOriginalText;
     return QString::number(hertz) + QStringLiteral(" Hz");
 }
 
 QString channelsText(int channels)
 {
     switch (channels) {
+    case kKeepSourceAudio:
+        return kOriginalText;
     case 1:
         return QStringLiteral("1 Channel Mono");
     case 2:
@@ -171,6 +175,8 @@ double readFrameRate(const QString& text, double old)
 
 int64_t readSampleRate(const QString& text, int64_t old)
 {
+    if (text == kOriginalText)
+        return kKeepSourceAudio;
     int v = 0;
     if (!parseWholeNumber(leadingNumber(text), &v))
         return old;
@@ -179,10 +185,46 @@ int64_t readSampleRate(const QString& text, int64_t old)
 
 int readChannels(const QString& text, int old)
 {
+    if (text == kOriginalText)
+        return kKeepSourceAudio;
     int v = 0;
     if (text.isEmpty() || !parseWholeNumber(text.left(1), &v))
         return old;
     return v;
+}
+
+QString bitDepthText(int bits)
+{
+    if (bits == kKeepSourceAudio)
+        return kOriginalText;
+    if (bits == 16 || bits == 24)
+        return QStringLiteral("%1 bit").arg(bits);
+    return QString();
+}
+
+int readBitDepth(const QString& text, int old)
+{
+    if (text == kOriginalText)
+        return kKeepSourceAudio;
+    int v = 0;
+    if (!parseWholeNumber(leadingNumber(text), &v) || (v != 16 && v != 24))
+        return old;
+    return v;
+}
+
+bool isLosslessEncoder(const QString& encoder)
+{
+    const QString e = encoder.toLower();
+    return e == QLatin1String("flac") || e == QLatin1String("alac") ||
+           e.startsWith(QLatin1String("pcm_"));
+}
+
+QString bitDepthChoices(const QString& audioEncoderList, const QString& audioEncoder)
+{
+    bool lossless = isLosslessEncoder(audioEncoder);
+    for (const QString& name : audioEncoderList.split(QLatin1Char(',')))
+        lossless = lossless || isLosslessEncoder(name.trimmed());
+    return lossless ? QStringLiteral("Original, 16 bit, 24 bit") : QString();
 }
 
 int readVolume(const QString& text)

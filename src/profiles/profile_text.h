@@ -4,8 +4,10 @@
 
 namespace quillon {
 
-// The first choice of the size and frame-rate lists of video profiles: the source's own size or
-// rate (stored as Width = Height = -1 and Frame_Rate 0, see tasks/rate_modes.h).
+// The first choice of the size and frame-rate lists of video profiles and of the sample-rate,
+// channel and bit-depth lists of lossless profiles: the source's own size, rate, channels or
+// depth (stored as Width = Height = -1, Frame_Rate 0 and -2 for the audio values, see
+// core/rate_modes.h).
 extern const QString kOriginalText;
 
 // Text forms under which a task's values are looked up among a profile's choices, and the
@@ -48,6 +50,16 @@ double readFrameRate(const QString& text, double old);
 int64_t readSampleRate(const QString& text, int64_t old);
 // Channel count from the first character ("2 Channels Stereo" -> 2); unchanged otherwise.
 int readChannels(const QString& text, int old);
+// Bit depth: "Original", "16 bit", "24 bit"; empty for the encoder's own choice.
+QString bitDepthText(int bits);
+// Bit depth from "Original", "16 bit" or "24 bit" (or "16", "24"); unchanged otherwise.
+int readBitDepth(const QString& text, int old);
+// Encoders whose output decodes to exactly the samples given: FLAC, ALAC and PCM.
+bool isLosslessEncoder(const QString& encoder);
+// The bit depth choices of a profile with these audio encoders ("Original, 16 bit, 24 bit" when
+// one of them is lossless, else none). They are not stored in format.dat: the depth of a
+// lossless profile is chosen by the program.
+QString bitDepthChoices(const QString& audioEncoderList, const QString& audioEncoder);
 // Volume 0..255 from its text; -1 for anything that is no whole number
 // ("Keep original volume").
 int readVolume(const QString& text);

@@ -119,6 +119,8 @@ QualityBoxes::QualityBoxes(Layout layout, QWidget* parent) : QWidget(parent)
         F::SampleRate, QStringLiteral("sampleRateBox"));
     row(audio, 4, DialogText(QT_TRANSLATE_NOOP("ProfileSettingsDialog", "Volume:")), F::Volume,
         QStringLiteral("volumeBox"));
+    row(audio, 5, DialogText(QT_TRANSLATE_NOOP("ProfileSettingsDialog", "Bit Depth:")), F::BitDepth,
+        QStringLiteral("bitDepthBox"));
 
     const QSignalBlocker aspectBlocker(m_boxes[F::AspectRatio]);
     m_boxes[F::AspectRatio]->addItems({QStringLiteral("Auto"), QStringLiteral("4:3"),

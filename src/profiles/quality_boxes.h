@@ -30,8 +30,9 @@ struct QualityValues {
         AudioEncoder,
         SampleRate,
         Volume,
+        BitDepth, // lossless and PCM outputs only
     };
-    static constexpr int kFieldCount = Volume + 1;
+    static constexpr int kFieldCount = BitDepth + 1;
 
     std::array<QualityChoice, kFieldCount> fields;
 

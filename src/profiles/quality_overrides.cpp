@@ -12,7 +12,7 @@ bool QualityOverrides::read(const Texts& o, Field* bad, QString* badText)
     const auto fail = [&](Field field) {
         const QString* const texts[] = {&o.audioBitrate, &o.sampleRate,   &o.channels,  &o.volume,
                                         &o.size,         &o.videoBitrate, &o.frameRate, &o.loudness,
-                                        &o.clipStart,    &o.clipEnd};
+                                        &o.clipStart,    &o.clipEnd,      &o.bitDepth};
         *bad = field;
         *badText = *texts[int(field)];
         return false;
@@ -23,17 +23,27 @@ bool QualityOverrides::read(const Texts& o, Field* bad, QString* badText)
             return fail(Field::AudioBitrate);
         audioBitrate = v;
     }
+    const auto originalOr = [](const QString& text) {
+        return text.trimmed().compare(kOriginalText, Qt::CaseInsensitive) == 0 ? kOriginalText
+                                                                               : text;
+    };
     if (!o.sampleRate.isEmpty()) {
-        const int64_t v = readSampleRate(o.sampleRate, -1);
-        if (v <= 0)
+        const int64_t v = readSampleRate(originalOr(o.sampleRate), -1);
+        if (v <= 0 && v != kKeepSourceAudio)
             return fail(Field::SampleRate);
         sampleRate = v;
     }
     if (!o.channels.isEmpty()) {
-        const int v = readChannels(o.channels, -1);
-        if (v <= 0)
+        const int v = readChannels(originalOr(o.channels), -1);
+        if (v <= 0 && v != kKeepSourceAudio)
             return fail(Field::Channels);
         channels = v;
+    }
+    if (!o.bitDepth.isEmpty()) {
+        const int v = readBitDepth(originalOr(o.bitDepth), -1);
+        if (v == -1)
+            return fail(Field::BitDepth);
+        bitDepth = v;
     }
     if (!o.volume.isEmpty()) {
         const int v = readVolume(o.volume);
@@ -98,6 +108,8 @@ void QualityOverrides::applyTo(TaskRecord& task) const
         task.Channels = *channels;
     if (volume)
         task.Volume = *volume;
+    if (bitDepth)
+        task.BitDepth = *bitDepth;
     const bool videoProfile = task.Width != 0; // -1: a profile keeping the source's size
     if (videoProfile && size) {
         task.Width = size->first;

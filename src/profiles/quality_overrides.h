@@ -1,6 +1,7 @@
 #pragma once
 // Values that take the place of a profile's, given as texts in the forms the quality boxes take
-// ("160" kbit/s, "44100", "2", "320x240", "Original" ...): quillon-cli's options over the
+// ("160" kbit/s, "44100", "2", "320x240", "Original" ...; "Original" also for the sample rate,
+// channels and bit depth): quillon-cli's options over the
 // profile it converts with. Plain logic.
 #include "core/task_record.h"
 
@@ -25,6 +26,7 @@ struct QualityOverrides {
         bool clip = false;
         QString clipStart; // "hh:mm:ss.mmm"
         QString clipEnd;
+        QString bitDepth; // "Original", "16" or "24"
     };
     enum class Field {
         AudioBitrate,
@@ -36,7 +38,8 @@ struct QualityOverrides {
         FrameRate,
         Loudness,
         ClipStart,
-        ClipEnd
+        ClipEnd,
+        BitDepth
     };
 
     std::optional<int64_t> audioBitrate;
@@ -47,6 +50,7 @@ struct QualityOverrides {
     std::optional<int64_t> videoBitrate;
     std::optional<double> frameRate;
     std::optional<double> loudness; // LUFS, 0 = off
+    std::optional<int> bitDepth;    // 16, 24 or kKeepSourceAudio
     bool clip = false;
     int64_t clipStart = 0;
     int64_t clipEnd = 0;

@@ -24,7 +24,7 @@ const QStringList& SectionKeys()
         QStringLiteral("Interpolation"), QStringLiteral("ResizeStyle"),
         QStringLiteral("Zoom"),          QStringLiteral("AudioEncoder"),
         QStringLiteral("VideoEncoder"),  QStringLiteral("Norm"),
-        QStringLiteral("Formate")};
+        QStringLiteral("Formate"),       QStringLiteral("Bit_Depth")};
     return keys;
 }
 
@@ -82,6 +82,7 @@ void UserProfileStore::load(ProfileList& list, int catalogueLast)
         f.VideoEncoder = text("VideoEncoder");
         f.Norm = whole("Norm");
         f.Formate = whole("Formate");
+        f.BitDepth = whole("Bit_Depth"); // -1 when absent: the encoder's own depth
         list.push_back(f);
         m_sectionProfile[n - 1] = static_cast<int>(list.size()) - 1;
     }
@@ -130,7 +131,8 @@ int UserProfileStore::save(ProfileList& list, const TaskRecord& task, const QStr
         {QStringLiteral("AudioEncoder"), task.AudioEncoder},
         {QStringLiteral("VideoEncoder"), task.VideoEncoder},
         {QStringLiteral("Norm"), QString::number(task.Norm)},
-        {QStringLiteral("Formate"), QString::number(task.Formate)}};
+        {QStringLiteral("Formate"), QString::number(task.Formate)},
+        {QStringLiteral("Bit_Depth"), QString::number(task.BitDepth)}};
     m_ini.writeSection(SectionName(1), values);
 
     Profile f;
@@ -152,6 +154,7 @@ int UserProfileStore::save(ProfileList& list, const TaskRecord& task, const QStr
     f.VideoEncoder = task.VideoEncoder;
     f.Norm = task.Norm;
     f.Formate = task.Formate;
+    f.BitDepth = task.BitDepth;
     list.push_back(f);
     const int index = static_cast<int>(list.size()) - 1;
     m_sectionProfile[0] = index;

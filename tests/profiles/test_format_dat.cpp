@@ -2,6 +2,7 @@
 // every list is accepted, through the options builder, by the profile's encoders and container
 // on this machine's FFmpeg.
 #include "conversion/options_builder.h"
+#include "core/rate_modes.h"
 #include "media/ff_engine_plan.h"
 #include "profiles/comma_list.h"
 #include "profiles/profile_apply.h"
@@ -237,13 +238,19 @@ private slots:
         QList<Choice> choices{{QStringLiteral("defaults"), [](TaskRecord&) {}, video}};
         for (const QString& t : splitCommaList(f.SampleRateList)) {
             const int64_t rate = readSampleRate(t, -1);
-            QVERIFY2(rate > 0, qPrintable(t));
+            QVERIFY2(rate > 0 || (t == kOriginalText && rate == kKeepSourceAudio), qPrintable(t));
             choices << Choice{t, [rate](TaskRecord& k) { k.Sample_Rate = rate; }, false};
         }
         for (const QString& t : splitCommaList(f.ChannelsList)) {
             const int channels = readChannels(t, -1);
-            QVERIFY2(channels > 0 && channelsText(channels) == t, qPrintable(t));
+            QVERIFY2((channels > 0 || channels == kKeepSourceAudio) && channelsText(channels) == t,
+                     qPrintable(t));
             choices << Choice{t, [channels](TaskRecord& k) { k.Channels = channels; }, false};
+        }
+        for (const QString& t : splitCommaList(bitDepthChoices(f.AudioEnclist, f.AudioEncoder))) {
+            const int bits = readBitDepth(t, 0);
+            QVERIFY2(bits != 0 && bitDepthText(bits) == t, qPrintable(t));
+            choices << Choice{t, [bits](TaskRecord& k) { k.BitDepth = bits; }, false};
         }
         for (const QString& t : splitCommaList(f.AudioBitrateList)) {
             const int64_t rate = readAudioBitrate(t, 0);

@@ -34,6 +34,7 @@ QualityValues VideoValues()
     v[F::AudioEncoder] = {{"aac"}, "aac"};
     v[F::SampleRate] = {{"44100 Hz", "48000 Hz"}, "48000 Hz"};
     v[F::Volume] = {kVolumeChoices, "150"};
+    v[F::BitDepth] = {{"Original", "16 bit", "24 bit"}, "Original"};
     return v;
 }
 
@@ -126,6 +127,7 @@ private slots:
         QTest::newRow("dialog channels") << Layout::Dialog << "channelsBox" << int(F::Channels);
         QTest::newRow("dialog volume") << Layout::Dialog << "volumeBox" << int(F::Volume);
         QTest::newRow("dialog aspect") << Layout::Dialog << "aspectRatioBox" << int(F::AspectRatio);
+        QTest::newRow("dialog bit depth") << Layout::Dialog << "bitDepthBox" << int(F::BitDepth);
     }
     void userEditSignalsOnce()
     {
