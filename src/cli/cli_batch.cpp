@@ -53,8 +53,8 @@ QString Clock(double seconds)
 
 // The option that names each quality field (in the order of QualityOverrides::Field).
 const char* const kFieldOptions[] = {
-    "--audio-bitrate", "--sample-rate", "--channels", "--volume", "--size",
-    "--video-bitrate", "--frame-rate",  "--loudness", "--clip",   "--clip"};
+    "--audio-bitrate", "--sample-rate", "--channels", "--volume", "--size",     "--video-bitrate",
+    "--frame-rate",    "--loudness",    "--clip",     "--clip",   "--bit-depth"};
 
 // One line per engine task of the pass (name, bar, percent, state), over the lines drawn before.
 QString ProgressLines(const std::vector<RunEntry>& entries, int redrawnLines)
@@ -248,6 +248,9 @@ int Batch::convert(const CliOptions& options)
     context.folderCovers = options.folderCovers && settings.folderCovers();
     context.coverMaxSide =
         options.coverSize >= 0 ? options.coverSize : std::max(0, settings.coverMaxSize());
+    context.replayGain = options.replayGain || settings.replayGain();
+    context.verifyOutputs = options.verify || settings.verifyOutputs();
+    context.trashSources = options.trashSources || settings.trashSources();
     if (!QFileInfo(context.outputFolder).isDir()) {
         print(m_err, QStringLiteral("quillon-cli: the output folder %1 does not exist\n")
                          .arg(context.outputFolder));

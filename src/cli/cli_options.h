@@ -27,6 +27,10 @@ struct CliOptions {
     // and their largest side in pixels (-1: the window's preference, 0: as they are).
     bool folderCovers = true;
     int coverSize = -1;
+    // Library care, each also on when its preference in Setup.ini is on.
+    bool replayGain = false;   // "--replaygain"
+    bool verify = false;       // "--verify"
+    bool trashSources = false; // "--trash-sources" (verifies too)
 
     // Overrides of the profile's values and the clip, as the quality boxes take them ("160"
     // kbps, "44100", "320x240" ...); no loudness: the "Normalize loudness" preference.

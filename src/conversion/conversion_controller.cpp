@@ -177,6 +177,9 @@ quillon::BuildContext ConversionController::buildContext() const
                                                                    : quillon::ClipMode::Accuracy;
     context.loudnessTarget =
         preferences ? quillon::loudnessTargetAt(preferences->loudnessIndex()) : 0;
+    context.replayGain = preferences && preferences->replayGain();
+    context.verifyOutputs = preferences && preferences->verifyOutputs();
+    context.trashSources = preferences && preferences->trashSources();
     context.outputFolder = m_outputFolder;
     if (preferences) {
         context.namePattern = preferences->namePattern();

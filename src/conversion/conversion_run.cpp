@@ -1,9 +1,12 @@
 #include "conversion_run.h"
 
+#include "platform/trash.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace quillon {
 
@@ -340,13 +343,36 @@ void ConversionRun::onEngineTaskEnded(const media::TaskEndInfo& info)
         const TaskState state = entry.mergeGroup < 0 || joining ? TaskState::Done
                                 : memberStillConverting(index)  ? TaskState::Converting
                                                                 : TaskState::Waiting;
+        QString note = info.WarningText;
+        if (state == TaskState::Done && entry.mergeGroup < 0 && m_context.trashSources) {
+            const QString trashNote = trashVerifiedSource(info.TaskIndex, entry);
+            note += (note.isEmpty() || trashNote.isEmpty() ? QString() : QStringLiteral("\n")) +
+                    trashNote;
+        }
         m_states[entry.taskId] = state;
-        emit taskStateChanged(entry.taskId, state, info.WarningText);
+        emit taskStateChanged(entry.taskId, state, note);
     } else if (info.Exception) {
         m_states[entry.taskId] = TaskState::Failed;
         emit taskStateChanged(entry.taskId, TaskState::Failed, info.ErrorText);
     }
     emit taskEnded(info.TaskIndex, info);
+}
+
+// A source goes to the trash only when the engine was asked to verify its output and the
+// task finished: a failed verify ends the task with an exception instead. Empty when it went;
+// else why it stays (the task stays Done: its output is good).
+QString ConversionRun::trashVerifiedSource(int engineIndex, const RunEntry& entry)
+{
+    const QStringList lines =
+        m_engine.outputOptions(engineIndex)
+            .ExtraOptions.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    if (!lines.contains(QStringLiteral("verify=1")) || entry.sourceFile.isEmpty())
+        return {};
+    QString error;
+    if (platform::moveToTrash(entry.sourceFile, &error))
+        return {};
+    return QCoreApplication::translate("ConversionRun", "The source was not moved to the trash: %1")
+        .arg(error);
 }
 
 void ConversionRun::onEnginePreview(int, const QImage& picture)

@@ -169,6 +169,7 @@ private:
     void setPhase(RunPhase phase);
     void setState(int taskId, TaskState state, const QString& note);
     bool memberStillConverting(size_t entryIndex) const;
+    QString trashVerifiedSource(int engineIndex, const RunEntry& entry);
     void onJoinTimer();
     void finish();
     void removePieces();

@@ -40,6 +40,9 @@ Preferences::Preferences(const Settings& settings, QObject* parent)
     m_values.existingOutput = InRange(m_settings.existingOutput(), kExistingChoices, 0);
     m_values.folderCovers = m_settings.folderCovers();
     m_values.coverMaxSize = std::clamp(m_settings.coverMaxSize(), 0, kMaxCoverSize);
+    m_values.replayGain = m_settings.replayGain();
+    m_values.verifyOutputs = m_settings.verifyOutputs();
+    m_values.trashSources = m_settings.trashSources();
 }
 
 Preferences::~Preferences() = default;
@@ -195,6 +198,24 @@ void Preferences::setCoverMaxSize(int pixels)
     notify(Key::CoverMaxSize, std::exchange(m_values.coverMaxSize, pixels) != pixels);
 }
 
+void Preferences::setReplayGain(bool on)
+{
+    m_settings.setReplayGain(on);
+    notify(Key::ReplayGain, std::exchange(m_values.replayGain, on) != on);
+}
+
+void Preferences::setVerifyOutputs(bool on)
+{
+    m_settings.setVerifyOutputs(on);
+    notify(Key::VerifyOutputs, std::exchange(m_values.verifyOutputs, on) != on);
+}
+
+void Preferences::setTrashSources(bool on)
+{
+    m_settings.setTrashSources(on);
+    notify(Key::TrashSources, std::exchange(m_values.trashSources, on) != on);
+}
+
 void Preferences::setValues(const Values& values)
 {
     setAfterDoneIndex(values.afterDone);
@@ -218,6 +239,9 @@ void Preferences::setValues(const Values& values)
     setFolderCovers(values.folderCovers);
     setCoverMaxSize(values.coverMaxSize);
     setSnapshotCount(values.snapshotCount);
+    setReplayGain(values.replayGain);
+    setVerifyOutputs(values.verifyOutputs);
+    setTrashSources(values.trashSources);
 }
 
 Preferences::Values Preferences::defaults() const

@@ -41,6 +41,9 @@ public:
         ExistingOutput,    // "ExistingOutput"
         FolderCovers,      // "FolderCovers"
         CoverMaxSize,      // "CoverMaxSize"
+        ReplayGain,        // "ReplayGain"
+        VerifyOutputs,     // "Verify"
+        TrashSources,      // "TrashSources"
     };
     Q_ENUM(Key)
 
@@ -80,6 +83,9 @@ public:
         int existingOutput = 0; // see ExistingOutput
         bool folderCovers = true;
         int coverMaxSize = 0; // 0: as they are
+        bool replayGain = false;
+        bool verifyOutputs = false;
+        bool trashSources = false;
         bool operator==(const Values&) const = default;
     };
 
@@ -125,6 +131,13 @@ public:
     // ("cover.jpg" ...), scaled down to at most coverMaxSize() pixels a side (0: as it is).
     bool folderCovers() const { return m_values.folderCovers; }
     int coverMaxSize() const { return m_values.coverMaxSize; }
+    // Each output tagged with its ReplayGain (track gain and peak) instead of normalised.
+    bool replayGain() const { return m_values.replayGain; }
+    // Each output decoded again once written; a lossless one compared with its source.
+    bool verifyOutputs() const { return m_values.verifyOutputs; }
+    // Each source moved to the desktop's trash once its output passed the verify step (which
+    // this turns on for the run).
+    bool trashSources() const { return m_values.trashSources; }
 
     // An index outside its range is ignored; the simultaneous count is held within its range.
     void setAfterDoneIndex(int index);
@@ -150,6 +163,9 @@ public:
     void setFolderCovers(bool on);
     // Held within 0..kMaxCoverSize.
     void setCoverMaxSize(int pixels);
+    void setReplayGain(bool on);
+    void setVerifyOutputs(bool on);
+    void setTrashSources(bool on);
 
     Values values() const { return m_values; }
     // Sets every value, in the order of Values' members, each as its setter does.

@@ -251,6 +251,36 @@ void Settings::setCoverMaxSize(int pixels)
     m_ini.writeInteger(kSetup, QStringLiteral("CoverMaxSize"), pixels);
 }
 
+bool Settings::replayGain() const
+{
+    return m_ini.readBool(kSetup, QStringLiteral("ReplayGain"), false);
+}
+void Settings::setReplayGain(bool on)
+{
+    if (replayGain() != on)
+        m_ini.writeBool(kSetup, QStringLiteral("ReplayGain"), on);
+}
+
+bool Settings::verifyOutputs() const
+{
+    return m_ini.readBool(kSetup, QStringLiteral("Verify"), false);
+}
+void Settings::setVerifyOutputs(bool on)
+{
+    if (verifyOutputs() != on)
+        m_ini.writeBool(kSetup, QStringLiteral("Verify"), on);
+}
+
+bool Settings::trashSources() const
+{
+    return m_ini.readBool(kSetup, QStringLiteral("TrashSources"), false);
+}
+void Settings::setTrashSources(bool on)
+{
+    if (trashSources() != on)
+        m_ini.writeBool(kSetup, QStringLiteral("TrashSources"), on);
+}
+
 bool Settings::update() const
 {
     return m_ini.readBool(kSetup, QStringLiteral("Update"), programFolderWritable());

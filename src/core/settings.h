@@ -99,6 +99,14 @@ public:
     void setFolderCovers(bool on);
     int coverMaxSize() const;
     void setCoverMaxSize(int pixels);
+    // Library care, each off by default: ReplayGain tags instead of changed loudness, each
+    // output decoded again once written, and sources moved to the trash once verified.
+    bool replayGain() const;
+    void setReplayGain(bool on);
+    bool verifyOutputs() const;
+    void setVerifyOutputs(bool on);
+    bool trashSources() const;
+    void setTrashSources(bool on);
     // Default: on in a writable program folder, off in an installed one.
     bool update() const;
     void setUpdate(bool on);

@@ -1,5 +1,7 @@
 #include "preferences_dialog.h"
 
+#include "preferences/library_care_group.h"
+
 #include "platform/shell.h"
 #include "preferences/output_naming_group.h"
 #include "widgets/fading_image_button.h"
@@ -136,6 +138,7 @@ void PreferencesDialog::buildControls()
     generalGrid->addWidget(m_splitAudioCheck, 3, 0, 1, 3);
     generalGrid->setColumnStretch(2, 1);
     root->addWidget(general);
+    root->addWidget(new quillon::LibraryCareGroup(m_preferences, this));
 
     m_priorityGroup = Named(new QGroupBox(tr("Thread Priority"), this), "priorityGroup");
     auto* priorityRow = new QHBoxLayout(m_priorityGroup);
@@ -382,6 +385,10 @@ void PreferencesDialog::showValue(quillon::Preferences::Key key)
     case Key::FolderCovers:
     case Key::CoverMaxSize:
         break; // the output files group follows these itself
+    case Key::ReplayGain:
+    case Key::VerifyOutputs:
+    case Key::TrashSources:
+        break; // shown by the library group
     }
 }
 
