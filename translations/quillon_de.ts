@@ -173,6 +173,8 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     <message>
         <source>the folder %1 cannot be made</source>
         <translation>der Ordner %1 kann nicht angelegt werden</translation>
+        <source>The source was not moved to the trash: %1</source>
+        <translation>Die Quelle wurde nicht in den Papierkorb verschoben: %1</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1009,10 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
         <source>Volume:</source>
         <translation>Lautstärke:</translation>
     </message>
+    <message>
+        <source>Bit Depth:</source>
+        <translation>Bittiefe:</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -1385,6 +1391,25 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
     <message>
         <source>Server is unavailable, please try again later!</source>
         <translation>Der Server ist nicht erreichbar, bitte versuchen Sie es später erneut!</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::LibraryCareGroup</name>
+    <message>
+        <source>Music library</source>
+        <translation>Musiksammlung</translation>
+    </message>
+    <message>
+        <source>Tag ReplayGain (track gain and peak) instead of changing loudness</source>
+        <translation>ReplayGain (Titelverstärkung und Spitzenpegel) eintragen, statt die Lautstärke zu ändern</translation>
+    </message>
+    <message>
+        <source>Verify each output after writing (lossless: sample by sample)</source>
+        <translation>Jede Ausgabe nach dem Schreiben prüfen (verlustfrei: Sample für Sample)</translation>
+    </message>
+    <message>
+        <source>Move each source to the trash once its output is verified</source>
+        <translation>Jede Quelle in den Papierkorb verschieben, sobald ihre Ausgabe geprüft ist</translation>
     </message>
 </context>
 <context>

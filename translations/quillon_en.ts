@@ -169,6 +169,7 @@ Tip: If your video does not contain sound, so the video can not be conversion.</
     </message>
     <message>
         <source>the folder %1 cannot be made</source>
+        <source>The source was not moved to the trash: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1003,6 +1004,10 @@ Tip: If your video does not contain sound, so the video can not be conversion.</
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Bit Depth:</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -1378,6 +1383,25 @@ Unfinished-conversion file in some formats cannot be played properly.</source>
     </message>
     <message>
         <source>Server is unavailable, please try again later!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quillon::LibraryCareGroup</name>
+    <message>
+        <source>Music library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tag ReplayGain (track gain and peak) instead of changing loudness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify each output after writing (lossless: sample by sample)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move each source to the trash once its output is verified</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -173,6 +173,8 @@ Consejo: un vídeo sin sonido no se puede convertir.</translation>
     <message>
         <source>the folder %1 cannot be made</source>
         <translation>no se puede crear la carpeta %1</translation>
+        <source>The source was not moved to the trash: %1</source>
+        <translation>El origen no se movió a la papelera: %1</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1009,10 @@ Consejo: un vídeo sin sonido no se puede convertir.</translation>
         <source>Volume:</source>
         <translation>Volumen:</translation>
     </message>
+    <message>
+        <source>Bit Depth:</source>
+        <translation>Profundidad de bits:</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -1385,6 +1391,25 @@ En algunos formatos, un archivo sin terminar no se puede reproducir bien.</trans
     <message>
         <source>Server is unavailable, please try again later!</source>
         <translation>El servidor no está disponible; inténtelo de nuevo más tarde.</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::LibraryCareGroup</name>
+    <message>
+        <source>Music library</source>
+        <translation>Biblioteca musical</translation>
+    </message>
+    <message>
+        <source>Tag ReplayGain (track gain and peak) instead of changing loudness</source>
+        <translation>Etiquetar ReplayGain (ganancia y pico de la pista) en lugar de cambiar el volumen</translation>
+    </message>
+    <message>
+        <source>Verify each output after writing (lossless: sample by sample)</source>
+        <translation>Verificar cada salida después de escribirla (sin pérdida: muestra a muestra)</translation>
+    </message>
+    <message>
+        <source>Move each source to the trash once its output is verified</source>
+        <translation>Mover cada origen a la papelera una vez verificada su salida</translation>
     </message>
 </context>
 <context>

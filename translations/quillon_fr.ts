@@ -173,6 +173,8 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     <message>
         <source>the folder %1 cannot be made</source>
         <translation>le dossier %1 ne peut pas être créé</translation>
+        <source>The source was not moved to the trash: %1</source>
+        <translation>La source n’a pas été placée dans la corbeille : %1</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1009,10 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
         <source>Volume:</source>
         <translation>Volume&#xa0;:</translation>
     </message>
+    <message>
+        <source>Bit Depth:</source>
+        <translation>Résolution :</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -1385,6 +1391,25 @@ Dans certains formats, un fichier inachevé ne peut pas être lu correctement.</
     <message>
         <source>Server is unavailable, please try again later!</source>
         <translation>Le serveur est indisponible, veuillez réessayer plus tard&#xa0;!</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::LibraryCareGroup</name>
+    <message>
+        <source>Music library</source>
+        <translation>Bibliothèque musicale</translation>
+    </message>
+    <message>
+        <source>Tag ReplayGain (track gain and peak) instead of changing loudness</source>
+        <translation>Inscrire le ReplayGain (gain et crête de la piste) au lieu de modifier le volume</translation>
+    </message>
+    <message>
+        <source>Verify each output after writing (lossless: sample by sample)</source>
+        <translation>Vérifier chaque fichier produit après l’écriture (sans perte : échantillon par échantillon)</translation>
+    </message>
+    <message>
+        <source>Move each source to the trash once its output is verified</source>
+        <translation>Placer chaque source dans la corbeille une fois son fichier produit vérifié</translation>
     </message>
 </context>
 <context>
