@@ -175,8 +175,8 @@ private:
     {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start("ffmpeg", {"-hide_banner", "-nostdin", "-i", path, "-af", "ebur128",
-                           "-f", "null", "-"});
+        p.start("ffmpeg",
+                {"-hide_banner", "-nostdin", "-i", path, "-af", "ebur128", "-f", "null", "-"});
         p.waitForFinished(60000);
         const QString text = QString::fromLocal8Bit(p.readAll());
         const int at = text.lastIndexOf(QLatin1String("I:"));
