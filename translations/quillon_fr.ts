@@ -174,7 +174,7 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
         <source>the folder %1 cannot be made</source>
         <translation>le dossier %1 ne peut pas être créé</translation>
         <source>The source was not moved to the trash: %1</source>
-        <translation>La source n’a pas été placée dans la corbeille : %1</translation>
+        <translation>La source n’a pas été placée dans la corbeille&#xa0;: %1</translation>
     </message>
 </context>
 <context>
@@ -1011,7 +1011,7 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     </message>
     <message>
         <source>Bit Depth:</source>
-        <translation>Résolution :</translation>
+        <translation>Profondeur de bits&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -1405,7 +1405,7 @@ Dans certains formats, un fichier inachevé ne peut pas être lu correctement.</
     </message>
     <message>
         <source>Verify each output after writing (lossless: sample by sample)</source>
-        <translation>Vérifier chaque fichier produit après l’écriture (sans perte : échantillon par échantillon)</translation>
+        <translation>Vérifier chaque fichier produit après l’écriture (sans perte&#xa0;: échantillon par échantillon)</translation>
     </message>
     <message>
         <source>Move each source to the trash once its output is verified</source>
