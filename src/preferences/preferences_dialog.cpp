@@ -112,6 +112,18 @@ void PreferencesDialog::buildControls()
     root->setSizeConstraint(QLayout::SetFixedSize);
     root->setContentsMargins(14, 14, 14, 14);
     root->setSpacing(10);
+    // Two columns, so the dialog stays within a small screen's height: conversion, priority,
+    // snapshot and sound on the left; clip, adding, updates, then the music library, output
+    // names and the list and logs on the right.
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(14);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(10);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(10);
+    columns->addLayout(left);
+    columns->addLayout(right);
+    root->addLayout(columns);
 
     // After done and thread priority.
     auto* general = Named(new QGroupBox(tr("Conversion"), this), "conversionGroup");
@@ -137,8 +149,7 @@ void PreferencesDialog::buildControls()
               "splitAudioCheck");
     generalGrid->addWidget(m_splitAudioCheck, 3, 0, 1, 3);
     generalGrid->setColumnStretch(2, 1);
-    root->addWidget(general);
-    root->addWidget(new quillon::LibraryCareGroup(m_preferences, this));
+    left->addWidget(general);
 
     m_priorityGroup = Named(new QGroupBox(tr("Thread Priority"), this), "priorityGroup");
     auto* priorityRow = new QHBoxLayout(m_priorityGroup);
@@ -150,7 +161,7 @@ void PreferencesDialog::buildControls()
         m_priorityButtons->addButton(button, i);
         priorityRow->addWidget(button);
     }
-    root->addWidget(m_priorityGroup);
+    left->addWidget(m_priorityGroup);
 
     // Snapshots.
     auto* snapshot = Named(new QGroupBox(tr("Snapshot"), this), "snapshotGroup");
@@ -185,7 +196,7 @@ void PreferencesDialog::buildControls()
     countRow->addWidget(m_zeroSnapshotCountButton);
     countRow->addStretch(1);
     snapshotGrid->addLayout(countRow, 2, 1, 1, 3);
-    root->addWidget(snapshot);
+    left->addWidget(snapshot);
 
     // Completion sound.
     auto* sound = Named(new QGroupBox(tr("Sound"), this), "soundGroup");
@@ -201,7 +212,7 @@ void PreferencesDialog::buildControls()
     m_browseSoundFileButton->setAni(false);
     m_browseSoundFileButton->setActionText(tr("Browse for the sound file"), tr("Browse"));
     soundGrid->addWidget(m_browseSoundFileButton, 1, 1);
-    root->addWidget(sound);
+    left->addWidget(sound);
 
     // Clip mode.
     auto* clip = Named(new QGroupBox(tr("Clip"), this), "clipGroup");
@@ -212,9 +223,7 @@ void PreferencesDialog::buildControls()
     clipRow->addWidget(m_clipAccuracyRadio);
     clipRow->addWidget(m_clipSpeedRadio);
     clipRow->addStretch(1);
-    root->addWidget(clip);
-
-    root->addWidget(new OutputNamingGroup(m_preferences, this));
+    right->addWidget(clip);
 
     // Adding folders.
     auto* adding = Named(new QGroupBox(tr("Add Folder"), this), "addFolderGroup");
@@ -222,8 +231,7 @@ void PreferencesDialog::buildControls()
     m_subFoldersCheck = Named(new QCheckBox(tr("Include sub-folders"), adding), "subFoldersCheck");
     addingRow->addWidget(m_subFoldersCheck);
     addingRow->addStretch(1);
-    root->addWidget(adding);
-    buildListAndLogControls(root);
+    right->addWidget(adding);
 
     // Updates.
     auto* update = Named(new QGroupBox(tr("Update"), this), "updateGroup");
@@ -237,7 +245,12 @@ void PreferencesDialog::buildControls()
     updateRow->addStretch(1);
     m_updateNowButton = Named(new QPushButton(tr("Update Now"), update), "updateNowButton");
     updateRow->addWidget(m_updateNowButton);
-    root->addWidget(update);
+    right->addWidget(update);
+    right->addWidget(new quillon::LibraryCareGroup(m_preferences, this));
+    right->addWidget(new OutputNamingGroup(m_preferences, this));
+    buildListAndLogControls(right);
+    left->addStretch(1);
+    right->addStretch(1);
 
     // Dialog buttons.
     auto* buttons = new QHBoxLayout;
