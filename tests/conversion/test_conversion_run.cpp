@@ -202,7 +202,8 @@ private slots:
 
     void failingTaskWarnsAndTheRunGoesOn()
     {
-        const int a = addTask(Copy(m_longTone, "a.wav"));
+        const QString first = Copy(m_longTone, "a.wav");
+        const int a = addTask(first);
         const QString doomed = Copy(m_tone, "doomed.wav");
         const int b = addTask(doomed);
         const int c = addTask(Copy(m_tone, "c.wav"));
@@ -227,7 +228,10 @@ private slots:
         QVERIFY(!reason.isEmpty());
         QVERIFY(m_messages[0].text.endsWith(": " + reason));
         QCOMPARE(model.data(failed, Qt::ToolTipRole).toString(), reason);
-        QVERIFY(model.data(model.findTaskNodeByID(a), Qt::ToolTipRole).isNull());
+        // A task that did not fail keeps its path as its tooltip, no failure note.
+        const QString tip = model.data(model.findTaskNodeByID(a), Qt::ToolTipRole).toString();
+        QVERIFY2(tip.startsWith(QDir::toNativeSeparators(first)) && !tip.contains(reason),
+                 qPrintable(tip));
         QCOMPARE(State(c), "Done");
         QVERIFY(QFile::exists(m_output + "/c_(new).mp3"));
         QVERIFY(!QFile::exists(m_output + "/doomed_(new).mp3")); // a failed output is removed
