@@ -197,7 +197,8 @@ private slots:
         QCOMPARE(b.data().toString(), QDir::toNativeSeparators(root.filePath("album two")));
         QCOMPARE(f.model->headerData(TaskModel::ColFolder, Qt::Horizontal).toString(),
                  QStringLiteral("Folder"));
-        QCOMPARE(f.model->index(1, 0).data(Qt::ToolTipRole).toString(),
+        // The tooltip's first line is the source's path (an "Output: ..." line may follow).
+        QCOMPARE(f.model->index(1, 0).data(Qt::ToolTipRole).toString().section('\n', 0, 0),
                  QDir::toNativeSeparators(second));
         // The column is on the screen as soon as the window has room for it.
         m->form->resize(1400, 800);
