@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's trash (freedesktop.org Trash specification 1.0): a file moved there keeps its
+// The desktop's trash (the freedesktop.org trash layout, version 1.0): a file moved there keeps its
 // name under files/ and an info/NAME.trashinfo records where it came from and when, so the
 // desktop's trash can restore it. Files never cross a device: a file on another device than
 // the home trash goes to the trash at the top of its own file system ($topdir/.Trash/$uid, or
