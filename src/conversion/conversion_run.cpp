@@ -1,5 +1,6 @@
 #include "conversion_run.h"
 
+#include "core/rate_modes.h"
 #include "platform/trash.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,20 @@
 #include <QRegularExpression>
 
 namespace quillon {
+
+namespace {
+
+// A joining task that did not finish (stopped, or the run closed before it ended) holds only
+// part of the merged pieces: unlike a stopped plain conversion it is never kept, since the
+// pieces it came from are removed with the run and the file would pass for the whole merge.
+void RemoveUnfinishedJoin(const RunEntry& entry)
+{
+    const bool join = entry.mergeGroup >= 0 && entry.piece < 0;
+    if (join && !entry.converted && !entry.output.isEmpty())
+        QFile::remove(entry.output);
+}
+
+} // namespace
 
 ConversionRun::ConversionRun(media::ConversionEngine& engine, QObject* parent)
     : QObject(parent), m_engine(engine)
@@ -132,19 +147,41 @@ bool ConversionRun::queueMergeTask(TaskRecord& mergeTask, const QList<TaskRecord
 {
     MergeGroupRun group;
     const int groupIndex = int(m_groups.size());
+    // An "Original" size keeps the first picture's size for the whole merge: a member of
+    // another size is scaled into it, letterboxed or pillarboxed to keep its own shape, so the
+    // joining pass finds pieces of one size and copies them.
+    int firstWidth = 0;
+    int firstHeight = 0;
+    for (const TaskRecord& member : members) {
+        if (member.HasVideo && member.SourceWidth > 0 && member.SourceHeight > 0) {
+            firstWidth = member.SourceWidth;
+            firstHeight = member.SourceHeight;
+            break;
+        }
+    }
+    const bool keepsSize = keepsSourceSize(mergeTask.Width, mergeTask.Height);
+    TaskRecord pieceTask = mergeTask;
     for (const TaskRecord& member : members) {
         if (member.FileName == QLatin1String("Effect"))
             continue;
         const media::InputOptions input = buildInputOptions(member, m_context.clipMode);
         const int index = m_engine.addTask(input.FileName, input);
-        mergeTask.SourceWidth = member.SourceWidth;
-        mergeTask.SourceHeight = member.SourceHeight;
         if (index < 0) {
             // An unreadable member is left out.
             emit taskRefused(mergeTask.TaskID, member.SourceFile, m_engine.lastError());
             continue;
         }
-        const std::optional<media::OutputOptions> output = buildOutputOptions(mergeTask, m_context);
+        pieceTask = mergeTask;
+        pieceTask.SourceWidth = member.SourceWidth;
+        pieceTask.SourceHeight = member.SourceHeight;
+        if (keepsSize && firstWidth > 0 && member.HasVideo && member.SourceWidth > 0 &&
+            member.SourceHeight > 0 &&
+            (member.SourceWidth != firstWidth || member.SourceHeight != firstHeight)) {
+            pieceTask.Width = firstWidth;
+            pieceTask.Height = firstHeight;
+            pieceTask.AspectRatio.clear(); // letterboxed into the first picture's size
+        }
+        const std::optional<media::OutputOptions> output = buildOutputOptions(pieceTask, m_context);
         if (!output || !m_engine.setOutputFile(index, output->FileName, *output)) {
             m_engine.removeTask(index);
             emit taskRefused(mergeTask.TaskID, member.SourceFile, m_engine.lastError());
@@ -165,6 +202,9 @@ bool ConversionRun::queueMergeTask(TaskRecord& mergeTask, const QList<TaskRecord
         group.pieces << output->FileName;
         group.pieceConverted.push_back(false);
     }
+    // The builder's normalised encoder names, as a plain task gets them.
+    mergeTask.VideoEncoder = pieceTask.VideoEncoder;
+    mergeTask.AudioEncoder = pieceTask.AudioEncoder;
     group.mergeTask = mergeTask;
     m_groups.push_back(std::move(group));
     m_runTaskIds << mergeTask.TaskID;
@@ -245,6 +285,10 @@ void ConversionRun::close()
 {
     m_joinTimer.stop();
     removePieces();
+    if (m_joinPass) {
+        for (const RunEntry& entry : m_entries)
+            RemoveUnfinishedJoin(entry);
+    }
     for (const int id : std::as_const(m_runTaskIds)) {
         const TaskState state = m_states.value(id, TaskState::None);
         if (state == TaskState::Converting || state == TaskState::Waiting)
@@ -355,6 +399,8 @@ void ConversionRun::onEngineTaskEnded(const media::TaskEndInfo& info)
         m_states[entry.taskId] = TaskState::Failed;
         emit taskStateChanged(entry.taskId, TaskState::Failed, info.ErrorText);
     }
+    if (joining)
+        RemoveUnfinishedJoin(entry);
     emit taskEnded(info.TaskIndex, info);
 }
 

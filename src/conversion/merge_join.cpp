@@ -29,7 +29,9 @@ TaskRecord makeJoinTask(const TaskRecord& mergeTask, int taskId)
     join.Formate = mergeTask.Formate;
 
     join.State = TaskState::Ready;
-    join.AspectRatio = QStringLiteral("1");
+    // A fixed size is filled exactly; an "Original" size keeps the pieces' own display shape.
+    if (!keepsSourceSize(join.Width, join.Height))
+        join.AspectRatio = QStringLiteral("1");
     join.IsMerge = false;
     join.ClipOn = false;
     join.AudioEncoder = QStringLiteral("copy");
@@ -43,6 +45,19 @@ TaskRecord makeJoinTask(const TaskRecord& mergeTask, int taskId)
         join.Volume = -1; // the pieces have their volume already
     }
     return join;
+}
+
+QString mergeOutputBaseName(const QString& groupName)
+{
+    QString name = groupName;
+    for (QChar& c : name) {
+        // The separators and what no file system's name takes; everything else is kept, dots
+        // included ("Mix v1.5").
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 ||
+            QStringLiteral(":*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    return name;
 }
 
 TaskRecord makeMergeTask(const QString& name, const QList<TaskRecord>& members, int taskId)

@@ -31,6 +31,7 @@ JoinSetup setUpJoiningPass(media::ConversionEngine& engine,
         if (index < 0)
             continue; // not one piece could be read
         TaskRecord join = makeJoinTask(group.mergeTask, piece.TaskID);
+        context.outputBaseName = mergeOutputBaseName(group.mergeTask.OutputName);
         const std::optional<media::OutputOptions> output = buildOutputOptions(join, context);
         if (!output || !engine.setOutputFile(index, output->FileName, *output)) {
             engine.removeTask(index);

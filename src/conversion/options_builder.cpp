@@ -353,6 +353,14 @@ buildOutputOptions(TaskRecord& task, const BuildContext& context, OutputTarget* 
 
     QStringList extra; // encoder settings by stream, added to the extra options below
     ApplyContainerRules(task, ext, o, extra);
+    if (context.joinInputs) {
+        if (task.VideoEncoder == QLatin1String("copy")) {
+            o.VideoCodec = task.VideoEncoder;
+            o.VideoPreset.clear();
+        }
+        if (task.AudioEncoder == QLatin1String("copy"))
+            o.AudioCodec = task.AudioEncoder;
+    }
     ApplyEncoderSettings(task, o, extra);
 
     if (task.Width + task.Height == 0)
@@ -468,7 +476,8 @@ void OutputStem(const TaskRecord& task, const BuildContext& context, QString* fo
                                                 : FolderWithSeparator(context.mergeFolder);
         return;
     }
-    *stem = QFileInfo(task.OutputName).completeBaseName();
+    *stem = context.outputBaseName.isEmpty() ? QFileInfo(task.OutputName).completeBaseName()
+                                             : context.outputBaseName;
     const bool ownPlace = !context.joinInputs; // a joined merge goes where merges always went
     *folder = FolderWithSeparator(
         ownPlace && context.besideSource

@@ -24,7 +24,13 @@ struct BuildContext {
     // Writable working folder for merge temporaries; empty: the "Merge" folder in exeFolder.
     QString mergeFolder;
     bool finalPhase = false; // the run's last phase (stop asked for, or the merge joining pass)
-    bool joinInputs = false; // concatenate all inputs of an engine task
+    // Concatenate all inputs of an engine task (the merge joining pass): streams whose encoder
+    // is "copy" stay copied whatever the container's rules would pick, since the inputs are
+    // pieces already converted for that container.
+    bool joinInputs = false;
+    // When set, the output's base name as it stands (a merged task's name, see
+    // mergeOutputBaseName) instead of the base name of the task's OutputName.
+    QString outputBaseName;
     // "Normalize loudness": integrated loudness in LUFS every output is brought to; 0 = off.
     double loudnessTarget = 0;
     // Where outputs go and what they are called: a name pattern (see name_pattern.h), empty

@@ -33,6 +33,36 @@ TaskRecord Mp3Task(const QString& source, int id)
     return t;
 }
 
+// A merged video task named `name` with a profile of extension `ext`, video encoder
+// `videoEncoder` and frame size `width` x `height` (-1 x -1: "Original").
+TaskRecord VideoMergeTask(const QString& name, const QString& ext, const QString& videoEncoder,
+                          int width, int height)
+{
+    TaskRecord t = newTaskRecord(name, QFileInfo(name).fileName(), 5);
+    t.IsMerge = true;
+    t.ProfileName = QStringLiteral("Video - Test");
+    t.ProfileIndex = 0;
+    t.State = TaskState::Ready;
+    t.FileExt = ext;
+    t.VideoEncoder = videoEncoder;
+    t.AudioEncoder = QStringLiteral("Default");
+    t.Width = width;
+    t.Height = height;
+    t.AspectRatio = QStringLiteral("Auto");
+    t.HasVideo = t.HasAudio = true;
+    return t;
+}
+
+TaskRecord VideoMember(const QString& path, int id, int width, int height)
+{
+    TaskRecord t = newTaskRecord(path, QFileInfo(path).fileName(), id);
+    t.HasVideo = t.HasAudio = true;
+    t.SourceWidth = width;
+    t.SourceHeight = height;
+    t.Duration = 2000000;
+    return t;
+}
+
 const char* Word(TaskState state)
 {
     return taskStateWord(state);
@@ -288,6 +318,125 @@ private slots:
         m_run->close();
         for (const QString& piece : pieces)
             QVERIFY2(!QFile::exists(piece), qPrintable(piece));
+    }
+
+    // Merged videos: a member of another size is letterboxed or pillarboxed into the first
+    // member's size when the size is "Original"; the joining pass copies the pieces into every
+    // container that holds them, keeps the pieces' display shape for an "Original" size, and
+    // names the output after the merged task's whole name.
+    void mergedVideos_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("videoEncoder");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QStringList>("pieceShapes"); // "size pads aspect" of each piece
+        QTest::addColumn<QString>("joinAspect");
+        QTest::addColumn<QString>("output");
+        const QStringList pillarbox{" 0,0,0,0 ", "480x360 0,0,80,80 1.7777777777777777"};
+        QTest::newRow("WebM VP9 Original") << "Merged Item 1"
+                                           << ".webm"
+                                           << "libvpx-vp9" << -1 << -1 << pillarbox << ""
+                                           << "Merged Item 1_(new).webm";
+        QTest::newRow("MP4 HEVC Original") << "Merged Item 1"
+                                           << ".mp4"
+                                           << "libx265" << -1 << -1 << pillarbox << ""
+                                           << "Merged Item 1_(new).mp4";
+        QTest::newRow("MKV HEVC Original") << "Mix v1.5"
+                                           << ".mkv"
+                                           << "libx265" << -1 << -1 << pillarbox << ""
+                                           << "Mix v1.5_(new).mkv";
+        QTest::newRow("MKV AV1 Original") << "a/b"
+                                          << ".mkv"
+                                          << "libsvtav1" << -1 << -1 << pillarbox << ""
+                                          << "a_b_(new).mkv";
+        QTest::newRow("MKV H.264 fixed size")
+            << "../up"
+            << ".mkv"
+            << "x264" << 1280 << 720
+            << QStringList{"1280x720 0,0,0,0 1.7777777777777777",
+                           "960x720 0,0,160,160 1.7777777777777777"}
+            << "1.7777777777777777"
+            << ".._up_(new).mkv";
+    }
+    void mergedVideos()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, ext);
+        QFETCH(QString, videoEncoder);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(m_run->prepare());
+        TaskRecord merged = VideoMergeTask(name, ext, videoEncoder, width, height);
+        QVERIFY(
+            m_run->queueMergeTask(merged, {VideoMember(m_dir->filePath("wide.mp4"), 6, 640, 360),
+                                           VideoMember(m_dir->filePath("old.avi"), 7, 320, 240)}));
+        QCOMPARE(merged.SourceWidth, 0); // the list's record keeps what the list gave it
+        QStringList shapes;
+        for (const test::FakeEngine::Task& t : m_engine->tasks) {
+            const media::OutputOptions& o = t.output;
+            shapes << QStringLiteral("%1 %2,%3,%4,%5 %6")
+                          .arg(o.FrameSize)
+                          .arg(o.PadTop)
+                          .arg(o.PadBottom)
+                          .arg(o.PadLeft)
+                          .arg(o.PadRight)
+                          .arg(o.Aspect);
+        }
+        QTEST(shapes, "pieceShapes");
+        const QString firstPassVideo = m_engine->tasks[0].output.VideoCodec;
+
+        QVERIFY(m_run->start());
+        Play("p0 f0 p1 f1 e");
+        QTRY_COMPARE(m_run->phase(), RunPhase::Joining);
+        QCOMPARE(m_engine->tasksCount(), 1);
+        const media::OutputOptions& join = m_engine->tasks[0].output;
+        QVERIFY(join.JoinInputs);
+        QCOMPARE(join.VideoCodec, QStringLiteral("copy"));
+        QCOMPARE(join.AudioCodec, QStringLiteral("copy"));
+        QCOMPARE(join.VideoPreset, QString());
+        QTEST(join.Aspect, "joinAspect");
+        QTEST(QFileInfo(join.FileName).fileName(), "output");
+        QCOMPARE(QFileInfo(join.FileName).dir().path(), QDir(m_dir->filePath("out")).path());
+        QVERIFY(firstPassVideo != QLatin1String("copy"));
+    }
+
+    // A joining task that does not finish (the user stops the run during the joining pass)
+    // leaves no output behind; one that finished keeps its output.
+    void stopDuringTheJoiningPass_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("finished") << false;
+    }
+    void stopDuringTheJoiningPass()
+    {
+        QFETCH(bool, stop);
+        QVERIFY(m_run->prepare());
+        TaskRecord merged = Mp3Task("Merged Item 1", 5);
+        merged.IsMerge = true;
+        QVERIFY(m_run->queueMergeTask(merged, {Mp3Task(m_dir->filePath("m1.wav"), 6),
+                                               Mp3Task(m_dir->filePath("m2.wav"), 7)}));
+        QVERIFY(m_run->start());
+        Play("p0 f0 p1 f1 e");
+        QTRY_COMPARE(m_run->phase(), RunPhase::Joining);
+        const QString output = m_engine->tasks[0].output.FileName;
+        QVERIFY(QFile::exists(output));
+        m_engine->OnProgress(0, 1000000, 4000000);
+        if (stop) {
+            m_run->stop(true);
+            media::TaskEndInfo stopped;
+            stopped.TaskIndex = 0; // neither finished nor failed: stopped
+            m_engine->OnTerminate(stopped);
+            EndOfList();
+            QVERIFY2(!QFile::exists(output), qPrintable(output));
+        } else {
+            m_engine->OnTerminate(test::taskConverted(0));
+            EndOfList();
+        }
+        m_run->close();
+        QCOMPARE(QFile::exists(output), !stop);
     }
 
     // The joining pass's set-up: one engine task per merge group, its readable pieces as inputs
