@@ -5,9 +5,39 @@
 
 namespace quillon::media {
 
+namespace {
+
+// A packet without a decoding time gets the one that follows its predecessor's; the first of
+// a stream with reordered pictures starts as many frame durations before its presentation time
+// as the codec delays pictures. Stream time base.
+void FillDecodingTime(InStream& s, AVPacket* pkt)
+{
+    int64_t duration = pkt->duration;
+    if (duration <= 0) {
+        const AVRational rate =
+            s.st->avg_frame_rate.num > 0 ? s.st->avg_frame_rate : s.st->r_frame_rate;
+        duration = rate.num > 0
+                       ? std::max<int64_t>(1, av_rescale_q(1, av_inv_q(rate), s.st->time_base))
+                       : 1;
+    }
+    if (pkt->dts == AV_NOPTS_VALUE) {
+        if (s.nextDts != AV_NOPTS_VALUE)
+            pkt->dts = s.nextDts;
+        else if (pkt->pts != AV_NOPTS_VALUE)
+            pkt->dts = pkt->pts - int64_t(std::max(0, s.st->codecpar->video_delay)) * duration;
+        if (pkt->pts != AV_NOPTS_VALUE && pkt->dts != AV_NOPTS_VALUE && pkt->dts > pkt->pts)
+            pkt->dts = pkt->pts;
+    }
+    if (pkt->dts != AV_NOPTS_VALUE)
+        s.nextDts = pkt->dts + duration;
+}
+
+} // namespace
+
 void StreamCopier::copy(InStream& s, AVPacket* pkt)
 {
     const bool video = s.st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+    FillDecodingTime(s, pkt);
     const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
     if (ts == AV_NOPTS_VALUE && !s.started)
         return;

@@ -53,6 +53,10 @@ struct InStream {
     bool started = false;
     bool firstPacket = true;
     int64_t shift = 0; // output time base
+    // The decoding time the next packet would have (stream time base): packets a demuxer
+    // leaves without one (Matroska's first pictures before reordering) get it, so the muxer
+    // receives increasing times.
+    int64_t nextDts = AV_NOPTS_VALUE;
 };
 
 } // namespace quillon::media

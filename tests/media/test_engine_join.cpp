@@ -199,6 +199,39 @@ private slots:
         QVERIFY(std::fabs(Decode(Out("copied.wav")).seconds() - 3.0) < 0.001);
     }
 
+    // Videos converted for a container whose demuxer leaves the first reordered pictures
+    // without a decoding time (Matroska) are joined by copying them, as MP4 pieces are: the
+    // joined file holds every picture of both, in the pieces' codec and shape.
+    void videoCopyJoin_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::newRow("mkv") << ".mkv";
+        QTest::newRow("mp4") << ".mp4";
+    }
+    void videoCopyJoin()
+    {
+        QFETCH(QString, ext);
+        const QString a = makeVideo(m_dir.path(), "va.mp4", 1, 320, 180);
+        const QString b = makeVideo(m_dir.path(), "vb.mp4", 1, 320, 180);
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+        OutputOptions o;
+        o.VideoCodec = QStringLiteral("libx264");
+        o.AudioCodec = QStringLiteral("aac");
+        const QString joined = Out(QStringLiteral("video-joined") + ext);
+        const QStringList pieces = convertAndJoin({a, b}, o, ext, joined);
+        QCOMPARE(pieces.size(), 2);
+        const double expected = readBack(pieces[0]).durationS + readBack(pieces[1]).durationS;
+        const FileFacts f = readBack(joined);
+        QCOMPARE(f.videoCodec, QStringLiteral("h264"));
+        QCOMPARE(f.width, 320);
+        QCOMPARE(f.height, 180);
+        int frames = 0;
+        QVERIFY(decodeFrames(joined, AVMEDIA_TYPE_VIDEO, [&](AVFrame&) { return ++frames > 0; }));
+        QCOMPARE(frames, 50);
+        QVERIFY2(std::fabs(f.durationS - expected) < 0.05,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(f.durationS).arg(expected)));
+    }
+
     // Sources of different formats, rates and channel counts, converted with one profile
     // first, join into one file of the profile's rate and channels and the summed length.
     void mixedSourcesJoin()
