@@ -19,4 +19,5 @@ set(QUILLON_MEDIA_ENGINE_SOURCES
     ff_output_file.h ff_output_file.cpp
     ff_split_encode.h ff_split_encode.cpp
     ff_settings_check.h ff_settings_check.cpp
+    ff_log.h ff_log.cpp
     ff_engine.cpp)

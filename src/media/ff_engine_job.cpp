@@ -133,6 +133,7 @@ private:
             ic = openJobInput(facts, m_hooks);
         const int64_t seekUs = std::max<int64_t>(0, facts.options.StartTimeUs);
         SetWindow(k, ic.get(), seekUs, limitUs, offsetUs);
+        m_counters.damagedAtUs = -1; // damage is told per input
         if (seekUs > 0) {
             const int64_t ts = m_window.inputStartUs + seekUs;
             // Land on the key frame before the position; the frames up to it are dropped.
@@ -307,7 +308,15 @@ private:
         if (expectedUs <= 0)
             return;
         const int64_t slackUs = std::max<int64_t>(AV_TIME_BASE, expectedUs / 20);
-        if (reachedUs + slackUs < expectedUs)
+        if (reachedUs + slackUs >= expectedUs)
+            return;
+        if (m_counters.damagedAtUs >= 0 && m_counters.decodedFrames > m_counters.decodedAtDamage)
+            // The decoder met damaged data and went on after it: what is missing lies there.
+            AddWarning(QStringLiteral("\"%1\" is damaged at %2: data there could not be read "
+                                      "and was skipped (%3 of its stated duration of %4 kept)")
+                           .arg(facts.fileName, clockText(m_counters.damagedAtUs),
+                                clockText(reachedUs), clockText(expectedUs)));
+        else
             AddWarning(QStringLiteral("\"%1\" breaks off at %2: its data ends before its stated "
                                       "duration of %3")
                            .arg(facts.fileName, clockText(reachedUs), clockText(expectedUs)));

@@ -56,6 +56,18 @@ struct JobCounters {
     int64_t framesOut = 0;      // frames given to the encoders or packets copied
     int64_t inputReachedUs = 0; // end of the last frame read, on the input's own timeline
     QString decodeError;        // the last decoder error, for a task that ends with nothing
+    // Where the first decoder error was met (input timeline, -1 none) and how many frames had
+    // been decoded then: frames decoded after it mean damaged data was skipped there.
+    int64_t damagedAtUs = -1;
+    int64_t decodedAtDamage = 0;
+    void noteDecodeError(const QString& error)
+    {
+        decodeError = error;
+        if (damagedAtUs < 0) {
+            damagedAtUs = inputReachedUs;
+            decodedAtDamage = decodedFrames;
+        }
+    }
 };
 
 } // namespace quillon::media

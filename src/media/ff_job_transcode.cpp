@@ -33,7 +33,7 @@ void Transcoder::decode(InStream& s, AVPacket* pkt)
     if (r < 0 && r != AVERROR(EAGAIN) && r != AVERROR_EOF) {
         if (r == AVERROR(ENOMEM))
             throw std::bad_alloc();
-        m_counters.decodeError = avErrorText(r);
+        m_counters.noteDecodeError(avErrorText(r));
         return;
     }
     FramePtr frame = makeFrame();
@@ -46,7 +46,7 @@ void Transcoder::decode(InStream& s, AVPacket* pkt)
         if (r < 0) {
             if (r == AVERROR(ENOMEM))
                 throw std::bad_alloc();
-            m_counters.decodeError = avErrorText(r);
+            m_counters.noteDecodeError(avErrorText(r));
             break;
         }
         ++m_counters.decodedFrames;
@@ -64,6 +64,23 @@ void Transcoder::endInput(InStream& s)
         drain(s);
 }
 
+namespace {
+
+// How long one picture of the input stream lasts (stream time base): its own frame rate, as the
+// demuxer gives it (a raw stream's rate comes from its headers or the demuxer's default), or
+// `fallback` when the stream names none.
+int64_t SourceFrameDuration(const AVStream* st, AVRational fallback)
+{
+    AVRational rate = st->avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0)
+        rate = st->r_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0)
+        rate = fallback;
+    return std::max<int64_t>(1, av_rescale_q(1, av_inv_q(rate), st->time_base));
+}
+
+} // namespace
+
 void Transcoder::filterFrame(InStream& s, AVFrame* frame)
 {
     const bool video = s.st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
@@ -72,8 +89,7 @@ void Transcoder::filterFrame(InStream& s, AVFrame* frame)
         if (s.lastPts == AV_NOPTS_VALUE)
             pts = 0;
         else if (video)
-            pts = s.lastPts + std::max<int64_t>(
-                                  1, av_rescale_q(1, av_inv_q(m_plan.frameRate), s.st->time_base));
+            pts = s.lastPts + SourceFrameDuration(s.st, m_plan.frameRate);
         else
             pts = s.lastPts + av_rescale_q(frame->nb_samples, AVRational{1, frame->sample_rate},
                                            s.st->time_base);
@@ -86,8 +102,7 @@ void Transcoder::filterFrame(InStream& s, AVFrame* frame)
         video ? frame->pkt_duration
               : av_rescale_q(frame->nb_samples, AVRational{1, frame->sample_rate}, s.st->time_base);
     if (duration <= 0)
-        duration =
-            std::max<int64_t>(1, av_rescale_q(1, av_inv_q(m_plan.frameRate), s.st->time_base));
+        duration = SourceFrameDuration(s.st, m_plan.frameRate);
     if (!video && s.graph &&
         (frame->sample_rate != s.srcRate || frame->format != s.srcFormat ||
          frame->ch_layout.nb_channels != s.srcChannels)) {

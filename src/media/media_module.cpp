@@ -1,3 +1,4 @@
+#include "media/ff_log.h"
 #include "media_impl.h"
 
 extern "C" {
@@ -25,8 +26,10 @@ public:
 extern "C" __attribute__((visibility("default"))) quillon::media::MediaModule*
 quillon_create_media_module()
 {
-    // FFmpeg's warnings would land on the user's terminal; failures reach the program as
-    // last-error texts instead.
+    // FFmpeg's lines would land on the user's terminal (a damaged file's decoder repeats its
+    // complaint for every broken frame): they go to the program's log, and failures reach the
+    // program as last-error texts.
     av_log_set_level(AV_LOG_ERROR);
+    quillon::media::installFfmpegLog();
     return new quillon::media::FfmpegMediaModule;
 }

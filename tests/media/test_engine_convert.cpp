@@ -351,6 +351,42 @@ private slots:
         QVERIFY2(std::fabs(f.durationS - seconds) < 0.2, qPrintable(QString::number(f.durationS)));
     }
 
+    // A raw H.264 stream has no time stamps and no duration: its pictures keep the stream's
+    // own rate (25 fps) when the output's rate differs, so the length and a clip's pictures
+    // stay those of the source. Picture n of the source has the brightness 16 + 2n.
+    void rawStreamKeepsItsRate_data()
+    {
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("firstPicture"); // the source picture the output starts with
+        QTest::newRow("whole") << "vcodec=libx264;r=29.97" << 4.08 << 0;
+        QTest::newRow("clip 1-3 s") << "vcodec=libx264;r=29.97;ss=1;t=2" << 2.0 << 25;
+    }
+    void rawStreamKeepsItsRate()
+    {
+        if (!m_sources.contains("raw")) {
+            m_sources["raw"] = makeMedia(
+                m_dir.path(), "raw.h264",
+                {"-f", "lavfi", "-i",
+                 "nullsrc=size=64x64:rate=25:duration=4.08,geq=lum='16+2*N':cb=128:cr=128", "-c:v",
+                 "libx264", "-bf", "2", "-qp", "0", "-pix_fmt", "yuv420p"});
+            QVERIFY(!m_sources["raw"].isEmpty());
+        }
+        QFETCH(QString, spec);
+        QFETCH(double, seconds);
+        QFETCH(int, firstPicture);
+        const QString path = Out(QStringLiteral("raw%1.mp4").arg(QTest::currentDataTag()[0]));
+        const TaskEndInfo end = convert(m_sources["raw"], path, spec);
+        QVERIFY2(end.Finished, qPrintable(end.ErrorText));
+        const FileFacts f = readBack(path);
+        QVERIFY2(std::fabs(f.durationS - seconds) < 0.1, qPrintable(QString::number(f.durationS)));
+        const QImage luma = firstLuma(path);
+        QVERIFY(!luma.isNull());
+        const double expected = 16 + 2 * firstPicture;
+        QVERIFY2(std::fabs(rowMean(luma, 32) - expected) < 3,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(rowMean(luma, 32)).arg(expected)));
+    }
+
     void divxTagAndAspect()
     {
         const QString path = Out("divx.avi");

@@ -160,6 +160,36 @@ private slots:
                      qPrintable(r.end.WarningText));
     }
 
+    // An MP3 whose middle is overwritten with noise (a quarter of its data from 2 s on): the
+    // decoder skips the noise and goes on. The warning says data was skipped at the damage, not
+    // that the file broke off where its shortened timeline ends.
+    void damagedInTheMiddle()
+    {
+        const QString source = makeMedia(
+            m_dir.path(), "six.mp3",
+            {"-f", "lavfi", "-i", "sine=duration=6", "-c:a", "libmp3lame", "-b:a", "128k"});
+        QVERIFY(!source.isEmpty());
+        QByteArray bytes = fileBytes(source);
+        quint32 noise = 12345;
+        const qsizetype from = bytes.size() / 3;
+        for (qsizetype i = from; i < from + bytes.size() / 4; ++i) {
+            noise = noise * 1103515245u + 12345u;
+            bytes[i] = char(noise >> 24);
+        }
+        const QString damaged = writeFile(m_dir.path(), "six_damaged.mp3", bytes);
+        const Result r = Convert(damaged, Out("six_damaged.wav"));
+        QVERIFY(r.ok);
+        QVERIFY2(r.end.Finished && !r.end.Exception, qPrintable(r.end.ErrorText));
+        QVERIFY2(r.end.WarningText.contains("is damaged at 00:00:0"),
+                 qPrintable(r.end.WarningText));
+        QVERIFY2(r.end.WarningText.contains("skipped"), qPrintable(r.end.WarningText));
+        QVERIFY2(!r.end.WarningText.contains("breaks off"), qPrintable(r.end.WarningText));
+        // The damage begins about 2 s in.
+        const qsizetype at = r.end.WarningText.indexOf("damaged at ") + 11;
+        const double seconds = r.end.WarningText.mid(at + 6, 6).toDouble();
+        QVERIFY2(seconds > 1.5 && seconds < 2.5, qPrintable(r.end.WarningText));
+    }
+
     // Damaged packets cost the packets, not the task: nearly the whole input converts.
     void mutatedInputConverts_data()
     {
