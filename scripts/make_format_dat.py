@@ -30,6 +30,9 @@ def sizes(*values):
 ORIGINAL = "Original"
 KEEP_SIZE = -1
 KEEP_RATE = 0
+# The format tag of device profiles: their frame size is a largest size, a smaller source keeps
+# its own (src/conversion/options_builder.cpp, kFitDownTag).
+FIT_DOWN = "fit"
 
 
 def crf(n):
@@ -65,6 +68,9 @@ MODERN_FPS = fps(23.976, 24, 25, 29.97, 30, 50, 59.94, 60)
 HD_SIZES = ("640*360", "854*480", "1280*720", "1920*1080", "2560*1440", "3840*2160")
 PCM_RATES = hz(8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000)
 
+# General video profiles keep the source's size and frame rate by default; the choices of fixed
+# sizes stay for whoever wants one. Profiles for a device or a site scale down to their size,
+# never up (FIT_DOWN); the formats of fixed standard sizes (3GP, Video CD, DVD) keep them.
 # Audio profiles first, then video, then devices and the web (the picker shows them in this
 # order); every profile sits in category 1 ("Common Audio").
 PROFILES = [
@@ -170,52 +176,52 @@ PROFILES = [
     dict(ext=".mp4", icon="ICONMP4", name="MP4 - MPEG-4 H.264 Video",
          desc="H.264 video with AAC audio in an MP4 file: the format of the web, phones, "
               "tablets, game consoles and smart TVs.",
-         size=sizes("320*240", "480*320", "640*360", "640*480", "720*480", "854*480",
+         size=sizes(ORIGINAL, "320*240", "480*320", "640*360", "640*480", "720*480", "854*480",
                     "1280*720", "1920*1080"),
-         fr=fps(23.976, 24, 25, 29.97, 30),
+         fr=joined(ORIGINAL, fps(23.976, 24, 25, 29.97, 30)),
          vbr=joined(kbps(384, 512, 768, 1000, 1500, 2000, 2500, 3000, 4000, 6000, 8000),
                     crf(18), crf(23), crf(28)),
          abr=kbps(64, 96, 128, 160, 192), sr=hz(32000, 44100, 48000), ch=MONO_STEREO,
          aenc="aac", venc="libx264, mpeg4",
-         w=1280, h=720, d_vbr=2500000, d_fr=29970, d_sr=44100, d_abr=128000, d_ch=2),
+         w=KEEP_SIZE, h=KEEP_SIZE, d_vbr=2500000, d_fr=KEEP_RATE, d_sr=44100, d_abr=128000, d_ch=2),
     dict(ext=".avi", icon="ICONAVI", name="AVI - MPEG-4 Video",
          desc="MPEG-4 Part 2 video with MP3 audio in an AVI file, played by DVD players with "
               "DivX support and by nearly every media player.",
-         size=sizes("320*240", "480*360", "640*360", "640*480", "720*480", "720*576",
+         size=sizes(ORIGINAL, "320*240", "480*360", "640*360", "640*480", "720*480", "720*576",
                     "1280*720"),
-         fr=fps(23.976, 24, 25, 29.97, 30),
+         fr=joined(ORIGINAL, fps(23.976, 24, 25, 29.97, 30)),
          vbr=kbps(512, 768, 1000, 1200, 1500, 2000, 3000),
          abr=kbps(64, 96, 128, 160, 192), sr=hz(32000, 44100, 48000), ch=MONO_STEREO,
          aenc="libmp3lame", venc="mpeg4",
-         w=640, h=480, d_vbr=1200000, d_fr=25000, d_sr=44100, d_abr=128000, d_ch=2),
+         w=KEEP_SIZE, h=KEEP_SIZE, d_vbr=1200000, d_fr=KEEP_RATE, d_sr=44100, d_abr=128000, d_ch=2),
     dict(ext=".avi", icon="ICONAVI", name="AVI - XviD Video",
          desc="XviD MPEG-4 video with MP3 audio in an AVI file, for standalone DVD players and "
               "older media players.",
-         size=sizes("320*240", "480*360", "640*360", "640*480", "720*480", "720*576",
+         size=sizes(ORIGINAL, "320*240", "480*360", "640*360", "640*480", "720*480", "720*576",
                     "1280*720"),
-         fr=fps(23.976, 24, 25, 29.97, 30),
+         fr=joined(ORIGINAL, fps(23.976, 24, 25, 29.97, 30)),
          vbr=kbps(512, 768, 1000, 1200, 1500, 2000, 3000),
          abr=kbps(64, 96, 128, 160, 192), sr=hz(32000, 44100, 48000), ch=MONO_STEREO,
          aenc="libmp3lame", venc="libxvid",
-         w=640, h=480, d_vbr=1200000, d_fr=25000, d_sr=44100, d_abr=128000, d_ch=2),
+         w=KEEP_SIZE, h=KEEP_SIZE, d_vbr=1200000, d_fr=KEEP_RATE, d_sr=44100, d_abr=128000, d_ch=2),
     dict(ext=".wmv", icon="ICONWMV", name="WMV - Windows Media Video",
          desc="Windows Media Video 8 with WMA audio, for Windows Media Player, PowerPoint and "
               "Windows-based devices.",
-         size=sizes("320*240", "480*360", "640*480", "720*480", "1280*720"),
-         fr=fps(15, 24, 25, 29.97, 30),
+         size=sizes(ORIGINAL, "320*240", "480*360", "640*480", "720*480", "1280*720"),
+         fr=joined(ORIGINAL, fps(15, 24, 25, 29.97, 30)),
          vbr=kbps(384, 512, 768, 1000, 1500, 2000),
          abr=kbps(64, 96, 128, 160, 192), sr=hz(22050, 32000, 44100, 48000), ch=MONO_STEREO,
          aenc="wmav2, wmav1", venc="wmv2, wmv1",
-         w=640, h=480, d_vbr=1000000, d_fr=25000, d_sr=44100, d_abr=128000, d_ch=2),
+         w=KEEP_SIZE, h=KEEP_SIZE, d_vbr=1000000, d_fr=KEEP_RATE, d_sr=44100, d_abr=128000, d_ch=2),
     dict(ext=".flv", icon="ICONFLV", name="FLV - Flash Video",
          desc="Sorenson Spark video with MP3 audio in a Flash Video file, for older web players "
               "and video sites.",
-         size=sizes("320*240", "400*300", "480*360", "640*480"),
-         fr=fps(15, 24, 25, 29.97, 30),
+         size=sizes(ORIGINAL, "320*240", "400*300", "480*360", "640*480"),
+         fr=joined(ORIGINAL, fps(15, 24, 25, 29.97, 30)),
          vbr=kbps(256, 384, 512, 768, 1000),
          abr=kbps(64, 96, 128), sr=hz(11025, 22050, 44100), ch=MONO_STEREO,
          aenc="libmp3lame", venc="flv",
-         w=320, h=240, d_vbr=512000, d_fr=25000, d_sr=22050, d_abr=64000, d_ch=2),
+         w=KEEP_SIZE, h=KEEP_SIZE, d_vbr=512000, d_fr=KEEP_RATE, d_sr=22050, d_abr=64000, d_ch=2),
     dict(ext=".3gp", icon="ICON3GP", name="3GP - Mobile Phone Video",
          desc="Small video for mobile phones: H.263 or MPEG-4 video with AAC audio in a 3GP "
               "file, at the classic QCIF and CIF screen sizes.",
@@ -247,21 +253,21 @@ PROFILES = [
     dict(ext=".mkv", icon="ICONMKV", name="MKV - Matroska Video",
          desc="H.264 video in the open Matroska container with AAC, Vorbis or MP3 audio. "
               "Holds HD video well and is played by most software players.",
-         size=sizes("640*360", "640*480", "854*480", "1280*720", "1920*1080"),
-         fr=fps(23.976, 24, 25, 29.97, 30),
+         size=sizes(ORIGINAL, "640*360", "640*480", "854*480", "1280*720", "1920*1080"),
+         fr=joined(ORIGINAL, fps(23.976, 24, 25, 29.97, 30)),
          vbr=joined(kbps(1000, 1500, 2000, 2500, 4000, 6000, 8000), crf(18), crf(23), crf(28)),
          abr=kbps(96, 128, 160, 192, 256), sr=hz(44100, 48000), ch=MONO_STEREO,
          aenc="aac, libvorbis, libmp3lame", venc="libx264",
-         w=1280, h=720, d_vbr=2500000, d_fr=25000, d_sr=48000, d_abr=160000, d_ch=2),
+         w=KEEP_SIZE, h=KEEP_SIZE, d_vbr=2500000, d_fr=KEEP_RATE, d_sr=48000, d_abr=160000, d_ch=2),
     dict(ext=".mov", icon="ICONMOV", name="MOV - QuickTime Video",
          desc="H.264 or MPEG-4 video with AAC audio in a QuickTime movie, for Mac computers, "
               "iMovie and Final Cut.",
-         size=sizes("320*240", "640*360", "640*480", "1280*720", "1920*1080"),
-         fr=fps(23.976, 24, 25, 29.97, 30),
+         size=sizes(ORIGINAL, "320*240", "640*360", "640*480", "1280*720", "1920*1080"),
+         fr=joined(ORIGINAL, fps(23.976, 24, 25, 29.97, 30)),
          vbr=joined(kbps(768, 1000, 1500, 2000, 2500, 4000, 6000), crf(18), crf(23), crf(28)),
          abr=kbps(96, 128, 160, 192), sr=hz(44100, 48000), ch=MONO_STEREO,
          aenc="aac", venc="libx264, mpeg4",
-         w=640, h=480, d_vbr=1500000, d_fr=29970, d_sr=44100, d_abr=128000, d_ch=2),
+         w=KEEP_SIZE, h=KEEP_SIZE, d_vbr=1500000, d_fr=KEEP_RATE, d_sr=44100, d_abr=128000, d_ch=2),
     dict(ext=".webm", icon="ICONWEBM", name="WEBM - VP9 Video (WebM)",
          desc="VP9 video with Opus sound in a WebM file, played by every web browser and by "
               "YouTube. Keeps the source's size and rate unless told otherwise.",
@@ -333,7 +339,7 @@ PROFILES = [
          abr="", sr="", ch="", aenc="", venc="gif",
          w=480, h=270, d_vbr=0, d_fr=12000, d_sr=0, d_abr=0, d_ch=0),
     # Devices and the web
-    dict(ext=".mp4", icon="ICONIPHONE", name="Phone - MP4 1080p (iPhone, Android)",
+    dict(ext=".mp4", tag=FIT_DOWN, icon="ICONIPHONE", name="Phone - MP4 1080p (iPhone, Android)",
          desc="H.264 High profile video up to 1080p with AAC sound in an MP4 file: plays on "
               "every iPhone and Android phone of the last ten years.",
          size=sizes(ORIGINAL, "854*480", "1280*720", "1920*1080"),
@@ -342,7 +348,7 @@ PROFILES = [
          abr=kbps(96, 128, 160, 192), sr=hz(44100, 48000), ch=MONO_STEREO,
          aenc="aac", venc="libx264",
          w=1920, h=1080, d_vbr=crf_value(23), d_fr=KEEP_RATE, d_sr=48000, d_abr=160000, d_ch=2),
-    dict(ext=".mp4", icon="ICONIPAD", name="Tablet - MP4 1080p (iPad, Android tablets)",
+    dict(ext=".mp4", tag=FIT_DOWN, icon="ICONIPAD", name="Tablet - MP4 1080p (iPad, Android tablets)",
          desc="H.264 High profile video at 1080p with AAC sound for the larger screens of iPad "
               "and Android tablets; 1440p for the newest models.",
          size=sizes(ORIGINAL, "1280*720", "1920*1080", "2560*1440"),
@@ -351,7 +357,7 @@ PROFILES = [
          abr=kbps(128, 160, 192, 256), sr=hz(44100, 48000), ch=MONO_STEREO,
          aenc="aac", venc="libx264",
          w=1920, h=1080, d_vbr=crf_value(20), d_fr=KEEP_RATE, d_sr=48000, d_abr=192000, d_ch=2),
-    dict(ext=".mp4", icon="ICONXBOX", name="Game console - MP4 1080p (PlayStation, Xbox)",
+    dict(ext=".mp4", tag=FIT_DOWN, icon="ICONXBOX", name="Game console - MP4 1080p (PlayStation, Xbox)",
          desc="H.264 video at 1080p with AAC sound, for the media players of PlayStation 4/5, "
               "Xbox One and Xbox Series consoles (from a USB stick or a media server).",
          size=sizes(ORIGINAL, "1280*720", "1920*1080"),
@@ -360,7 +366,7 @@ PROFILES = [
          abr=kbps(128, 160, 192, 256, 320), sr=hz(44100, 48000), ch=UP_TO_SIX,
          aenc="aac", venc="libx264",
          w=1920, h=1080, d_vbr=8000000, d_fr=KEEP_RATE, d_sr=48000, d_abr=192000, d_ch=2),
-    dict(ext=".mp4", icon="ICONWALKMAN", name="Portable player - MP4 480p",
+    dict(ext=".mp4", tag=FIT_DOWN, icon="ICONWALKMAN", name="Portable player - MP4 480p",
          desc="H.264 video at 480p, at most 30 frames per second, with AAC sound for portable "
               "media players with small screens (Walkman, FiiO, kids' players).",
          size=sizes("640*360", "854*480", "1280*720"),
@@ -369,7 +375,7 @@ PROFILES = [
          abr=kbps(96, 128, 160), sr=hz(44100, 48000), ch=MONO_STEREO,
          aenc="aac", venc="libx264",
          w=854, h=480, d_vbr=1500000, d_fr=29970, d_sr=44100, d_abr=128000, d_ch=2),
-    dict(ext=".mp4", icon="ICONYTB", name="Web video 1080p",
+    dict(ext=".mp4", tag=FIT_DOWN, icon="ICONYTB", name="Web video 1080p",
          desc="H.264 at 1080p with AAC at 48 kHz, at the bit rates YouTube, Vimeo and social "
               "networks recommend for uploads: 8 Mbit/s for 30 fps, 12 Mbit/s for 60 fps.",
          size=sizes("1920*1080"),
@@ -378,7 +384,7 @@ PROFILES = [
          abr=kbps(128, 192, 256, 384), sr=hz(48000), ch=MONO_STEREO,
          aenc="aac", venc="libx264",
          w=1920, h=1080, d_vbr=8000000, d_fr=KEEP_RATE, d_sr=48000, d_abr=384000, d_ch=2),
-    dict(ext=".mp4", icon="ICONYTB", name="Web video 720p",
+    dict(ext=".mp4", tag=FIT_DOWN, icon="ICONYTB", name="Web video 720p",
          desc="H.264 at 720p with AAC at 48 kHz, at the recommended upload rates for video "
               "sites: 5 Mbit/s for 30 fps, 7.5 Mbit/s for 60 fps. Smaller files, quicker uploads.",
          size=sizes("1280*720"),

@@ -159,7 +159,11 @@ bool ConversionRun::queueMergeTask(TaskRecord& mergeTask, const QList<TaskRecord
             break;
         }
     }
-    const bool keepsSize = keepsSourceSize(mergeTask.Width, mergeTask.Height);
+    // A device profile's size is the largest: a first picture that fits keeps its size too.
+    TaskRecord first = mergeTask;
+    first.SourceWidth = firstWidth;
+    first.SourceHeight = firstHeight;
+    const bool keepsSize = keepsSourceSizeOf(first);
     TaskRecord pieceTask = mergeTask;
     for (const TaskRecord& member : members) {
         if (member.FileName == QLatin1String("Effect"))
@@ -174,12 +178,16 @@ bool ConversionRun::queueMergeTask(TaskRecord& mergeTask, const QList<TaskRecord
         pieceTask = mergeTask;
         pieceTask.SourceWidth = member.SourceWidth;
         pieceTask.SourceHeight = member.SourceHeight;
+        if (!keepsSize && pieceTask.FormatTag == kFitDownTag)
+            pieceTask.FormatTag.clear(); // every piece at the device's size, as the first
         if (keepsSize && firstWidth > 0 && member.HasVideo && member.SourceWidth > 0 &&
             member.SourceHeight > 0 &&
             (member.SourceWidth != firstWidth || member.SourceHeight != firstHeight)) {
             pieceTask.Width = firstWidth;
             pieceTask.Height = firstHeight;
             pieceTask.AspectRatio.clear(); // letterboxed into the first picture's size
+            if (pieceTask.FormatTag == kFitDownTag)
+                pieceTask.FormatTag.clear(); // filled, though it would fit
         }
         const std::optional<media::OutputOptions> output = buildOutputOptions(pieceTask, m_context);
         if (!output || !m_engine.setOutputFile(index, output->FileName, *output)) {

@@ -1,5 +1,6 @@
 #include "merge_join.h"
 
+#include "conversion/options_builder.h"
 #include "core/rate_modes.h"
 
 #include <QFileInfo>
@@ -29,6 +30,9 @@ TaskRecord makeJoinTask(const TaskRecord& mergeTask, int taskId)
     join.Formate = mergeTask.Formate;
 
     join.State = TaskState::Ready;
+    // A device profile's size is the largest its pieces got: the join keeps theirs.
+    if (join.FormatTag == kFitDownTag && join.Width > 0 && join.Height > 0)
+        join.Width = join.Height = kKeepSourceSize;
     // A fixed size is filled exactly; an "Original" size keeps the pieces' own display shape.
     if (!keepsSourceSize(join.Width, join.Height))
         join.AspectRatio = QStringLiteral("1");

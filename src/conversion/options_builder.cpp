@@ -293,6 +293,14 @@ QString shortestDecimalText(double value)
     return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
+bool keepsSourceSizeOf(const TaskRecord& task)
+{
+    if (keepsSourceSize(task.Width, task.Height))
+        return true;
+    return task.FormatTag == kFitDownTag && task.SourceWidth > 0 && task.SourceHeight > 0 &&
+           task.SourceWidth <= task.Width && task.SourceHeight <= task.Height;
+}
+
 media::InputOptions buildInputOptions(const TaskRecord& task, ClipMode clipMode)
 {
     media::InputOptions in;
@@ -365,8 +373,8 @@ buildOutputOptions(TaskRecord& task, const BuildContext& context, OutputTarget* 
 
     if (task.Width + task.Height == 0)
         o.DisableVideo = true;
-    else if (keepsSourceSize(task.Width, task.Height))
-        ; // "Original": the source's size and shape, nothing scaled or padded
+    else if (keepsSourceSizeOf(task))
+        o.FrameSize.clear(); // the source's size and shape, nothing scaled or padded
     else if (task.AspectRatio.isEmpty() || task.AspectRatio == QLatin1String("Auto"))
         ApplyLetterbox(task.Width, task.Height, task.SourceWidth, task.SourceHeight, o);
     // The engine applies the depth to lossless and PCM encoders only (others take no depth).

@@ -78,6 +78,14 @@ int64_t roundHalfEven(double value);
 // 25 -> "25", 29.97 -> "29.97", 320/240 -> "1.3333333333333333".
 QString shortestDecimalText(double value);
 
+// The format tag of device profiles: their frame size is the largest they take. A source that
+// fits inside it keeps its own size (scaled down, never up).
+inline const QString kFitDownTag = QStringLiteral("fit");
+
+// True when a video task keeps its source's size: an "Original" size, or a device profile's
+// size that the source (of known size) fits inside.
+bool keepsSourceSizeOf(const TaskRecord& task);
+
 // The input record of a task. Audio files (by extension) get "vn=1" so cover pictures are
 // ignored; a clip's start is a seek in the input only in Speed mode.
 media::InputOptions buildInputOptions(const TaskRecord& task, ClipMode clipMode);

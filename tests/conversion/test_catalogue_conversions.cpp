@@ -144,7 +144,10 @@ private slots:
             if (!output->VideoCodec.isEmpty())
                 QCOMPARE(probe->videoCodecName(), DecodedName(output->VideoCodec));
             QCOMPARE(probe->videoCodecName(), DecodedName(profile.VideoEncoder));
-            if (profile.Width > 0) {
+            // A device's size is the largest it takes: the 320x240 source keeps its own.
+            const bool fitsDevice =
+                profile.FormatTag == kFitDownTag && profile.Width >= 320 && profile.Height >= 240;
+            if (profile.Width > 0 && !fitsDevice) {
                 int w = 0;
                 int h = 0;
                 QVERIFY(std::sscanf(output->FrameSize.toLatin1().constData(), "%dx%d", &w, &h) ==
@@ -153,7 +156,7 @@ private slots:
                 QCOMPARE(probe->videoHeight(), h + output->PadTop + output->PadBottom);
                 QCOMPARE(probe->videoWidth(), profile.Width);
                 QCOMPARE(probe->videoHeight(), profile.Height);
-            } else { // "Original": the source's size
+            } else { // "Original", or a device that takes it: the source's size
                 QCOMPARE(probe->videoWidth(), 320);
                 QCOMPARE(probe->videoHeight(), 240);
             }

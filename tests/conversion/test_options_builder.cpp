@@ -196,6 +196,51 @@ private slots:
         QVERIFY(!o->DisableVideo);
     }
 
+    // A device profile's size ("fit" format tag) is the largest it takes: a source that fits
+    // keeps its size and shape, a larger one is boxed into it; other profiles fill their size.
+    void deviceSizeScalesDownOnly_data()
+    {
+        QTest::addColumn<QString>("formatTag");
+        QTest::addColumn<int>("sourceWidth");
+        QTest::addColumn<int>("sourceHeight");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<QString>("aspect");
+        QTest::newRow("smaller source kept") << "fit" << 640 << 360 << "" << 0 << "";
+        QTest::newRow("same size kept") << "fit" << 1920 << 1080 << "" << 0 << "";
+        QTest::newRow("upright smaller source kept") << "fit" << 720 << 1080 << "" << 0 << "";
+        QTest::newRow("larger source scaled down")
+            << "fit" << 3840 << 2160 << "1920x1080" << 0 << "1.7777777777777777";
+        QTest::newRow("wider larger source boxed")
+            << "fit" << 2000 << 1000 << "1920x960" << 60 << "1.7777777777777777";
+        QTest::newRow("one side larger: boxed")
+            << "fit" << 1280 << 1280 << "1080x1080" << 0 << "1.7777777777777777";
+        QTest::newRow("unknown source size: the device's size")
+            << "fit" << 0 << 0 << "1920x1080" << 0 << "1.7777777777777777";
+        QTest::newRow("other profiles fill their size")
+            << "" << 640 << 360 << "1920x1080" << 0 << "1.7777777777777777";
+    }
+    void deviceSizeScalesDownOnly()
+    {
+        QFETCH(QString, formatTag);
+        QFETCH(int, sourceWidth);
+        QFETCH(int, sourceHeight);
+        TaskRecord t = ProfiledTask("/m/v.mp4", ".mp4");
+        t.VideoEncoder = "libx264";
+        t.FormatTag = formatTag;
+        t.Width = 1920;
+        t.Height = 1080;
+        t.SourceWidth = sourceWidth;
+        t.SourceHeight = sourceHeight;
+        t.AspectRatio = "Auto";
+        const auto o = buildOutputOptions(t, m_context);
+        QVERIFY(o);
+        QTEST(o->FrameSize, "size");
+        QTEST(o->PadTop, "top");
+        QTEST(o->Aspect, "aspect");
+        QVERIFY(!o->DisableVideo);
+    }
+
     void audioOnlyRecord()
     {
         TaskRecord t = ProfiledTask("/m/clip.MP3", ".MP3");

@@ -334,23 +334,28 @@ private slots:
         QTest::addColumn<QStringList>("pieceShapes"); // "size pads aspect" of each piece
         QTest::addColumn<QString>("joinAspect");
         QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("formatTag");
         const QStringList pillarbox{" 0,0,0,0 ", "480x360 0,0,80,80 1.7777777777777777"};
         QTest::newRow("WebM VP9 Original") << "Merged Item 1"
                                            << ".webm"
                                            << "libvpx-vp9" << -1 << -1 << pillarbox << ""
-                                           << "Merged Item 1_(new).webm";
+                                           << "Merged Item 1_(new).webm"
+                                           << "";
         QTest::newRow("MP4 HEVC Original") << "Merged Item 1"
                                            << ".mp4"
                                            << "libx265" << -1 << -1 << pillarbox << ""
-                                           << "Merged Item 1_(new).mp4";
+                                           << "Merged Item 1_(new).mp4"
+                                           << "";
         QTest::newRow("MKV HEVC Original") << "Mix v1.5"
                                            << ".mkv"
                                            << "libx265" << -1 << -1 << pillarbox << ""
-                                           << "Mix v1.5_(new).mkv";
+                                           << "Mix v1.5_(new).mkv"
+                                           << "";
         QTest::newRow("MKV AV1 Original") << "a/b"
                                           << ".mkv"
                                           << "libsvtav1" << -1 << -1 << pillarbox << ""
-                                          << "a_b_(new).mkv";
+                                          << "a_b_(new).mkv"
+                                          << "";
         QTest::newRow("MKV H.264 fixed size")
             << "../up"
             << ".mkv"
@@ -358,7 +363,23 @@ private slots:
             << QStringList{"1280x720 0,0,0,0 1.7777777777777777",
                            "960x720 0,0,160,160 1.7777777777777777"}
             << "1.7777777777777777"
-            << ".._up_(new).mkv";
+            << ".._up_(new).mkv"
+            << "";
+        QTest::newRow("device size the first member fits in")
+            << "Phone"
+            << ".mp4"
+            << "x264" << 1920 << 1080 << pillarbox << ""
+            << "Phone_(new).mp4"
+            << "fit";
+        QTest::newRow("device size smaller than the first member")
+            << "Small"
+            << ".mp4"
+            << "x264" << 320 << 180
+            << QStringList{"320x180 0,0,0,0 1.7777777777777777",
+                           "240x180 0,0,40,40 1.7777777777777777"}
+            << ""
+            << "Small_(new).mp4"
+            << "fit";
     }
     void mergedVideos()
     {
@@ -369,6 +390,8 @@ private slots:
         QFETCH(int, height);
         QVERIFY(m_run->prepare());
         TaskRecord merged = VideoMergeTask(name, ext, videoEncoder, width, height);
+        QFETCH(QString, formatTag);
+        merged.FormatTag = formatTag;
         QVERIFY(
             m_run->queueMergeTask(merged, {VideoMember(m_dir->filePath("wide.mp4"), 6, 640, 360),
                                            VideoMember(m_dir->filePath("old.avi"), 7, 320, 240)}));

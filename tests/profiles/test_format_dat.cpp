@@ -123,6 +123,13 @@ private slots:
         const auto row = [](const char* name, const char* ext, const char* a, const char* v) {
             QTest::newRow(name) << name << ext << a << v;
         };
+        row("MP4 - MPEG-4 H.264 Video", ".mp4", "aac", "libx264");
+        row("AVI - MPEG-4 Video", ".avi", "libmp3lame", "mpeg4");
+        row("AVI - XviD Video", ".avi", "libmp3lame", "libxvid");
+        row("WMV - Windows Media Video", ".wmv", "wmav2", "wmv2");
+        row("FLV - Flash Video", ".flv", "libmp3lame", "flv");
+        row("MKV - Matroska Video", ".mkv", "aac", "libx264");
+        row("MOV - QuickTime Video", ".mov", "aac", "libx264");
         row("M4A - Apple Lossless (ALAC)", ".m4a", "alac", "");
         row("WEBM - Opus Audio (WebM)", ".webm", "libopus", "");
         row("FLAC - Lossless Audio, 24-bit", ".flac", "flac", "");
@@ -160,7 +167,8 @@ private slots:
             QCOMPARE(it->Width, 0);
             return;
         }
-        // Sizes and rates begin with "Original" unless a device or site sets them.
+        // Sizes and rates begin with "Original" unless a device or site sets them; a device's
+        // or site's size is the largest it takes, a smaller source keeps its own.
         const QStringList sizes = splitCommaList(it->SizeList);
         const QStringList rates = splitCommaList(it->FrameRateList);
         const bool device = profileKind(*it) == ProfileKind::DeviceOrWeb;
@@ -170,13 +178,14 @@ private slots:
             if (!gif)
                 QCOMPARE(rates.first(), QStringLiteral("Original"));
         }
+        QCOMPARE(it->FormatTag == kFitDownTag, device);
         if (!device && !gif) {
             QCOMPARE(it->Width, -1); // read back as the kept size, not as audio-only
             QCOMPARE(it->Height, -1);
             QCOMPARE(it->Frame_Rate, 0.0);
         }
         // x264, x265, VP9 and AV1 offer a constant quality.
-        if (video.startsWith(QLatin1String("lib")))
+        if (video.startsWith(QLatin1String("lib")) && video != QLatin1String("libxvid"))
             QVERIFY2(it->VideoBitrateList.contains(QLatin1String("(CRF)")), qPrintable(name));
     }
 

@@ -503,7 +503,8 @@ private slots:
     }
 
     // The joining task's output: streams copied into the output folder under the merge task's
-    // name, unless a container rule puts a fixed encoder in place of "copy".
+    // name. The pieces were made by the same container's rules, so the container holds their
+    // codecs: no rule puts an encoder in place of "copy".
     void joinOutput_data()
     {
         QTest::addColumn<QString>("ext");
@@ -521,16 +522,16 @@ private slots:
                                    << "copy"
                                    << "1.3333333333333333";
         QTest::newRow("wma") << ".wma"
-                             << "WMA" << 0 << "wmav2"
+                             << "WMA" << 0 << "copy"
                              << "copy"
                              << "1";
         QTest::newRow("mkv") << ".mkv"
                              << "MKV" << 320 << "copy"
-                             << "libx264"
+                             << "copy"
                              << "1.3333333333333333";
         QTest::newRow("real video") << ".rm10"
                                     << "RM" << 320 << "copy"
-                                    << "rv10"
+                                    << "copy"
                                     << "1.3333333333333333";
     }
     void joinOutput()
