@@ -133,7 +133,7 @@ QStringList ListedPaths(const QByteArray& bytes, bool nullSeparated)
 
 } // namespace
 
-Batch::Batch(media::MediaModule& module, platform::AppFolders folders, FILE* out, FILE* err,
+Batch::Batch(media::MediaModule* module, platform::AppFolders folders, FILE* out, FILE* err,
              bool terminal)
     : m_module(module), m_folders(std::move(folders)), m_out(out), m_err(err), m_terminal(terminal)
 {
@@ -187,7 +187,7 @@ int Batch::listProfiles()
 
 int Batch::probe(const QStringList& files)
 {
-    std::unique_ptr<media::MediaProbe> probe = m_module.createProbe();
+    std::unique_ptr<media::MediaProbe> probe = m_module->createProbe();
     int failures = 0;
     for (const QString& file : files) {
         if (!probe->open(QFileInfo(file).absoluteFilePath())) {
@@ -286,7 +286,7 @@ int Batch::convert(const CliOptions& options)
         share = std::move(mine);
     }
 
-    std::unique_ptr<media::ConversionEngine> engine = m_module.createEngine();
+    std::unique_ptr<media::ConversionEngine> engine = m_module->createEngine();
     engine->setSplitEncoding(options.split);
     engine->setSetupOnWorkers(true); // the first file starts at once; refusals end as failures
     ConversionRun run(*engine);
@@ -523,7 +523,7 @@ int Batch::convert(const CliOptions& options)
             run.finishAdding();
     };
 
-    SourceReader reader([this] { return m_module.createProbe(); });
+    SourceReader reader([this] { return m_module->createProbe(); });
     QObject::connect(&reader, &SourceReader::sourceRead, take);
     QObject::connect(&reader, &SourceReader::finished, endOfList);
     run.setOpenRun(!merging);

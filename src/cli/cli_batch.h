@@ -16,8 +16,9 @@ namespace quillon::cli {
 // exit status: 0 all went well, 1 something failed, 2 a wrong command line.
 class Batch {
 public:
-    // `folders`: where the program's own files are read and the user's written.
-    Batch(media::MediaModule& module, platform::AppFolders folders, FILE* out, FILE* err,
+    // `folders`: where the program's own files are read and the user's written. `module` (not
+    // owned) converts and probes; listProfiles() needs none, so it may be null for that alone.
+    Batch(media::MediaModule* module, platform::AppFolders folders, FILE* out, FILE* err,
           bool terminal);
 
     int listProfiles();
@@ -32,7 +33,7 @@ private:
     bool loadProfiles(CatalogueResult& catalogue);
     void print(FILE* stream, const QString& text);
 
-    media::MediaModule& m_module;
+    media::MediaModule* m_module;
     platform::AppFolders m_folders;
     FILE* m_out;
     FILE* m_err;

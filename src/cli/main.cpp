@@ -37,6 +37,8 @@ int main(int argc, char* argv[])
     const quillon::platform::AppFolders folders =
         quillon::platform::appFoldersFor(quillon::platform::exeFolder());
     quillon::platform::createUserFolders(folders);
+    if (options.mode == CliOptions::Mode::ListProfiles) // profiles only: no media needed
+        return quillon::cli::Batch(nullptr, folders, stdout, stderr, false).listProfiles();
     QString why;
     auto loader = quillon::media::MediaModuleLoader::load(
         folders.programFolder + QStringLiteral("LibAV"), &why);
@@ -45,15 +47,14 @@ int main(int argc, char* argv[])
                      qPrintable(why));
         return quillon::cli::kExitCannotRun;
     }
-    quillon::cli::Batch batch(loader->module(), folders, stdout, stderr, ::isatty(2) != 0);
+    quillon::cli::Batch batch(&loader->module(), folders, stdout, stderr, ::isatty(2) != 0);
     // Ctrl+C or SIGTERM: the conversion stops and its unfinished files are removed.
     using quillon::platform::TerminationSignals;
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
                      [&batch](int signal) { batch.interrupt(signal); });
-    const int status = options.mode == CliOptions::Mode::ListProfiles ? batch.listProfiles()
-                       : options.mode == CliOptions::Mode::Probe      ? batch.probe(options.inputs)
-                                                                      : batch.convert(options);
+    const int status = options.mode == CliOptions::Mode::Probe ? batch.probe(options.inputs)
+                                                               : batch.convert(options);
     return termination.received() ? TerminationSignals::exitStatusFor(termination.received())
                                   : status;
 }

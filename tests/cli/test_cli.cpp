@@ -180,6 +180,27 @@ private slots:
         }
     }
 
+    // Listing the profiles reads the catalogue only: it works without the media module.
+    void listProfilesWithoutTheMediaModule()
+    {
+        QTemporaryDir bare;
+        const QString cli = bare.filePath("quillon-cli");
+        QVERIFY(QFile::copy(Cli(), cli));
+        QFile::setPermissions(cli, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QFile::copy(m_install.filePath("format.dat"), bare.filePath("format.dat")));
+        QProcess p;
+        p.start(cli, {"--list-profiles"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        QVERIFY2(out.contains("MP3 - MPEG Layer-3 Audio"), qPrintable(out));
+        // Converting still needs it, and says so.
+        p.start(cli, {"--profile", "0", m_tone});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(p.readAllStandardError().contains("reinstall"));
+    }
+
     // The profiles as the profile menu shows them: sound formats, picture formats, then
     // devices and the web; each with its index for --profile.
     void listProfilesInPickerOrder()
