@@ -378,6 +378,16 @@ void TaskListPanel::createPopupMenu()
 void TaskListPanel::connectView()
 {
     connect(m_taskModel, &TaskModel::checked, this, &TaskListPanel::onChecked);
+    // The lines under a task's detail entry (a clip's start, end and length) are one text each,
+    // with nothing in the other columns: they run across them instead of being cut at the File
+    // Name column's edge.
+    connect(m_taskModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (!parent.isValid() || !parent.parent().isValid())
+                    return;
+                for (int row = first; row <= last; ++row)
+                    m_taskView->setFirstColumnSpanned(row, parent, true);
+            });
     QItemSelectionModel* sm = m_taskView->selectionModel();
     connect(sm, &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection&) {

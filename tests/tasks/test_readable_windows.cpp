@@ -6,6 +6,8 @@
 
 #include "conversion/progress_dialog.h"
 #include "profiles/profile_settings_dialog.h"
+#include "tools/clip_dialog.h"
+#include "tools/clip_entry.h"
 #include "tools/merge_dialog.h"
 #include "widgets/elided_label.h"
 
@@ -227,13 +229,43 @@ private slots:
         }
     }
 
+    // A clip's detail lines, two levels below their task, show whole in the File Name column
+    // at its starting width.
+    void clipDetailLinesShowWhole()
+    {
+        MainWindowView f(*m->form);
+        m->addFiles({tone});
+        const QModelIndex task = f.model->index(0, 0);
+        TaskRecord* record = f.model->record(task);
+        QVERIFY(record);
+        record->ClipStart = 1234567;
+        record->ClipEnd = 61234567;
+        const QModelIndex clip = storeClipEntry(*f.model, task);
+        QVERIFY(clip.isValid());
+        f.taskView->expandAll();
+        QCOMPARE(f.model->rowCount(clip), 3);
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex line = f.model->index(row, TaskModel::ColFileName, clip);
+            const QString text = line.data().toString();
+            const QRect cell = f.taskView->visualRect(line);
+            int needed = TextWidth(f.taskView, text) + 6;
+            if (!line.data(Qt::DecorationRole).isNull())
+                needed +=
+                    f.taskView->iconSize().isValid() ? f.taskView->iconSize().width() + 4 : 20;
+            QVERIFY2(
+                needed <= cell.width(),
+                qPrintable(QStringLiteral("%1: %2 in %3").arg(text).arg(needed).arg(cell.width())));
+        }
+    }
+
     // Every push button of the dialogs is as wide as its caption needs in the skin.
     void buttonsHoldTheirCaptions()
     {
         MergeDialog merge;
         MediaInfoDialog info;
         ProfileSettingsDialog settings;
-        for (QWidget* dialog : std::initializer_list<QWidget*>{&merge, &info, &settings})
+        ClipDialog clip;
+        for (QWidget* dialog : std::initializer_list<QWidget*>{&merge, &info, &settings, &clip})
             for (QPushButton* b : dialog->findChildren<QPushButton*>())
                 QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->text()));
     }
