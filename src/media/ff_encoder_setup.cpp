@@ -1,5 +1,7 @@
 #include "media/ff_encoder_setup.h"
 
+#include <atomic>
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 }
@@ -56,6 +58,15 @@ CodecContextPtr makeAudioEncoder(const OutputPlan& plan, bool globalHeader)
     return ctx;
 }
 
+namespace {
+std::atomic<int64_t> g_videoEncodersOpened{0};
+} // namespace
+
+int64_t videoEncodersOpened()
+{
+    return g_videoEncodersOpened.load();
+}
+
 bool openEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error)
 {
     AVDictionary* opts = nullptr;
@@ -84,6 +95,8 @@ bool openEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error)
     const int width = ctx->width, height = ctx->height;
     const AVRational rate = ctx->framerate;
     const int err = avcodec_open2(ctx, codec, &opts);
+    if (err >= 0 && ctx->codec_type == AVMEDIA_TYPE_VIDEO)
+        ++g_videoEncodersOpened;
     if (err >= 0 && av_dict_count(opts) > 0) {
         // An option the encoder does not have is left over in the dictionary.
         const AVDictionaryEntry* left = av_dict_get(opts, "", nullptr, AV_DICT_IGNORE_SUFFIX);

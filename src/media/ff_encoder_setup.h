@@ -12,4 +12,8 @@ CodecContextPtr makeAudioEncoder(const OutputPlan& plan, bool globalHeader);
 // Opens an encoder made above, applying the plan's private options; false with *error.
 bool openEncoder(AVCodecContext* ctx, const OutputPlan& plan, QString* error);
 
+// How many video encoders openEncoder has opened in this process: a diagnostic that tells how
+// often a conversion's set-up pays for one (x265 and AV1 take long to open).
+int64_t videoEncodersOpened();
+
 } // namespace quillon::media

@@ -798,6 +798,8 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
         return false;
     if (audioTrial)
         plan.audioEncoderContext = std::make_shared<CodecContextPtr>(std::move(audioTrial));
+    if (videoTrial)
+        plan.videoEncoderContext = std::make_shared<CodecContextPtr>(std::move(videoTrial));
 
     plan.totalUs = PlannedTotalUs(inputs, plan);
     *planOut = std::move(plan);

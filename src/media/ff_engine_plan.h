@@ -78,7 +78,14 @@ struct OutputPlan {
     // its own: some encoders cost as much to set up as a short file takes to convert. Null when
     // nobody takes it; engines that plan long before converting drop it (dropEncoders()).
     std::shared_ptr<CodecContextPtr> audioEncoderContext;
-    void dropEncoders() { audioEncoderContext.reset(); }
+    // The same for the video encoder; the conversion takes it when its pixel shape is the one
+    // the conversion sets (an opened encoder's shape cannot change).
+    std::shared_ptr<CodecContextPtr> videoEncoderContext;
+    void dropEncoders()
+    {
+        audioEncoderContext.reset();
+        videoEncoderContext.reset();
+    }
 };
 
 // Checks every output setting against the inputs and this machine's FFmpeg, trial-opening the

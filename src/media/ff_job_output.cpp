@@ -132,12 +132,26 @@ void JobOutput::addVideoStream(bool globalHeader)
         m_inputSar = in->sample_aspect_ratio.num > 0 ? in->sample_aspect_ratio
                                                      : in->codecpar->sample_aspect_ratio;
     });
-    m_video.enc = makeVideoEncoder(m_plan, globalHeader);
-    if (m_plan.displayAspect.num <= 0)
-        m_video.enc->sample_aspect_ratio = scaledAspect();
+    // The encoder the settings check opened serves when its pixel shape is the one wanted.
+    const bool givenShape = m_plan.displayAspect.num > 0;
+    const AVRational sar = givenShape ? AVRational{0, 1} : scaledAspect();
+    if (m_plan.videoEncoderContext && *m_plan.videoEncoderContext) {
+        m_video.enc = std::move(*m_plan.videoEncoderContext);
+        if (!givenShape && avcodec_is_open(m_video.enc.get()) &&
+            av_cmp_q(m_video.enc->sample_aspect_ratio, sar) != 0)
+            m_video.enc.reset();
+    }
+    if (!m_video.enc)
+        m_video.enc = makeVideoEncoder(m_plan, globalHeader);
+    if (!m_video.enc)
+        throw std::bad_alloc();
     QString err;
-    if (!openEncoder(m_video.enc.get(), m_plan, &err))
-        throw JobError(err);
+    if (!avcodec_is_open(m_video.enc.get())) {
+        if (!givenShape)
+            m_video.enc->sample_aspect_ratio = sar;
+        if (!openEncoder(m_video.enc.get(), m_plan, &err))
+            throw JobError(err);
+    }
     checkAv(avcodec_parameters_from_context(m_video.st->codecpar, m_video.enc.get()),
             "Video stream");
     m_video.st->time_base = m_video.enc->time_base;

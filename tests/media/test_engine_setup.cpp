@@ -2,6 +2,7 @@
 // outcome, the output file is created empty, never written before the conversion, set-up
 // moved to the workers reports what it refuses as failed tasks, and an open run takes tasks
 // while it converts.
+#include "media/ff_encoder_setup.h"
 #include "media_fixtures.h"
 #include "test_engine_util.h"
 
@@ -135,6 +136,46 @@ private slots:
         }
         QVERIFY(bytes[0].size() > 1000);
         QCOMPARE(bytes[1], bytes[0]);
+    }
+
+    // Set up on the worker, a video conversion opens its encoder once: the one its settings
+    // check opened, when the check was not remembered from an earlier task, or a new one. The
+    // picture is the same as with an encoder of its own (set up at once).
+    void videoEncoderOpenedOnce_data()
+    {
+        QTest::addColumn<QString>("aspect");
+        QTest::newRow("source's shape") << "";
+        QTest::newRow("shape asked for") << "16:9";
+    }
+    void videoEncoderOpenedOnce()
+    {
+        QFETCH(QString, aspect);
+        const QString video = makeVideo(m_dir.path(), "once.mp4", 0.5, 160, 120);
+        QVERIFY(!video.isEmpty());
+        OutputOptions o;
+        o.VideoCodec = "libx264";
+        o.AudioCodec = "aac";
+        o.Aspect = aspect;
+        o.VideoBitrate = 300000 + QTest::currentDataTag()[0]; // a setting not checked before
+        for (int round = 0; round < 2; ++round) { // the check is remembered in the second
+            std::unique_ptr<ConversionEngine> engine = createFfmpegEngine();
+            engine->setSetupOnWorkers(true);
+            EngineLog log(*engine);
+            const int64_t before = videoEncodersOpened();
+            QCOMPARE(engine->addTask(video, InputOptions{}), 0);
+            const QString out = Out(QStringLiteral("once%1%2.mp4").arg(aspect.size()).arg(round));
+            QVERIFY(engine->setOutputFile(0, out, o));
+            QVERIFY(engine->start(1));
+            QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
+            QVERIFY(log.taskEnd(0) && log.taskEnd(0)->Finished);
+            QCOMPARE(videoEncodersOpened() - before, int64_t(1));
+            const FileFacts f = readBack(out);
+            QCOMPARE(f.width, 160);
+            if (aspect.isEmpty())
+                QCOMPARE(av_cmp_q(f.sar, AVRational{1, 1}), 0);
+            else
+                QCOMPARE(av_cmp_q(f.sar, AVRational{4, 3}), 0); // 160x120 shown at 16:9
+        }
     }
 
     // An open run takes tasks while it converts: a task joins when its output is set, in index
