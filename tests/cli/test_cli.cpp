@@ -197,7 +197,7 @@ private slots:
         // Converting still needs it, and says so.
         p.start(cli, {"--profile", "0", m_tone});
         QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(p.exitCode(), int(quillon::cli::kExitCannotRun));
         QVERIFY(p.readAllStandardError().contains("reinstall"));
     }
 
