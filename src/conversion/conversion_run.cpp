@@ -80,6 +80,7 @@ bool ConversionRun::prepare()
     m_states.clear();
     m_runTaskIds.clear();
     m_claimedOutputs.clear();
+    m_coverPictures.clear();
     m_skipped.clear();
     m_stopRequested = false;
     m_joinPass = false;
@@ -93,6 +94,7 @@ QString ConversionRun::queueTask(TaskRecord& task)
     // two tasks never meet at one file, whenever the engine creates them.
     BuildContext context = m_context;
     context.claimedOutputs = &m_claimedOutputs;
+    context.coverPictures = &m_coverPictures;
     OutputTarget target;
     const std::optional<media::OutputOptions> output = buildOutputOptions(task, context, &target);
     if (output && target.skip) {

@@ -191,6 +191,7 @@ private:
     QHash<int, TaskState> m_states;
     QList<int> m_runTaskIds;        // every list task of the run, in queue order, once
     QSet<QString> m_claimedOutputs; // outputs handed out since prepare() (claimedOutputKey)
+    QHash<QString, QString> m_coverPictures; // folder covers looked up since prepare()
     std::vector<SkippedTask> m_skipped;
 };
 

@@ -415,8 +415,17 @@ buildOutputOptions(TaskRecord& task, const BuildContext& context, OutputTarget* 
     // Subtitles go with the picture: a video output keeps them where its container can.
     o.DisableSubtitle = o.DisableVideo;
     if (o.DisableVideo && context.folderCovers && !context.finalPhase && !task.IsMerge) {
-        const QString cover = folderCoverPicture(
-            QFileInfo(QDir::fromNativeSeparators(task.SourceFile)).absolutePath());
+        const QString folder =
+            QFileInfo(QDir::fromNativeSeparators(task.SourceFile)).absolutePath();
+        QString cover;
+        if (QHash<QString, QString>* known = context.coverPictures) {
+            auto it = known->constFind(folder);
+            if (it == known->constEnd())
+                it = known->insert(folder, folderCoverPicture(folder));
+            cover = *it;
+        } else {
+            cover = folderCoverPicture(folder);
+        }
         // A name that would break the option lines is left out rather than cut.
         if (!cover.isEmpty() && OptionValue(cover) == cover) {
             o.ExtraOptions += QStringLiteral("cover=") + cover + kCrLf;
@@ -446,10 +455,21 @@ QString folderCoverPicture(const QString& folder)
 {
     if (folder.isEmpty())
         return {};
+    static const char* const kBases[] = {"cover", "folder", "front"};
+    static const char* const kExtensions[] = {".jpg", ".jpeg", ".png"};
+    // Only entries of those names are looked at further (name filters ignore letter case): a
+    // folder of many music files is read, not examined file by file.
+    static const QStringList kNames = [] {
+        QStringList names;
+        for (const char* base : kBases)
+            for (const char* ext : kExtensions)
+                names << QLatin1String(base) + QLatin1String(ext);
+        return names;
+    }();
     const QDir dir(folder);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Readable, QDir::Name);
-    for (const char* base : {"cover", "folder", "front"})
-        for (const char* ext : {".jpg", ".jpeg", ".png"})
+    const QStringList entries = dir.entryList(kNames, QDir::Files | QDir::Readable, QDir::Name);
+    for (const char* base : kBases)
+        for (const char* ext : kExtensions)
             for (const QString& entry : entries)
                 if (entry.compare(QLatin1String(base) + QLatin1String(ext), Qt::CaseInsensitive) ==
                     0)

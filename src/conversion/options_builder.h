@@ -5,6 +5,7 @@
 #include "core/task_record.h"
 #include "media/media_api.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <cstdint>
@@ -47,6 +48,10 @@ struct BuildContext {
     // that is above 0.
     bool folderCovers = true;
     int coverMaxSide = 0;
+    // The cover pictures found so far, by folder (empty: the folder has none), filled as the
+    // builder looks: each folder is read once however many of its files a run converts. Not
+    // owned; null: every task reads its folder again.
+    QHash<QString, QString>* coverPictures = nullptr;
     // Tag each output with its ReplayGain instead of changing its loudness (with loudness
     // normalisation on, the normalised output gets no tags: the source's are removed).
     bool replayGain = false;

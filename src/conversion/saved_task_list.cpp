@@ -5,8 +5,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace quillon {
@@ -30,9 +32,9 @@ std::optional<TaskState> StateOfWord(const QString& word)
     return std::nullopt;
 }
 
-// Every field of a record, by the name it is stored under. Text, whole numbers (64-bit values
-// stay exact below 2^53, far beyond any length or rate), reals and flags.
-template <typename Visit> void VisitFields(TaskRecord& r, Visit&& visit)
+// Every field of a record (TaskRecord, const or not), by the name it is stored under. Text, whole
+// numbers (64-bit values stay exact below 2^53, far beyond any length or rate), reals and flags.
+template <typename Record, typename Visit> void VisitFields(Record& r, Visit&& visit)
 {
     visit("SourceFile", r.SourceFile);
     visit("FileName", r.FileName);
@@ -73,21 +75,64 @@ template <typename Visit> void VisitFields(TaskRecord& r, Visit&& visit)
     visit("Formate", r.Formate);
 }
 
-QJsonObject RecordObject(const TaskRecord& record)
+// The file's text is written directly rather than through QJsonObject: the window saves its
+// list many times in a run of many short files, and building one object per record (a sorted
+// map per object, a value per field) costs many times what the text itself does.
+void AppendText(QByteArray& out, const QString& text)
 {
-    QJsonObject o;
-    TaskRecord copy = record;
-    VisitFields(copy, [&o](const char* name, auto& value) {
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, QString>)
-            o.insert(QLatin1String(name), value);
-        else if constexpr (std::is_same_v<T, bool>)
-            o.insert(QLatin1String(name), value);
-        else
-            o.insert(QLatin1String(name), double(value));
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void AppendKey(QByteArray& out, const char* name)
+{
+    out += '"';
+    out += name;
+    out += "\":";
+}
+
+template <typename T> void AppendValue(QByteArray& out, const T& value)
+{
+    if constexpr (std::is_same_v<T, QString>)
+        AppendText(out, value);
+    else if constexpr (std::is_same_v<T, bool>)
+        out += value ? "true" : "false";
+    else if constexpr (std::is_floating_point_v<T>)
+        // JSON has no infinities or NaN: a value that is not a number is stored as 0.
+        out += std::isfinite(value)
+                   ? QByteArray::number(double(value), 'g', QLocale::FloatingPointShortest)
+                   : QByteArray("0");
+    else
+        out += QByteArray::number(qint64(value));
+}
+
+void AppendRecord(QByteArray& out, const TaskRecord& record)
+{
+    out += '{';
+    VisitFields(record, [&out](const char* name, const auto& value) {
+        AppendKey(out, name);
+        AppendValue(out, value);
+        out += ',';
     });
-    o.insert(QLatin1String("State"), QLatin1String(taskStateWord(record.State)));
-    return o;
+    AppendKey(out, "State");
+    out += '"';
+    out += taskStateWord(record.State);
+    out += "\"}";
 }
 
 // Fields missing from the object keep the new record's defaults; a field of the wrong kind is
@@ -126,22 +171,45 @@ bool ReadRecord(const QJsonObject& o, TaskRecord& record, QString* error)
     return true;
 }
 
-QJsonObject NodeObject(const SavedTaskNode& node)
+void AppendNode(QByteArray& out, const SavedTaskNode& node)
 {
-    QJsonObject o;
-    o.insert(QLatin1String("record"), RecordObject(node.record));
-    o.insert(QLatin1String("checkBox"), node.hasCheckBox);
-    o.insert(QLatin1String("checked"), node.check == Qt::Checked);
-    if (!node.output.isEmpty())
-        o.insert(QLatin1String("output"), node.output);
-    if (!node.partialOutputs.isEmpty())
-        o.insert(QLatin1String("partialOutputs"), QJsonArray::fromStringList(node.partialOutputs));
-    QJsonArray children;
-    for (const SavedTaskNode& child : node.children)
-        children.append(NodeObject(child));
-    if (!children.isEmpty())
-        o.insert(QLatin1String("children"), children);
-    return o;
+    out += '{';
+    AppendKey(out, "record");
+    AppendRecord(out, node.record);
+    out += ',';
+    AppendKey(out, "checkBox");
+    AppendValue(out, node.hasCheckBox);
+    out += ',';
+    AppendKey(out, "checked");
+    AppendValue(out, node.check == Qt::Checked);
+    if (!node.output.isEmpty()) {
+        out += ',';
+        AppendKey(out, "output");
+        AppendText(out, node.output);
+    }
+    if (!node.partialOutputs.isEmpty()) {
+        out += ',';
+        AppendKey(out, "partialOutputs");
+        out += '[';
+        for (qsizetype i = 0; i < node.partialOutputs.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            AppendText(out, node.partialOutputs[i]);
+        }
+        out += ']';
+    }
+    if (!node.children.empty()) {
+        out += ',';
+        AppendKey(out, "children");
+        out += '[';
+        for (size_t i = 0; i < node.children.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            AppendNode(out, node.children[i]);
+        }
+        out += ']';
+    }
+    out += '}';
 }
 
 bool ReadNodes(const QJsonValue& value, std::vector<SavedTaskNode>& nodes, int depth,
@@ -225,14 +293,20 @@ SavedTaskList savedTaskListOf(const TaskModel& model, const TaskOutputs& outputs
 
 QByteArray savedTaskListText(const SavedTaskList& list)
 {
-    QJsonArray tasks;
-    for (const SavedTaskNode& node : list.tasks)
-        tasks.append(NodeObject(node));
-    QJsonObject o;
-    o.insert(QLatin1String("format"), QLatin1String(kFormat));
-    o.insert(QLatin1String("version"), kVersion);
-    o.insert(QLatin1String("tasks"), tasks);
-    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+    // One task to a line.
+    QByteArray out;
+    out.reserve(qsizetype(list.tasks.size()) * 1024 + 64);
+    out += "{\"format\":";
+    AppendText(out, QLatin1String(kFormat));
+    out += ",\"version\":";
+    AppendValue(out, kVersion);
+    out += ",\"tasks\":[";
+    for (size_t i = 0; i < list.tasks.size(); ++i) {
+        out += i > 0 ? ",\n" : "\n";
+        AppendNode(out, list.tasks[i]);
+    }
+    out += "\n]}\n";
+    return out;
 }
 
 std::optional<SavedTaskList> readSavedTaskList(const QByteArray& text, QString* error)

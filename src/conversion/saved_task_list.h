@@ -19,8 +19,9 @@ struct SavedTaskNode {
     TaskRecord record;
     bool hasCheckBox = false;
     Qt::CheckState check = Qt::Unchecked;
-    QString output;             // the finished output of a Done task, else empty
-    QStringList partialOutputs; // outputs a conversion of this task had begun (not finished)
+    QString output; // the finished output of a Done task, else empty
+    // Outputs a run made for this task and had not finished: being written, or still empty.
+    QStringList partialOutputs;
     std::vector<SavedTaskNode> children;
 };
 
@@ -30,8 +31,9 @@ struct SavedTaskList {
 
 // What the run knows about each task's files, by TaskID.
 struct TaskOutputs {
-    QHash<int, QString> finished;    // a Done task's output
-    QHash<int, QStringList> partial; // outputs being written (merge pieces among them)
+    QHash<int, QString> finished; // a Done task's output
+    // Outputs of the run's current pass not finished yet (merge pieces among them).
+    QHash<int, QStringList> partial;
 };
 
 // The list as the model holds it now.

@@ -15,7 +15,6 @@ TaskListKeeper::TaskListKeeper(TaskModel& model, TaskIdCounter& ids, QString fil
 {
     m_saveTimer.setObjectName(QStringLiteral("taskListSaveTimer"));
     m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(kSaveDelayMs);
     connect(&m_saveTimer, &QTimer::timeout, this, &TaskListKeeper::saveNow);
     const auto changed = [this] { scheduleSave(); };
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, changed);
@@ -47,12 +46,19 @@ void TaskListKeeper::onTaskStarted(int entryIndex)
 {
     if (!m_run || size_t(entryIndex) >= m_run->entries().size())
         return;
-    const RunEntry& entry = m_run->entries()[size_t(entryIndex)];
+    // Outputs are named when their pass begins (see onRunPhase); one that was not is saved at
+    // once: a crash from here on leaves a file that has to go.
+    if (notePartial(m_run->entries()[size_t(entryIndex)]))
+        saveNow();
+}
+
+bool TaskListKeeper::notePartial(const RunEntry& entry)
+{
     QStringList& partial = m_outputs.partial[entry.taskId];
-    if (!partial.contains(entry.output))
-        partial << entry.output;
-    // Saved at once: a crash from here on leaves a file that has to go.
-    saveNow();
+    if (partial.contains(entry.output))
+        return false;
+    partial << entry.output;
+    return true;
 }
 
 void TaskListKeeper::onTaskEnded(int entryIndex)
@@ -72,6 +78,18 @@ void TaskListKeeper::onTaskEnded(int entryIndex)
 void TaskListKeeper::onRunPhase(int phase)
 {
     const RunPhase p = RunPhase(phase);
+    if ((p == RunPhase::Converting || p == RunPhase::Joining) && m_run) {
+        // A pass begins (or goes on after a pause): every output it has not finished is named
+        // before the engine writes to it, in one save rather than one per task. The engine made
+        // each of them, empty, when it took the task.
+        bool named = false;
+        for (const RunEntry& entry : m_run->entries())
+            if (!entry.ended && !entry.output.isEmpty())
+                named = notePartial(entry) || named;
+        if (named)
+            saveNow();
+        return;
+    }
     if (p != RunPhase::Finished && p != RunPhase::Idle)
         return;
     // Whatever the run left behind is its own to keep (a stopped task's file) or gone.
@@ -138,7 +156,7 @@ void TaskListKeeper::start()
 void TaskListKeeper::scheduleSave()
 {
     if (m_started && !m_saveTimer.isActive())
-        m_saveTimer.start();
+        m_saveTimer.start(m_run && m_run->isLive() ? kRunSaveDelayMs : kSaveDelayMs);
 }
 
 bool TaskListKeeper::saveNow()

@@ -1,9 +1,10 @@
 #pragma once
 // TaskListKeeper: keeps the window's task list on disk so that it survives the program's end, a
-// crash or a restart of the machine. Every change of the list (and every output a run begins
-// or finishes) is saved shortly after it happens, written to a temporary file and renamed over
-// the saved list, so the file on disk is always a whole list. At the next start the host asks
-// it what was saved and restores it.
+// crash or a restart of the machine. Every change of the list (and every output a run finishes)
+// is saved shortly after it happens; the outputs of a conversion pass are saved as partial when
+// the pass begins, before the engine writes to them. Each save is written to a temporary file
+// and renamed over the saved list, so the file on disk is always a whole list. At the next
+// start the host asks it what was saved and restores it.
 //
 // Lives on the UI thread. The model, the task numbers and the run are not owned and must outlive
 // the keeper.
@@ -16,12 +17,18 @@
 namespace quillon {
 
 class ConversionRun;
+struct RunEntry;
 
 class TaskListKeeper : public QObject {
     Q_OBJECT
 public:
-    // Changes are saved this long after the last one, so a burst of changes writes once.
+    // A change is saved this long after it, with the changes that follow meanwhile, so a burst
+    // of changes writes once.
     static constexpr int kSaveDelayMs = 100;
+    // The same while a run converts: tasks of a list of short files end many times a second,
+    // and every save writes the whole list. An output whose task ended within this time before
+    // a crash is still named partial on disk: its task comes back Ready and converts again.
+    static constexpr int kRunSaveDelayMs = 1000;
 
     // `file` is the saved list's path ("TaskList.json" in the data folder).
     TaskListKeeper(TaskModel& model, TaskIdCounter& ids, QString file, QObject* parent = nullptr);
@@ -67,6 +74,8 @@ private:
     void onTaskStarted(int entryIndex);
     void onTaskEnded(int entryIndex);
     void onRunPhase(int phase);
+    // Adds the entry's output to its task's partial outputs; false when it was there already.
+    bool notePartial(const RunEntry& entry);
 
     TaskModel& m_model;
     TaskIdCounter& m_ids;

@@ -184,6 +184,63 @@ private slots:
         QCOMPARE(quillon::outputTarget(join, ".mp3", f.context).path,
                  QDir::toNativeSeparators(f.context.outputFolder + "/Joined_(new).mp3"));
     }
+
+    // The folder's picture an audio output takes: "cover", "folder", "front" in that order, each
+    // as .jpg, .jpeg, .png, any letter case; other names and folders of such a name are none.
+    void folderCoverPictures_data()
+    {
+        QTest::addColumn<QStringList>("files"); // a name ending in "/" is a folder
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("folder before front")
+            << QStringList{"Front.PNG", "folder.jpg", "a.wav"} << "folder.jpg";
+        QTest::newRow("jpeg before png, any case")
+            << QStringList{"cover.png", "COVER.JPEG", "a.wav"} << "COVER.JPEG";
+        QTest::newRow("names that only look alike")
+            << QStringList{"covers.jpg", "back.jpg", "cover.jpg.wav", "a.wav"} << "";
+        QTest::newRow("a folder named like a picture")
+            << QStringList{"cover.jpg/", "front.png", "a.wav"} << "front.png";
+    }
+    void folderCoverPictures()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        BuilderFolder f;
+        QVERIFY(f.dir.mkpath("music"));
+        for (const QString& name : files) {
+            if (name.endsWith('/'))
+                QVERIFY(f.dir.mkpath("music/" + name));
+            else
+                Touch(f.dir.filePath("music/" + name));
+        }
+        QCOMPARE(quillon::folderCoverPicture(f.dir.filePath("music")),
+                 expected.isEmpty() ? QString() : f.dir.filePath("music/" + expected));
+    }
+
+    // A run reads each folder for its picture once: the tasks after the first of a folder take
+    // what the run found, and a run without that memory reads the folder again for each task.
+    void aRunReadsEachFolderForItsPictureOnce()
+    {
+        BuilderFolder f;
+        QVERIFY(f.dir.mkpath("music"));
+        const QString cover = f.dir.filePath("music/cover.jpg");
+        Touch(cover);
+        QHash<QString, QString> found;
+        const auto coverLine = [&](const char* name, bool remembered) {
+            quillon::TaskRecord task = ProfiledTask(f.dir.filePath(name), ".mp3");
+            task.AudioEncoder = "libmp3lame";
+            task.HasAudio = true;
+            f.context.coverPictures = remembered ? &found : nullptr;
+            const std::optional<quillon::media::OutputOptions> o =
+                quillon::buildOutputOptions(task, f.context);
+            return o && o->ExtraOptions.contains("cover=" + cover);
+        };
+        QVERIFY(coverLine("music/a.wav", true));
+        QCOMPARE(found, (QHash<QString, QString>{{f.dir.filePath("music"), cover}}));
+        QVERIFY(QFile::remove(cover));
+        QVERIFY(coverLine("music/b.wav", true));
+        QVERIFY(!coverLine("music/c.wav", false));
+        QCOMPARE(found.size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOutputTargets)

@@ -1,14 +1,19 @@
 // The saved task list: a list written and read back is the same list (plain, clipped and merged
 // tasks, checks, states), a damaged saved list is set aside and never restored, and restoring
 // settles what a killed run left: interrupted tasks Ready without their partial outputs, Done
-// tasks with their outputs.
+// tasks with their outputs. A run names its outputs on disk once as a pass begins, not once per
+// task.
+#include "conversion/conversion_run.h"
 #include "conversion/task_list_keeper.h"
+#include "fake_engine.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using namespace quillon;
 
@@ -88,6 +93,18 @@ QString Write(const QString& path, const QByteArray& bytes)
     return path;
 }
 
+// An engine that lets the test look at the disk as the run starts it.
+class WatchedEngine : public test::FakeEngine {
+public:
+    std::function<void()> onStart;
+    bool start(int maxConcurrent) override
+    {
+        if (onStart)
+            onStart();
+        return FakeEngine::start(maxConcurrent);
+    }
+};
+
 } // namespace
 
 class TestSavedTaskList : public QObject {
@@ -134,6 +151,158 @@ private slots:
         QCOMPARE(numbers.size(), again.rowCount());
         QVERIFY(!numbers.contains(0));
         QCOMPARE(newIds.peek(), 1 + 8); // every entry of the eight, detail lines too
+    }
+
+    // Text the list holds comes back as it was written, whatever characters it has; numbers
+    // and flags keep their values.
+    void awkwardValuesComeBackExactly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("quotes and backslashes")
+            << QStringLiteral(R"(/m/"live" \\share\a\"b\".wav)") << qint64(0) << 29.97;
+        QTest::newRow("control characters")
+            << QStringLiteral("line\nnext\ttab\r\x01\x1f end") << qint64(-1) << 0.0;
+        QTest::newRow("letters beyond ASCII")
+            << QStringLiteral("/musique/été/日本語 ♫ \U0001F3B5.flac") << qint64(183'250'000)
+            << 23.976023976023978;
+        QTest::newRow("empty text, large numbers") << QString() << qint64(1) << 1e-7;
+        QTest::newRow("longest exact length")
+            << QStringLiteral("/a.wav") << (qint64(1) << 53) << 120000.0 / 1001.0;
+    }
+    void awkwardValuesComeBackExactly()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, length);
+        QFETCH(double, rate);
+        TaskRecord record = Task(text, 7, TaskState::Failed);
+        record.FileName = text;
+        record.StatusNote = text;
+        record.Duration = length;
+        record.ClipEnd = -length;
+        record.Frame_Rate = rate;
+        record.HasVideo = true;
+        SavedTaskList list;
+        QStringList partial{text, "b"};
+        partial.removeAll(QString()); // an empty name is no output
+        list.tasks.push_back({record, true, Qt::Checked, text + "_(new).mp3", partial, {}});
+        list.tasks[0].children.push_back({record, false, Qt::Unchecked, {}, {}, {}});
+
+        const QByteArray bytes = savedTaskListText(list);
+        QJsonParseError parse{};
+        QJsonDocument::fromJson(bytes, &parse);
+        QCOMPARE(parse.error, QJsonParseError::NoError);
+        QString error;
+        const std::optional<SavedTaskList> back = readSavedTaskList(bytes, &error);
+        QVERIFY2(back, qPrintable(error));
+        QCOMPARE(back->tasks.size(), size_t(1));
+        const SavedTaskNode& node = back->tasks[0];
+        for (const TaskRecord* r : {&node.record, &node.children.at(0).record}) {
+            QCOMPARE(r->SourceFile, text);
+            QCOMPARE(r->FileName, text);
+            QCOMPARE(r->StatusNote, text);
+            QCOMPARE(r->Duration, length);
+            QCOMPARE(r->ClipEnd, -length);
+            QCOMPARE(r->Frame_Rate, rate);
+            QCOMPARE(r->State, TaskState::Failed);
+            QVERIFY(r->HasVideo);
+        }
+        QCOMPARE(node.output, text + "_(new).mp3");
+        QCOMPARE(node.partialOutputs, partial);
+        QVERIFY(node.hasCheckBox && node.check == Qt::Checked);
+        QVERIFY(!node.children[0].hasCheckBox);
+        // Written twice, the same text: nothing in it depends on more than the list.
+        QCOMPARE(savedTaskListText(*back), bytes);
+    }
+
+    // A run names the outputs of its pass on disk in one save as the pass begins, before the
+    // engine writes any of them, and saves nothing more as its tasks start (once a task, a run
+    // of many short files would write the whole list once per file). A task that ends leaves
+    // the partial outputs; the rest stay named until the run is over.
+    void aRunNamesItsOutputsOnceAsItBegins()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("out"));
+        const QString file = dir.filePath("TaskList.json");
+        constexpr int kTasks = 40;
+        TaskModel model;
+        TaskIdCounter ids;
+        for (int i = 0; i < kTasks; ++i) {
+            TaskRecord task =
+                Task(dir.filePath(QStringLiteral("t%1.wav").arg(i)), ids.next(), TaskState::Ready);
+            task.HasAudio = true;
+            task.VideoEncoder = QStringLiteral("Default");
+            model.appendNode({}, task, true);
+        }
+        WatchedEngine engine;
+        ConversionRun run(engine);
+        BuildContext context;
+        context.outputFolder = dir.filePath("out");
+        context.exeFolder = dir.path() + '/';
+        run.setContext(context);
+        run.setSimultaneous(2);
+        // The list follows the run's states, as the window's controller makes it.
+        connect(&run, &ConversionRun::taskStateChanged, this,
+                [&](int id, TaskState state, const QString&) {
+                    const QModelIndex node = model.findTaskNodeByID(id);
+                    model.record(node)->State = state;
+                    model.recordChanged(node);
+                });
+        TaskListKeeper keeper(model, ids, file);
+        keeper.watchRun(&run);
+        keeper.start();
+        QSignalSpy saved(&keeper, &TaskListKeeper::saved);
+
+        QVERIFY(run.prepare());
+        for (int row = 0; row < kTasks; ++row)
+            QCOMPARE(run.queueTask(*model.record(model.index(row, 0))), QString());
+        const auto partialOf = [](const SavedTaskList& list) {
+            QStringList partial;
+            for (const SavedTaskNode& node : list.tasks)
+                partial << node.partialOutputs.join('|');
+            return partial;
+        };
+        QStringList outputs;
+        for (const RunEntry& entry : run.entries())
+            outputs << entry.output;
+        QStringList atStart;
+        engine.onStart = [&] {
+            if (const std::optional<SavedTaskList> now = readSavedTaskList(Read(file), nullptr))
+                atStart = partialOf(*now);
+        };
+        const int before = saved.count();
+        QVERIFY(run.start());
+        QCOMPARE(atStart, outputs);
+        QCOMPARE(saved.count(), before + 1);
+
+        // Every task starts and the first half ends: no save of its own for any of them.
+        for (int i = 0; i < kTasks; ++i)
+            run.onEngineProgress(i, 0, 2'000'000);
+        for (int i = 0; i < kTasks / 2; ++i)
+            run.onEngineTaskEnded(test::taskConverted(i));
+        run.pause();
+        run.resume();
+        QCOMPARE(saved.count(), before + 1);
+        QVERIFY(keeper.saveNow());
+        std::optional<SavedTaskList> now = readSavedTaskList(Read(file), nullptr);
+        QVERIFY(now);
+        QStringList expected = outputs;
+        for (int i = 0; i < kTasks / 2; ++i) {
+            expected[i].clear();
+            QCOMPARE(now->tasks[size_t(i)].output, outputs[i]);
+            QCOMPARE(now->tasks[size_t(i)].record.State, TaskState::Done);
+        }
+        QCOMPARE(partialOf(*now), expected);
+
+        for (int i = kTasks / 2; i < kTasks; ++i)
+            run.onEngineTaskEnded(test::taskConverted(i));
+        run.onEngineTaskEnded(test::listEnded());
+        QCOMPARE(run.phase(), RunPhase::Finished);
+        QTRY_VERIFY((now = readSavedTaskList(Read(file), nullptr)) &&
+                    now->tasks.back().record.State == TaskState::Done);
+        QCOMPARE(partialOf(*now), QStringList(kTasks, QString()));
+        QVERIFY(!hasUnfinishedTasks(*now));
     }
 
     // A list whose tasks are all Done is not offered again.
