@@ -233,12 +233,14 @@ void ConversionController::startRun()
     int considered = 0;
     QStringList refusals;
     run->setContext(buildContext());
+    m_runNodes.clear();
     for (int row = 0; row < m_tasks.rowCount(); ++row) {
         const QModelIndex node = m_tasks.index(row, 0);
         quillon::TaskRecord* task = m_tasks.record(node);
         if (!task || m_tasks.checkState(node) != Qt::Checked ||
             task->ProfileName == QLatin1String("---") || task->State == TaskState::Done)
             continue;
+        m_runNodes.insert(task->TaskID, QPersistentModelIndex(node));
         if (task->IsMerge) {
             // Every member becomes an engine task of its own, converted with the merged task's
             // profile into a temporary piece.
@@ -407,9 +409,17 @@ void ConversionController::onPhaseChanged(RunPhase phase)
     form->setPhase(phase);
 }
 
+QModelIndex ConversionController::nodeOfTask(int taskId) const
+{
+    const auto it = m_runNodes.constFind(taskId);
+    if (it != m_runNodes.constEnd() && it->isValid())
+        return *it;
+    return m_tasks.findTaskNodeByID(taskId);
+}
+
 void ConversionController::onTaskStateChanged(int taskId, TaskState state, const QString& note)
 {
-    const QModelIndex node = m_tasks.findTaskNodeByID(taskId);
+    const QModelIndex node = nodeOfTask(taskId);
     quillon::TaskRecord* record = m_tasks.record(node);
     if (!record)
         return;
@@ -420,8 +430,10 @@ void ConversionController::onTaskStateChanged(int taskId, TaskState state, const
         record->StatusNote = note;
     // The list shows the changes at most ten times a second: a run of many short files changes
     // states faster than anyone reads them, and each repaint takes a core from the encoders.
-    if (!m_changedTasks.contains(taskId))
+    if (!m_changedSet.contains(taskId)) {
+        m_changedSet.insert(taskId);
         m_changedTasks << taskId;
+    }
     if (!m_listTimer.isActive())
         m_listTimer.start();
 }
@@ -432,8 +444,9 @@ void ConversionController::showListChanges()
     if (m_changedTasks.isEmpty())
         return;
     for (const int id : std::as_const(m_changedTasks))
-        m_tasks.recordChanged(m_tasks.findTaskNodeByID(id));
+        m_tasks.recordChanged(nodeOfTask(id));
     m_changedTasks.clear();
+    m_changedSet.clear();
     emit listRefreshNeeded();
 }
 
@@ -572,10 +585,10 @@ void ConversionController::onTaskEnded(int entryIndex, const quillon::media::Tas
                                  MessageButtons::Ok, QApplication::applicationDisplayName());
         }
     }
-    if (parallel && run->isLive()) {
-        m_pendingEntry = entryIndex;
-        showProgress();
-    }
+    // Several at once, ends are as frequent as starts and reports and wait for their turn
+    // like them.
+    if (parallel && run->isLive())
+        onTaskProgress(entryIndex, 0, 0);
 }
 
 void ConversionController::onPassEnded()

@@ -11,7 +11,10 @@
 #include "tasks/task_model.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
+#include <QPersistentModelIndex>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <memory>
@@ -109,6 +112,8 @@ private:
     // Run events.
     void onPhaseChanged(quillon::RunPhase phase);
     void onTaskStateChanged(int taskId, quillon::TaskState state, const QString& note);
+    // The list entry of a task of the run (first in tree order with that number).
+    QModelIndex nodeOfTask(int taskId) const;
     // Tells the list which tasks changed since it was last told (see m_listTimer).
     void showListChanges();
     void onTaskProgress(int entryIndex, qint64 positionUs, qint64 totalUs);
@@ -144,8 +149,13 @@ private:
     int m_pendingEntry = -1;
     QElapsedTimer m_lastShown;
     QTimer m_progressTimer;
-    // Tasks whose state changed and that the list has not shown yet; m_listTimer shows them.
+    // Tasks whose state changed and that the list has not shown yet, in order and as a set;
+    // m_listTimer shows them.
     QList<int> m_changedTasks;
+    QSet<int> m_changedSet;
+    // The list entries of the run's tasks by task number, so that a task's event does not
+    // search the whole list (filled as the run is queued; a task missing here is searched).
+    QHash<int, QPersistentModelIndex> m_runNodes;
     QTimer m_listTimer;
     // Tasks a worker refused while setting them up ("name: reason"), told in one message when
     // the pass ends rather than one message each.

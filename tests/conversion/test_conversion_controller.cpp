@@ -4,6 +4,8 @@
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
 #include "conversion/progress_text.h"
+#include "core/preferences.h"
+#include "core/settings.h"
 #include "fake_engine.h"
 #include "mp3_profile.h"
 #include "widgets/message_box.h"
@@ -271,6 +273,40 @@ private slots:
         });
         QCOMPARE(shownAtOnce, 1); // the first report; the others wait for their turn
         QCOMPARE(shown, (QStringList{"50 %", "Converting"}));
+    }
+
+    // Several at once, a burst of task ends reaches the dialog and the tray as one update at
+    // most, not one each (a run of many short files ends tasks faster than anyone reads them);
+    // the list takes every state and the end of the run shows the whole.
+    void parallelEndsAreThrottled()
+    {
+        Settings settings(m_dir->path() + '/');
+        Preferences preferences(settings);
+        preferences.setSimultaneous(2);
+        m_controller->setDialogs(m_form, &preferences);
+        QList<int> ids;
+        for (int i = 0; i < 8; ++i)
+            ids << AddTask(QStringLiteral("t%1.wav").arg(i));
+        QSignalSpy tray(m_controller.get(), &ConversionController::trayProgressChanged);
+        qsizetype shownAtOnce = -1;
+        Run([&](int step) {
+            if (step == 0) {
+                for (int i = 0; i < ids.size(); ++i)
+                    Engine().OnProgress(i, 1000000, 2000000);
+                tray.clear();
+                for (int i = 0; i < ids.size(); ++i)
+                    Engine().OnTerminate(test::taskConverted(i));
+                shownAtOnce = tray.size();
+                EndOfList();
+            } else if (m_controller->run()->phase() == RunPhase::Finished) {
+                QTest::mouseClick(Button("startPauseButton"), Qt::LeftButton);
+            }
+        });
+        QVERIFY2(shownAtOnce >= 0 && shownAtOnce <= 1, qPrintable(QString::number(shownAtOnce)));
+        for (const int id : std::as_const(ids))
+            QCOMPARE(State(id), TaskState::Done);
+        QCOMPARE(tray.last()[0].toInt(), 10);
+        m_controller.reset(); // before the preferences it reads
     }
 
     // Files the engine refuses stay out of the run with their reason; none left: no run.
