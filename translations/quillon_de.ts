@@ -1400,8 +1400,8 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
         <translation>Musiksammlung</translation>
     </message>
     <message>
-        <source>Tag ReplayGain (track gain and peak) instead of changing loudness</source>
-        <translation>ReplayGain (Titelverstärkung und Spitzenpegel) eintragen, statt die Lautstärke zu ändern</translation>
+        <source>Tag ReplayGain (track and album) instead of changing loudness</source>
+        <translation>ReplayGain (Titel und Album) eintragen, statt die Lautstärke zu ändern</translation>
     </message>
     <message>
         <source>Verify each output after writing (lossless: sample by sample)</source>

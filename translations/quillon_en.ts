@@ -1393,7 +1393,7 @@ Unfinished-conversion file in some formats cannot be played properly.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Tag ReplayGain (track gain and peak) instead of changing loudness</source>
+        <source>Tag ReplayGain (track and album) instead of changing loudness</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

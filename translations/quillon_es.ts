@@ -1400,8 +1400,8 @@ En algunos formatos, un archivo sin terminar no se puede reproducir bien.</trans
         <translation>Biblioteca musical</translation>
     </message>
     <message>
-        <source>Tag ReplayGain (track gain and peak) instead of changing loudness</source>
-        <translation>Etiquetar ReplayGain (ganancia y pico de la pista) en lugar de cambiar el volumen</translation>
+        <source>Tag ReplayGain (track and album) instead of changing loudness</source>
+        <translation>Etiquetar ReplayGain (pista y álbum) en lugar de cambiar el volumen</translation>
     </message>
     <message>
         <source>Verify each output after writing (lossless: sample by sample)</source>

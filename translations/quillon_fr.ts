@@ -1400,8 +1400,8 @@ Dans certains formats, un fichier inachevé ne peut pas être lu correctement.</
         <translation>Bibliothèque musicale</translation>
     </message>
     <message>
-        <source>Tag ReplayGain (track gain and peak) instead of changing loudness</source>
-        <translation>Inscrire le ReplayGain (gain et crête de la piste) au lieu de modifier le volume</translation>
+        <source>Tag ReplayGain (track and album) instead of changing loudness</source>
+        <translation>Inscrire le ReplayGain (piste et album) au lieu de modifier le volume</translation>
     </message>
     <message>
         <source>Verify each output after writing (lossless: sample by sample)</source>

@@ -171,8 +171,9 @@ const std::vector<CliOption> kOptions = {
      "or off (default: the window's \"Normalize loudness\" preference)",
      [](ParseState& s, const Values& v) { return Store(s.options.quality.loudness, v[0]); }},
     {"--replaygain", nullptr, nullptr, 0, true,
-     "tag each output with its ReplayGain 2.0 track gain and peak instead of changing its "
-     "loudness (also on with the window's ReplayGain preference)",
+     "tag each output with its ReplayGain 2.0 track gain and peak, and its album's (the files "
+     "of one folder and album tag), instead of changing its loudness (also on with the "
+     "window's ReplayGain preference)",
      [](ParseState& s, const Values&) { return Flag(s.options.replayGain); }},
     {"--verify", nullptr, nullptr, 0, true,
      "decode each output again once written; a lossless one must decode to the source's "

@@ -2,6 +2,7 @@
 
 #include "core/rate_modes.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -384,8 +385,11 @@ buildOutputOptions(TaskRecord& task, const BuildContext& context, OutputTarget* 
         extra << QStringLiteral("bits_per_sample:a=source");
     // A merge's pieces are measured and checked once joined.
     const bool wholeOutput = !task.IsMerge || context.finalPhase;
-    if (context.replayGain && wholeOutput && !(o.LoudnessTarget < 0))
+    if (context.replayGain && wholeOutput && !(o.LoudnessTarget < 0)) {
         extra << QStringLiteral("replaygain=1");
+        if (!task.IsMerge)
+            extra << QStringLiteral("replaygain_album=") + replayGainAlbumKey(task);
+    }
     if ((context.verifyOutputs || context.trashSources) && wholeOutput)
         extra << QStringLiteral("verify=1");
     for (const QString& line : extra)
@@ -437,6 +441,17 @@ buildOutputOptions(TaskRecord& task, const BuildContext& context, OutputTarget* 
     if (context.finalPhase && task.Width > 0 && task.Height > 0)
         o.Aspect = shortestDecimalText(static_cast<double>(task.Width) / task.Height);
     return o;
+}
+
+QString replayGainAlbumKey(const TaskRecord& task)
+{
+    const QString folder = QFileInfo(QDir::fromNativeSeparators(task.SourceFile)).absolutePath();
+    const QString album = task.Tags.value(QStringLiteral("album"));
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(folder.toUtf8());
+    hash.addData(QByteArrayView("\0", 1));
+    hash.addData(album.toUtf8());
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 double loudnessTargetAt(int index)

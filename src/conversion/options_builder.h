@@ -53,7 +53,8 @@ struct BuildContext {
     // owned; null: every task reads its folder again.
     QHash<QString, QString>* coverPictures = nullptr;
     // Tag each output with its ReplayGain instead of changing its loudness (with loudness
-    // normalisation on, the normalised output gets no tags: the source's are removed).
+    // normalisation on, the normalised output gets no tags: the source's are removed). Outputs
+    // of one album (replayGainAlbumKey) get the album's gain too, merged outputs their own.
     bool replayGain = false;
     // Decode each output again once written (and compare a lossless one with its source).
     bool verifyOutputs = false;
@@ -122,6 +123,11 @@ QString outputFileName(const TaskRecord& task, const QString& ext, const BuildCo
 OutputTarget outputTarget(const TaskRecord& task, const QString& ext, const BuildContext& context);
 // The form an output path is kept in BuildContext::claimedOutputs.
 QString claimedOutputKey(const QString& path);
+
+// The album a task's output belongs to for album ReplayGain: its source's folder together with
+// its album tag (the folder alone when the source has no album tag), as a text of hexadecimal
+// digits. A CUE sheet's tracks share their image's folder and the sheet's album.
+QString replayGainAlbumKey(const TaskRecord& task);
 
 // The folder of `task`'s source below the folder it was added with ("/"-separated), empty when
 // it was added on its own or lies outside that folder.

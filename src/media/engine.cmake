@@ -13,7 +13,10 @@ set(QUILLON_MEDIA_ENGINE_SOURCES
     ff_job_pictures.h ff_job_pictures.cpp
     ff_job_transcode.h ff_job_transcode.cpp
     ff_loudness_pass.h ff_loudness_pass.cpp
+    ff_loudness_blocks.h ff_loudness_blocks.cpp
     ff_loudness_tags.h ff_loudness_tags.cpp
+    ff_picture_block.h
+    ff_album_tags.h ff_album_tags.cpp
     ff_engine_job.h ff_engine_job.cpp
     ff_verify.h ff_verify.cpp
     ff_output_file.h ff_output_file.cpp

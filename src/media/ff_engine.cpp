@@ -7,6 +7,7 @@
 // thread completes them, and its workers wait for more until finishAdding(). Events are posted to
 // m_port, a QObject living on the UI thread, and run there; OnCustomHook alone runs on the
 // worker.
+#include "media/ff_album_tags.h"
 #include "media/ff_engine_job.h"
 #include "media/ff_engine_plan.h"
 #include "media/ff_output_file.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -87,7 +89,31 @@ struct Task {
     OutputOptions output;
     OutputPlan plan;
     mutable std::atomic<bool> started{false}; // a worker has taken the task
+    // The output's album ("replaygain_album=", with "replaygain=1"), empty for none; and
+    // whether the task has ended in this run (guarded by the engine's m_feedMutex).
+    QString albumKey;
+    bool albumEnded = false;
 };
+
+// An album of the run: the loudness of each of its outputs that converted.
+struct AlbumRun {
+    struct Member {
+        QString fileName;
+        TrackLoudness track;
+    };
+    std::vector<Member> members;
+    bool tagged = false;
+};
+
+// The album an output belongs to by its option lines; empty when it is tagged on its own.
+QString AlbumKeyOf(const OutputOptions& options)
+{
+    OptionLines lines;
+    QString ignored;
+    if (!parseOptionLines(options.ExtraOptions, true, &lines, &ignored) || !lines.replayGain)
+        return {};
+    return lines.replayGainAlbum;
+}
 
 // The outputs of tasks that never ran are the empty files setOutputFile created: they go
 // whatever ended the run. A started task's file stays (a stopped task keeps its partial file).
@@ -202,6 +228,7 @@ public:
         // Created now, exclusively: the program names later outputs by the files that exist.
         if (!createOutputExclusively(fileName, &m_lastError))
             return false;
+        task.albumKey = AlbumKeyOf(options);
         if (task.setupOnWorker) {
             task.output = options;
             task.output.FileName = fileName;
@@ -263,6 +290,9 @@ public:
             m_run = m_tasks; // the list the workers read
             m_runSize = m_run.size();
             m_accepting = m_openRun;
+            for (const auto& task : m_run)
+                task->albumEnded = false;
+            m_albums.clear();
         }
         // An open run gets all its workers: more tasks are coming.
         const int workers = std::clamp(maxConcurrent, 1,
@@ -480,6 +510,10 @@ private:
         }
         std::lock_guard lock(m_aliveMutex);
         if (--m_alive == 0) {
+            // An open run's albums whose last task ended while more tasks could still come.
+            QString albumWarning;
+            if (!m_stop)
+                TagCompleteAlbums(&albumWarning);
             {
                 std::lock_guard feedLock(m_feedMutex);
                 if (m_stop)
@@ -488,12 +522,12 @@ private:
             }
             m_converting = false;
             // The last event of the run: every worker's events were posted before it.
-            Post([this] {
+            Post([this, albumWarning] {
                 m_runEndPending = false;
                 if (m_runEndLoop)
                     m_runEndLoop->quit();
                 if (OnTerminate)
-                    OnTerminate(TaskEndInfo{-1, false, false, {}, {}});
+                    OnTerminate(TaskEndInfo{-1, false, false, {}, albumWarning});
             });
         }
         m_aliveCv.notify_all();
@@ -523,7 +557,7 @@ private:
     // A task that ends before converting: it has no output, its inputs or settings were
     // refused when set up on the worker, or a stop came while reading them. Its empty output
     // goes.
-    void EndUnconverted(int index, const Task& task, const QString& setupError)
+    void EndUnconverted(int index, Task& task, const QString& setupError)
     {
         TaskEndInfo info;
         info.TaskIndex = index;
@@ -535,6 +569,8 @@ private:
         info.Refused = info.Exception;
         if (task.hasOutput)
             removeEmptyOutput(task.output.FileName);
+        if (!m_stop)
+            EndAlbumTrack(task, std::nullopt, &info.WarningText);
         Post([this, info] {
             if (OnTerminate)
                 OnTerminate(info);
@@ -609,8 +645,10 @@ private:
         TaskEndInfo info;
         info.TaskIndex = index;
         QString error;
+        std::optional<TrackLoudness> loudness;
         ++m_running;
-        const JobOutcome outcome = runJob(task.inputs, task.plan, hooks, &error, &info.WarningText);
+        const JobOutcome outcome =
+            runJob(task.inputs, task.plan, hooks, &error, &info.WarningText, &loudness);
         task.plan.dropEncoders(); // a job that ended before taking it must not keep it
         --m_running;
         int64_t finalPosition = progress.position;
@@ -633,10 +671,68 @@ private:
             QFile::remove(task.output.FileName);
             break;
         }
+        if (outcome != JobOutcome::Stopped && !m_stop)
+            EndAlbumTrack(task, outcome == JobOutcome::Finished ? loudness : std::nullopt,
+                          &info.WarningText);
         Post([this, info] {
             if (OnTerminate)
                 OnTerminate(info);
         });
+    }
+
+    // A task of an album ended, converted with its loudness measured or not: once it is the
+    // last of its album's tasks and the run takes no more, the album's outputs that converted
+    // get its gain. Worker thread; *warning gets what could not be tagged.
+    void EndAlbumTrack(Task& task, const std::optional<TrackLoudness>& loudness, QString* warning)
+    {
+        if (task.albumKey.isEmpty())
+            return;
+        {
+            std::lock_guard lock(m_feedMutex);
+            task.albumEnded = true;
+            if (loudness)
+                m_albums[task.albumKey].members.push_back({task.output.FileName, *loudness});
+        }
+        TagCompleteAlbums(warning);
+    }
+
+    // Tags every album of the run whose tasks have all ended, once the run takes no more tasks.
+    void TagCompleteAlbums(QString* warning)
+    {
+        std::vector<AlbumRun> complete;
+        {
+            std::lock_guard lock(m_feedMutex);
+            if (m_accepting)
+                return;
+            for (auto& [key, album] : m_albums) {
+                if (album.tagged)
+                    continue;
+                const bool ended = std::all_of(m_run.begin(), m_run.end(), [&](const auto& t) {
+                    return t->albumKey != key || t->albumEnded;
+                });
+                if (!ended)
+                    continue;
+                album.tagged = true;
+                complete.push_back(album);
+            }
+        }
+        for (const AlbumRun& album : complete) {
+            std::vector<const TrackLoudness*> tracks;
+            for (const AlbumRun::Member& m : album.members)
+                tracks.push_back(&m.track);
+            const AlbumLoudness loudness = albumLoudness(tracks);
+            for (const AlbumRun::Member& m : album.members) {
+                if (m_stop)
+                    return;
+                QString why;
+                if (writeAlbumGain(m.fileName, m.track, loudness, &why))
+                    continue;
+                if (!warning->isEmpty())
+                    *warning += QLatin1Char('\n');
+                *warning += QStringLiteral("Cannot add the album's ReplayGain tags to \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(m.fileName), why);
+            }
+        }
     }
 
     // Threads for encoding this task's audio in pieces: the cores the other running tasks leave
@@ -665,6 +761,7 @@ private:
     QString m_lastError;
 
     std::vector<std::shared_ptr<Task>> m_run; // handed to the workers; guarded by m_feedMutex
+    std::map<QString, AlbumRun> m_albums;     // the run's albums by key; guarded by m_feedMutex
     std::atomic<size_t> m_runSize{0};         // m_run.size(), read without the lock
     std::mutex m_feedMutex;
     std::condition_variable m_feedCv; // a task handed over, the list closed or a stop

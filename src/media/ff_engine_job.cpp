@@ -24,7 +24,7 @@ public:
     {
     }
 
-    JobOutcome Run(QString* error, QString* warning)
+    JobOutcome Run(QString* error, QString* warning, std::optional<TrackLoudness>* loudness)
     {
         try {
             std::optional<TrackLoudness> replayGain;
@@ -52,6 +52,8 @@ public:
                     throw JobError(failed);
             }
             *warning = m_warning;
+            if (replayGain && loudness)
+                *loudness = std::move(*replayGain);
             return JobOutcome::Finished;
         } catch (const JobStopped&) {
             return FinishStopped(error);
@@ -100,12 +102,15 @@ private:
                 energy += length * std::pow(10.0, t.integratedLufs / 10);
             seconds += length;
             total.peak = std::max(total.peak, t.peak);
+            total.blocks.insert(total.blocks.end(), t.blocks.begin(), t.blocks.end());
         }
         if (energy > 0)
             total.integratedLufs = 10 * std::log10(energy / seconds);
         if (m_plan.volume != 1.0 && m_plan.volume > 0) {
             total.integratedLufs += 20 * std::log10(m_plan.volume);
             total.peak *= m_plan.volume;
+            for (double& block : total.blocks)
+                block *= m_plan.volume * m_plan.volume;
         }
         return total;
     }
@@ -364,11 +369,12 @@ private:
 } // namespace
 
 JobOutcome runJob(const std::vector<InputFacts>& inputs, const OutputPlan& plan,
-                  const JobHooks& hooks, QString* error, QString* warning)
+                  const JobHooks& hooks, QString* error, QString* warning,
+                  std::optional<TrackLoudness>* loudness)
 {
     Job job(inputs, plan, hooks);
     QString ignored;
-    return job.Run(error, warning ? warning : &ignored);
+    return job.Run(error, warning ? warning : &ignored, loudness);
 }
 
 } // namespace quillon::media

@@ -2,10 +2,12 @@
 // One conversion: the inputs of an engine task, demuxed, decoded, filtered, encoded (or copied)
 // and muxed into the planned output. Runs entirely on the calling worker thread.
 #include "media/ff_engine_plan.h"
+#include "media/ff_loudness_tags.h"
 
 #include <QImage>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace quillon::media {
 
@@ -35,7 +37,10 @@ enum class JobOutcome { Finished, Stopped, Failed };
 // stopped output that cannot be closed fails the job with *error.
 // A damaged input fails the job only when nothing of it could be converted; otherwise the
 // job finishes with what it decoded and *warning (may be null) says where the input broke off.
+// A finished job that tagged its output with ReplayGain leaves the output's measured loudness,
+// its gating blocks included, in *loudness (may be null); otherwise *loudness is not touched.
 JobOutcome runJob(const std::vector<InputFacts>& inputs, const OutputPlan& plan,
-                  const JobHooks& hooks, QString* error, QString* warning = nullptr);
+                  const JobHooks& hooks, QString* error, QString* warning = nullptr,
+                  std::optional<TrackLoudness>* loudness = nullptr);
 
 } // namespace quillon::media

@@ -46,6 +46,8 @@ bool parseOptionLines(const QString& text, bool forOutput, OptionLines* out, QSt
             ok = ParseFlag(value, &r.noSubtitle);
         else if (forOutput && name == "replaygain")
             ok = ParseFlag(value, &r.replayGain);
+        else if (forOutput && name == "replaygain_album")
+            r.replayGainAlbum = value;
         else if (forOutput && name == "verify")
             ok = ParseFlag(value, &r.verify);
         else if (forOutput && (name == "croptop" || name == "cropbottom" || name == "cropleft" ||

@@ -19,6 +19,10 @@ struct OptionLines {
     // "verify=1" decodes the finished output again (see ff_verify.h).
     bool replayGain = false;
     bool verify = false;
+    // With replayGain: "replaygain_album=KEY" names the output's album, any text the outputs of
+    // one album share. Once every task of the run with that key has ended, the outputs that
+    // converted get the album's gain and peak as well (see ff_album_tags.h).
+    QString replayGainAlbum;
     // Pixels removed from each edge of the decoded picture ("croptop=8" ...).
     int cropTop = 0;
     int cropBottom = 0;

@@ -1,5 +1,6 @@
 #include "media/ff_job_output.h"
 #include "media/ff_encoder_setup.h"
+#include "media/ff_picture_block.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,28 +11,6 @@
 
 namespace quillon::media {
 namespace {
-
-// The FLAC picture block (as in METADATA_BLOCK_PICTURE), big-endian fields.
-template <typename Cover> QByteArray PictureBlock(const Cover& cover)
-{
-    const QByteArray mime = cover.codec == AV_CODEC_ID_PNG ? "image/png" : "image/jpeg";
-    QByteArray block;
-    auto put32 = [&block](uint32_t v) {
-        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-        block.append(b, 4);
-    };
-    put32(3); // front cover
-    put32(uint32_t(mime.size()));
-    block += mime;
-    put32(0); // no description
-    put32(uint32_t(std::max(0, cover.width)));
-    put32(uint32_t(std::max(0, cover.height)));
-    put32(24); // colour depth
-    put32(0);  // not indexed
-    put32(uint32_t(cover.data.size()));
-    block += cover.data;
-    return block;
-}
 
 AVStream* NewStream(AVFormatContext* oc)
 {
@@ -332,7 +311,8 @@ void JobOutput::addCover(const CoverPicture& cover)
     case OutputPlan::Cover::VorbisComment: {
         if (!m_audio.st)
             return;
-        const QByteArray text = PictureBlock(cover).toBase64();
+        const QByteArray text =
+            flacPictureBlock(cover.codec, cover.width, cover.height, cover.data).toBase64();
         av_dict_set(&m_audio.st->metadata, "METADATA_BLOCK_PICTURE", text.constData(), 0);
         return;
     }

@@ -1,5 +1,6 @@
 #include "media/ff_loudness_pass.h"
 #include "media/ff_filter_chain.h"
+#include "media/ff_loudness_blocks.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -8,6 +9,7 @@ extern "C" {
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace quillon::media {
 namespace {
@@ -37,7 +39,10 @@ public:
     {
         if (m_graph && av_buffersrc_add_frame(m_src, nullptr) >= 0)
             drain();
-        return TrackLoudness{m_integrated, m_peak};
+        TrackLoudness track{m_integrated, m_peak, {}};
+        if (m_blocks)
+            track.blocks = m_blocks->blocks();
+        return track;
     }
 
     // Ends the measurement; the gain that brings the sound to the plan's target.
@@ -74,7 +79,7 @@ private:
             chain += ',';
         }
         chain += QStringLiteral("aformat=sample_rates=%1:channel_layouts=%2,"
-                                "ebur128=metadata=1:peak=true")
+                                "ebur128=metadata=1:peak=true,aformat=sample_fmts=dbl")
                      .arg(m_plan.sampleRate)
                      .arg(QString::fromUtf8(defaultLayoutName(m_plan.channels)));
         checkAv(linkFilterChain(graph.get(), m_src, m_sink, chain),
@@ -97,8 +102,37 @@ private:
             while ((e = av_dict_get(m_out->metadata, "lavfi.r128.true_peaks_ch", e,
                                     AV_DICT_IGNORE_SUFFIX)))
                 m_peak = std::max(m_peak, std::strtod(e->value, nullptr));
+            Block(*m_out);
             av_frame_unref(m_out.get());
         }
+    }
+
+    // Feeds the measured frame (interleaved doubles) to the gating blocks.
+    void Block(const AVFrame& frame)
+    {
+        if (frame.format != AV_SAMPLE_FMT_DBL || frame.ch_layout.nb_channels <= 0)
+            return;
+        if (!m_blocks) {
+            std::vector<double> weights;
+            for (int c = 0; c < frame.ch_layout.nb_channels; ++c) {
+                switch (av_channel_layout_channel_from_index(&frame.ch_layout, unsigned(c))) {
+                case AV_CHAN_LOW_FREQUENCY:
+                case AV_CHAN_LOW_FREQUENCY_2:
+                    weights.push_back(0.0);
+                    break;
+                case AV_CHAN_SIDE_LEFT:
+                case AV_CHAN_SIDE_RIGHT:
+                case AV_CHAN_BACK_LEFT:
+                case AV_CHAN_BACK_RIGHT:
+                    weights.push_back(1.41);
+                    break;
+                default:
+                    weights.push_back(1.0);
+                }
+            }
+            m_blocks.emplace(frame.sample_rate, std::move(weights));
+        }
+        m_blocks->add(reinterpret_cast<const double*>(frame.data[0]), frame.nb_samples);
     }
 
     const OutputPlan& m_plan;
@@ -109,6 +143,7 @@ private:
     FramePtr m_out;
     double m_integrated = -70;
     double m_peak = 0; // linear true peak over every channel
+    std::optional<GatingBlockMeter> m_blocks;
 };
 
 CodecContextPtr OpenMeasuredDecoder(const AVStream* st)

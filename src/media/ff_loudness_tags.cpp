@@ -1,4 +1,5 @@
 #include "media/ff_loudness_tags.h"
+#include "media/ff_loudness_blocks.h"
 
 #include <QFile>
 #include <QList>
@@ -50,7 +51,20 @@ QByteArray replayPeakText(double peak)
     return QByteArray::number(std::max(0.0, peak), 'f', 6);
 }
 
-void writeReplayGainTags(AVFormatContext* output, AVStream* audio, const TrackLoudness& track)
+AlbumLoudness albumLoudness(const std::vector<const TrackLoudness*>& tracks)
+{
+    std::vector<double> blocks;
+    AlbumLoudness album;
+    for (const TrackLoudness* track : tracks) {
+        blocks.insert(blocks.end(), track->blocks.begin(), track->blocks.end());
+        album.peak = std::max(album.peak, track->peak);
+    }
+    album.integratedLufs = gatedLoudness(blocks);
+    return album;
+}
+
+void writeReplayGainTags(AVFormatContext* output, AVStream* audio, const TrackLoudness& track,
+                         const AlbumLoudness* album)
 {
     dropLoudnessTags(output);
     if (track.integratedLufs <= -69.9)
@@ -66,12 +80,22 @@ void writeReplayGainTags(AVFormatContext* output, AVStream* audio, const TrackLo
     };
     if (audio && audio->codecpar->codec_id == AV_CODEC_ID_OPUS) {
         // Q7.8 fixed point, relative to the -23 LUFS that Opus players aim at.
-        const long q78 = std::lround((kOpusReferenceLufs - track.integratedLufs) * 256);
-        set("R128_TRACK_GAIN", QByteArray::number(qint64(std::clamp(q78, -32768L, 32767L))));
+        const auto q78 = [](double lufs) {
+            const long q = std::lround((kOpusReferenceLufs - lufs) * 256);
+            return QByteArray::number(qint64(std::clamp(q, -32768L, 32767L)));
+        };
+        set("R128_TRACK_GAIN", q78(track.integratedLufs));
+        if (album && album->integratedLufs > -69.9)
+            set("R128_ALBUM_GAIN", q78(album->integratedLufs));
         return;
     }
     set("REPLAYGAIN_TRACK_GAIN", replayGainText(kReplayGainReferenceLufs - track.integratedLufs));
     set("REPLAYGAIN_TRACK_PEAK", replayPeakText(track.peak));
+    if (album && album->integratedLufs > -69.9) {
+        set("REPLAYGAIN_ALBUM_GAIN",
+            replayGainText(kReplayGainReferenceLufs - album->integratedLufs));
+        set("REPLAYGAIN_ALBUM_PEAK", replayPeakText(album->peak));
+    }
 }
 
 bool usesMp4FreeformTags(const AVOutputFormat* muxer)
@@ -134,12 +158,9 @@ QByteArray Freeform(const QByteArray& name, const QByteArray& value)
                             Atom("data", U32(1) + U32(0) + value)); // type 1: UTF-8 text
 }
 
-} // namespace
-
-bool addMp4ReplayGain(const QString& fileName, const TrackLoudness& track, QString* error)
+// Appends `items` to the iTunes item list of the MP4 file (see addMp4ReplayGain).
+bool AddMp4Items(const QString& fileName, const QByteArray& items, QString* error)
 {
-    if (track.integratedLufs <= -69.9)
-        return true;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite)) {
         *error = file.errorString();
@@ -185,10 +206,6 @@ bool addMp4ReplayGain(const QString& fileName, const TrackLoudness& track, QStri
         *error = QStringLiteral("the file has no iTunes item list");
         return false;
     }
-    const QByteArray items =
-        Freeform("replaygain_track_gain",
-                 replayGainText(kReplayGainReferenceLufs - track.integratedLufs)) +
-        Freeform("replaygain_track_peak", replayPeakText(track.peak));
     const quint32 grow = quint32(items.size());
     for (const Box& box : {Box{0, quint32(moov.size())}, udta, meta, ilst})
         WriteU32(moov, box.at, box.size + grow);
@@ -199,6 +216,30 @@ bool addMp4ReplayGain(const QString& fileName, const TrackLoudness& track, QStri
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool addMp4ReplayGain(const QString& fileName, const TrackLoudness& track, QString* error)
+{
+    if (track.integratedLufs <= -69.9)
+        return true;
+    return AddMp4Items(fileName,
+                       Freeform("replaygain_track_gain",
+                                replayGainText(kReplayGainReferenceLufs - track.integratedLufs)) +
+                           Freeform("replaygain_track_peak", replayPeakText(track.peak)),
+                       error);
+}
+
+bool addMp4AlbumGain(const QString& fileName, const AlbumLoudness& album, QString* error)
+{
+    if (album.integratedLufs <= -69.9)
+        return true;
+    return AddMp4Items(fileName,
+                       Freeform("replaygain_album_gain",
+                                replayGainText(kReplayGainReferenceLufs - album.integratedLufs)) +
+                           Freeform("replaygain_album_peak", replayPeakText(album.peak)),
+                       error);
 }
 
 } // namespace quillon::media

@@ -12,7 +12,7 @@ LibraryCareGroup::LibraryCareGroup(Preferences& preferences, QWidget* parent)
     setObjectName(QStringLiteral("libraryGroup"));
     auto* column = new QVBoxLayout(this);
     m_replayGainCheck =
-        new QCheckBox(tr("Tag ReplayGain (track gain and peak) instead of changing loudness"));
+        new QCheckBox(tr("Tag ReplayGain (track and album) instead of changing loudness"));
     m_replayGainCheck->setObjectName(QStringLiteral("replayGainCheck"));
     m_verifyCheck =
         new QCheckBox(tr("Verify each output after writing (lossless: sample by sample)"));

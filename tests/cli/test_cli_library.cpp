@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -237,6 +238,57 @@ private slots:
             if (!options.contains("--cover-size"))
                 QVERIFY2(pictureLines[0].contains("64x64"), qPrintable(report));
         }
+    }
+
+    // With ReplayGain each output carries its album's gain: the files of one folder and album
+    // tag share it, as do a CUE sheet's tracks; an untagged file is not of its tagged
+    // neighbour's album.
+    void replayGainPerAlbum()
+    {
+        QTemporaryDir out;
+        const Result r = RunCli({"--profile", "6", "--replaygain", "--output", out.path(),
+                                 "--pattern", "<folder>/<track> <name>", m_library});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.outputs.size(), 7);
+        QMap<QString, QString> albumGain;
+        QMap<QString, QString> trackGain;
+        for (const QString& output : r.outputs) {
+            QProcess probe;
+            probe.start(m_install.filePath("quillon-cli"), {"--probe", output});
+            QVERIFY(probe.waitForFinished(30000));
+            const QString report = QString::fromLocal8Bit(probe.readAllStandardOutput());
+            const QString name = QDir(out.path()).relativeFilePath(output);
+            for (const QString& line : report.split('\n')) {
+                const QString key = line.section(" = ", 0, 0).trimmed().toUpper();
+                const QString value = line.section(" = ", 1).trimmed();
+                if (key == "REPLAYGAIN_ALBUM_GAIN")
+                    albumGain[name] = value;
+                else if (key == "REPLAYGAIN_TRACK_GAIN")
+                    trackGain[name] = value;
+            }
+            QVERIFY2(albumGain.contains(name) && trackGain.contains(name), qPrintable(report));
+        }
+        const auto albumOf = [&](const QString& folder) {
+            QSet<QString> values;
+            for (auto it = albumGain.cbegin(); it != albumGain.cend(); ++it)
+                if (it.key().startsWith(folder))
+                    values << it.value();
+            return values;
+        };
+        QCOMPARE(albumOf("Artist A/Album 1/").size(), 1);
+        QCOMPARE(albumOf("Artist B/Live/").size(), 1);
+        // The untagged file is an album of its own: its album gain is its track gain (within
+        // what two measurements of one sound differ by).
+        const auto dB = [](const QString& text) { return text.section(' ', 0, 0).toDouble(); };
+        int alone = 0;
+        for (auto it = albumGain.cbegin(); it != albumGain.cend(); ++it) {
+            if (it.key().startsWith("Artist B/Album 2/") && !it.key().contains("01 ")) {
+                ++alone;
+                QVERIFY2(std::abs(dB(it.value()) - dB(trackGain.value(it.key()))) < 0.05,
+                         qPrintable(it.value()));
+            }
+        }
+        QCOMPARE(alone, 1);
     }
 
     void existingOutputsOverTwoRuns_data()

@@ -463,6 +463,92 @@ private slots:
         QCOMPARE(buildOutputOptions(audio, m_context)->LoudnessTarget, 0.0);
     }
 
+    // With ReplayGain on, an output names its album: the source's folder and album tag together.
+    void replayGainAlbums_data()
+    {
+        QTest::addColumn<QString>("firstSource");
+        QTest::addColumn<QString>("firstAlbum");
+        QTest::addColumn<QString>("secondSource");
+        QTest::addColumn<QString>("secondAlbum");
+        QTest::addColumn<bool>("sameAlbum");
+        QTest::newRow("one folder, one album") << "/m/A/01.flac"
+                                               << "Blue"
+                                               << "/m/A/02.flac"
+                                               << "Blue" << true;
+        QTest::newRow("one folder, two albums") << "/m/A/01.flac"
+                                                << "Blue"
+                                                << "/m/A/02.flac"
+                                                << "Red" << false;
+        QTest::newRow("one album name in two folders") << "/m/A/01.flac"
+                                                       << "Greatest"
+                                                       << "/m/B/01.flac"
+                                                       << "Greatest" << false;
+        QTest::newRow("untagged: the folder") << "/m/A/01.wav"
+                                              << ""
+                                              << "/m/A/02.wav"
+                                              << "" << true;
+        QTest::newRow("untagged in two folders") << "/m/A/01.wav"
+                                                 << ""
+                                                 << "/m/B/01.wav"
+                                                 << "" << false;
+        QTest::newRow("tagged beside untagged") << "/m/A/01.flac"
+                                                << "Blue"
+                                                << "/m/A/02.wav"
+                                                << "" << false;
+        QTest::newRow("a folder named like the album's end") << "/m/A/01.flac"
+                                                             << "B"
+                                                             << "/m/A/B/01.flac"
+                                                             << "" << false;
+    }
+    void replayGainAlbums()
+    {
+        QFETCH(QString, firstSource);
+        QFETCH(QString, firstAlbum);
+        QFETCH(QString, secondSource);
+        QFETCH(QString, secondAlbum);
+        QFETCH(bool, sameAlbum);
+        m_context.replayGain = true;
+        const auto lines = [&](const QString& source, const QString& album) {
+            TaskRecord t = ProfiledTask(source, ".mp3");
+            if (!album.isEmpty())
+                t.Tags.insert(QStringLiteral("album"), album);
+            return buildOutputOptions(t, m_context)->ExtraOptions.split(QStringLiteral("\r\n"));
+        };
+        const QStringList firstLines = lines(firstSource, firstAlbum);
+        const QStringList secondLines = lines(secondSource, secondAlbum);
+        QVERIFY(firstLines.contains(QStringLiteral("replaygain=1")));
+        QCOMPARE(firstLines.filter(QStringLiteral("replaygain_album=")).size(), 1);
+        QCOMPARE(secondLines.filter(QStringLiteral("replaygain_album=")).size(), 1);
+        const QString first = firstLines.filter(QStringLiteral("replaygain_album=")).first();
+        const QString second = secondLines.filter(QStringLiteral("replaygain_album=")).first();
+        QVERIFY(first.size() > 20 && second.size() > 20);
+        QCOMPARE(first == second, sameAlbum);
+        // The key is a plain word: it never breaks the option lines.
+        QVERIFY(QRegularExpression(QStringLiteral("^replaygain_album=[0-9a-f]+$"))
+                    .match(first)
+                    .hasMatch());
+    }
+
+    // Merged outputs and normalised ones name no album; without ReplayGain nothing is tagged.
+    void replayGainWithoutAlbum()
+    {
+        TaskRecord t = ProfiledTask("/m/A/01.flac", ".mp3");
+        t.Tags.insert(QStringLiteral("album"), QStringLiteral("Blue"));
+        QVERIFY(
+            !buildOutputOptions(t, m_context)->ExtraOptions.contains(QStringLiteral("replaygain")));
+        m_context.replayGain = true;
+        TaskRecord merge = t;
+        merge.IsMerge = true;
+        m_context.finalPhase = true;
+        const QString joined = buildOutputOptions(merge, m_context)->ExtraOptions;
+        QVERIFY(joined.contains(QStringLiteral("replaygain=1")));
+        QVERIFY(!joined.contains(QStringLiteral("replaygain_album")));
+        m_context.finalPhase = false;
+        m_context.loudnessTarget = -16;
+        QVERIFY(
+            !buildOutputOptions(t, m_context)->ExtraOptions.contains(QStringLiteral("replaygain")));
+    }
+
     void outputNamedAfterOutputName()
     {
         TaskRecord t = ProfiledTask("/m/a.avi", ".mp3");

@@ -19,3 +19,5 @@ quillon_add_test(test_output_verify SOURCES test_output_verify.cpp test_engine_u
     LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)
 quillon_add_test(test_ffmpeg_log SOURCES test_ffmpeg_log.cpp
     LIBS quillon_media_impl PkgConfig::FFMPEG)
+quillon_add_test(test_album_gain SOURCES test_album_gain.cpp test_engine_util.h
+    LIBS quillon_media_impl quillon_test_support PkgConfig::FFMPEG Qt6::Gui)
