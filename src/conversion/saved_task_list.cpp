@@ -73,6 +73,8 @@ template <typename Record, typename Visit> void VisitFields(Record& r, Visit&& v
     visit("VideoEncoder", r.VideoEncoder);
     visit("Norm", r.Norm);
     visit("Formate", r.Formate);
+    visit("AddedRoot", r.AddedRoot);
+    visit("CueSheet", r.CueSheet);
 }
 
 // The file's text is written directly rather than through QJsonObject: the window saves its
@@ -132,7 +134,21 @@ void AppendRecord(QByteArray& out, const TaskRecord& record)
     AppendKey(out, "State");
     out += '"';
     out += taskStateWord(record.State);
-    out += "\"}";
+    out += '"';
+    if (!record.Tags.isEmpty()) {
+        out += ',';
+        AppendKey(out, "Tags");
+        out += '{';
+        for (auto it = record.Tags.cbegin(); it != record.Tags.cend(); ++it) {
+            if (it != record.Tags.cbegin())
+                out += ',';
+            AppendText(out, it.key());
+            out += ':';
+            AppendText(out, it.value());
+        }
+        out += '}';
+    }
+    out += '}';
 }
 
 // Fields missing from the object keep the new record's defaults; a field of the wrong kind is
@@ -168,6 +184,21 @@ bool ReadRecord(const QJsonObject& o, TaskRecord& record, QString* error)
         return false;
     }
     record.State = *known;
+    const QJsonValue tags = o.value(QLatin1String("Tags"));
+    if (tags.isUndefined())
+        return true;
+    if (!tags.isObject()) {
+        *error = QStringLiteral("the field \"Tags\" holds a value of the wrong kind");
+        return false;
+    }
+    const QJsonObject tagObject = tags.toObject();
+    for (auto it = tagObject.constBegin(); it != tagObject.constEnd(); ++it) {
+        if (!it.value().isString()) {
+            *error = QStringLiteral("the tag \"%1\" holds a value of the wrong kind").arg(it.key());
+            return false;
+        }
+        record.Tags.insert(it.key(), it.value().toString());
+    }
     return true;
 }
 

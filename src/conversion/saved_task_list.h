@@ -1,8 +1,11 @@
 #pragma once
 // The task list as it is kept on disk between runs of the program ("TaskList.json" in the data
 // folder): every entry of the file list with its record, check box and children, the output of
-// each converted task and the outputs a conversion had begun to write. Plain values and
-// functions; TaskListKeeper (task_list_keeper.h) saves and restores it for the window.
+// each converted task and the outputs a conversion had begun to write. A record keeps what
+// names its output (the folder it was added with, its tags, a CUE track's sheet and range), so
+// a restored task is named as before; lists saved before those fields were kept load without
+// them. Plain values and functions; TaskListKeeper (task_list_keeper.h) saves and restores it
+// for the window.
 #include "core/task_record.h"
 #include "tasks/task_model.h"
 

@@ -46,10 +46,10 @@ struct TaskRecord : OutputParams {
     int SourceWidth = 0;
     int SourceHeight = 0;
     // The folder whose adding brought the source in (native separators), so the output can keep
-    // the source's place below it; empty for a file added on its own. Not stored.
+    // the source's place below it; empty for a file added on its own. Kept in the saved list.
     QString AddedRoot;
     // The source's tags, keys in lower case as the probe reports them ("artist", "album" ...),
-    // for output name patterns. Not stored.
+    // for output name patterns. Kept in the saved list.
     QMap<QString, QString> Tags;
     // A track of a CUE sheet: the sheet's path (SourceFile is its image, the clip its track, Tags
     // the sheet's tags, written into the output). Empty for every other task.

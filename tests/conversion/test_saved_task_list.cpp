@@ -1,9 +1,11 @@
 // The saved task list: a list written and read back is the same list (plain, clipped and merged
-// tasks, checks, states), a damaged saved list is set aside and never restored, and restoring
-// settles what a killed run left: interrupted tasks Ready without their partial outputs, Done
-// tasks with their outputs. A run names its outputs on disk once as a pass begins, not once per
-// task.
+// tasks, checks, states), a restored task of a library (added with its folder, or a CUE track)
+// is named as before, a list saved before those fields loads, a damaged saved list is set aside
+// and never restored, and restoring settles what a killed run left: interrupted tasks Ready
+// without their partial outputs, Done tasks with their outputs. A run names its outputs on disk
+// once as a pass begins, not once per task.
 #include "conversion/conversion_run.h"
+#include "conversion/options_builder.h"
 #include "conversion/task_list_keeper.h"
 #include "fake_engine.h"
 
@@ -305,6 +307,74 @@ private slots:
         QVERIFY(!hasUnfinishedTasks(*now));
     }
 
+    // What names an output from a pattern comes back with the task: the folder it was added
+    // with, its tags, a CUE track's sheet and range.
+    void aRestoredTaskIsNamedAsBefore_data()
+    {
+        QTest::addColumn<bool>("cueTrack");
+        QTest::addColumn<QString>("expected"); // below the output folder
+        QTest::newRow("added with its folder") << false << "Nora Vale/Quiet Rooms/01 First.mp3";
+        QTest::newRow("a CUE track") << true << "Live/02 Long Road.mp3";
+    }
+    void aRestoredTaskIsNamedAsBefore()
+    {
+        QFETCH(bool, cueTrack);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        TaskRecord task = Task(cueTrack ? "/music/lib/Live/image.flac"
+                                        : "/music/lib/Nora Vale/Quiet Rooms/01.flac",
+                               0, TaskState::Ready);
+        task.AddedRoot = QStringLiteral("/music/lib");
+        if (cueTrack) {
+            task.FileName = QStringLiteral("02 Long Road");
+            task.CueSheet = QStringLiteral("/music/lib/Live/image.cue");
+            task.ClipOn = true;
+            task.ClipStart = 44'000'000;
+            task.ClipEnd = 97'250'000;
+            task.Tags = {{"title", "Long Road"}, {"track", "2"}, {"artist", "The Lanterns"}};
+        } else {
+            task.Tags = {{"title", "First"}, {"track", "1/9"}, {"album", "Quiet Rooms"}};
+        }
+        BuildContext context;
+        context.outputFolder = dir.path();
+        context.namePattern = QStringLiteral("<folder>/<track> <title>");
+        const QString before = outputFileName(task, ".mp3", context);
+        QCOMPARE(before, dir.filePath(expected));
+
+        TaskModel model;
+        TaskIdCounter ids;
+        model.appendNode({}, task, true);
+        const std::optional<SavedTaskList> read =
+            readSavedTaskList(savedTaskListText(savedTaskListOf(model, {})), nullptr);
+        QVERIFY(read);
+        TaskModel again;
+        TaskIdCounter newIds;
+        appendSavedTasks(again, *read, newIds);
+        const TaskRecord restored = *again.record(again.index(0, 0));
+        QCOMPARE(restored.AddedRoot, task.AddedRoot);
+        QCOMPARE(restored.Tags, task.Tags);
+        QCOMPARE(restored.CueSheet, task.CueSheet);
+        QCOMPARE(restored.ClipStart, task.ClipStart);
+        QCOMPARE(restored.ClipEnd, task.ClipEnd);
+        QCOMPARE(outputFileName(restored, ".mp3", context), before);
+    }
+
+    // A list saved before the library's fields were kept loads; its tasks have none of them.
+    void anOlderListLoads()
+    {
+        const std::optional<SavedTaskList> read = readSavedTaskList(
+            R"({"format": "quillon-task-list", "version": 1, "tasks": [{"record": )"
+            R"({"SourceFile": "/music/a.flac", "FileName": "a.flac", "TaskID": 3,)"
+            R"( "ProfileName": "MP3 - MPEG Layer-3 Audio", "ClipOn": false, "State": "Ready"},)"
+            R"( "checkBox": true, "checked": true}]})",
+            nullptr);
+        QVERIFY(read);
+        QCOMPARE(read->tasks.size(), size_t(1));
+        const TaskRecord& r = read->tasks[0].record;
+        QCOMPARE(r.SourceFile, QStringLiteral("/music/a.flac"));
+        QVERIFY(r.AddedRoot.isEmpty() && r.Tags.isEmpty() && r.CueSheet.isEmpty());
+    }
+
     // A list whose tasks are all Done is not offered again.
     void aFinishedListIsNotOffered()
     {
@@ -338,6 +408,9 @@ private slots:
         QTest::newRow("a number where text belongs")
             << QByteArray(R"({"format": "quillon-task-list", "version": 1, "tasks": [)"
                           R"({"record": {"SourceFile": 12, "State": "Ready"}}]})");
+        QTest::newRow("tags that are not text")
+            << QByteArray(R"({"format": "quillon-task-list", "version": 1, "tasks": [)"
+                          R"({"record": {"State": "Ready", "Tags": {"title": 5}}}]})");
         QTest::newRow("an unknown state")
             << QByteArray(R"({"format": "quillon-task-list", "version": 1, "tasks": [)"
                           R"({"record": {"SourceFile": "/a.wav", "State": "Sleeping"}}]})");
