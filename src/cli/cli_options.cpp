@@ -103,8 +103,8 @@ const std::vector<CliOption> kOptions = {
      "container holds one)",
      [](ParseState& s, const Values&) { s.options.folderCovers = false; return QString(); }},
     {"--cover-size", nullptr, "PX", 1, true,
-     "scale a cover picture from the folder down to at most PX pixels a side; 0 keeps its size "
-     "(default: the window's preference)",
+     "scale a cover picture (the source's own or the folder's) down to at most PX pixels a "
+     "side; 0 keeps its size (default: the window's preference)",
      CoverSize},
     {"--clip", nullptr, "START END", 2, false,
      "convert only START..END, times as hh:mm:ss.mmm",

@@ -431,12 +431,12 @@ buildOutputOptions(TaskRecord& task, const BuildContext& context, OutputTarget* 
             cover = folderCoverPicture(folder);
         }
         // A name that would break the option lines is left out rather than cut.
-        if (!cover.isEmpty() && OptionValue(cover) == cover) {
+        if (!cover.isEmpty() && OptionValue(cover) == cover)
             o.ExtraOptions += QStringLiteral("cover=") + cover + kCrLf;
-            if (context.coverMaxSide > 0)
-                o.ExtraOptions += QStringLiteral("cover_max=%1").arg(context.coverMaxSide) + kCrLf;
-        }
     }
+    // The largest size holds for the source's own picture as for the folder's.
+    if (o.DisableVideo && context.coverMaxSide > 0 && !context.finalPhase && !task.IsMerge)
+        o.ExtraOptions += QStringLiteral("cover_max=%1").arg(context.coverMaxSide) + kCrLf;
 
     if (context.finalPhase && task.Width > 0 && task.Height > 0)
         o.Aspect = shortestDecimalText(static_cast<double>(task.Width) / task.Height);

@@ -44,8 +44,8 @@ struct BuildContext {
     // when only the disk counts.
     const QSet<QString>* claimedOutputs = nullptr;
     // An audio output whose source has no cover picture takes the picture of the source's
-    // folder (see folderCoverPicture), scaled down to at most coverMaxSide pixels a side when
-    // that is above 0.
+    // folder (see folderCoverPicture). Either picture, the source's own or the folder's, is
+    // scaled down to at most coverMaxSide pixels a side when that is above 0.
     bool folderCovers = true;
     int coverMaxSide = 0;
     // The cover pictures found so far, by folder (empty: the folder has none), filled as the

@@ -40,8 +40,8 @@ struct OptionLines {
     // empty value removes the tag.
     QList<QPair<QByteArray, QByteArray>> metadata;
     // A picture file (JPEG or PNG) an audio output carries as its cover when the input has
-    // none ("cover=/path/cover.jpg"), scaled down to at most coverMaxSide pixels a side when
-    // larger ("cover_max=500"; 0 keeps its size).
+    // none ("cover=/path/cover.jpg"). The cover, the input's own or that file, is scaled down
+    // to at most coverMaxSide pixels a side when larger ("cover_max=500"; 0 keeps its size).
     QString coverFile;
     int coverMaxSide = 0;
 };

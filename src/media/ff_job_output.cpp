@@ -12,6 +12,28 @@
 namespace quillon::media {
 namespace {
 
+// Scales a JPEG or PNG picture down to at most `maxSide` pixels a side, in its own format.
+// False when it cannot be read or written again (the picture is left as it was).
+bool ShrinkPicture(QByteArray* data, QSize* size, int maxSide)
+{
+    QBuffer buffer(data);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return false;
+    const QImage smaller =
+        picture.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray scaled;
+    QBuffer out(&scaled);
+    out.open(QIODevice::WriteOnly);
+    if (!smaller.save(&out, format.constData(), format == "jpeg" ? 90 : -1))
+        return false;
+    *data = scaled;
+    *size = smaller.size();
+    return true;
+}
+
 AVStream* NewStream(AVFormatContext* oc)
 {
     AVStream* st = avformat_new_stream(oc, nullptr);
@@ -76,6 +98,15 @@ void JobOutput::open()
         m_coverPicture.width = coverIn->codecpar->width;
         m_coverPicture.height = coverIn->codecpar->height;
         m_coverPicture.from = coverIn;
+        // The source's own picture is held to the largest size as a folder's is.
+        const int maxSide = m_plan.crop.coverMaxSide;
+        QSize size;
+        if (maxSide > 0 && (m_coverPicture.width > maxSide || m_coverPicture.height > maxSide) &&
+            ShrinkPicture(&m_coverPicture.data, &size, maxSide)) {
+            m_coverPicture.width = size.width();
+            m_coverPicture.height = size.height();
+            m_coverPicture.from = nullptr;
+        }
     }
     if (m_plan.cover != OutputPlan::Cover::None &&
         (coverIn || (!m_plan.crop.coverFile.isEmpty() && loadCoverFile(&m_coverPicture))))
@@ -254,27 +285,20 @@ bool JobOutput::loadCoverFile(CoverPicture* cover) const
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray data = file.readAll();
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
+    QByteArray format;
+    QSize size;
+    {
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer);
+        format = reader.format();
+        size = reader.size();
+    }
     if (format != "jpeg" && format != "png")
         return false;
-    QSize size = reader.size();
     const int maxSide = m_plan.crop.coverMaxSide;
-    if (maxSide > 0 && (size.width() > maxSide || size.height() > maxSide)) {
-        const QImage picture = reader.read();
-        if (picture.isNull())
-            return false;
-        const QImage smaller =
-            picture.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QByteArray scaled;
-        QBuffer out(&scaled);
-        out.open(QIODevice::WriteOnly);
-        if (!smaller.save(&out, format.constData(), format == "jpeg" ? 90 : -1))
-            return false;
-        data = scaled;
-        size = smaller.size();
-    }
+    if (maxSide > 0 && (size.width() > maxSide || size.height() > maxSide) &&
+        !ShrinkPicture(&data, &size, maxSide))
+        return false;
     if (!size.isValid() || data.isEmpty())
         return false;
     cover->codec = format == "png" ? AV_CODEC_ID_PNG : AV_CODEC_ID_MJPEG;

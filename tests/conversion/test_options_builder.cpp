@@ -463,6 +463,53 @@ private slots:
         QCOMPARE(buildOutputOptions(audio, m_context)->LoudnessTarget, 0.0);
     }
 
+    // Cover pictures of audio outputs: the folder's picture when there is one (and folder
+    // covers are on); the largest size for any picture, the source's own included.
+    void coverLines_data()
+    {
+        QTest::addColumn<bool>("folderPicture");
+        QTest::addColumn<bool>("folderCovers");
+        QTest::addColumn<int>("maxSide");
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<QStringList>("expected"); // "cover" for the folder picture's line
+        QTest::newRow("folder picture") << true << true << 0 << false << QStringList{"cover"};
+        QTest::newRow("folder picture, largest size")
+            << true << true << 500 << false << QStringList{"cover", "cover_max=500"};
+        QTest::newRow("no folder picture, largest size")
+            << false << true << 500 << false << QStringList{"cover_max=500"};
+        QTest::newRow("folder covers off, largest size")
+            << true << false << 1000 << false << QStringList{"cover_max=1000"};
+        QTest::newRow("no picture, no size") << false << true << 0 << false << QStringList{};
+        QTest::newRow("video output") << true << true << 500 << true << QStringList{};
+    }
+    void coverLines()
+    {
+        QFETCH(bool, folderPicture);
+        QFETCH(bool, folderCovers);
+        QFETCH(int, maxSide);
+        QFETCH(bool, video);
+        QFETCH(QStringList, expected);
+        QVERIFY(m_dir.mkpath("album"));
+        if (folderPicture)
+            Touch(m_dir.filePath("album/cover.jpg"));
+        TaskRecord t = ProfiledTask(m_dir.filePath("album/01.flac"), video ? ".mkv" : ".mp3");
+        if (video) {
+            t.Width = t.SourceWidth = 320;
+            t.Height = t.SourceHeight = 240;
+        }
+        m_context.folderCovers = folderCovers;
+        m_context.coverMaxSide = maxSide;
+        QStringList lines;
+        for (const QString& line :
+             buildOutputOptions(t, m_context)->ExtraOptions.split(QStringLiteral("\r\n"))) {
+            if (line.startsWith(QLatin1String("cover=")))
+                lines << (line == "cover=" + m_dir.filePath("album/cover.jpg") ? "cover" : line);
+            else if (line.startsWith(QLatin1String("cover_max=")))
+                lines << line;
+        }
+        QCOMPARE(lines, expected);
+    }
+
     // With ReplayGain on, an output names its album: the source's folder and album tag together.
     void replayGainAlbums_data()
     {

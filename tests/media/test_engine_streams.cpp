@@ -209,6 +209,53 @@ private slots:
                  expected.convertToFormat(QImage::Format_RGB32));
     }
 
+    // A source's own cover larger than the largest size is scaled down to it, in every form the
+    // containers keep it (a picture stream, an Ogg comment); one within it is copied unchanged.
+    void ownCoverScaledDown_data()
+    {
+        QTest::addColumn<QString>("picture"); // "png" or "jpeg"
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<int>("expectedSide");
+        for (const char* ext : {"mp3", "flac", "opus", "m4a"})
+            QTest::addRow("PNG 1200 to %s", ext) << "png" << 1200 << ext << 500;
+        QTest::newRow("JPEG 1200 to MP3") << "jpeg" << 1200 << "mp3" << 500;
+        QTest::newRow("PNG 400 kept") << "png" << 400 << "flac" << 400;
+    }
+    void ownCoverScaledDown()
+    {
+        QFETCH(QString, picture);
+        QFETCH(int, side);
+        QFETCH(QString, ext);
+        QFETCH(int, expectedSide);
+        const QString name = QStringLiteral("big_%1_%2").arg(picture).arg(side);
+        const QString cover =
+            makeMedia(m_dir.path(), name + (picture == "png" ? ".png" : ".jpg"),
+                      {"-f", "lavfi", "-i", QStringLiteral("testsrc2=size=%1x%1").arg(side),
+                       "-frames:v", "1"});
+        QVERIFY(!cover.isEmpty());
+        const QString source = makeMedia(m_dir.path(), name + ".flac",
+                                         {"-f", "lavfi", "-i", "sine=frequency=300:duration=1",
+                                          "-i", cover, "-map", "0:a", "-map", "1:v", "-c:a", "flac",
+                                          "-c:v", "copy", "-disposition:v", "attached_pic"});
+        QVERIFY(!source.isEmpty());
+        InputOptions in;
+        in.ExtraOptions = "vn=1";
+        OutputOptions o;
+        o.DisableVideo = true;
+        o.DisableSubtitle = true;
+        o.ExtraOptions = "cover_max=500";
+        const QString out = Out(QStringLiteral("%1_out.%2").arg(name, ext));
+        const TaskEndInfo end = Convert(source, out, in, o);
+        QVERIFY2(end.Finished && !end.Exception, qPrintable(end.ErrorText));
+        const Streams s = ReadStreams(out);
+        QVERIFY(s.ok);
+        const QImage got = QImage::fromData(s.cover);
+        QCOMPARE(got.size(), QSize(expectedSide, expectedSide));
+        if (expectedSide == side)
+            QCOMPARE(s.cover, ReadStreams(source).cover);
+    }
+
     // A video keeps both audio tracks with their languages and its subtitle: copied into MKV,
     // converted to mov_text for MP4.
     void tracksAndSubtitles_data()
