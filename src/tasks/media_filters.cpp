@@ -61,10 +61,18 @@ const std::vector<OpenFilterEntry>& openDialogFilterEntries()
 
 QStringList openDialogNameFilters()
 {
+    const QString cue = QStringLiteral("*.cue");
     QStringList filters;
-    for (const OpenFilterEntry& e : openDialogFilterEntries())
-        filters << e.description + QStringLiteral(" (") + e.patterns.join(u' ') +
+    const auto& entries = openDialogFilterEntries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        QStringList patterns = entries[i].patterns;
+        if (int(i) == kOpenDialogDefaultFilter)
+            patterns << cue;
+        filters << entries[i].description + QStringLiteral(" (") + patterns.join(u' ') +
                        QStringLiteral(")");
+    }
+    filters << QStringLiteral("CUE Sheets ") + cue + QStringLiteral(" (") + cue +
+                   QStringLiteral(")");
     return filters;
 }
 

@@ -17,6 +17,9 @@ constexpr int kOpenDialogDefaultFilter = 11; // zero-based
 
 // The entries as Qt name filters: description, then the patterns in parentheses, which the
 // dialog hides (QFileDialog::HideNameFilterDetails) so the user sees the description alone.
+// The dialog adds CUE sheets: "All Media" shows them too, and a last filter "CUE Sheets *.cue"
+// shows them alone (the entries above, which the folder scan also matches, leave them out: the
+// scan takes a sheet only where it finds its image).
 QStringList openDialogNameFilters();
 
 // The extension list the folder scan matches against, lower case. It lacks ".swf".

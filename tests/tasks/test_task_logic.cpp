@@ -158,6 +158,15 @@ private slots:
         const QStringList qt = openDialogNameFilters();
         QCOMPARE(qt[11].left(11), QStringLiteral("All Media ("));
         QVERIFY(qt[6].endsWith(QStringLiteral("(*.flv *.swf)")));
+        // CUE sheets are offered by the dialog with every medium and on their own, never by
+        // the folder scan's extensions.
+        QCOMPARE(qt.size(), 13);
+        QVERIFY(qt[11].endsWith(QStringLiteral(" *.cue)")));
+        QCOMPARE(qt[12], QStringLiteral("CUE Sheets *.cue (*.cue)"));
+        for (int i = 0; i < 11; ++i)
+            QVERIFY2(!qt[i].contains(QStringLiteral("cue"), Qt::CaseInsensitive),
+                     qPrintable(qt[i]));
+        QVERIFY(!folderScanAccepts(QStringLiteral("live.cue"), false));
     }
 
     void folderScan_data()
