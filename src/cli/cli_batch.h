@@ -1,13 +1,11 @@
 #pragma once
 #include "cli/cli_options.h"
-#include "conversion/conversion_run.h"
+#include "conversion/batch_feeder.h"
 #include "media/media_api.h"
 #include "platform/app_paths.h"
 #include "profiles/profile_catalogue.h"
 
 #include <cstdio>
-
-class QEventLoop;
 
 namespace quillon::cli {
 
@@ -39,8 +37,7 @@ private:
     FILE* m_err;
     bool m_terminal;
     int m_interruptedBy = 0;
-    ConversionRun* m_run = nullptr; // while convert() runs
-    QEventLoop* m_loop = nullptr;   // while convert() waits
+    BatchFeeder* m_feeder = nullptr; // while convert() runs
 };
 
 } // namespace quillon::cli

@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "conversion/run_json_events.h"
+
 namespace quillon::cli {
 
 namespace {
@@ -69,168 +71,132 @@ QString CoverSize(ParseState& s, const Values& v)
 
 // clang-format off
 const std::vector<CliOption> kOptions = {
-    {"--list-profiles", nullptr, nullptr, 0, false,
+    {"--list-profiles", nullptr, nullptr, 0, 0,
      "index, name and extension of every profile, in the order of the profile menu",
      [](ParseState& s, const Values&) { return Flag(s.listProfiles); }},
-    {"--probe", nullptr, "FILE...", 0, false,
+    {"--probe", nullptr, "FILE...", 0, 0,
      "the media report of each file",
      [](ParseState& s, const Values&) { return Flag(s.probe); }},
-    {"--profile", nullptr, "NAME|INDEX", 1, false,
+    {"--profile", nullptr, "NAME|INDEX", 1, 0,
      "the output profile, by its index or its name, letter case ignored (see --list-profiles)",
      [](ParseState& s, const Values& v) { return Store(s.options.profile, v[0]); }},
-    {"--output", nullptr, "DIR", 1, false,
+    {"--output", nullptr, "DIR", 1, 0,
      "output folder (default: the window's output folder)",
      [](ParseState& s, const Values& v) { return Store(s.options.outputDir, v[0]); }},
-    {"--pattern", nullptr, "PATTERN", 1, true,
+    {"--pattern", nullptr, "PATTERN", 1, kConversionOnly,
      "name each output after PATTERN below the output folder, the extension added: <name> "
      "(the source's name), <folder> (its folder below the folder given), <artist>, "
      "<albumartist>, <album>, <track> (two digits), <disc>, <title>, <year>, <genre>, "
      "<profile>; \"/\" makes folders, e.g. \"<albumartist>/<album>/<track> <title>\" "
      "(default: <name>_(new))",
      [](ParseState& s, const Values& v) { return Store(s.options.pattern, v[0]); }},
-    {"--beside-source", nullptr, nullptr, 0, true,
+    {"--beside-source", nullptr, nullptr, 0, kConversionOnly,
      "write each output in its source's folder instead of the output folder",
      [](ParseState& s, const Values&) { return Flag(s.options.besideSource); }},
-    {"--existing", nullptr, "POLICY", 1, true,
+    {"--existing", nullptr, "POLICY", 1, kConversionOnly,
      "when an output exists: rename (a new name, the default), skip, update (skip it when it "
      "is newer than its source, else replace it) or overwrite; a replaced output is written "
      "under another name first and replaces the old one once complete, and a source is never "
      "replaced",
      Existing},
-    {"--no-folder-cover", nullptr, nullptr, 0, true,
+    {"--no-folder-cover", nullptr, nullptr, 0, kConversionOnly,
      "do not give an audio output the cover.jpg, folder.jpg or front.jpg (or .png) of its "
      "source's folder (by default one is embedded when the source has no picture and the "
      "container holds one)",
      [](ParseState& s, const Values&) { s.options.folderCovers = false; return QString(); }},
-    {"--cover-size", nullptr, "PX", 1, true,
+    {"--cover-size", nullptr, "PX", 1, kConversionOnly,
      "scale a cover picture (the source's own or the folder's) down to at most PX pixels a "
      "side; 0 keeps its size (default: the window's preference)",
      CoverSize},
-    {"--clip", nullptr, "START END", 2, false,
+    {"--clip", nullptr, "START END", 2, 0,
      "convert only START..END, times as hh:mm:ss.mmm",
      Clip},
-    {"--merge", nullptr, "NAME", 1, false,
+    {"--merge", nullptr, "NAME", 1, 0,
      "join the inputs in order into one output named NAME",
      [](ParseState& s, const Values& v) { return Store(s.options.mergeName, v[0]); }},
-    {"--jobs", nullptr, "N", 1, true,
+    {"--jobs", nullptr, "N", 1, kConversionOnly,
      "convert up to N files at once (default: one per processor core)",
      Jobs},
-    {"--no-split", nullptr, nullptr, 0, true,
+    {"--no-split", nullptr, nullptr, 0, kConversionOnly,
      "encode a long audio file on one core only (by default it is encoded in pieces on every "
      "idle core and joined)",
      [](ParseState& s, const Values&) { s.options.split = false; return QString(); }},
-    {"--files-from", nullptr, "FILE", 1, true,
+    {"--files-from", nullptr, "FILE", 1, kConversionOnly,
      "more files or folders to convert, one path a line, from FILE (- reads the standard "
      "input); empty lines are skipped",
      [](ParseState& s, const Values& v) { return Store(s.options.filesFrom, v[0]); }},
-    {"--null", "-0", nullptr, 0, true,
+    {"--null", "-0", nullptr, 0, kConversionOnly,
      "the paths of --files-from end with a NUL character instead of a line break (as find "
      "-print0 writes them)",
      [](ParseState& s, const Values&) { return Flag(s.options.nullSeparated); }},
-    {"--shard", nullptr, "K/N", 1, true,
+    {"--shard", nullptr, "K/N", 1, kConversionOnly,
      "convert only the K-th of N shares of the inputs: the files (folders scanned) are sorted "
      "by their paths as given and every N-th from the K-th is taken, so N runs with the same "
      "inputs on N machines convert each file exactly once",
      Shard},
-    {"--log", nullptr, "FILE", 1, true,
+    {"--log", nullptr, "FILE", 1, kConversionOnly,
      "write a plain-text log of the run to FILE: per file the source, the output, the profile, "
      "the settings given to the engine, start and end times, the result and its reason, "
      "warnings",
      [](ParseState& s, const Values& v) { return Store(s.options.logFile, v[0]); }},
-    {"--json", nullptr, nullptr, 0, true,
+    {"--json", nullptr, nullptr, 0, kConversionOnly,
      "print one JSON object a line on the standard output for each start, progress and result "
      "and a summary at the end, instead of the output names (fields below)",
      [](ParseState& s, const Values&) { return Flag(s.options.json); }},
-    {"--audio-bitrate", nullptr, "KBPS", 1, false,
+    {"--audio-bitrate", nullptr, "KBPS", 1, 0,
      "audio bit rate, e.g. 160, \"96.5 kbps\" or \"VBR ~190 kbps (V2)\"",
      [](ParseState& s, const Values& v) { return Store(s.options.quality.audioBitrate, v[0]); }},
-    {"--sample-rate", nullptr, "HZ|Original", 1, false,
+    {"--sample-rate", nullptr, "HZ|Original", 1, 0,
      "sample rate, e.g. 44100; Original keeps the source's",
      [](ParseState& s, const Values& v) { return Store(s.options.quality.sampleRate, v[0]); }},
-    {"--channels", nullptr, "N|Original", 1, false,
+    {"--channels", nullptr, "N|Original", 1, 0,
      "1, 2 or 6 channels; Original keeps the source's",
      [](ParseState& s, const Values& v) { return Store(s.options.quality.channels, v[0]); }},
-    {"--bit-depth", nullptr, "Original|16|24", 1, false,
+    {"--bit-depth", nullptr, "Original|16|24", 1, 0,
      "bits per sample of a lossless or PCM output; Original keeps the source's (the default of "
      "the lossless profiles); fewer bits than the source's are dithered",
      [](ParseState& s, const Values& v) { return Store(s.options.quality.bitDepth, v[0]); }},
-    {"--volume", nullptr, "V", 1, false,
+    {"--volume", nullptr, "V", 1, 0,
      "0..255; 256 leaves the volume unchanged",
      [](ParseState& s, const Values& v) { return Store(s.options.quality.volume, v[0]); }},
-    {"--size", nullptr, "WxH|Original", 1, false,
+    {"--size", nullptr, "WxH|Original", 1, 0,
      "frame size of a video output, e.g. 320x240; Original keeps the source's",
      [](ParseState& s, const Values& v) { return Store(s.options.quality.size, v[0]); }},
-    {"--video-bitrate", nullptr, "KBPS", 1, false,
+    {"--video-bitrate", nullptr, "KBPS", 1, 0,
      "video bit rate, e.g. 768, or \"Quality 23 (CRF)\" for constant quality",
      [](ParseState& s, const Values& v) { return Store(s.options.quality.videoBitrate, v[0]); }},
-    {"--frame-rate", nullptr, "FPS|Original", 1, false,
+    {"--frame-rate", nullptr, "FPS|Original", 1, 0,
      "frame rate, e.g. 25 or 29.97; Original keeps the source's",
      [](ParseState& s, const Values& v) { return Store(s.options.quality.frameRate, v[0]); }},
-    {"--loudness", nullptr, "LUFS", 1, false,
+    {"--loudness", nullptr, "LUFS", 1, 0,
      "bring each file to this loudness: -23 (EBU R128), -16 (podcasts), -14 (streaming) ... "
      "or off (default: the window's \"Normalize loudness\" preference)",
      [](ParseState& s, const Values& v) { return Store(s.options.quality.loudness, v[0]); }},
-    {"--replaygain", nullptr, nullptr, 0, true,
+    {"--replaygain", nullptr, nullptr, 0, kConversionOnly,
      "tag each output with its ReplayGain 2.0 track gain and peak, and its album's (the files "
      "of one folder and album tag), instead of changing its loudness (also on with the "
      "window's ReplayGain preference)",
      [](ParseState& s, const Values&) { return Flag(s.options.replayGain); }},
-    {"--verify", nullptr, nullptr, 0, true,
+    {"--verify", nullptr, nullptr, 0, kConversionOnly,
      "decode each output again once written; a lossless one must decode to the source's "
      "samples, or its file fails",
      [](ParseState& s, const Values&) { return Flag(s.options.verify); }},
-    {"--trash-sources", nullptr, nullptr, 0, true,
+    {"--trash-sources", nullptr, nullptr, 0, kConversionOnly,
      "move each source to the desktop's trash once its output is written and verified "
      "(implies --verify); a source whose output fails stays",
      [](ParseState& s, const Values&) { return Flag(s.options.trashSources); }},
-    {"--help", "-h", nullptr, 0, false,
+    {"--help", "-h", nullptr, 0, 0,
      "print this text and end",
      [](ParseState& s, const Values&) { return Flag(s.help); }},
-    {"--version", "-v", nullptr, 0, false,
+    {"--version", "-v", nullptr, 0, 0,
      "print the version and end",
      [](ParseState& s, const Values&) { return Flag(s.version); }},
 };
 // clang-format on
 
-const CliOption* FindOption(const QString& arg)
-{
-    for (const CliOption& option : kOptions)
-        if (arg == QLatin1String(option.name) ||
-            (option.alias && arg == QLatin1String(option.alias)))
-            return &option;
-    return nullptr;
-}
-
 ParseResult Fail(const QString& error)
 {
     return {false, error, {}};
-}
-
-// `text` broken into lines of at most `width` characters at spaces.
-QStringList Wrap(const QString& text, int width)
-{
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
-            lines << line;
-            line.clear();
-        }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-    }
-    if (!line.isEmpty())
-        lines << line;
-    return lines;
-}
-
-// Plain text as roff prints it literally.
-QString Roff(QString text)
-{
-    text.replace(QLatin1Char('\\'), QLatin1String("\\e"));
-    text.replace(QLatin1Char('-'), QLatin1String("\\-"));
-    if (text.startsWith(QLatin1Char('.')) || text.startsWith(QLatin1Char('\'')))
-        text.prepend(QLatin1String("\\&"));
-    return text;
 }
 
 } // namespace
@@ -244,36 +210,14 @@ ParseResult parseArguments(const QStringList& arguments)
 {
     ParseState state;
     CliOptions& o = state.options;
+    const CommandLineRead read = parseCommandLine(kOptions, arguments, state);
+    if (!read.error.isEmpty())
+        return Fail(read.error);
+    o.inputs = read.others;
     QStringList conversionOnlyGiven;
-
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        if (arg == QLatin1String("--")) {
-            o.inputs += arguments.mid(i + 1);
-            break;
-        }
-        const CliOption* option = FindOption(arg);
-        if (!option) {
-            if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1)
-                return Fail(QStringLiteral("unknown option %1").arg(arg));
-            o.inputs << arg;
-            continue;
-        }
-        if (i + option->valueCount >= arguments.size() ||
-            (option->valueCount == 1 && arguments[i + 1].isEmpty())) {
-            if (option->valueCount == 2)
-                return Fail(QStringLiteral("%1 needs two values: %2")
-                                .arg(arg, QLatin1String(option->arguments)));
-            return Fail(QStringLiteral("%1 needs a value").arg(arg));
-        }
-        const QStringList values = arguments.mid(i + 1, option->valueCount);
-        i += option->valueCount;
-        const QString fault = option->apply(state, values);
-        if (!fault.isEmpty())
-            return Fail(fault);
-        if (option->conversionOnly)
-            conversionOnlyGiven << QLatin1String(option->name);
-    }
+    for (const int index : read.given)
+        if (kOptions[size_t(index)].group == kConversionOnly)
+            conversionOnlyGiven << QLatin1String(kOptions[size_t(index)].name);
 
     if (state.help) {
         o.mode = CliOptions::Mode::Help;
@@ -317,81 +261,22 @@ QString helpText()
                        "\n"
                        "Converts media files with Quillon's profiles, as the window does.\n"
                        "\n");
-    for (const CliOption& option : kOptions) {
-        QString head = QStringLiteral("  ");
-        if (option.alias)
-            head += QLatin1String(option.alias) + QStringLiteral(", ");
-        head += QLatin1String(option.name);
-        if (option.arguments)
-            head += QLatin1Char(' ') + QLatin1String(option.arguments);
-        head += QStringLiteral("  ");
-        const int firstIndent = qMax(kHelpColumn, int(head.size()));
-        const QStringList lines = Wrap(QLatin1String(option.help), kWidth - kHelpColumn);
-        text += head.leftJustified(firstIndent);
-        for (int i = 0; i < lines.size(); ++i)
-            text += (i ? QString(kHelpColumn, QLatin1Char(' ')) : QString()) + lines[i] + '\n';
-    }
-    const auto list = [&](const QString& title, const std::vector<FieldHelp>& items, int column) {
-        text += QLatin1Char('\n') + title + QLatin1Char('\n');
-        for (const FieldHelp& item : items) {
-            const QString head = QStringLiteral("  %1  ").arg(QLatin1String(item.name));
-            const QStringList lines = Wrap(QLatin1String(item.help), kWidth - column);
-            text += head.leftJustified(qMax(column, int(head.size())));
-            for (int i = 0; i < lines.size(); ++i)
-                text += (i ? QString(column, QLatin1Char(' ')) : QString()) + lines[i] + '\n';
-        }
-    };
-    list(QStringLiteral("--json prints one object a line; each has \"event\" and some of:"),
-         jsonFields(), 14);
-    list(QStringLiteral("Exit status:"), exitStatuses(), 11);
+    text += optionsHelp(optionTexts(kOptions), kHelpColumn, kWidth);
+    text += helpList(QStringLiteral("--json prints one object a line; each has \"event\" and some "
+                                    "of:"),
+                     RunJsonEvents::fieldHelp(), 14, kWidth);
+    text += helpList(QStringLiteral("Exit status:"), exitStatuses(), 11, kWidth);
     return text;
 }
 
 QString manualOptions()
 {
-    QString roff;
-    for (const CliOption& option : kOptions) {
-        roff += QStringLiteral(".TP\n");
-        if (option.alias)
-            roff += QStringLiteral("\\fB%1\\fR, ").arg(Roff(QLatin1String(option.alias)));
-        roff += QStringLiteral("\\fB%1\\fR").arg(Roff(QLatin1String(option.name)));
-        if (option.arguments)
-            roff += QStringLiteral(" \\fI%1\\fR").arg(Roff(QLatin1String(option.arguments)));
-        QString help = QLatin1String(option.help);
-        help[0] = help[0].toUpper();
-        roff += QLatin1Char('\n') + Roff(help) + QStringLiteral(".\n");
-    }
-    return roff;
+    return optionsManual(optionTexts(kOptions));
 }
 
-const std::vector<FieldHelp>& jsonFields()
+const std::vector<HelpItem>& exitStatuses()
 {
-    static const std::vector<FieldHelp> fields = {
-        {"event", "\"start\" (a file begins), \"progress\" (at most 5 a second per file), "
-                  "\"result\" (a file ended or was refused), \"piece\" (a piece of --merge "
-                  "ended) or \"summary\" (the last line)"},
-        {"index", "the engine task's number in the run, from 0 (start, progress, result)"},
-        {"source", "the input file: its full path, or as given when it was not found (start, "
-                   "progress, result)"},
-        {"output", "the output file (start, progress, result when there is one)"},
-        {"profile", "the profile's name (start)"},
-        {"position", "seconds converted so far (progress)"},
-        {"duration", "the input's length in seconds, 0 when unknown (progress)"},
-        {"percent", "0..100, -1 when the length is unknown (progress)"},
-        {"status", "\"converted\", \"failed\" or \"refused\" (result); the exit status "
-                   "(summary)"},
-        {"reason", "why a file failed or was refused (result)"},
-        {"warning", "what a damaged input lost, e.g. where it broke off (result)"},
-        {"seconds", "how long the conversion took (result)"},
-        {"converted", "files converted (summary)"},
-        {"failed", "files failed or refused (summary)"},
-    };
-    return fields;
-}
-
-const std::vector<FieldHelp>& exitStatuses()
-{
-    static const std::vector<FieldHelp> statuses = {
+    static const std::vector<HelpItem> statuses = {
         {"0",
          "every input converted or, by --existing, left as it was (a share without inputs too)"},
         {"1", "some inputs failed; running them again will fail again"},
@@ -402,32 +287,6 @@ const std::vector<FieldHelp>& exitStatuses()
                      "be started again"},
     };
     return statuses;
-}
-
-namespace {
-
-QString ManualList(const std::vector<FieldHelp>& items)
-{
-    QString roff;
-    for (const FieldHelp& item : items) {
-        QString help = QLatin1String(item.help);
-        help[0] = help[0].toUpper();
-        roff += QStringLiteral(".TP\n\\fB%1\\fR\n%2.\n")
-                    .arg(Roff(QLatin1String(item.name)), Roff(help));
-    }
-    return roff;
-}
-
-} // namespace
-
-QString manualJsonFields()
-{
-    return ManualList(jsonFields());
-}
-
-QString manualExitStatuses()
-{
-    return ManualList(exitStatuses());
 }
 
 } // namespace quillon::cli

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/command_line_table.h"
 #include "core/name_pattern.h"
 #include "profiles/quality_overrides.h"
 
@@ -65,19 +66,11 @@ struct ParseState {
     bool probe = false;
 };
 
-// One option of quillon-cli. The table of them drives the parser, `--help` and the manual
-// page's OPTIONS section, so the three cannot drift apart.
-struct CliOption {
-    const char* name;      // "--profile"
-    const char* alias;     // "-h", or nullptr
-    const char* arguments; // the values' names as help shows them ("START END"), nullptr: none
-    int valueCount;        // how many arguments follow the option (0, 1 or 2)
-    bool conversionOnly;   // refused outside a conversion
-    const char* help;      // one paragraph, plain text
-    // Stores the values (valueCount of them, none empty for a one-value option); returns the
-    // fault in words, or an empty string.
-    QString (*apply)(ParseState& state, const QStringList& values);
-};
+// One option of quillon-cli: the table of them drives the parser, `--help` and the manual
+// page's OPTIONS section. Its group is kConversionOnly for an option refused outside a
+// conversion.
+using CliOption = CommandLineOption<ParseState>;
+constexpr int kConversionOnly = 1;
 
 // Every option, in the order help lists them.
 const std::vector<CliOption>& optionTable();
@@ -90,16 +83,8 @@ QString helpText();
 // The manual page's OPTIONS section (roff), from the same table as helpText().
 QString manualOptions();
 
-// The fields of --json's lines, and the exit statuses: one list for --help and the manual page.
-struct FieldHelp {
-    const char* name; // "event", "percent" ... or "0", "1" ... for exit statuses
-    const char* help;
-};
-const std::vector<FieldHelp>& jsonFields();
-const std::vector<FieldHelp>& exitStatuses();
-// The manual page's JSON OUTPUT and EXIT STATUS sections' lists (roff).
-QString manualJsonFields();
-QString manualExitStatuses();
+// The exit statuses ("0", "1" ...): one list for --help and the manual page.
+const std::vector<HelpItem>& exitStatuses();
 
 // Exit statuses a scheduler can act on (see exitStatuses()).
 enum ExitStatus {

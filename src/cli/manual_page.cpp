@@ -2,8 +2,8 @@
 // table that parses the command line and prints --help.
 //   quillon-cli-manual TEMPLATE OUTPUT
 #include "cli/cli_options.h"
+#include "conversion/run_json_events.h"
 
-#include <QFile>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -12,23 +12,14 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: quillon-cli-manual TEMPLATE OUTPUT\n");
         return 2;
     }
-    QFile in(QString::fromLocal8Bit(argv[1]));
-    if (!in.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "quillon-cli-manual: %s: %s\n", argv[1], qPrintable(in.errorString()));
-        return 1;
-    }
-    QString page = QString::fromUtf8(in.readAll());
-    if (!page.contains(QLatin1String("@OPTIONS@\n"))) {
-        std::fprintf(stderr, "quillon-cli-manual: %s has no @OPTIONS@ line\n", argv[1]);
-        return 1;
-    }
-    page.replace(QLatin1String("@OPTIONS@\n"), quillon::cli::manualOptions());
-    page.replace(QLatin1String("@JSON@\n"), quillon::cli::manualJsonFields());
-    page.replace(QLatin1String("@EXIT@\n"), quillon::cli::manualExitStatuses());
-    QFile out(QString::fromLocal8Bit(argv[2]));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(page.toUtf8()) < 0) {
-        std::fprintf(stderr, "quillon-cli-manual: %s: %s\n", argv[2],
-                     qPrintable(out.errorString()));
+    using namespace quillon;
+    const QString fault =
+        writeManualPage(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+                        {{QStringLiteral("@OPTIONS@"), cli::manualOptions()},
+                         {QStringLiteral("@JSON@"), manualList(RunJsonEvents::fieldHelp())},
+                         {QStringLiteral("@EXIT@"), manualList(cli::exitStatuses())}});
+    if (!fault.isEmpty()) {
+        std::fprintf(stderr, "quillon-cli-manual: %s\n", qPrintable(fault));
         return 1;
     }
     return 0;

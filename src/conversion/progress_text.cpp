@@ -1,5 +1,6 @@
 #include "progress_text.h"
 
+#include "conversion_run.h"
 #include "options_builder.h"
 
 #include <QCoreApplication>
@@ -164,6 +165,40 @@ int nextCreepValue(int value)
 {
     const int next = value + 1;
     return next >= 99 ? 1 : next;
+}
+
+QString terminalProgressLines(const std::vector<RunEntry>& entries, int redrawnLines)
+{
+    constexpr int kBarWidth = 24;
+    // "hh:mm:ss" of whole seconds, rounded; "--:--:--" when unknown.
+    const auto clock = [](double seconds) {
+        return clockTextOr(seconds * 1e6, u"--:--:--", ClockFraction::None, ClockRounding::Nearest);
+    };
+    QString text;
+    if (redrawnLines > 0)
+        text += QStringLiteral("\x1b[%1F").arg(redrawnLines);
+    for (const RunEntry& j : entries) {
+        const bool running = j.position >= 0 && !j.ended;
+        const double p = j.total > 0   ? qBound(0.0, double(j.position) / j.total, 1.0)
+                         : j.converted ? 1.0
+                                       : 0.0;
+        const int filled = static_cast<int>(p * kBarWidth);
+        const double elapsed = running ? j.clock.elapsed() / 1000.0 : j.seconds;
+        const double speed = elapsed > 0 ? std::max<int64_t>(j.position, 0) / 1e6 / elapsed : 0;
+        const double left = speed > 0 ? (j.total - j.position) / 1e6 / speed : -1;
+        const QString status =
+            j.converted ? QStringLiteral("done in %1").arg(clock(j.seconds))
+            : j.ended   ? QStringLiteral("failed")
+            : running   ? QStringLiteral("%1x  %2 left").arg(speed, 0, 'f', 1).arg(clock(left))
+                        : QStringLiteral("waiting");
+        text += QStringLiteral("\x1b[2K%1 [%2%3] %4%  %5\n")
+                    .arg(j.source.left(32), -32)
+                    .arg(QString(filled, QLatin1Char('#')))
+                    .arg(QString(kBarWidth - filled, QLatin1Char('.')))
+                    .arg(static_cast<int>(p * 100), 3)
+                    .arg(status);
+    }
+    return text;
 }
 
 } // namespace quillon

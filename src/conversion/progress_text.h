@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace quillon {
+
+struct RunEntry;
 
 // Shortens "caption: path" to at most 65 characters: folder names are replaced one at a time,
 // from the right, by "..", until the text is shorter than 64 characters; if that is not
@@ -57,5 +60,11 @@ QString processedText(int overallPercent);
 int nextDotPhase(int dotPhase);
 // The creeping value of the current gauge while no real progress is known: +1, from 99 on 1.
 int nextCreepValue(int value);
+
+// A terminal's view of a pass: a line per engine task (its file name in 32 columns, a bar of 24,
+// the percent, then "waiting", the speed and the time left, "done in hh:mm:ss" or "failed"),
+// each clearing its line first; the text starts by moving the cursor up over the
+// `redrawnLines` lines of the view before.
+QString terminalProgressLines(const std::vector<RunEntry>& entries, int redrawnLines);
 
 } // namespace quillon

@@ -94,4 +94,16 @@ QString withoutAmpersands(const QString& text)
     return t;
 }
 
+int profileByNameOrIndex(const ProfileList& profiles, const QString& nameOrIndex)
+{
+    bool isNumber = false;
+    const int index = nameOrIndex.toInt(&isNumber);
+    if (isNumber)
+        return isProfileIndex(profiles, index) ? index : -1;
+    for (size_t i = 0; i < profiles.size(); ++i)
+        if (profiles[i].Name.compare(nameOrIndex.trimmed(), Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace quillon

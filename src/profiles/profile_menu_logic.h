@@ -38,6 +38,10 @@ ProfileKind profileKind(const Profile& profile);
 // list order within a kind; any other group in list order.
 std::vector<int> pickerOrder(const ProfileList& profiles, int category);
 
+// The profile that `nameOrIndex` names: an index ("3") or a name, letter case and surrounding
+// spaces ignored; -1 when none.
+int profileByNameOrIndex(const ProfileList& profiles, const QString& nameOrIndex);
+
 // Menu captions are drawn with every "&" removed.
 QString withoutAmpersands(const QString& text);
 

@@ -198,4 +198,13 @@ std::vector<int> recentProfiles(const Settings& settings, const ProfileList& lis
     return recent;
 }
 
+CatalogueResult loadCatalogueAndUserProfiles(const QString& catalogueFile,
+                                             const QString& userIniPath)
+{
+    CatalogueResult catalogue = loadCatalogue(catalogueFile);
+    if (catalogue.ok())
+        UserProfileStore(userIniPath).load(catalogue.profiles, catalogue.catalogueLast);
+    return catalogue;
+}
+
 } // namespace quillon

@@ -2,6 +2,7 @@
 #include "core/ini_file.h"
 #include "core/task_record.h"
 #include "profile.h"
+#include "profile_catalogue.h"
 
 #include <array>
 #include <vector>
@@ -53,5 +54,11 @@ void pushRecentProfile(Settings& settings, int index);
 // The recent profiles, newest first, for the "Recent" group. Empty places (-1) and indexes that
 // name no entry of `list` are left out.
 std::vector<int> recentProfiles(const Settings& settings, const ProfileList& list);
+
+// The profiles as the window loads them: the catalogue `catalogueFile`, then the user's
+// profiles of `userIniPath`. When the catalogue cannot be read the result says why and holds
+// no user profile.
+CatalogueResult loadCatalogueAndUserProfiles(const QString& catalogueFile,
+                                             const QString& userIniPath);
 
 } // namespace quillon
