@@ -115,31 +115,16 @@ int Batch::convert(const CliOptions& options)
                          .arg(QLatin1String(kFieldOptions[int(bad)]), badText));
         return 2;
     }
-    if (overrides.clip && !options.mergeName.isEmpty()) {
+    if (overrides.clip && !options.batch.mergeName.isEmpty()) {
         print(m_err, QStringLiteral("quillon-cli: --clip cannot be combined with --merge\n"));
         return 2;
     }
 
     Settings settings({m_folders.settingsFolder, m_folders.programFolder, m_folders.outputFolder,
                        m_folders.snapshotFolder});
-    BuildContext context;
-    context.clipMode = settings.clipModeAccuracy() ? ClipMode::Accuracy : ClipMode::Speed;
-    context.outputFolder =
-        options.outputDir.isEmpty()
-            ? settings.outputDir()
-            : QDir::toNativeSeparators(QFileInfo(options.outputDir).absoluteFilePath());
-    context.exeFolder = QDir::cleanPath(m_folders.mergeFolder + QStringLiteral("/..")) + '/';
-    context.loudnessTarget =
-        overrides.loudness ? *overrides.loudness : loudnessTargetAt(settings.loudness());
-    context.namePattern = options.pattern;
-    context.besideSource = options.besideSource;
-    context.existing = options.existing;
-    context.folderCovers = options.folderCovers && settings.folderCovers();
-    context.coverMaxSide =
-        options.coverSize >= 0 ? options.coverSize : std::max(0, settings.coverMaxSize());
-    context.replayGain = options.replayGain || settings.replayGain();
-    context.verifyOutputs = options.verify || settings.verifyOutputs();
-    context.trashSources = options.trashSources || settings.trashSources();
+    BuildContext context = batchContext(options.batch, settings, m_folders.mergeFolder);
+    if (overrides.loudness)
+        context.loudnessTarget = *overrides.loudness;
     if (!QFileInfo(context.outputFolder).isDir()) {
         print(m_err, QStringLiteral("quillon-cli: the output folder %1 does not exist\n")
                          .arg(context.outputFolder));
@@ -147,46 +132,43 @@ int Batch::convert(const CliOptions& options)
     }
 
     // The inputs: the command line's, then the list's; this run's share of them.
-    QStringList inputs = options.inputs;
-    QStringList listed;
+    std::vector<BatchInput> share;
     QString listError;
-    if (!options.filesFrom.isEmpty() &&
-        !readPathList(options.filesFrom, options.nullSeparated, &listed, &listError)) {
+    if (!batchInputs(options.inputs, options.batch, &share, &listError)) {
         print(m_err, QStringLiteral("quillon-cli: cannot read the list %1: %2\n")
-                         .arg(options.filesFrom, listError));
+                         .arg(options.batch.filesFrom, listError));
         return kExitCannotRun;
     }
-    const std::vector<BatchInput> share =
-        batchShare(expandBatchInputs(inputs + listed), options.shardIndex, options.shardCount);
 
     std::unique_ptr<media::ConversionEngine> engine = m_module->createEngine();
-    engine->setSplitEncoding(options.split);
+    engine->setSplitEncoding(options.batch.split);
     engine->setSetupOnWorkers(true); // the first file starts at once; refusals end as failures
     ConversionRun run(*engine);
     RunLog log(run, *engine);
-    if (!options.logFile.isEmpty()) {
+    if (!options.batch.logFile.isEmpty()) {
         QStringList header{QStringLiteral("Program: quillon-cli"),
                            QStringLiteral("Profile: %1").arg(profile.Name),
                            QStringLiteral("Output folder: %1").arg(context.outputFolder)};
-        if (options.shardCount > 0)
-            header
-                << QStringLiteral("Share: %1/%2").arg(options.shardIndex).arg(options.shardCount);
+        if (options.batch.shardCount > 0)
+            header << QStringLiteral("Share: %1/%2")
+                          .arg(options.batch.shardIndex)
+                          .arg(options.batch.shardCount);
         log.setHeaderLines(header);
-        if (!log.open(options.logFile)) {
+        if (!log.open(options.batch.logFile)) {
             print(m_err, QStringLiteral("quillon-cli: cannot write the log %1: %2\n")
-                             .arg(options.logFile, log.error()));
+                             .arg(options.batch.logFile, log.error()));
             return kExitCannotRun;
         }
     }
 
     run.setContext(context);
-    run.setSimultaneous(options.jobs > 0 ? options.jobs : qMax(1, QThread::idealThreadCount()));
+    run.setSimultaneous(options.batch.jobs > 0 ? options.batch.jobs
+                                               : qMax(1, QThread::idealThreadCount()));
     BatchFeeder feeder(
         run, *engine, [this] { return m_module->createProbe(); }, &log);
-    feeder.setMergeName(options.mergeName);
-    feeder.setMakesVideo(profile.Width != 0 || profile.Height != 0);
+    feeder.setMergeName(options.batch.mergeName);
     feeder.setPreparer([&](TaskRecord& task) {
-        if (!profileFitsTask(profile, task))
+        if (feeder.readsSources() && !profileFitsTask(profile, task))
             return QStringLiteral("the profile \"%1\" makes video and %2")
                 .arg(profile.Name, task.IsMerge ? QStringLiteral("no input has any")
                                                 : QStringLiteral("the file has none"));

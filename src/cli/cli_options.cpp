@@ -23,8 +23,8 @@ QString Store(QString& slot, const QString& value)
 QString Jobs(ParseState& s, const Values& v)
 {
     bool ok = false;
-    s.options.jobs = v[0].toInt(&ok);
-    if (!ok || s.options.jobs < 1)
+    s.options.batch.jobs = v[0].toInt(&ok);
+    if (!ok || s.options.batch.jobs < 1)
         return QStringLiteral("--jobs needs a whole number of at least 1, not \"%1\"").arg(v[0]);
     return {};
 }
@@ -38,8 +38,8 @@ QString Shard(ParseState& s, const Values& v)
     const int count = parts.size() == 2 ? parts[1].toInt(&okCount) : 0;
     if (!okIndex || !okCount || count < 1 || index < 1 || index > count)
         return QStringLiteral("--shard needs K/N with 1 <= K <= N, not \"%1\"").arg(v[0]);
-    s.options.shardIndex = index;
-    s.options.shardCount = count;
+    s.options.batch.shardIndex = index;
+    s.options.batch.shardCount = count;
     return {};
 }
 
@@ -53,7 +53,7 @@ QString Clip(ParseState& s, const Values& v)
 
 QString Existing(ParseState& s, const Values& v)
 {
-    if (!existingOutputFromWord(v[0], &s.options.existing))
+    if (!existingOutputFromWord(v[0], &s.options.batch.existing))
         return QStringLiteral("--existing takes rename, skip, update or overwrite, not \"%1\"")
             .arg(v[0]);
     return {};
@@ -62,8 +62,8 @@ QString Existing(ParseState& s, const Values& v)
 QString CoverSize(ParseState& s, const Values& v)
 {
     bool ok = false;
-    s.options.coverSize = v[0].toInt(&ok);
-    if (!ok || s.options.coverSize < 0 || s.options.coverSize > 10000)
+    s.options.batch.coverSize = v[0].toInt(&ok);
+    if (!ok || s.options.batch.coverSize < 0 || s.options.batch.coverSize > 10000)
         return QStringLiteral("--cover-size needs a number of pixels from 0 to 10000, not \"%1\"")
             .arg(v[0]);
     return {};
@@ -82,17 +82,17 @@ const std::vector<CliOption> kOptions = {
      [](ParseState& s, const Values& v) { return Store(s.options.profile, v[0]); }},
     {"--output", nullptr, "DIR", 1, 0,
      "output folder (default: the window's output folder)",
-     [](ParseState& s, const Values& v) { return Store(s.options.outputDir, v[0]); }},
+     [](ParseState& s, const Values& v) { return Store(s.options.batch.outputDir, v[0]); }},
     {"--pattern", nullptr, "PATTERN", 1, kConversionOnly,
      "name each output after PATTERN below the output folder, the extension added: <name> "
      "(the source's name), <folder> (its folder below the folder given), <artist>, "
      "<albumartist>, <album>, <track> (two digits), <disc>, <title>, <year>, <genre>, "
      "<profile>; \"/\" makes folders, e.g. \"<albumartist>/<album>/<track> <title>\" "
      "(default: <name>_(new))",
-     [](ParseState& s, const Values& v) { return Store(s.options.pattern, v[0]); }},
+     [](ParseState& s, const Values& v) { return Store(s.options.batch.pattern, v[0]); }},
     {"--beside-source", nullptr, nullptr, 0, kConversionOnly,
      "write each output in its source's folder instead of the output folder",
-     [](ParseState& s, const Values&) { return Flag(s.options.besideSource); }},
+     [](ParseState& s, const Values&) { return Flag(s.options.batch.besideSource); }},
     {"--existing", nullptr, "POLICY", 1, kConversionOnly,
      "when an output exists: rename (a new name, the default), skip, update (skip it when it "
      "is newer than its source, else replace it) or overwrite; a replaced output is written "
@@ -103,7 +103,7 @@ const std::vector<CliOption> kOptions = {
      "do not give an audio output the cover.jpg, folder.jpg or front.jpg (or .png) of its "
      "source's folder (by default one is embedded when the source has no picture and the "
      "container holds one)",
-     [](ParseState& s, const Values&) { s.options.folderCovers = false; return QString(); }},
+     [](ParseState& s, const Values&) { s.options.batch.folderCovers = false; return QString(); }},
     {"--cover-size", nullptr, "PX", 1, kConversionOnly,
      "scale a cover picture (the source's own or the folder's) down to at most PX pixels a "
      "side; 0 keeps its size (default: the window's preference)",
@@ -113,22 +113,22 @@ const std::vector<CliOption> kOptions = {
      Clip},
     {"--merge", nullptr, "NAME", 1, 0,
      "join the inputs in order into one output named NAME",
-     [](ParseState& s, const Values& v) { return Store(s.options.mergeName, v[0]); }},
+     [](ParseState& s, const Values& v) { return Store(s.options.batch.mergeName, v[0]); }},
     {"--jobs", nullptr, "N", 1, kConversionOnly,
      "convert up to N files at once (default: one per processor core)",
      Jobs},
     {"--no-split", nullptr, nullptr, 0, kConversionOnly,
      "encode a long audio file on one core only (by default it is encoded in pieces on every "
      "idle core and joined)",
-     [](ParseState& s, const Values&) { s.options.split = false; return QString(); }},
+     [](ParseState& s, const Values&) { s.options.batch.split = false; return QString(); }},
     {"--files-from", nullptr, "FILE", 1, kConversionOnly,
      "more files or folders to convert, one path a line, from FILE (- reads the standard "
      "input); empty lines are skipped",
-     [](ParseState& s, const Values& v) { return Store(s.options.filesFrom, v[0]); }},
+     [](ParseState& s, const Values& v) { return Store(s.options.batch.filesFrom, v[0]); }},
     {"--null", "-0", nullptr, 0, kConversionOnly,
      "the paths of --files-from end with a NUL character instead of a line break (as find "
      "-print0 writes them)",
-     [](ParseState& s, const Values&) { return Flag(s.options.nullSeparated); }},
+     [](ParseState& s, const Values&) { return Flag(s.options.batch.nullSeparated); }},
     {"--shard", nullptr, "K/N", 1, kConversionOnly,
      "convert only the K-th of N shares of the inputs: the files (folders scanned) are sorted "
      "by their paths as given and every N-th from the K-th is taken, so N runs with the same "
@@ -138,7 +138,7 @@ const std::vector<CliOption> kOptions = {
      "write a plain-text log of the run to FILE: per file the source, the output, the profile, "
      "the settings given to the engine, start and end times, the result and its reason, "
      "warnings",
-     [](ParseState& s, const Values& v) { return Store(s.options.logFile, v[0]); }},
+     [](ParseState& s, const Values& v) { return Store(s.options.batch.logFile, v[0]); }},
     {"--json", nullptr, nullptr, 0, kConversionOnly,
      "print one JSON object a line on the standard output for each start, progress and result "
      "and a summary at the end, instead of the output names (fields below)",
@@ -176,15 +176,15 @@ const std::vector<CliOption> kOptions = {
      "tag each output with its ReplayGain 2.0 track gain and peak, and its album's (the files "
      "of one folder and album tag), instead of changing its loudness (also on with the "
      "window's ReplayGain preference)",
-     [](ParseState& s, const Values&) { return Flag(s.options.replayGain); }},
+     [](ParseState& s, const Values&) { return Flag(s.options.batch.replayGain); }},
     {"--verify", nullptr, nullptr, 0, kConversionOnly,
      "decode each output again once written; a lossless one must decode to the source's "
      "samples, or its file fails",
-     [](ParseState& s, const Values&) { return Flag(s.options.verify); }},
+     [](ParseState& s, const Values&) { return Flag(s.options.batch.verify); }},
     {"--trash-sources", nullptr, nullptr, 0, kConversionOnly,
      "move each source to the desktop's trash once its output is written and verified "
      "(implies --verify); a source whose output fails stays",
-     [](ParseState& s, const Values&) { return Flag(s.options.trashSources); }},
+     [](ParseState& s, const Values&) { return Flag(s.options.batch.trashSources); }},
     {"--help", "-h", nullptr, 0, 0,
      "print this text and end",
      [](ParseState& s, const Values&) { return Flag(s.help); }},
@@ -234,7 +234,7 @@ ParseResult parseArguments(const QStringList& arguments)
             return Fail(QStringLiteral("--probe needs at least one file"));
         o.mode = CliOptions::Mode::Probe;
     } else if (!o.profile.isEmpty()) {
-        if (o.inputs.isEmpty() && o.filesFrom.isEmpty())
+        if (o.inputs.isEmpty() && o.batch.filesFrom.isEmpty())
             return Fail(QStringLiteral("no files or folders to convert"));
         o.mode = CliOptions::Mode::Convert;
     } else if (arguments.isEmpty()) {

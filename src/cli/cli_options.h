@@ -1,6 +1,6 @@
 #pragma once
+#include "conversion/batch_feeder.h"
 #include "core/command_line_table.h"
-#include "core/name_pattern.h"
 #include "profiles/quality_overrides.h"
 
 #include <QString>
@@ -14,40 +14,13 @@ struct CliOptions {
     enum class Mode { Help, Version, ListProfiles, Probe, Convert };
     Mode mode = Mode::Help;
 
-    QString profile;   // name or index
-    QString outputDir; // empty: "OutputDir" of Setup.ini
-    QString mergeName; // empty: no merge
-    int jobs = 0;      // 0: one per processor core
-    bool split = true; // long audio encoded in pieces on the idle cores ("--no-split": off)
-    // Output names from a pattern (empty: "<name>_(new)"), outputs beside their sources, and
-    // what happens to an output that exists.
-    QString pattern;
-    bool besideSource = false;
-    ExistingOutput existing = ExistingOutput::Rename;
-    // Cover pictures of audio outputs from their sources' folders ("--no-folder-cover": off),
-    // and their largest side in pixels (-1: the window's preference, 0: as they are).
-    bool folderCovers = true;
-    int coverSize = -1;
-    // Library care, each also on when its preference in Setup.ini is on.
-    bool replayGain = false;   // "--replaygain"
-    bool verify = false;       // "--verify"
-    bool trashSources = false; // "--trash-sources" (verifies too)
-
+    QString profile; // name or index
     // Overrides of the profile's values and the clip, as the quality boxes take them ("160"
     // kbps, "44100", "320x240" ...); no loudness: the "Normalize loudness" preference.
     QualityOverrides::Texts quality;
-
     QStringList inputs; // files or folders (or files to probe)
-
-    // More inputs, one path a line, from this file ("-": the standard input); with
-    // nullSeparated the paths end with NUL characters instead.
-    QString filesFrom;
-    bool nullSeparated = false;
-    // This run converts share shardIndex (1..shardCount) of the sorted inputs; 0: all of them.
-    int shardIndex = 0;
-    int shardCount = 0;
-    QString logFile;   // a plain-text log of the run; empty: none
-    bool json = false; // JSON lines on the standard output instead of the output names
+    BatchRequest batch; // the rest of a conversion's options
+    bool json = false;  // JSON lines on the standard output instead of the output names
 };
 
 struct ParseResult {

@@ -2,6 +2,7 @@
 
 #include "conversion/merge_join.h"
 #include "conversion/run_log.h"
+#include "core/settings.h"
 #include "tasks/probed_task.h"
 
 #include <QDir>
@@ -82,10 +83,43 @@ std::vector<BatchInput> batchShare(std::vector<BatchInput> inputs, int index, in
     return share;
 }
 
-bool batchReadsSourcesFirst(bool merging, bool makesVideo, const QString& namePattern,
-                            const QStringList& paths)
+BuildContext batchContext(const BatchRequest& request, const Settings& settings,
+                          const QString& mergeFolder)
 {
-    return merging || makesVideo || !namePattern.isEmpty() ||
+    BuildContext context;
+    context.clipMode = settings.clipModeAccuracy() ? ClipMode::Accuracy : ClipMode::Speed;
+    context.outputFolder =
+        request.outputDir.isEmpty()
+            ? settings.outputDir()
+            : QDir::toNativeSeparators(QFileInfo(request.outputDir).absoluteFilePath());
+    context.exeFolder = QDir::cleanPath(mergeFolder + QStringLiteral("/..")) + '/';
+    context.loudnessTarget = loudnessTargetAt(settings.loudness());
+    context.namePattern = request.pattern;
+    context.besideSource = request.besideSource;
+    context.existing = request.existing;
+    context.folderCovers = request.folderCovers && settings.folderCovers();
+    context.coverMaxSide =
+        request.coverSize >= 0 ? request.coverSize : std::max(0, settings.coverMaxSize());
+    context.replayGain = request.replayGain || settings.replayGain();
+    context.verifyOutputs = request.verify || settings.verifyOutputs();
+    context.trashSources = request.trashSources || settings.trashSources();
+    return context;
+}
+
+bool batchInputs(const QStringList& inputs, const BatchRequest& request,
+                 std::vector<BatchInput>* share, QString* error)
+{
+    QStringList listed;
+    if (!request.filesFrom.isEmpty() &&
+        !readPathList(request.filesFrom, request.nullSeparated, &listed, error))
+        return false;
+    *share = batchShare(expandBatchInputs(inputs + listed), request.shardIndex, request.shardCount);
+    return true;
+}
+
+bool batchReadsSourcesFirst(bool merging, const QString& namePattern, const QStringList& paths)
+{
+    return merging || !namePattern.isEmpty() ||
            std::any_of(paths.cbegin(), paths.cend(), isCueSheetPath);
 }
 
@@ -121,7 +155,11 @@ void BatchFeeder::start(const std::vector<BatchInput>& inputs)
     }
     const bool merging = !m_mergeName.isEmpty();
     m_run.setOpenRun(!merging);
-    if (batchReadsSourcesFirst(merging, m_makesVideo, m_run.context().namePattern, m_paths))
+    m_readsSources = batchReadsSourcesFirst(merging, m_run.context().namePattern, m_paths);
+    BuildContext context = m_run.context();
+    context.engineReadsSources = !m_readsSources;
+    m_run.setContext(context);
+    if (m_readsSources)
         m_reader.read(m_paths);
     else
         m_feedTimer.start(0);

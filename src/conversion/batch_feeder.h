@@ -21,6 +21,43 @@
 namespace quillon {
 
 class RunLog;
+class Settings;
+
+// What a batch is asked for besides its profile, quality and inputs: more inputs from a list,
+// its share of them, a merge, how it runs, and the output settings that override the
+// preferences.
+struct BatchRequest {
+    // More inputs, one path a line, from this file ("-": the standard input); with
+    // nullSeparated the paths end with NUL characters instead.
+    QString filesFrom;
+    bool nullSeparated = false;
+    // This batch converts share shardIndex (1..shardCount) of the sorted inputs; 0: all of them.
+    int shardIndex = 0;
+    int shardCount = 0;
+    QString mergeName; // empty: no merge
+    int jobs = 0;      // conversions at once; 0: one per processor core
+    bool split = true; // long audio encoded in pieces on the idle cores
+    QString logFile;   // a plain-text log of the run; empty: none
+    QString outputDir; // empty: "OutputDir" of Setup.ini
+    // Output names from a pattern (empty: "<name>_(new)"), outputs beside their sources, and
+    // what happens to an output that exists.
+    QString pattern;
+    bool besideSource = false;
+    ExistingOutput existing = ExistingOutput::Rename;
+    // Cover pictures of audio outputs from their sources' folders (off: none), and their
+    // largest side in pixels (-1: the preference, 0: as they are).
+    bool folderCovers = true;
+    int coverSize = -1;
+    // Library care, each also on when its preference is on.
+    bool replayGain = false;
+    bool verify = false;
+    bool trashSources = false; // verifies too
+};
+
+// The build context of a batch: the preferences of `settings` with what `request` overrides;
+// merge temporaries in `mergeFolder`.
+BuildContext batchContext(const BatchRequest& request, const Settings& settings,
+                          const QString& mergeFolder);
 
 // One input of a batch: the path as it was given (a folder's files under the folder as given),
 // which orders the shares alike on every machine, and where the file is here.
@@ -47,12 +84,16 @@ bool readPathList(const QString& listFile, bool nullSeparated, QStringList* path
 // count 0: all of them, in their order.
 std::vector<BatchInput> batchShare(std::vector<BatchInput> inputs, int index, int count);
 
+// The inputs a batch converts: `inputs`, then those of the request's list, folders expanded,
+// the request's share of them. False with the reason in `error` when the list cannot be read.
+bool batchInputs(const QStringList& inputs, const BatchRequest& request,
+                 std::vector<BatchInput>* share, QString* error);
+
 // Whether a batch's tasks need facts that only reading the source gives before they are queued:
-// a merge (the members' lengths and streams), a picture made at a set size or any video at all
-// (`makesVideo`: whether the source has pictures), output names from a pattern (tags), a CUE
-// sheet among the inputs (its tracks).
-bool batchReadsSourcesFirst(bool merging, bool makesVideo, const QString& namePattern,
-                            const QStringList& paths);
+// a merge (the members' lengths and streams), output names from a pattern (tags), a CUE sheet
+// among the inputs (its tracks). Otherwise the engine's workers are the sources' only readers
+// (see BuildContext::engineReadsSources).
+bool batchReadsSourcesFirst(bool merging, const QString& namePattern, const QStringList& paths);
 
 class BatchFeeder : public QObject {
     Q_OBJECT
@@ -78,13 +119,14 @@ public:
     void setPreparer(TaskPreparer preparer) { m_prepare = std::move(preparer); }
     // Joins every input, in order, into one output named `name`; empty (the default): none.
     void setMergeName(const QString& name) { m_mergeName = name; }
-    // The tasks make video (see batchReadsSourcesFirst).
-    void setMakesVideo(bool on) { m_makesVideo = on; }
 
     // Refuses the inputs that are missing, then turns the others into tasks in their order and
     // returns at once; the run starts with the first task queued. finished() follows, from the
     // event loop.
     void start(const std::vector<BatchInput>& inputs);
+    // After start(): the sources are read before their tasks are made (the tasks carry their
+    // facts), else the tasks are made from the paths alone.
+    bool readsSources() const { return m_readsSources; }
     // Ends the batch early: no more tasks are queued, the run stops, finished() follows.
     void interrupt();
     bool interrupted() const { return m_interrupted; }
@@ -131,7 +173,7 @@ private:
     QTimer m_feedTimer; // tasks made from their paths alone, a slice at a time
     TaskPreparer m_prepare;
     QString m_mergeName;
-    bool m_makesVideo = false;
+    bool m_readsSources = false;
     TaskIdCounter m_ids;
 
     QStringList m_paths;   // the inputs found, in order

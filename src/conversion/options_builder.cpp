@@ -1,6 +1,7 @@
 #include "options_builder.h"
 
 #include "core/rate_modes.h"
+#include "media/letterbox.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -223,41 +224,25 @@ void ApplyContainerRules(const TaskRecord& task, QString& ext, media::OutputOpti
 }
 
 // Keeps the source's shape inside the W x H box: the picture is scaled to fill one side and the
-// other side is padded with even black bars. A source of unknown size (0 or less on either
-// side) cannot be measured, so it is scaled to the box without padding.
-void ApplyLetterbox(int width, int height, int sourceWidth, int sourceHeight,
-                    media::OutputOptions& o)
+// other side is padded with even black bars (see media/letterbox.h). A source of unknown size
+// (0 or less on either side) cannot be measured here, so it is scaled to the box without
+// padding, unless `engineFits`: then the engine fits the picture of the input it opens.
+void ApplyLetterbox(int width, int height, int sourceWidth, int sourceHeight, bool engineFits,
+                    media::OutputOptions& o, QStringList& extra)
 {
     int w = width;
     int h = height;
     o.Aspect = shortestDecimalText(static_cast<double>(w) / h);
     if (sourceWidth > 0 && sourceHeight > 0) {
-        const double m = static_cast<double>(sourceWidth) / sourceHeight;
-        const auto padTopBottom = [&](int64_t pictureHeight) {
-            const int p = static_cast<int>(((h - pictureHeight) / 2) / 2);
-            o.PadTop = o.PadBottom = 2 * p;
-            o.PadLeft = o.PadRight = 0;
-            h -= 4 * p;
-        };
-        const auto padLeftRight = [&](int64_t pictureWidth) {
-            const int p = static_cast<int>(((w - pictureWidth) / 2) / 2);
-            o.PadLeft = o.PadRight = 2 * p;
-            o.PadTop = o.PadBottom = 0;
-            w -= 4 * p;
-        };
-        if (sourceWidth > sourceHeight) {
-            const int64_t needH = roundHalfEven(w / m);
-            if (needH > h)
-                padLeftRight(roundHalfEven(h * m));
-            else
-                padTopBottom(needH);
-        } else {
-            const int64_t needW = roundHalfEven(h * m);
-            if (needW > w)
-                padTopBottom(roundHalfEven(w / m));
-            else
-                padLeftRight(needW);
-        }
+        const media::Letterbox box = media::letterboxInto(w, h, sourceWidth, sourceHeight);
+        w = box.width;
+        h = box.height;
+        o.PadTop = box.padTop;
+        o.PadBottom = box.padBottom;
+        o.PadLeft = box.padLeft;
+        o.PadRight = box.padRight;
+    } else if (engineFits) {
+        extra << QStringLiteral("letterbox=1");
     }
     o.PadColor = 0;
     if (w > 0 && h > 0)
@@ -372,12 +357,16 @@ buildOutputOptions(TaskRecord& task, const BuildContext& context, OutputTarget* 
     }
     ApplyEncoderSettings(task, o, extra);
 
+    const bool unread = context.engineReadsSources;
     if (task.Width + task.Height == 0)
         o.DisableVideo = true;
     else if (keepsSourceSizeOf(task))
         o.FrameSize.clear(); // the source's size and shape, nothing scaled or padded
     else if (task.AspectRatio.isEmpty() || task.AspectRatio == QLatin1String("Auto"))
-        ApplyLetterbox(task.Width, task.Height, task.SourceWidth, task.SourceHeight, o);
+        ApplyLetterbox(task.Width, task.Height, task.SourceWidth, task.SourceHeight, unread, o,
+                       extra);
+    if (unread && !o.DisableVideo)
+        extra << QStringLiteral("needvideo=1");
     // The engine applies the depth to lossless and PCM encoders only (others take no depth).
     if (task.BitDepth == 16 || task.BitDepth == 24)
         extra << QStringLiteral("bits_per_sample:a=%1").arg(task.BitDepth);

@@ -60,6 +60,10 @@ struct BuildContext {
     bool verifyOutputs = false;
     // Move each source to the trash once its output is verified; implies verifyOutputs.
     bool trashSources = false;
+    // The tasks were made from their paths alone, nothing of their sources read: the engine's
+    // workers, their only readers, fit each picture into a set size keeping its shape, and
+    // refuse a video output of a file without pictures.
+    bool engineReadsSources = false;
 };
 
 // The cover picture in `folder`: "cover", "folder" or "front" with ".jpg", ".jpeg" or ".png",

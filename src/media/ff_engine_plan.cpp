@@ -2,6 +2,7 @@
 #include "media/ff_encoder_setup.h"
 #include "media/ff_sample_depth.h"
 #include "media/ff_settings_check.h"
+#include "media/letterbox.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -518,9 +519,20 @@ bool PlanPictureGeometry(const InputFacts& vin, const OptionLines& lines,
     plan->padBottom = options.PadBottom;
     plan->padLeft = options.PadLeft;
     plan->padRight = options.PadRight;
+    if (lines.letterbox && given.width > 0 && given.height > 0 && vin.width > 0 && vin.height > 0) {
+        const Letterbox box = letterboxInto(given.width, given.height, vin.width, vin.height);
+        plan->scaledWidth = box.width;
+        plan->scaledHeight = box.height;
+        plan->padTop = box.padTop;
+        plan->padBottom = box.padBottom;
+        plan->padLeft = box.padLeft;
+        plan->padRight = box.padRight;
+    }
     plan->padColor = uint32_t(options.PadColor) & 0xFFFFFFu;
-    plan->outWidth = (given.width ? given.width : srcW) + plan->padLeft + plan->padRight;
-    plan->outHeight = (given.height ? given.height : srcH) + plan->padTop + plan->padBottom;
+    plan->outWidth =
+        (plan->scaledWidth ? plan->scaledWidth : srcW) + plan->padLeft + plan->padRight;
+    plan->outHeight =
+        (plan->scaledHeight ? plan->scaledHeight : srcH) + plan->padTop + plan->padBottom;
     plan->frameRate = given.rate.num > 0                                 ? given.rate
                       : (vin.frameRate.num > 0 && vin.frameRate.den > 0) ? vin.frameRate
                                                                          : AVRational{25, 1};
@@ -747,6 +759,10 @@ bool planOutput(const std::vector<InputFacts>& inputs, const QString& fileName,
     // ---- streams
     const InputFacts* vin = FirstWith(inputs, true);
     const InputFacts* ain = FirstWith(inputs, false);
+    if (lines.needVideo && !vin && !options.DisableVideo) {
+        *error = QStringLiteral("The file has no pictures to make a video of");
+        return false;
+    }
     if (!PlanVideoCodec(vin, options, lines, &plan, error) ||
         !PlanAudioCodec(ain, options, lines, &plan, error) ||
         !PlanJoinedCopies(inputs, vin, ain, &plan, error))

@@ -50,6 +50,10 @@ bool parseOptionLines(const QString& text, bool forOutput, OptionLines* out, QSt
             r.replayGainAlbum = value;
         else if (forOutput && name == "verify")
             ok = ParseFlag(value, &r.verify);
+        else if (forOutput && name == "letterbox")
+            ok = ParseFlag(value, &r.letterbox);
+        else if (forOutput && name == "needvideo")
+            ok = ParseFlag(value, &r.needVideo);
         else if (forOutput && (name == "croptop" || name == "cropbottom" || name == "cropleft" ||
                                name == "cropright")) {
             const int v = value.toInt(&ok);

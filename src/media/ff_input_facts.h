@@ -23,6 +23,11 @@ struct OptionLines {
     // one album share. Once every task of the run with that key has ended, the outputs that
     // converted get the album's gain and peak as well (see ff_album_tags.h).
     QString replayGainAlbum;
+    // Output only, for a task whose source was not read beforehand: "letterbox=1" fits the
+    // picture into the size asked for keeping its shape (see letterbox.h); "needvideo=1" refuses
+    // an input without pictures unless the output has no video.
+    bool letterbox = false;
+    bool needVideo = false;
     // Pixels removed from each edge of the decoded picture ("croptop=8" ...).
     int cropTop = 0;
     int cropBottom = 0;

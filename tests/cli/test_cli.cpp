@@ -312,6 +312,49 @@ private slots:
         QCOMPARE(f.width, 160);
     }
 
+    // The first picture of a video file, grey levels row by row (empty when it cannot be read).
+    static QByteArray FirstPictureGrey(const QString& file)
+    {
+        QProcess p;
+        p.start("ffmpeg", {"-v", "error", "-nostdin", "-i", file, "-frames:v", "1", "-f",
+                           "rawvideo", "-pix_fmt", "gray", "-"});
+        return p.waitForFinished(60000) && p.exitCode() == 0 ? p.readAllStandardOutput()
+                                                             : QByteArray();
+    }
+
+    // Without a reason to read the sources first, the engine's worker is their only reader: it
+    // fits a 4:3 picture into a 16:9 size between black bars, as the builder does when the
+    // sources are read first (a name pattern reads them), and refuses a file without pictures
+    // for a video profile.
+    void videoSourcesReadByTheEngineAlone()
+    {
+        QTemporaryDir out;
+        QTemporaryDir outRead;
+        const QStringList args{"--profile", "MP4 - MPEG-4 H.264 Video", "--size", "320x180"};
+        const Run run = RunCli(QStringList(args) << "--output" << out.path() << m_video << m_tone);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("tone.wav: The file has no pictures"), qPrintable(run.err));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"clip_(new).mp4"});
+        const Run read = RunCli(QStringList(args) << "--pattern"
+                                                  << "<name>_(new)"
+                                                  << "--output" << outRead.path() << m_video);
+        QVERIFY2(read.status == 0, qPrintable(read.err));
+        const QByteArray grey = FirstPictureGrey(QDir(out.path()).filePath("clip_(new).mp4"));
+        QCOMPARE(grey.size(), 320 * 180);
+        QCOMPARE(grey, FirstPictureGrey(QDir(outRead.path()).filePath("clip_(new).mp4")));
+        // 240 of the 320 columns hold the picture, 40 on each side are black.
+        const auto meanOfColumns = [&](int from, int to) {
+            qint64 sum = 0;
+            for (int y = 0; y < 180; ++y)
+                for (int x = from; x < to; ++x)
+                    sum += uchar(grey[y * 320 + x]);
+            return sum / (180 * (to - from));
+        };
+        QVERIFY(meanOfColumns(0, 36) < 24);
+        QVERIFY(meanOfColumns(284, 320) < 24);
+        QVERIFY(meanOfColumns(60, 260) > 40);
+    }
+
     // "Original" keeps the source's size and rate; a constant quality is taken as the boxes
     // take it.
     void originalSizeAndRate()

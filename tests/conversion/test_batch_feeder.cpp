@@ -142,24 +142,24 @@ private slots:
     void readsSourcesFirst_data()
     {
         QTest::addColumn<bool>("merging");
-        QTest::addColumn<bool>("makesVideo");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<bool>("readFirst");
         const QStringList plain{"/m/a.wav", "/m/b.flac"};
-        QTest::newRow("plain audio") << false << false << QString() << plain << false;
-        QTest::newRow("merge") << true << false << QString() << plain << true;
-        QTest::newRow("name pattern") << false << false << "<artist>/<title>" << plain << true;
+        QTest::newRow("plain") << false << QString() << plain << false;
+        QTest::newRow("video files, read by the engine alone")
+            << false << QString() << QStringList{"/m/a.mp4", "/m/b.mkv"} << false;
+        QTest::newRow("merge") << true << QString() << plain << true;
+        QTest::newRow("name pattern") << false << QString("<artist>/<title>") << plain << true;
         QTest::newRow("CUE sheet")
-            << false << false << QString() << QStringList{"/m/a.wav", "/m/album.CUE"} << true;
+            << false << QString() << QStringList{"/m/a.wav", "/m/album.CUE"} << true;
     }
     void readsSourcesFirst()
     {
         QFETCH(bool, merging);
-        QFETCH(bool, makesVideo);
         QFETCH(QString, pattern);
         QFETCH(QStringList, paths);
-        QTEST(batchReadsSourcesFirst(merging, makesVideo, pattern, paths), "readFirst");
+        QTEST(batchReadsSourcesFirst(merging, pattern, paths), "readFirst");
     }
 
     // A folder's files are named under the folder as given (a trailing "/" dropped) and keep

@@ -196,6 +196,53 @@ private slots:
         QVERIFY(!o->DisableVideo);
     }
 
+    // Tasks made from their paths alone: the engine's worker, their only reader, is asked to fit
+    // the picture into a set size (the builder cannot measure it) and to refuse a file without
+    // pictures; tasks whose sources were read are letterboxed here and asked for neither.
+    void engineReadsUnreadSources_data()
+    {
+        QTest::addColumn<bool>("unread");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("aspectRatio");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("unread, set size") << true << 320 << 240 << "Auto"
+                                          << QStringList{"letterbox=1", "needvideo=1"} << "320x240";
+        QTest::newRow("unread, fixed aspect")
+            << true << 320 << 240 << "16:9" << QStringList{"needvideo=1"} << "320x240";
+        QTest::newRow("unread, audio only") << true << 0 << 0 << "Auto" << QStringList{} << "";
+        QTest::newRow("read, set size")
+            << false << 320 << 240 << "Auto" << QStringList{} << "320x180";
+    }
+    void engineReadsUnreadSources()
+    {
+        QFETCH(bool, unread);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, aspectRatio);
+        TaskRecord t = ProfiledTask("/m/v.avi", ".avi");
+        t.Width = width;
+        t.Height = height;
+        t.AspectRatio = aspectRatio;
+        if (!unread) {
+            t.HasVideo = true;
+            t.SourceWidth = 1280;
+            t.SourceHeight = 720;
+        }
+        BuildContext context = m_context;
+        context.engineReadsSources = unread;
+        const auto o = buildOutputOptions(t, context);
+        QVERIFY(o);
+        QStringList lines;
+        for (const QString& line : o->ExtraOptions.split(QStringLiteral("\r\n")))
+            if (line == "letterbox=1" || line == "needvideo=1")
+                lines << line;
+        QTEST(lines, "lines");
+        QTEST(o->FrameSize, "size");
+        QCOMPARE(o->PadLeft + o->PadTop, unread || width == 0 ? 0 : 30);
+    }
+
     // A device profile's size ("fit" format tag) is the largest it takes: a source that fits
     // keeps its size and shape, a larger one is boxed into it; other profiles fill their size.
     void deviceSizeScalesDownOnly_data()
