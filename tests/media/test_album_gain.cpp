@@ -16,26 +16,6 @@ using namespace quillon::test;
 
 namespace {
 
-// Every tag of the file and its streams, keys in upper case.
-QMap<QString, QString> Tags(const QString& path)
-{
-    QMap<QString, QString> tags;
-    AVFormatContext* ctx = nullptr;
-    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return tags;
-    avformat_find_stream_info(ctx, nullptr);
-    const auto take = [&](const AVDictionary* d) {
-        const AVDictionaryEntry* e = nullptr;
-        while ((e = av_dict_get(d, "", e, AV_DICT_IGNORE_SUFFIX)))
-            tags[QString::fromUtf8(e->key).toUpper()] = QString::fromUtf8(e->value);
-    };
-    take(ctx->metadata);
-    for (unsigned i = 0; i < ctx->nb_streams; ++i)
-        take(ctx->streams[i]->metadata);
-    avformat_close_input(&ctx);
-    return tags;
-}
-
 // The gain a tag holds in dB: "-3.21 dB", or an Opus Q7.8 number.
 double Gain(const QString& text, bool opus)
 {
@@ -204,7 +184,7 @@ private slots:
             }
             QVERIFY2(end->Finished && !end->Exception, qPrintable(end->ErrorText));
             QCOMPARE(end->WarningText, QString());
-            const QMap<QString, QString> tags = Tags(outputs[i]);
+            const QMap<QString, QString> tags = fileTags(outputs[i]);
             tagsByAlbum[m_albumA.contains(sources[i]) ? "A" : "B"] << tags;
             // The rewritten output is whole: its length, its title and its cover.
             const FileFacts facts = readBack(outputs[i]);

@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <QFile>
+#include <QMap>
 #include <QThread>
 #include <QtTest>
 #include <cmath>
@@ -247,6 +248,26 @@ inline QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every tag of the file and its streams, keys in upper case.
+inline QMap<QString, QString> fileTags(const QString& path)
+{
+    QMap<QString, QString> tags;
+    AVFormatContext* ctx = nullptr;
+    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return tags;
+    avformat_find_stream_info(ctx, nullptr);
+    const auto take = [&](const AVDictionary* d) {
+        const AVDictionaryEntry* e = nullptr;
+        while ((e = av_dict_get(d, "", e, AV_DICT_IGNORE_SUFFIX)))
+            tags[QString::fromUtf8(e->key).toUpper()] = QString::fromUtf8(e->value);
+    };
+    take(ctx->metadata);
+    for (unsigned i = 0; i < ctx->nb_streams; ++i)
+        take(ctx->streams[i]->metadata);
+    avformat_close_input(&ctx);
+    return tags;
 }
 
 } // namespace quillon::test

@@ -13,26 +13,6 @@ using namespace quillon::test;
 
 namespace {
 
-// Every tag of the file and its streams, keys in upper case.
-QMap<QString, QString> Tags(const QString& path)
-{
-    QMap<QString, QString> tags;
-    AVFormatContext* ctx = nullptr;
-    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return tags;
-    avformat_find_stream_info(ctx, nullptr);
-    const auto take = [&](const AVDictionary* d) {
-        const AVDictionaryEntry* e = nullptr;
-        while ((e = av_dict_get(d, "", e, AV_DICT_IGNORE_SUFFIX)))
-            tags[QString::fromUtf8(e->key).toUpper()] = QString::fromUtf8(e->value);
-    };
-    take(ctx->metadata);
-    for (unsigned i = 0; i < ctx->nb_streams; ++i)
-        take(ctx->streams[i]->metadata);
-    avformat_close_input(&ctx);
-    return tags;
-}
-
 double Number(const QString& text)
 {
     return text.section(QLatin1Char(' '), 0, 0).toDouble();
@@ -96,7 +76,7 @@ private slots:
         const QString out = convert(file, codec, QStringLiteral("replaygain=1"), 0);
         QVERIFY(!out.isEmpty());
         QVERIFY2(fileBytes(out).contains(rawForm), rawForm.constData());
-        const QMap<QString, QString> tags = Tags(out);
+        const QMap<QString, QString> tags = fileTags(out);
         QCOMPARE(tags.value("TITLE"), QStringLiteral("Tone"));
         if (codec == "libopus") {
             // Q7.8 dB to -23 LUFS; no ReplayGain comments beside it.
@@ -133,7 +113,7 @@ private slots:
         const QString out = convert(QStringLiteral("stale%1%2.flac").arg(loudness).arg(volume),
                                     "flac", {}, loudness, volume);
         QVERIFY(!out.isEmpty());
-        const QMap<QString, QString> tags = Tags(out);
+        const QMap<QString, QString> tags = fileTags(out);
         QCOMPARE(tags.value("TITLE"), QStringLiteral("Tone"));
         QCOMPARE(tags.value("REPLAYGAIN_TRACK_GAIN"),
                  kept ? QStringLiteral("-3.00 dB") : QString());
