@@ -1,11 +1,15 @@
 #include "ini_file.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
+#include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace quillon {
 
@@ -142,15 +146,127 @@ std::optional<QByteArray> ReadAll(const QString& fileName)
     return file.readAll();
 }
 
-QByteArray ReadOrEmpty(const QString& fileName)
+// What a file held when it was last read whole: its bytes and every key's value. Keys are
+// looked up case-folded ("section\nkey"); the first occurrence wins, as in findValue().
+struct Snapshot {
+    QByteArray text;
+    QHash<QString, QString> values;
+    bool damaged = false;
+};
+
+// A file as it stands on disk, to tell whether a snapshot still holds: a write replaces the
+// file (another inode) or changes its size or modification time.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const QString& fileName)
 {
-    return ReadAll(fileName).value_or(QByteArray());
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size,
+                        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+QString LookupKey(const QString& section, const QString& key)
+{
+    return section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded();
+}
+
+std::shared_ptr<const Snapshot> MakeSnapshot(QByteArray text)
+{
+    auto snapshot = std::make_shared<Snapshot>();
+    QString section;
+    bool first = true;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        qsizetype contentEnd = end;
+        if (contentEnd > start && text.at(contentEnd - 1) == '\r')
+            --contentEnd;
+        const ParsedLine parsed = Parse(text.mid(start, contentEnd - start), first);
+        first = false;
+        if (parsed.kind == LineKind::Section)
+            section = parsed.name;
+        else if (parsed.kind == LineKind::Key)
+            snapshot->values.insert(LookupKey(section, parsed.name), parsed.value); // keeps first
+        start = end + 1;
+    }
+    snapshot->damaged = IniFile::isDamagedText(text);
+    snapshot->text = std::move(text);
+    return snapshot;
+}
+
+// Snapshots of the files read lately, shared by every IniFile of the process.
+struct SnapshotCache {
+    static constexpr int kFiles = 8;
+    QMutex mutex;
+    QHash<QString, QPair<FileIdentity, std::shared_ptr<const Snapshot>>> files;
+    quint64 wholeReads = 0;
+};
+
+SnapshotCache& Cache()
+{
+    static SnapshotCache cache;
+    return cache;
+}
+
+void Remember(const QString& fileName, const FileIdentity& identity,
+              std::shared_ptr<const Snapshot> snapshot)
+{
+    SnapshotCache& cache = Cache();
+    const QMutexLocker lock(&cache.mutex);
+    if (cache.files.size() >= SnapshotCache::kFiles && !cache.files.contains(fileName))
+        cache.files.clear();
+    cache.files.insert(fileName, {identity, std::move(snapshot)});
+}
+
+// The file's snapshot, read again only when the file changed since. A missing file reads as
+// empty; nullopt when it exists but cannot be read (a folder in its place, no permission).
+std::optional<std::shared_ptr<const Snapshot>> Load(const QString& fileName)
+{
+    const std::optional<FileIdentity> identity = IdentityOf(fileName);
+    if (identity) {
+        SnapshotCache& cache = Cache();
+        const QMutexLocker lock(&cache.mutex);
+        const auto it = cache.files.constFind(fileName);
+        if (it != cache.files.constEnd() && it->first == *identity)
+            return it->second;
+    }
+    std::optional<QByteArray> text = ReadAll(fileName);
+    if (!text)
+        return std::nullopt;
+    {
+        SnapshotCache& cache = Cache();
+        const QMutexLocker lock(&cache.mutex);
+        ++cache.wholeReads;
+    }
+    std::shared_ptr<const Snapshot> snapshot = MakeSnapshot(std::move(*text));
+    // Kept when the file did not change while it was read.
+    if (identity && IdentityOf(fileName) == identity)
+        Remember(fileName, *identity, snapshot);
+    return snapshot;
+}
+
+std::shared_ptr<const Snapshot> LoadOrEmpty(const QString& fileName)
+{
+    static const std::shared_ptr<const Snapshot> empty = std::make_shared<Snapshot>();
+    return Load(fileName).value_or(empty);
 }
 
 struct NotifierState {
     QMutex mutex;
     IniFile::DamagedFileNotifier notifier;
     QSet<QString> told;
+    IniFile::UnwritableFileNotifier unwritableNotifier;
+    QSet<QString> toldUnwritable;
 };
 
 NotifierState& Notifier()
@@ -308,8 +424,7 @@ QByteArray IniFile::withoutSection(const QByteArray& text, const QString& sectio
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
-    QString value;
-    return findValue(ReadOrEmpty(m_fileName), section, key, &value) ? value : def;
+    return LoadOrEmpty(m_fileName)->values.value(LookupKey(section, key), def);
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
@@ -327,13 +442,20 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 
 bool IniFile::valueExists(const QString& section, const QString& key) const
 {
-    return findValue(ReadOrEmpty(m_fileName), section, key, nullptr);
+    return LoadOrEmpty(m_fileName)->values.contains(LookupKey(section, key));
 }
 
 bool IniFile::isDamaged() const
 {
-    const std::optional<QByteArray> text = ReadAll(m_fileName);
-    return text && isDamagedText(*text);
+    const std::optional<std::shared_ptr<const Snapshot>> snapshot = Load(m_fileName);
+    return snapshot && (*snapshot)->damaged;
+}
+
+quint64 IniFile::wholeFileReads()
+{
+    SnapshotCache& cache = Cache();
+    const QMutexLocker lock(&cache.mutex);
+    return cache.wholeReads;
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
@@ -353,18 +475,54 @@ bool IniFile::writeBool(const QString& section, const QString& key, bool value)
 
 bool IniFile::writeSection(const QString& section, const QList<QPair<QString, QString>>& values)
 {
-    const std::optional<QByteArray> before = ReadAll(m_fileName);
+    const std::optional<std::shared_ptr<const Snapshot>> before = Load(m_fileName);
     if (!before)
-        return false; // never replace a file that could not be read
-    return store(*before, withValues(*before, section, values));
+        return refuseUnreadable(); // never replace a file that could not be read
+    return store((*before)->text, withValues((*before)->text, section, values));
 }
 
 bool IniFile::eraseSection(const QString& section)
 {
-    const std::optional<QByteArray> before = ReadAll(m_fileName);
+    const std::optional<std::shared_ptr<const Snapshot>> before = Load(m_fileName);
     if (!before)
-        return false;
-    return store(*before, withoutSection(*before, section));
+        return refuseUnreadable();
+    return store((*before)->text, withoutSection((*before)->text, section));
+}
+
+bool IniFile::refuseUnreadable()
+{
+    const QFileInfo info(m_fileName);
+    QFile file(m_fileName);
+    const QString reason = info.isDir()                      ? QStringLiteral("it is a folder")
+                           : !file.open(QIODevice::ReadOnly) ? file.errorString()
+                                                             : QStringLiteral("it cannot be read");
+    tellUnwritable(reason);
+    return false;
+}
+
+void IniFile::tellUnwritable(const QString& reason)
+{
+    NotifierState& state = Notifier();
+    UnwritableFileNotifier notify;
+    {
+        const QMutexLocker lock(&state.mutex);
+        if (state.toldUnwritable.contains(m_fileName))
+            return;
+        state.toldUnwritable.insert(m_fileName);
+        notify = state.unwritableNotifier;
+    }
+    if (notify)
+        notify(m_fileName, reason);
+    else
+        qWarning("Settings cannot be saved to \"%s\": %s", qUtf8Printable(m_fileName),
+                 qUtf8Printable(reason));
+}
+
+void IniFile::setUnwritableFileNotifier(UnwritableFileNotifier notifier)
+{
+    NotifierState& state = Notifier();
+    const QMutexLocker lock(&state.mutex);
+    state.unwritableNotifier = std::move(notifier);
 }
 
 void IniFile::setDamagedFileNotifier(DamagedFileNotifier notifier)
@@ -394,13 +552,23 @@ bool IniFile::store(const QByteArray& before, const QByteArray& after)
     if (after == before)
         return true;
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        tellUnwritable(file.errorString());
         return false;
+    }
     if (file.write(after) != after.size()) {
+        tellUnwritable(file.errorString());
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        tellUnwritable(file.errorString());
+        return false;
+    }
+    // The next read takes what was just written without reading it back.
+    if (const std::optional<FileIdentity> identity = IdentityOf(m_fileName))
+        Remember(m_fileName, *identity, MakeSnapshot(after));
+    return true;
 }
 
 } // namespace quillon

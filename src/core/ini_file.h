@@ -10,17 +10,21 @@ namespace quillon {
 // to letter case, values stored raw (UTF-8), whitespace around keys and values ignored, lines
 // starting with ";" or "#" are comments. The first occurrence of a key in a section wins.
 //
-// Every call opens the file, reads or writes what it needs and releases it; nothing is cached.
-// A write edits the file in place: it replaces only the lines of the keys it sets (or adds them
-// at the end of their section), keeps every other line byte for byte, keeps the file's line-end
-// style (LF or CR LF), and does nothing when the file already holds the values. The new content
-// replaces the file atomically (a temporary file in the same folder, then a rename).
+// Reads take a snapshot of the whole file, parsed once, that every IniFile of the process
+// shares while the file stays as it was (same inode, size and modification time); a change by
+// anyone is read again at the next call. A write edits the file in place: it replaces only the
+// lines of the keys it sets (or adds them at the end of their section), keeps every other line byte
+// for byte, keeps the file's line-end style (LF or CR LF), and does nothing when the file already
+// holds the values. The new content replaces the file atomically (a temporary file in the same
+// folder, then a rename).
 //
 // A file that cannot be taken apart completely (a NUL byte or another control character, text
 // that is not UTF-8) is damaged: its readable lines are still read, but it is never written
 // over. The first refused write keeps a copy of it beside it ("<name>.damaged") and tells the
-// damaged-file notifier once per file and run. Failed writes are otherwise silent; missing files,
-// sections and keys read as the default.
+// damaged-file notifier once per file and run. A write that fails otherwise (a file that cannot be
+// read, a folder in its place, a folder that cannot be written) tells the unwritable-file
+// notifier once per file and run, with the reason. Missing files, sections and keys read as the
+// default.
 class IniFile {
 public:
     explicit IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
@@ -50,6 +54,13 @@ public:
     // made). The default notifier writes a warning to the log; null restores it.
     using DamagedFileNotifier = std::function<void(const QString& file, const QString& backup)>;
     static void setDamagedFileNotifier(DamagedFileNotifier notifier);
+    // Called (on the calling thread) the first time in a run that a change cannot be stored in
+    // a file that is not damaged, with the file and the reason. The default writes to the log.
+    using UnwritableFileNotifier = std::function<void(const QString& file, const QString& reason)>;
+    static void setUnwritableFileNotifier(UnwritableFileNotifier notifier);
+
+    // How many times a file was read whole since the program started (the snapshots made).
+    static quint64 wholeFileReads();
 
     // The pure text operations behind the class, on the file's bytes.
     static bool isDamagedText(const QByteArray& text);
@@ -62,6 +73,8 @@ public:
 
 private:
     bool store(const QByteArray& before, const QByteArray& after);
+    bool refuseUnreadable();
+    void tellUnwritable(const QString& reason);
 
     QString m_fileName;
 };

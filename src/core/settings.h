@@ -8,8 +8,9 @@ namespace quillon {
 
 // "Setup.ini" (beside the executable in a portable copy, in the user's configuration folder in
 // an installed one; see Places): every key the program keeps, with its default. Each
-// accessor reads or writes the file at once (IniFile caches nothing); a setter writes only when
-// the value differs from the one the file gives (a missing key gives its default).
+// accessor reads or writes the file at once (reads come from IniFile's snapshot of the file,
+// made again when the file changed); a setter writes only when the value differs from the one
+// the file gives (a missing key gives its default).
 class Settings {
 public:
     // exeFolder ends with a separator; "Setup.ini" lives there and the folder defaults below it.

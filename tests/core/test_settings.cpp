@@ -96,16 +96,77 @@ private slots:
         QCOMPARE(s.threadMode(), threadMode);
     }
 
-    void writeToReadOnlyFolderIsSilent()
+    // A change that cannot be stored is told once per file, naming the file and the reason;
+    // the value read stays the file's.
+    void unwritableFileIsToldOnce_data()
     {
-        if (::geteuid() == 0)
+        QTest::addColumn<bool>("folderInItsPlace");
+        QTest::newRow("a folder named Setup.ini") << true;
+        QTest::newRow("a read-only folder") << false;
+    }
+    void unwritableFileIsToldOnce()
+    {
+        QFETCH(bool, folderInItsPlace);
+        if (!folderInItsPlace && ::geteuid() == 0)
             QSKIP("root writes into read-only folders");
         QTemporaryDir dir;
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-        Settings s(dir.path() + "/");
+        const QString exe = dir.path() + "/";
+        if (folderInItsPlace)
+            QVERIFY(QDir(dir.path()).mkdir("Setup.ini"));
+        else
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        QStringList told;
+        IniFile::setUnwritableFileNotifier(
+            [&told](const QString& file, const QString& reason) { told << file << reason; });
+        Settings s(exe);
         s.setOutputDir("/elsewhere");
-        QCOMPARE(s.outputDir(), dir.path() + "/Output");
+        s.setSound(false);
+        s.setDefaultProfile(4);
+        IniFile::setUnwritableFileNotifier(nullptr);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(s.outputDir(), dir.path() + "/Output");
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told[0], exe + "Setup.ini");
+        QVERIFY2(!told[1].isEmpty(), "no reason given");
+        if (folderInItsPlace)
+            QVERIFY2(told[1].contains("folder"), qPrintable(told[1]));
+    }
+
+    // A large file is read once for all its keys, and again only once it has changed.
+    void largeFileIsReadOnce()
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.path() + "/";
+        QByteArray content("[Setup]\nSound=0\nThreadMode=2\n[ProFiles]\nDefault=7\n[Filler]\n");
+        for (int i = 0; i < 100000; ++i)
+            content += "Key" + QByteArray::number(i) + "=some value of a key\n";
+        {
+            QFile file(exe + "Setup.ini");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+        }
+        Settings s(exe);
+        const quint64 before = IniFile::wholeFileReads();
+        for (int i = 0; i < 200; ++i) {
+            QVERIFY(!s.sound());
+            QCOMPARE(s.threadMode(), 2);
+            QCOMPARE(s.defaultProfile(), 7);
+            QCOMPARE(s.recent(i % 10 + 1), -1);
+        }
+        QCOMPARE(s.Ini().readString("filler", "key99999", ""), "some value of a key");
+        QCOMPARE(IniFile::wholeFileReads() - before, quint64(1));
+
+        // Another program changes the file: the next read sees it.
+        {
+            QFile file(exe + "Setup.ini");
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("[Setup]\nOutputDir=/changed\n");
+        }
+        QCOMPARE(s.outputDir(), "/changed");
+        // A change of its own is taken without reading the file back.
+        s.setThreadMode(4);
+        QCOMPARE(s.threadMode(), 4);
+        QCOMPARE(IniFile::wholeFileReads() - before, quint64(2));
     }
 
     void writeKeepsOtherSectionsAndKeys()
