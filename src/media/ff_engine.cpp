@@ -12,7 +12,9 @@
 #include "media/ff_engine_plan.h"
 #include "media/ff_output_file.h"
 #include "media/ff_split_encode.h"
+#include "media/file_names.h"
 #include "media/media_impl.h"
+#include "media/output_staging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +29,7 @@
 #include <map>
 #include <mutex>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -115,13 +118,13 @@ QString AlbumKeyOf(const OutputOptions& options)
     return lines.replayGainAlbum;
 }
 
-// The outputs of tasks that never ran are the empty files setOutputFile created: they go
-// whatever ended the run. A started task's file stays (a stopped task keeps its partial file).
+// The outputs of tasks that never ran are the empty part files setOutputFile created: they go
+// whatever ended the run. A started task's output is dealt with when it ends (RunTask).
 void RemoveUnstartedOutputs(const std::vector<std::shared_ptr<Task>>& tasks)
 {
     for (const auto& task : tasks) {
         if (task->hasOutput && !task->started)
-            removeEmptyOutput(task->output.FileName);
+            removeEmptyOutput(partFileName(task->output.FileName));
     }
 }
 
@@ -156,7 +159,7 @@ public:
             return -1;
         auto task = std::make_shared<Task>();
         if (m_setupOnWorkers) {
-            if (!QFileInfo(fileName).isFile()) {
+            if (!isFilePath(fileName)) {
                 m_lastError = QStringLiteral("File not found: \"%1\"").arg(fileName);
                 return -1;
             }
@@ -182,7 +185,7 @@ public:
             return false;
         Task& task = *m_tasks[size_t(taskIndex)];
         if (task.setupOnWorker) {
-            if (!QFileInfo(fileName).isFile()) {
+            if (!isFilePath(fileName)) {
                 m_lastError = QStringLiteral("File not found: \"%1\"").arg(fileName);
                 return false;
             }
@@ -220,13 +223,20 @@ public:
             m_lastError = QStringLiteral("No output file name");
             return false;
         }
-        if (!info.absoluteDir().exists()) {
+        if (!isFolderPath(info.absolutePath())) {
             m_lastError = QStringLiteral("The output folder \"%1\" does not exist")
                               .arg(QDir::toNativeSeparators(info.absolutePath()));
             return false;
         }
-        // Created now, exclusively: the program names later outputs by the files that exist.
-        if (!createOutputExclusively(fileName, &m_lastError))
+        // The output is written under its part name and renamed when complete (see
+        // output_staging.h). The part is created now, exclusively: the program names later
+        // outputs by the files and parts that exist.
+        if (fileSystemEntryExists(fileName)) {
+            m_lastError = QStringLiteral("Cannot create \"%1\": the name is taken")
+                              .arg(QDir::toNativeSeparators(displayFileName(fileName)));
+            return false;
+        }
+        if (!createOutputExclusively(partFileName(fileName), &m_lastError))
             return false;
         task.albumKey = AlbumKeyOf(options);
         if (task.setupOnWorker) {
@@ -240,7 +250,7 @@ public:
         OutputPlan plan;
         QString error;
         if (!planOutput(task.inputs, fileName, options, &plan, &error)) {
-            removeEmptyOutput(fileName);
+            removeEmptyOutput(partFileName(fileName));
             m_lastError = error;
             return false;
         }
@@ -568,7 +578,7 @@ private:
             info.Exception = false; // stopped while reading: not a failure
         info.Refused = info.Exception;
         if (task.hasOutput)
-            removeEmptyOutput(task.output.FileName);
+            removeEmptyOutput(partFileName(task.output.FileName));
         if (!m_stop)
             EndAlbumTrack(task, std::nullopt, &info.WarningText);
         Post([this, info] {
@@ -661,19 +671,27 @@ private:
         });
         switch (outcome) {
         case JobOutcome::Finished:
-            info.Finished = true;
+            // Done only once the output stands complete under its final name.
+            info.Finished = CommitOutput(task, &error);
+            if (!info.Finished) {
+                info.Exception = true;
+                info.ErrorText = error;
+            }
             break;
         case JobOutcome::Stopped:
-            break; // the partial output stays
+            // The partial output is kept under its final name, as the stop's warning says;
+            // nothing written, nothing kept.
+            if (PartIsEmpty(task) || !CommitOutput(task, &error))
+                DiscardOutput(task);
+            break;
         case JobOutcome::Failed:
             info.Exception = true;
             info.ErrorText = error;
-            QFile::remove(task.output.FileName);
+            DiscardOutput(task);
             break;
         }
         if (outcome != JobOutcome::Stopped && !m_stop)
-            EndAlbumTrack(task, outcome == JobOutcome::Finished ? loudness : std::nullopt,
-                          &info.WarningText);
+            EndAlbumTrack(task, info.Finished ? loudness : std::nullopt, &info.WarningText);
         Post([this, info] {
             if (OnTerminate)
                 OnTerminate(info);
@@ -733,6 +751,31 @@ private:
                                 .arg(QDir::toNativeSeparators(m.fileName), why);
             }
         }
+    }
+
+    // Gives a written output its final name (worker thread). A muxer that writes its own files
+    // has no part file: its output is there already.
+    static bool CommitOutput(const Task& task, QString* error)
+    {
+        const QString& fileName = task.output.FileName;
+        if (task.plan.muxer && (task.plan.muxer->flags & AVFMT_NOFILE)) {
+            removeEmptyOutput(partFileName(fileName));
+            return true;
+        }
+        return commitPartFile(fileName, false, error);
+    }
+
+    static bool PartIsEmpty(const Task& task)
+    {
+        struct stat st {};
+        const QByteArray part = encodeFileName(partFileName(task.output.FileName));
+        return ::lstat(part.constData(), &st) == 0 && st.st_size == 0;
+    }
+
+    static void DiscardOutput(const Task& task)
+    {
+        const QByteArray part = encodeFileName(partFileName(task.output.FileName));
+        ::unlink(part.constData());
     }
 
     // Threads for encoding this task's audio in pieces: the cores the other running tasks leave

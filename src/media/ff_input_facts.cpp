@@ -1,9 +1,9 @@
 #include "media/ff_input_facts.h"
-
 #include "media/ff_sample_depth.h"
+#include "media/file_names.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 namespace quillon::media {
 namespace {
@@ -104,7 +104,7 @@ bool openInput(const QString& fileName, const AVInputFormat* format, std::atomic
     }
     raw->interrupt_callback.callback = &interruptOnFlag;
     raw->interrupt_callback.opaque = stop;
-    const QByteArray path = fileName.toUtf8();
+    const QByteArray path = encodeFileName(fileName);
     int err = avformat_open_input(&raw, path.constData(), format, nullptr);
     if (err < 0) { // avformat_open_input frees the context on failure
         *error = QStringLiteral("Cannot open \"%1\": %2").arg(fileName, avErrorText(err));
@@ -210,12 +210,12 @@ bool readInputFacts(const QString& fileName, const InputOptions& options, InputF
             return false;
         }
     }
-    const QFileInfo info(fileName);
-    if (!info.isFile()) {
+    struct stat st {};
+    if (::stat(encodeFileName(fileName).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
         *error = QStringLiteral("File not found: \"%1\"").arg(fileName);
         return false;
     }
-    if (info.size() == 0) {
+    if (st.st_size == 0) {
         *error = QStringLiteral("\"%1\" is empty").arg(fileName);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "media/ff_job_output.h"
 #include "media/ff_encoder_setup.h"
 #include "media/ff_picture_block.h"
+#include "media/output_staging.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -117,7 +118,8 @@ void JobOutput::open()
         dropLoudnessTags(m_oc.get()); // they speak of the source's loudness
     if (!(m_plan.muxer->flags & AVFMT_NOFILE)) {
         QString err;
-        if (!m_file.open(m_plan.fileName, &err))
+        // Written under its part name; the engine names it when it is complete.
+        if (!m_file.open(partFileName(m_plan.fileName), &err))
             throw JobError(err);
         m_oc->pb = m_file.io();
         m_oc->flags |= AVFMT_FLAG_CUSTOM_IO;

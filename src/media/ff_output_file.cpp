@@ -1,10 +1,11 @@
 #include "media/ff_output_file.h"
+#include "media/file_names.h"
 
 #include <QDir>
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ QString ErrnoText(int err)
 
 bool createOutputExclusively(const QString& fileName, QString* error)
 {
-    const QByteArray path = QFile::encodeName(fileName);
+    const QByteArray path = encodeFileName(fileName);
     const int fd =
         ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -41,7 +42,7 @@ bool removeEmptyOutput(const QString& fileName)
 {
     if (fileName.isEmpty())
         return false;
-    const QByteArray path = QFile::encodeName(fileName);
+    const QByteArray path = encodeFileName(fileName);
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
         return false;
@@ -61,7 +62,7 @@ OutputFile::~OutputFile()
 
 bool OutputFile::open(const QString& fileName, QString* error)
 {
-    const QByteArray path = QFile::encodeName(fileName);
+    const QByteArray path = encodeFileName(fileName);
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     struct stat st {};
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -72,6 +73,9 @@ bool OutputFile::open(const QString& fileName, QString* error)
                                     .arg(QDir::toNativeSeparators(fileName), ErrnoText(err));
         return false;
     }
+    // Held until the file is closed: a part file with a writer is no leftover (see
+    // removeLeftoverParts()).
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
     if (::ftruncate(m_fd, 0) != 0) {
         *error = QStringLiteral("Cannot write \"%1\": %2")
                      .arg(QDir::toNativeSeparators(fileName), ErrnoText(errno));

@@ -2,6 +2,7 @@
 
 #include "ff_common.h"
 #include "ff_still_picture.h"
+#include "media/file_names.h"
 #include "media_impl.h"
 
 extern "C" {
@@ -12,6 +13,8 @@ extern "C" {
 #include <QFileInfo>
 #include <chrono>
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillon::media {
 namespace {
@@ -242,14 +245,16 @@ bool FfmpegProbe::open(const QString& fileName)
         return false;
     };
 
-    const QFileInfo info(fileName);
-    if (fileName.isEmpty() || !info.exists())
+    // The name's bytes as the file system holds them (see file_names.h).
+    const QByteArray path = encodeFileName(QFileInfo(fileName).absoluteFilePath());
+    struct stat st {};
+    if (fileName.isEmpty() || ::stat(path.constData(), &st) != 0)
         return fail(QStringLiteral("the file does not exist"));
-    if (!info.isFile())
+    if (!S_ISREG(st.st_mode))
         return fail(QStringLiteral("not a regular file"));
-    if (!info.isReadable())
+    if (::access(path.constData(), R_OK) != 0)
         return fail(QStringLiteral("the file can not be read"));
-    if (info.size() == 0)
+    if (st.st_size == 0)
         return fail(QStringLiteral("the file is empty"));
 
     ProbeDeadline deadline{std::chrono::steady_clock::now() + kProbeTimeout};
@@ -272,7 +277,7 @@ bool FfmpegProbe::open(const QString& fileName)
     av_dict_set(&options.d, "protocol_whitelist", "file", 0);
 
     // "file:" keeps a path with a colon from being taken for another protocol.
-    const QByteArray url = QByteArrayLiteral("file:") + info.absoluteFilePath().toUtf8();
+    const QByteArray url = QByteArrayLiteral("file:") + path;
     int err = avformat_open_input(&raw, url.constData(), nullptr, &options.d);
     if (err < 0) // avformat_open_input frees the context on failure
         return failAv(err);
@@ -287,7 +292,7 @@ bool FfmpegProbe::open(const QString& fileName)
     if (m_audioCount == 0 && m_videoCount == 0)
         return fail(QStringLiteral("no audio or video stream found"));
 
-    m_report = buildReport(*ic, fileName, info.size());
+    m_report = buildReport(*ic, fileName, qint64(st.st_size));
     m_open = true;
     // Everything the probe reports is read now; the file itself is released at once.
     return true;

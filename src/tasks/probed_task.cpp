@@ -5,10 +5,14 @@
 #include "tasks/media_filters.h"
 #include "tasks/probe_report.h"
 
+#include "media/file_names.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <cstdlib>
 
 namespace quillon {
 
@@ -104,28 +108,45 @@ bool NaturalLess(const QString& a, const QString& b)
     return a < b;
 }
 
-void ScanInto(const QString& folder, bool subFolders, QSet<QString>& seen, QStringList& files)
+// The folder's canonical path as bytes (links resolved); empty when it cannot be resolved.
+QByteArray CanonicalPath(const QString& folder)
 {
-    const QFileInfo self(folder);
-    const QString canonical = self.canonicalFilePath();
+    char* resolved = ::realpath(media::encodeFileName(folder).constData(), nullptr);
+    if (!resolved)
+        return {};
+    QByteArray path(resolved);
+    std::free(resolved);
+    return path;
+}
+
+QString Child(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+void ScanInto(const QString& folder, bool subFolders, QSet<QByteArray>& seen, QStringList& files,
+              FolderScan* passed)
+{
+    const QByteArray canonical = CanonicalPath(folder);
     if (canonical.isEmpty() || seen.contains(canonical))
         return;
     seen.insert(canonical);
 
-    const QDir dir(folder);
-    QStringList names = dir.entryList(QDir::Files | QDir::System, QDir::Unsorted);
+    // Names as the file system holds them: a name that is no UTF-8 is taken too.
+    QStringList names = media::listFolder(folder, media::EntryKind::Files);
     std::sort(names.begin(), names.end(), NaturalLess);
     // Images that a sheet beside them stands for.
+    const QDir dir(folder);
     QSet<QString> images;
     QSet<QString> sheets;
     for (const QString& name : names) {
         if (name.startsWith(QLatin1Char('.')) || !isCueSheetPath(name))
             continue;
-        const CueSheet sheet = readCueSheet(dir.filePath(name));
+        const CueSheet sheet = readCueSheet(Child(folder, name));
         bool found = sheet.ok();
         QSet<QString> own;
         for (const CueTrack& t : sheet.tracks) {
-            const QString image = findCueImage(dir.filePath(name), t.file);
+            const QString image = findCueImage(Child(folder, name), t.file);
             found = found && !image.isEmpty() && QFileInfo(image).dir() == dir;
             own.insert(QFileInfo(image).fileName());
         }
@@ -134,26 +155,48 @@ void ScanInto(const QString& folder, bool subFolders, QSet<QString>& seen, QStri
             sheets.insert(name);
         }
     }
-    for (const QString& name : names)
-        if (sheets.contains(name) ||
-            (!images.contains(name) && folderScanAcceptsFile(dir.filePath(name))))
-            files << dir.filePath(name);
+    for (const QString& name : names) {
+        if (images.contains(name))
+            continue;
+        const QString path = Child(folder, name);
+        if (sheets.contains(name) || folderScanAcceptsFile(path))
+            files << path;
+        else if (passed && !name.startsWith(QLatin1Char('.'))) {
+            ++passed->passedOver;
+            if (passed->examples.size() < FolderScan::kExamples)
+                passed->examples << media::displayFileName(name);
+        }
+    }
     if (!subFolders)
         return;
-    QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QStringList folders = media::listFolder(folder, media::EntryKind::Folders);
     std::sort(folders.begin(), folders.end(), NaturalLess);
     for (const QString& name : folders)
-        ScanInto(dir.filePath(name), true, seen, files);
+        ScanInto(Child(folder, name), true, seen, files, passed);
 }
 
 } // namespace
 
-QStringList scanFolderForMedia(const QString& folder, bool subFolders)
+QStringList scanFolderForMedia(const QString& folder, bool subFolders, FolderScan* passedOver)
 {
-    QSet<QString> seen;
+    QSet<QByteArray> seen;
     QStringList files;
-    ScanInto(folder, subFolders, seen, files);
+    ScanInto(folder, subFolders, seen, files, passedOver);
     return files;
+}
+
+QString passedOverText(const FolderScan& scan)
+{
+    QString text = QCoreApplication::translate(
+        "TaskListPanel",
+        "%n file(s) in the folders were passed over: neither their names nor their "
+        "contents mark them as audio or video",
+        nullptr, scan.passedOver);
+    if (!scan.examples.isEmpty())
+        text += QStringLiteral(" (%1%2)").arg(
+            scan.examples.join(QStringLiteral(", ")),
+            scan.passedOver > scan.examples.size() ? QStringLiteral(", ...") : QString());
+    return text;
 }
 
 } // namespace quillon

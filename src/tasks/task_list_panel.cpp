@@ -1,5 +1,6 @@
 #include "task_list_panel.h"
 
+#include "media/file_names.h"
 #include "tasks/list_rules.h"
 #include "tasks/media_filters.h"
 #include "tasks/media_info_dialog.h"
@@ -483,18 +484,18 @@ void TaskListPanel::onAddFolder()
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
         return;
     AddRequest request;
-    request.files = folderFiles(chosen);
+    request.files = folderFiles(chosen, &request.passedOver);
     for (qsizetype i = 0; i < request.files.size(); ++i)
         request.roots << QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
     queueAdd(std::move(request));
 }
 
-QStringList TaskListPanel::folderFiles(const QString& folder) const
+QStringList TaskListPanel::folderFiles(const QString& folder, quillon::FolderScan* passedOver) const
 {
     const bool subFolders = !m_preferences || m_preferences->includeSubFolders();
     QStringList files;
-    for (const QString& file :
-         quillon::scanFolderForMedia(WithSeparator(QDir::toNativeSeparators(folder)), subFolders))
+    for (const QString& file : quillon::scanFolderForMedia(
+             WithSeparator(QDir::toNativeSeparators(folder)), subFolders, passedOver))
         files << QDir::toNativeSeparators(file);
     return files;
 }
@@ -506,8 +507,8 @@ void TaskListPanel::addPaths(const QStringList& paths)
     // Folders give their files in place, so the list keeps the order of the paths.
     AddRequest request;
     for (const QString& path : paths) {
-        if (QFileInfo(path).isDir()) {
-            const QStringList files = folderFiles(path);
+        if (quillon::media::isFolderPath(path)) {
+            const QStringList files = folderFiles(path, &request.passedOver);
             request.files += files;
             for (qsizetype i = 0; i < files.size(); ++i)
                 request.roots << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -611,20 +612,29 @@ void TaskListPanel::finishAdd()
     m_taskView->setFocus();
     if (!m_currentAdd.fromOpenDialog)
         onSelectionChanged(m_lastAdded);
+    const quillon::FolderScan passedOver = m_currentAdd.passedOver;
     m_currentAdd = AddRequest();
     // The message is modal: what arrives meanwhile queues behind this addition.
-    reportSkipped(m_addSkippedFrom);
+    reportSkipped(m_addSkippedFrom, passedOver);
     startNextAdd();
 }
 
-void TaskListPanel::reportSkipped(qsizetype from)
+void TaskListPanel::reportSkipped(qsizetype from, const quillon::FolderScan& passedOver)
 {
-    if (m_skippedFiles.size() <= from)
+    const QString passed = passedOver.passedOver > 0
+                               ? quillon::passedOverText(passedOver) + QLatin1Char('.')
+                               : QString();
+    if (m_skippedFiles.size() <= from) {
+        if (!passed.isEmpty())
+            quillon::showMessage(window(), quillon::MessageKind::Information, passed);
         return;
+    }
     const QStringList lines = m_skippedFiles.mid(from);
-    quillon::showMessage(window(), quillon::MessageKind::Warning,
-                         tr("These files could not be read and were not added:\n") +
-                             lines.join(QLatin1Char('\n')));
+    QString text =
+        tr("These files could not be read and were not added:\n") + lines.join(QLatin1Char('\n'));
+    if (!passed.isEmpty())
+        text += QLatin1Char('\n') + passed;
+    quillon::showMessage(window(), quillon::MessageKind::Warning, text);
 }
 
 bool TaskListPanel::eventFilter(QObject* watched, QEvent* event)

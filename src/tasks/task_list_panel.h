@@ -8,6 +8,7 @@
 #include "core/preferences.h"
 #include "core/task_record.h"
 #include "media/media_set.h"
+#include "tasks/probed_task.h"
 #include "tasks/source_reader.h"
 #include "tasks/task_model.h"
 
@@ -164,17 +165,20 @@ private:
         // `files`, missing entries empty.
         QStringList roots;
         bool fromOpenDialog = false;
+        quillon::FolderScan passedOver; // files of its folders that are not media
     };
-    // The media files of a folder (and its sub-folders when they are included), native paths.
-    QStringList folderFiles(const QString& folder) const;
+    // The media files of a folder (and its sub-folders when they are included), native paths;
+    // the others are counted into `passedOver`.
+    QStringList folderFiles(const QString& folder, quillon::FolderScan* passedOver) const;
     // Queues an addition; it starts once the ones before it have ended.
     void queueAdd(AddRequest request);
     void startNextAdd();
     void onSourceRead(const quillon::SourceReading& reading);
     // Ends the addition under way (all read, or cancelled) and starts the next one.
     void finishAdd();
-    // One warning naming the files skipped since `from` entries of skippedFiles, if any.
-    void reportSkipped(qsizetype from);
+    // One warning naming the files skipped since `from` entries of skippedFiles, if any, and
+    // how many files of the added folders were passed over.
+    void reportSkipped(qsizetype from, const quillon::FolderScan& passedOver);
     // Appends the task of a probed file and selects it (what addFile does after the probe).
     void appendProbedTask(quillon::TaskRecord task, const QString& durationLabel);
 

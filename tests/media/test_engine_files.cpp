@@ -1,5 +1,7 @@
 // Files the engine reads and writes: damaged inputs, clips past the end, outputs created
-// exclusively, and the empty outputs of tasks that never ran.
+// exclusively, written under their part names and named when complete, and the empty outputs of
+// tasks that never ran.
+#include "media/output_staging.h"
 #include "media_fixtures.h"
 #include "test_engine_util.h"
 
@@ -294,12 +296,78 @@ private slots:
         EngineLog log(*engine);
         QCOMPARE(engine->addTask(m_tone, {}), 0);
         QVERIFY(engine->setOutputFile(0, name, {}));
-        QVERIFY(QFile::remove(name));
-        QVERIFY(QFile::link(target, name));
+        QVERIFY(QFile::remove(partFileName(name)));
+        QVERIFY(QFile::link(target, partFileName(name)));
         QVERIFY(engine->start(1));
         QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 30000);
         QVERIFY(log.taskEnd(0) && log.taskEnd(0)->Exception);
         QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QFileInfo::exists(name));
+    }
+
+    // While it converts, an output exists only under its part name; it gets its final name when
+    // it is complete, or when the user stopped it (the partial file is kept).
+    void outputIsNamedWhenComplete_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("converted") << false;
+        QTest::newRow("stopped") << true;
+    }
+    void outputIsNamedWhenComplete()
+    {
+        QFETCH(bool, stop);
+        const QString name = Out(stop ? "named_stopped.flac" : "named_converted.flac");
+        auto engine = createFfmpegEngine();
+        EngineLog log(*engine);
+        QCOMPARE(engine->addTask(m_long, {}), 0);
+        QVERIFY(engine->setOutputFile(0, name, {}));
+        QVERIFY(engine->start(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!log.progress.isEmpty() || log.listEnded(), 30000);
+        engine->pause();
+        QVERIFY(!log.listEnded());
+        QVERIFY(!QFileInfo::exists(name));
+        QVERIFY(QFileInfo(partFileName(name)).isFile());
+        if (stop) {
+            engine->stop(true);
+        } else {
+            engine->resume();
+            QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
+        }
+        QVERIFY(log.taskEnd(0));
+        QCOMPARE(log.taskEnd(0)->Finished, !stop);
+        QVERIFY(!log.taskEnd(0)->Exception);
+        QVERIFY(!QFileInfo::exists(partFileName(name)));
+        QVERIFY(QFileInfo(name).size() > 0);
+        const FileFacts f = readBack(name);
+        QVERIFY(f.ok);
+        QVERIFY(stop ? f.durationS < 590 : f.durationS > 599);
+    }
+
+    // The output folder removed while the output is written: the task fails with that reason,
+    // nothing is reported done.
+    void outputFolderRemovedMidRun()
+    {
+        const QString folder = Out("vanishing");
+        QVERIFY(QDir(m_dir.path()).mkdir("vanishing"));
+        const QString name = folder + "/gone.flac";
+        auto engine = createFfmpegEngine();
+        EngineLog log(*engine);
+        QCOMPARE(engine->addTask(m_long, {}), 0);
+        QVERIFY(engine->setOutputFile(0, name, {}));
+        QVERIFY(engine->start(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!log.progress.isEmpty() || log.listEnded(), 30000);
+        engine->pause();
+        QVERIFY(!log.listEnded());
+        QVERIFY(QDir(folder).removeRecursively());
+        engine->resume();
+        QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
+        QVERIFY(log.taskEnd(0));
+        QVERIFY(log.taskEnd(0)->Exception && !log.taskEnd(0)->Finished);
+        QVERIFY2(log.taskEnd(0)->ErrorText.contains("was removed"),
+                 qPrintable(log.taskEnd(0)->ErrorText));
+        QVERIFY2(log.taskEnd(0)->ErrorText.contains("vanishing"),
+                 qPrintable(log.taskEnd(0)->ErrorText));
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     // The empty outputs of tasks that never ran go, whatever ends them; files with content and
@@ -322,14 +390,16 @@ private slots:
             outputs << Out(QStringLiteral("never_%1_%2.flac").arg(end).arg(i));
             QCOMPARE(engine->addTask(i == 0 ? m_long : m_tone, {}), i);
             QVERIFY(engine->setOutputFile(i, outputs[i], {}));
-            QVERIFY(QFileInfo(outputs[i]).isFile());
+            QVERIFY(QFileInfo(partFileName(outputs[i])).isFile());
+            QVERIFY(!QFileInfo::exists(outputs[i]));
         }
         if (end == "clear") {
             QVERIFY(engine->clearTasks());
         } else if (end == "remove") {
             engine->removeTask(1);
-            QVERIFY(!QFile::exists(outputs[1]));
-            QVERIFY(QFile::exists(outputs[0]) && QFile::exists(outputs[2]));
+            QVERIFY(!QFile::exists(partFileName(outputs[1])));
+            QVERIFY(QFile::exists(partFileName(outputs[0])) &&
+                    QFile::exists(partFileName(outputs[2])));
             QVERIFY(engine->clearTasks());
         } else if (end == "destroy") {
             engine.reset();
@@ -342,7 +412,7 @@ private slots:
             outputs.removeFirst();
         }
         for (const QString& out : outputs)
-            QVERIFY2(!QFile::exists(out), qPrintable(out));
+            QVERIFY2(!QFile::exists(out) && !QFile::exists(partFileName(out)), qPrintable(out));
     }
 };
 

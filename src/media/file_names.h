@@ -1,0 +1,32 @@
+#pragma once
+// File names as the file system holds them: bytes. A name that is not UTF-8 still converts:
+// each byte that is no part of a UTF-8 character is kept in the name as the lone surrogate
+// U+DC80..U+DCFF (as Python's "surrogateescape"), and encodeFileName() gives the same bytes
+// back. Every path that reaches the file system (opening an input, creating an output,
+// listing a folder) passes through these two functions; Qt's own conversions would turn such
+// a byte into U+FFFD and lose it.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace quillon::media {
+
+QString decodeFileName(const QByteArray& bytes);
+QByteArray encodeFileName(const QString& name);
+// Whether the name holds a byte that is no UTF-8 (shown as a replacement character).
+bool hasUndecodableBytes(const QString& name);
+// The name as a person reads it: undecodable bytes shown as U+FFFD.
+QString displayFileName(const QString& name);
+
+// The entries of `folder` (regular files, or sub-folders without "." and ".."), their names
+// decoded as above; symbolic links count as what they point to, devices and pipes not at all.
+// Empty when the folder cannot be listed.
+enum class EntryKind { Files, Folders };
+QStringList listFolder(const QString& folder, EntryKind kind);
+
+// lstat/stat on the encoded name.
+bool fileSystemEntryExists(const QString& path); // any entry, a dangling link included
+bool isFolderPath(const QString& path);
+bool isFilePath(const QString& path);
+
+} // namespace quillon::media
