@@ -2,6 +2,7 @@
 
 #include "app/about_box.h"
 #include "app/splash_screen.h"
+#include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
 #include "core/ini_file.h"
 #include "platform/single_instance.h"
@@ -35,6 +36,14 @@ std::unique_ptr<WindowSet> createAllWindows(const StartupOptions& options)
             text += QCoreApplication::translate("Startup", " A copy of it is kept as \"%1\".")
                         .arg(QDir::toNativeSeparators(backup));
         quillon::showMessage(nullptr, quillon::MessageKind::Warning, text);
+    });
+    // A change that cannot be stored at all (the file unreadable, a folder in its place, a
+    // folder that cannot be written) is told once per file, with the reason.
+    quillon::IniFile::setUnwritableFileNotifier([](const QString& file, const QString& reason) {
+        quillon::showMessage(
+            nullptr, quillon::MessageKind::Warning,
+            QCoreApplication::translate("Startup", "Settings cannot be saved to \"%1\": %2.")
+                .arg(QDir::toNativeSeparators(file), reason));
     });
     auto set = std::make_unique<WindowSet>();
     set->mainWindow = std::make_unique<MainWindow>(options);
@@ -100,6 +109,9 @@ int runProgram(WindowSet& windows, const QStringList& files,
         status = QApplication::exec();
     }
     if (termination.received()) {
+        // Unlike a stop the user confirms, a signal keeps no unfinished output.
+        if (ConversionController* conversion = mainWindow->conversion())
+            conversion->abandonRun();
         mainWindow->close(); // stops a running conversion as closing the window does
         return TerminationSignals::exitStatusFor(termination.received());
     }

@@ -9,7 +9,6 @@
 #include "widgets/window_util.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
@@ -31,14 +30,6 @@ QString MissingFilesText()
 {
     return QCoreApplication::translate("MainWindow",
                                        "Can not find required files, please reinstall!");
-}
-
-QString TaskFailedText()
-{
-    return ConversionController::tr(
-        "Current file can not be conversion! Please modify its profile "
-        "settings.\nTip: If your video does not contain sound, so the video "
-        "can not be conversion.");
 }
 
 // Shows the progress dialog again when the main window comes back from the notification area
@@ -120,7 +111,6 @@ ConversionController::ConversionController(quillon::media::MediaSet& media,
         connect(run, &quillon::ConversionRun::taskProgress, this,
                 &ConversionController::onTaskProgress);
         connect(run, &quillon::ConversionRun::taskEnded, this, &ConversionController::onTaskEnded);
-        connect(run, &quillon::ConversionRun::passEnded, this, &ConversionController::onPassEnded);
         connect(run, &quillon::ConversionRun::joinRefused, this, [this] {
             m_joinRefused = true;
             quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
@@ -142,6 +132,12 @@ void ConversionController::releaseRun()
 {
     if (m_run)
         m_run->release();
+}
+
+void ConversionController::abandonRun()
+{
+    if (m_run)
+        m_run->abandon();
 }
 
 void ConversionController::setDialogs(ProgressDialog* progress,
@@ -206,7 +202,7 @@ void ConversionController::startRun()
     run->setSimultaneous(m_preferences ? m_preferences->simultaneous() : 1);
     engine->setSplitEncoding(!m_preferences || m_preferences->splitAudio());
     m_joinRefused = false;
-    m_runRefusals.clear();
+    m_runFailures.clear();
     m_pendingEntry = -1;
 
     // The engine creates each output file as it accepts it; a refused run takes back the
@@ -531,7 +527,17 @@ void ConversionController::showParallelProgress()
             w = knownCount > 0 ? known / knownCount : 1.0;
 
     QString caption;
-    if (running.size() == 1) {
+    if (running.isEmpty()) {
+        // Short tasks end between two reports: the counter follows the furthest one started.
+        for (int i = count - 1; i >= 0; --i) {
+            if (entries[size_t(i)].position >= 0) {
+                caption = quillon::shortenCaption(
+                    quillon::currentClipCaption(i, count, entries[size_t(i)].output));
+                form->setCaption(caption);
+                break;
+            }
+        }
+    } else if (running.size() == 1) {
         caption = quillon::shortenCaption(
             quillon::currentClipCaption(running.first(), count, names.first()));
         form->setCaption(caption);
@@ -571,36 +577,16 @@ void ConversionController::onTaskEnded(int entryIndex, const quillon::media::Tas
             m_media.soundPlayer->playAsync(preferences->soundFile());
     }
     if (info.Exception) {
-        // The list marks the task, its tooltip keeps the reason, and the warning names it.
+        // The list marks the task (its tooltip keeps the reason) and the failure line names it;
+        // the run goes on, and its end lists every failure in one message.
         form->showFailure(QFileInfo(entry.name).fileName(), info.ErrorText);
-        if (info.Refused) {
-            // A file refused before its conversion began waits for the one message at the end
-            // of the pass; a conversion that fails on its way is told at once.
-            m_runRefusals << QStringLiteral("%1: %2").arg(entry.name, info.ErrorText);
-        } else {
-            QString text = TaskFailedText();
-            if (!info.ErrorText.isEmpty())
-                text += QLatin1Char('\n') + info.ErrorText;
-            quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, text,
-                                 MessageButtons::Ok, QApplication::applicationDisplayName());
-        }
+        m_runFailures << QStringLiteral("%1: %2").arg(
+            entry.name, info.ErrorText.isEmpty() ? tr("not converted") : info.ErrorText);
     }
     // Several at once, ends are as frequent as starts and reports and wait for their turn
     // like them.
     if (parallel && run->isLive())
         onTaskProgress(entryIndex, 0, 0);
-}
-
-void ConversionController::onPassEnded()
-{
-    if (m_runRefusals.isEmpty() || !m_run)
-        return;
-    quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning,
-                         tr("%1 of %2 files cannot be converted:\n%3")
-                             .arg(m_runRefusals.size())
-                             .arg(m_run->entries().size())
-                             .arg(m_runRefusals.join(QLatin1Char('\n'))));
-    m_runRefusals.clear();
 }
 
 void ConversionController::onRunFinished(int converted, int failed)
@@ -609,6 +595,22 @@ void ConversionController::onRunFinished(int converted, int failed)
     emit trayProgressChanged(10, quillon::processedText(100));
     emit listRefreshNeeded();
     emit queueFinished(converted, failed);
+    const quillon::AfterDonePlan plan =
+        quillon::planAfterDone(m_preferences ? m_preferences->afterDoneIndex() : 0);
+    if (!m_runFailures.isEmpty()) {
+        const QString summary =
+            tr("%1 of %2 files cannot be converted:\n%3")
+                .arg(m_runFailures.size())
+                .arg(std::max<qsizetype>(converted + failed, m_runFailures.size()))
+                .arg(m_runFailures.join(QLatin1Char('\n')));
+        m_runFailures.clear();
+        // An after-done action that ends the program or the computer is not held up by a
+        // message nobody is there to read: the failures go to the log.
+        if (!m_joinRefused && (plan.shutdown || plan.startCloseTimer))
+            qWarning("%s", qUtf8Printable(summary));
+        else
+            quillon::showMessage(m_shell.shellWindow(), MessageKind::Warning, summary);
+    }
     if (m_joinRefused) {
         closeRunDialog(); // a failed merge pass closes the dialog without the after-done action
         return;

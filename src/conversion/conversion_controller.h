@@ -76,6 +76,9 @@ public:
     quillon::BuildContext buildContext() const;
     // The program is closing: the run no longer takes the engine's events.
     void releaseRun();
+    // The program ends on a signal: a run under way stops and its unfinished outputs are
+    // removed (see ConversionRun::abandon()). Call before closing the window.
+    void abandonRun();
     // Between showing the progress dialog for a run and its closing, also while the dialog is
     // hidden in the notification area.
     bool isRunDialogOpen() const { return m_dialogOpen; }
@@ -118,7 +121,6 @@ private:
     void showListChanges();
     void onTaskProgress(int entryIndex, qint64 positionUs, qint64 totalUs);
     void onTaskEnded(int entryIndex, const quillon::media::TaskEndInfo& info);
-    void onPassEnded();
     void onRunFinished(int converted, int failed);
     void performAfterDone();
     // Shows the latest progress: one task at a time, the current entry's percent and its share
@@ -157,7 +159,7 @@ private:
     // search the whole list (filled as the run is queued; a task missing here is searched).
     QHash<int, QPersistentModelIndex> m_runNodes;
     QTimer m_listTimer;
-    // Tasks a worker refused while setting them up ("name: reason"), told in one message when
-    // the pass ends rather than one message each.
-    QStringList m_runRefusals;
+    // Tasks that failed during the run ("name: reason"), told in one message when the run ends
+    // rather than one message each.
+    QStringList m_runFailures;
 };

@@ -1,6 +1,8 @@
 #include "conversion_run.h"
 
 #include "core/rate_modes.h"
+#include "media/file_names.h"
+#include "media/output_staging.h"
 #include "platform/trash.h"
 
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <unistd.h>
 
 namespace quillon {
 
@@ -20,7 +23,7 @@ void RemoveUnfinishedJoin(const RunEntry& entry)
 {
     const bool join = entry.mergeGroup >= 0 && entry.piece < 0;
     if (join && !entry.converted && !entry.output.isEmpty())
-        QFile::remove(entry.output);
+        ::unlink(media::encodeFileName(entry.output).constData());
 }
 
 } // namespace
@@ -82,10 +85,20 @@ bool ConversionRun::prepare()
     m_claimedOutputs.clear();
     m_coverPictures.clear();
     m_skipped.clear();
+    m_clearedFolders.clear();
     m_stopRequested = false;
     m_joinPass = false;
     emit prepared();
     return true;
+}
+
+bool ConversionRun::clearLeftovers(const QString& outputFile)
+{
+    const QString folder = QFileInfo(outputFile).absolutePath();
+    if (m_clearedFolders.contains(folder))
+        return false;
+    m_clearedFolders.insert(folder);
+    return media::removeLeftoverParts(folder) > 0;
 }
 
 QString ConversionRun::queueTask(TaskRecord& task)
@@ -96,7 +109,9 @@ QString ConversionRun::queueTask(TaskRecord& task)
     context.claimedOutputs = &m_claimedOutputs;
     context.coverPictures = &m_coverPictures;
     OutputTarget target;
-    const std::optional<media::OutputOptions> output = buildOutputOptions(task, context, &target);
+    std::optional<media::OutputOptions> output = buildOutputOptions(task, context, &target);
+    if (output && clearLeftovers(output->FileName))
+        output = buildOutputOptions(task, context, &target); // a leftover may have held the name
     if (output && target.skip) {
         m_claimedOutputs.insert(claimedOutputKey(target.path));
         m_skipped.push_back({task.TaskID, task.FileName, target.path});
@@ -191,7 +206,9 @@ bool ConversionRun::queueMergeTask(TaskRecord& mergeTask, const QList<TaskRecord
             if (pieceTask.FormatTag == kFitDownTag)
                 pieceTask.FormatTag.clear(); // filled, though it would fit
         }
-        const std::optional<media::OutputOptions> output = buildOutputOptions(pieceTask, m_context);
+        std::optional<media::OutputOptions> output = buildOutputOptions(pieceTask, m_context);
+        if (output && clearLeftovers(output->FileName))
+            output = buildOutputOptions(pieceTask, m_context);
         if (!output || !m_engine.setOutputFile(index, output->FileName, *output)) {
             m_engine.removeTask(index);
             emit taskRefused(mergeTask.TaskID, member.SourceFile, m_engine.lastError());
@@ -291,6 +308,19 @@ void ConversionRun::stop(bool wait)
     m_engine.stop(wait);
 }
 
+void ConversionRun::abandon()
+{
+    if (!isLive())
+        return; // nothing under way: what earlier runs kept stays
+    stop(true); // the workers have closed (and named) their files when this returns
+    // A stopped task kept its partial output under the final name: not here. A failed task
+    // has none, and a task that never started has not made one.
+    for (const RunEntry& entry : m_entries)
+        if (!entry.converted && entry.error.isEmpty())
+            ::unlink(media::encodeFileName(entry.output).constData());
+    close(); // a merge's pieces go
+}
+
 void ConversionRun::close()
 {
     m_joinTimer.stop();
@@ -383,7 +413,19 @@ void ConversionRun::onEngineTaskEnded(const media::TaskEndInfo& info)
     entry.error = info.ErrorText;
     entry.warning = info.WarningText;
     const bool joining = m_joinPass;
-    if (info.Finished && !info.Exception) {
+    // Done only when the output stands under its final name (an engine that lost it, or a
+    // folder removed meanwhile, fails the task).
+    media::TaskEndInfo checked = info;
+    if (checked.Finished && !checked.Exception && !media::fileSystemEntryExists(entry.output)) {
+        checked.Finished = false;
+        checked.Exception = true;
+        checked.ErrorText =
+            QCoreApplication::translate("ConversionController", "The output \"%1\" is missing")
+                .arg(QDir::toNativeSeparators(media::displayFileName(entry.output)));
+        entry.error = checked.ErrorText;
+    }
+    const media::TaskEndInfo& ended = checked;
+    if (ended.Finished && !ended.Exception) {
         entry.converted = true;
         if (entry.total > 0)
             entry.position = entry.total;
@@ -397,21 +439,21 @@ void ConversionRun::onEngineTaskEnded(const media::TaskEndInfo& info)
         const TaskState state = entry.mergeGroup < 0 || joining ? TaskState::Done
                                 : memberStillConverting(index)  ? TaskState::Converting
                                                                 : TaskState::Waiting;
-        QString note = info.WarningText;
+        QString note = ended.WarningText;
         if (state == TaskState::Done && entry.mergeGroup < 0 && m_context.trashSources) {
-            const QString trashNote = trashVerifiedSource(info.TaskIndex, entry);
+            const QString trashNote = trashVerifiedSource(ended.TaskIndex, entry);
             note += (note.isEmpty() || trashNote.isEmpty() ? QString() : QStringLiteral("\n")) +
                     trashNote;
         }
         m_states[entry.taskId] = state;
         emit taskStateChanged(entry.taskId, state, note);
-    } else if (info.Exception) {
+    } else if (ended.Exception) {
         m_states[entry.taskId] = TaskState::Failed;
-        emit taskStateChanged(entry.taskId, TaskState::Failed, info.ErrorText);
+        emit taskStateChanged(entry.taskId, TaskState::Failed, ended.ErrorText);
     }
     if (joining)
         RemoveUnfinishedJoin(entry);
-    emit taskEnded(info.TaskIndex, info);
+    emit taskEnded(ended.TaskIndex, ended);
 }
 
 // A source goes to the trash only when the engine was asked to verify its output and the

@@ -116,6 +116,10 @@ public:
     // The user stops the run: the end of the list it causes finishes nothing. With wait,
     // returns when the workers have ended, delivering their last events meanwhile.
     void stop(bool wait);
+    // The program ends on a signal: a run under way stops, the outputs it had not finished are
+    // removed (a stop by the user would keep them) and the run is closed. Returns when the
+    // workers have ended. Nothing happens when no run is under way.
+    void abandon();
     // The host is done with the run: pending joins are dropped, the merge pieces removed, tasks
     // still Converting or Waiting go back to Ready. Nothing happens when no run started.
     void close();
@@ -173,6 +177,9 @@ private:
     void onJoinTimer();
     void finish();
     void removePieces();
+    // Removes the part files that killed runs left in the folder of `outputFile`, once per
+    // folder and run; true when any went.
+    bool clearLeftovers(const QString& outputFile);
 
     media::ConversionEngine& m_engine;
     BuildContext m_context;
@@ -193,6 +200,7 @@ private:
     QSet<QString> m_claimedOutputs; // outputs handed out since prepare() (claimedOutputKey)
     QHash<QString, QString> m_coverPictures; // folder covers looked up since prepare()
     std::vector<SkippedTask> m_skipped;
+    QSet<QString> m_clearedFolders; // output folders cleared of leftovers in this run
 };
 
 } // namespace quillon

@@ -349,33 +349,83 @@ private slots:
         QCOMPARE(taskStateWord(m_tasks->record(refused)->State), "Ready");
     }
 
-    // A worker's refusal and a failure on the way: the failure line names the file, a failure
-    // is told at once, the refusals in one message when the pass ends.
+    // A worker's refusal and failures on the way: no message while the run goes on; the
+    // failure line names the latest, each task keeps its reason, and the run's end lists them
+    // all in one message, with the engine's reason rather than a guess at the profile.
     void failuresDuringTheRun()
     {
         const int a = AddTask("a.wav");
         const int b = AddTask("b.wav");
-        qsizetype messagesAfterRefusal = -1;
+        QList<int> others;
+        for (int i = 0; i < 20; ++i)
+            others << AddTask(QStringLiteral("c%1.wav").arg(i));
+        qsizetype messagesDuringRun = -1;
         QString failureLine;
         Run([&](int step) {
             if (step == 0) {
                 Engine().OnTerminate(test::taskFailed(0, "cannot be read", true));
-                messagesAfterRefusal = m_messages.size();
                 failureLine = m_form->findChild<QLabel*>("failureLabel")->toolTip();
-                Engine().OnTerminate(test::taskFailed(1, "broken"));
+                Engine().OnTerminate(
+                    test::taskFailed(1, "Cannot write the output: No space left on device"));
+                for (int i = 0; i < others.size(); ++i)
+                    Engine().OnTerminate(test::taskFailed(2 + i, "damaged"));
+                messagesDuringRun = m_messages.size();
                 EndOfList();
                 return;
             }
             QTest::mouseClick(Button("startPauseButton"), Qt::LeftButton);
         });
-        QCOMPARE(messagesAfterRefusal, 0);
+        QCOMPARE(messagesDuringRun, 0);
         QCOMPARE(failureLine, "a.wav could not be converted: cannot be read");
-        QVERIFY(m_messages[0].endsWith("\nbroken"));
-        QCOMPARE(m_messages.size(), 2);
-        QCOMPARE(m_messages[1], "1 of 2 files cannot be converted:\na.wav: cannot be read");
+        QCOMPARE(m_messages.size(), 1);
+        const QStringList summary = m_messages[0].split('\n');
+        QCOMPARE(summary.size(), 23);
+        QCOMPARE(summary[0], "22 of 22 files cannot be converted:");
+        QCOMPARE(summary[1], "a.wav: cannot be read");
+        QCOMPARE(summary[2], "b.wav: Cannot write the output: No space left on device");
+        QCOMPARE(summary[22], "c19.wav: damaged");
+        QVERIFY(!m_messages[0].contains("profile"));
         QCOMPARE(taskStateWord(State(a)), "Failed");
         QCOMPARE(taskStateWord(State(b)), "Failed");
-        QCOMPARE(m_tasks->record(m_tasks->findTaskNodeByID(b))->StatusNote, "broken");
+        QCOMPARE(m_tasks->record(m_tasks->findTaskNodeByID(b))->StatusNote,
+                 "Cannot write the output: No space left on device");
+    }
+
+    // Several conversions at once of tasks that end between two reports: the counter of the
+    // first line follows the tasks that started rather than staying at the first.
+    void parallelCounterAdvances()
+    {
+        Settings settings(m_dir->path() + '/');
+        Preferences preferences(settings);
+        preferences.setSimultaneous(2);
+        preferences.setSoundOn(false);
+        if (preferences.simultaneous() < 2)
+            QSKIP("one core: one conversion at a time");
+        m_controller->setDialogs(m_form, &preferences);
+        QStringList names{"a.wav", "b.wav", "c.wav", "d.wav"};
+        for (const QString& name : names)
+            AddTask(name);
+        QStringList captions;
+        Run([&](int step) {
+            if (step < 3) {
+                Engine().OnProgress(step, 2000000, 2000000);
+                Engine().OnTerminate(test::taskConverted(step));
+                captions << Text("currentFileLabel");
+                return;
+            }
+            if (step == 3) {
+                Engine().OnProgress(3, 2000000, 2000000);
+                Engine().OnTerminate(test::taskConverted(3));
+                EndOfList();
+                return;
+            }
+            QTest::mouseClick(Button("startPauseButton"), Qt::LeftButton);
+        });
+        m_controller->setDialogs(m_form, nullptr);
+        const QString out = m_dir->filePath("out");
+        QCOMPARE(captions, (QStringList{shortenedCaption(1, 4, out + "/a_(new).mp3"),
+                                        shortenedCaption(2, 4, out + "/b_(new).mp3"),
+                                        shortenedCaption(3, 4, out + "/c_(new).mp3")}));
     }
 
 private:
