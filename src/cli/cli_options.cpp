@@ -262,6 +262,8 @@ QString helpText()
                        "Converts media files with Quillon's profiles, as the window does.\n"
                        "\n");
     text += optionsHelp(optionTexts(kOptions), kHelpColumn, kWidth);
+    text += QStringLiteral("\nThe converted files' paths go to standard output, one a line; a\n"
+                           "backslash in a path is written as \\\\ and a newline as \\n.\n");
     text += helpList(QStringLiteral("--json prints one object a line; each has \"event\" and some "
                                     "of:"),
                      RunJsonEvents::fieldHelp(), 14, kWidth);

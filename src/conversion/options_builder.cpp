@@ -1,7 +1,9 @@
 #include "options_builder.h"
 
 #include "core/rate_modes.h"
+#include "media/file_names.h"
 #include "media/letterbox.h"
+#include "media/output_staging.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -451,8 +453,10 @@ double loudnessTargetAt(int index)
 
 bool directoryEntryExists(const QString& path)
 {
-    const QFileInfo entry(path);
-    return entry.exists() || entry.isSymLink(); // a dangling link exists as an entry too
+    // A dangling link exists as an entry too; an output being written holds its name through
+    // its part file (media/output_staging.h).
+    return media::fileSystemEntryExists(path) ||
+           media::fileSystemEntryExists(media::partFileName(path));
 }
 
 QString folderCoverPicture(const QString& folder)

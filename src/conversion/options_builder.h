@@ -161,7 +161,8 @@ QString videoSettingsProblem(const QString& videoCodec, const QString& fileExt, 
 // output without video.
 QString videoSettingsProblem(const media::OutputOptions& options);
 
-// True when `path` names any directory entry, a symbolic link whose target is missing included.
+// True when `path` names any directory entry, a symbolic link whose target is missing included,
+// or an output being written under that name (its part file exists).
 bool directoryEntryExists(const QString& path);
 
 } // namespace quillon

@@ -187,16 +187,14 @@ QStringList scanFolderForMedia(const QString& folder, bool subFolders, FolderSca
 
 QString passedOverText(const FolderScan& scan)
 {
-    QString text = QCoreApplication::translate(
-        "TaskListPanel",
-        "%n file(s) in the folders were passed over: neither their names nor their "
-        "contents mark them as audio or video",
-        nullptr, scan.passedOver);
-    if (!scan.examples.isEmpty())
-        text += QStringLiteral(" (%1%2)").arg(
-            scan.examples.join(QStringLiteral(", ")),
-            scan.passedOver > scan.examples.size() ? QStringLiteral(", ...") : QString());
-    return text;
+    QString names = scan.examples.join(QStringLiteral(", "));
+    if (scan.passedOver > scan.examples.size())
+        names += QStringLiteral(", ...");
+    return QCoreApplication::translate("TaskListPanel",
+                                       "Files passed over in the folders: %1, as neither their "
+                                       "names nor their contents mark them as audio or video (%2)")
+        .arg(scan.passedOver)
+        .arg(names);
 }
 
 } // namespace quillon

@@ -53,7 +53,7 @@ private:
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 130); // 128 + SIGINT
         QVERIFY2(err.contains("interrupted"), err.constData());
-        QCOMPARE(QDir(out).entryInfoList(QDir::Files), QFileInfoList{});
+        QCOMPARE(QDir(out).entryInfoList(QDir::Files | QDir::Hidden), QFileInfoList{});
     }
 
     struct Run {
@@ -418,6 +418,65 @@ private slots:
         QVERIFY(run.err.contains("broken.mp3"));
         QStringList made = QDir(out.path()).entryList(QDir::Files, QDir::Name);
         QCOMPARE(made, (QStringList{"one_(new).wav", "two_(new).wav"}));
+        // What the scan passed over is counted and named, not left unsaid.
+        QVERIFY2(run.err.contains("Files passed over in the folders: 1") &&
+                     run.err.contains("notes.txt"),
+                 qPrintable(run.err));
+    }
+
+    // Names as the file system holds them: a name that is no UTF-8 converts from a folder and
+    // named directly, and every converted path is one line of standard output (a newline and a
+    // backslash in a name escaped).
+    void namesAsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("name"); // as printf(1) writes it
+        QTest::addColumn<bool>("viaFolder");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("latin-1 byte, in a folder")
+            << QByteArray("lat\\351n.wav") << true << QByteArray("lat\xe9n_(new).wav");
+        QTest::newRow("latin-1 byte, named")
+            << QByteArray("lat\\351n.wav") << false << QByteArray("lat\xe9n_(new).wav");
+        QTest::newRow("newline") << QByteArray("two\\nlines.wav") << false
+                                 << QByteArray("two\\nlines_(new).wav");
+        QTest::newRow("backslash")
+            << QByteArray("back\\\\slash.wav") << true << QByteArray("back\\\\slash_(new).wav");
+    }
+    void namesAsBytes()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, viaFolder);
+        QFETCH(QByteArray, line);
+        QTemporaryDir folder;
+        QTemporaryDir out;
+        // The shell makes the name from its bytes; QProcess would pass text.
+        QProcess p;
+        p.start("/bin/sh",
+                {"-c",
+                 "f=\"$(printf \"$4\")\"; cp \"$2\" \"$3/$f\" && "
+                 "if [ \"$5\" = folder ]; then exec \"$0\" --profile 10 --output \"$1\" \"$3\"; "
+                 "else exec \"$0\" --profile 10 --output \"$1\" \"$3/$f\"; fi",
+                 Cli(), out.path(), m_tone, folder.path(), QString::fromLatin1(name),
+                 viaFolder ? "folder" : "file"});
+        QVERIFY(p.waitForFinished(120000));
+        const QByteArray stdOut = p.readAllStandardOutput();
+        const QByteArray stdErr = p.readAllStandardError();
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(stdErr.contains("1 converted, 0 failed"), stdErr.constData());
+        QCOMPARE(stdOut, QFile::encodeName(out.path()) + '/' + line + '\n');
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 1);
+    }
+
+    // The part file a killed run left is removed by the next run into the folder and does not
+    // push its output to another name.
+    void leftoversOfAKilledRunGo()
+    {
+        QTemporaryDir out;
+        quillon::test::writeFile(out.path(), ".tone_(new).mp3.quillon-part", QByteArray(1000, 'x'));
+        quillon::test::writeFile(out.path(), ".kept", "not ours");
+        const Run run = RunCli({"--profile", "0", "--output", out.path(), m_tone});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{".kept", "tone_(new).mp3"}));
     }
 
     // Values the encoder cannot take are refused before anything runs, naming the value.
@@ -490,7 +549,11 @@ private slots:
         QProcess p;
         QByteArray err;
         QVERIFY(StartConverting(p, inputs, out.path(), err));
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 4);
+        // Each output exists under its hidden part name only, until it is complete.
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{});
+        QCOMPARE(
+            QDir(out.path()).entryList(QDir::Files | QDir::Hidden).filter(".quillon-part").size(),
+            4);
         InterruptAndCheck(p, err, out.path());
     }
 

@@ -53,7 +53,8 @@ private slots:
         // Without a terminal the program says when a file starts converting.
         QByteArray err;
         QTRY_VERIFY_WITH_TIMEOUT((err += cli.readAllStandardError()).contains("converting"), 60000);
-        QVERIFY(QFile::exists(out.filePath("long_(new).mp3")));
+        QVERIFY(QFile::exists(out.filePath(".long_(new).mp3.quillon-part")));
+        QVERIFY(!QFile::exists(out.filePath("long_(new).mp3")));
         ::kill(static_cast<pid_t>(cli.processId()), signalNumber);
         QVERIFY(cli.waitForFinished(30000));
         err += cli.readAllStandardError();
@@ -61,7 +62,8 @@ private slots:
         QCOMPARE(cli.exitCode(), status);
         QVERIFY2(err.contains("interrupted"), err.constData());
         QVERIFY(cli.readAllStandardOutput().isEmpty()); // nothing was converted
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     void aReadOnlyCopyConvertsIntoTheUsersFolders()

@@ -402,6 +402,9 @@ private slots:
         QTest::newRow("dangling links and a folder")
             << QStringList{"a_(new).mp3", "L:a_(new_1).mp3", "D:a_(new_2).mp3", "S:a_(new_3).mp3"}
             << false << false << "out/a_(new_4).mp3";
+        // An output being written holds its name through its hidden part file.
+        QTest::newRow("output being written")
+            << QStringList{".a_(new).mp3.quillon-part"} << false << false << "out/a_(new_1).mp3";
     }
     void outputNaming()
     {

@@ -2,6 +2,7 @@
 // order given; adding is asynchronous, and additions queue behind one another; a long list can
 // be cut short from its progress window; skipped files are named once per addition.
 #include "gated_probe.h"
+#include "media/file_names.h"
 #include "media_fixtures.h"
 #include "scan_tree.h"
 #include "tasks/task_list_panel.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
+#include <cstdio>
 
 using namespace quillon;
 using quillon::test::Gate;
@@ -146,6 +148,11 @@ private slots:
         QVERIFY2(m_messages[0].contains(QDir::toNativeSeparators(scan + "/broken.mp3")),
                  qPrintable(m_messages[0]));
         QVERIFY(!m_messages[0].contains(QLatin1String("b.mp:")));
+        // The files that are not media are counted and named in the same message.
+        QVERIFY2(m_messages[0].endsWith(QLatin1String(
+                     "Files passed over in the folders: 3, as neither their names nor their "
+                     "contents mark them as audio or video (b.mp, notes.m, trace.t).")),
+                 qPrintable(m_messages[0]));
         const QModelIndex last = model()->index(model()->rowCount() - 1, 0);
         QCOMPARE(m_panel->selectedNodes(), QModelIndexList{last});
         // The last new task goes to the preview, once.
@@ -211,6 +218,35 @@ private slots:
                  QModelIndexList{model()->index(model()->rowCount() - 1, 0)});
         QVERIFY(!m_panel->programUpdating());
         QVERIFY(!m_panel->window()->findChild<QProgressDialog*>("addingProgress"));
+    }
+
+    // A name that is no UTF-8 is added from a folder like any other, and its task's file opens.
+    void undecodableNameFromAFolder()
+    {
+        QDir dir(work());
+        QVERIFY(dir.mkpath(QStringLiteral("bytes")));
+        const QByteArray folder = QFile::encodeName(dir.filePath(QStringLiteral("bytes")));
+        QFile source(m_tone);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        for (const char* name : {"/lat\xe9n.mp3", "/plain.mp3"}) {
+            FILE* f = std::fopen((folder + name).constData(), "wb");
+            QVERIFY(f);
+            QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f),
+                     size_t(bytes.size()));
+            std::fclose(f);
+        }
+        m_panel->setFolderBrowser(
+            [&](QWidget*, const QString&) { return QString::fromUtf8(folder); });
+        m_messages.clear();
+        m_panel->onAddFolder();
+        QVERIFY(waitAdded());
+        QCOMPARE(m_messages, QStringList{});
+        QCOMPARE(model()->rowCount(), 2);
+        const TaskRecord* odd = model()->record(model()->index(0, 0));
+        QCOMPARE(media::encodeFileName(odd->SourceFile), folder + "/lat\xe9n.mp3");
+        QCOMPARE(media::encodeFileName(odd->FileName), QByteArray("lat\xe9n.mp3"));
+        QVERIFY(odd->Duration > 0);
     }
 
     void brokenFilesGetOneMessage()
