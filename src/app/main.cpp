@@ -8,6 +8,7 @@
 #include "app/splash_screen.h"
 #include "app/startup.h"
 #include "app/translation_loader.h"
+#include "media/file_names.h"
 #include "platform/app_paths.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -21,7 +22,7 @@ int main(int argc, char* argv[])
     // Read before any window system is needed, so --help works without a display.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << quillon::media::decodeFileName(QByteArray(argv[i])); // names as bytes
     const quillon::CommandLine commandLine =
         quillon::parseCommandLine(arguments, QDir::currentPath());
     if (!commandLine.ok) {

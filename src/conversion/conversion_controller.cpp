@@ -9,7 +9,9 @@
 #include "widgets/window_util.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <functional>
 

@@ -113,12 +113,27 @@ bool openInput(const QString& fileName, const AVInputFormat* format, std::atomic
     InputContextPtr ctx(raw);
     LimitPcmCodecProbe(*ctx);
     err = avformat_find_stream_info(ctx.get(), nullptr);
-    if (err < 0) {
+    if (err < 0 && !hasUsableStream(*ctx)) {
         *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, avErrorText(err));
         return false;
     }
     *out = std::move(ctx);
     return true;
+}
+
+bool hasUsableStream(const AVFormatContext& ic)
+{
+    for (unsigned i = 0; i < ic.nb_streams; ++i) {
+        const AVCodecParameters* par = ic.streams[i]->codecpar;
+        if (par->codec_id == AV_CODEC_ID_NONE || !avcodec_find_decoder(par->codec_id))
+            continue;
+        if (par->codec_type == AVMEDIA_TYPE_AUDIO && par->sample_rate > 0 &&
+            par->ch_layout.nb_channels > 0)
+            return true;
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO && par->width > 0 && par->height > 0)
+            return true;
+    }
+    return false;
 }
 
 int pickVideoStream(AVFormatContext* ctx, const OptionLines& lines)

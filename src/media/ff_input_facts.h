@@ -97,6 +97,11 @@ bool isConvertibleAudio(const AVStream* st);
 // Interrupt callback whose opaque is a std::atomic<bool> stop flag (may be null).
 int interruptOnFlag(void* opaque);
 
+// After avformat_find_stream_info() failed on damaged data: whether a stream still has what a
+// decoder needs (a codec, and a sample rate and channels or a picture size), so that the input
+// is opened anyway and what can be decoded is kept, as the ffmpeg tool does.
+bool hasUsableStream(const AVFormatContext& ic);
+
 // Opens an input for reading with the engine's conventions: forced demuxer from the options,
 // interrupt callback on `stop`, stream info read. False with *error otherwise.
 bool openInput(const QString& fileName, const AVInputFormat* format, std::atomic<bool>* stop,

@@ -1,6 +1,7 @@
 #include "ffmpeg_probe.h"
 
 #include "ff_common.h"
+#include "ff_input_facts.h"
 #include "ff_still_picture.h"
 #include "media/file_names.h"
 #include "media_impl.h"
@@ -285,7 +286,9 @@ bool FfmpegProbe::open(const QString& fileName)
     LimitPcmCodecProbe(*ic);
 
     err = avformat_find_stream_info(ic.get(), nullptr);
-    if (err < 0 || std::chrono::steady_clock::now() > deadline.end)
+    // Damaged data past the first packets still lets the file be added: its conversion keeps
+    // what can be decoded.
+    if ((err < 0 && !hasUsableStream(*ic)) || std::chrono::steady_clock::now() > deadline.end)
         return failAv(err);
 
     readFacts(*ic);

@@ -645,8 +645,9 @@ bool TaskListPanel::eventFilter(QObject* watched, QEvent* event)
         QStringList paths;
         if (data && data->hasUrls())
             for (const QUrl& url : data->urls())
-                if (url.isLocalFile())
-                    paths << url.toLocalFile();
+                if (url.isLocalFile()) // the path's bytes: a name that is no UTF-8 stays whole
+                    paths << quillon::media::decodeFileName(
+                        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
         return paths;
     };
     switch (event->type()) {

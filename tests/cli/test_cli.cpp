@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <filesystem>
 
 using quillon::cli::CliOptions;
 using quillon::cli::parseArguments;
@@ -464,6 +465,9 @@ private slots:
         QVERIFY2(stdErr.contains("1 converted, 0 failed"), stdErr.constData());
         QCOMPARE(stdOut, QFile::encodeName(out.path()) + '/' + line + '\n');
         QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 1);
+        // QTemporaryDir removes by text: names that are no UTF-8 go by their bytes.
+        for (const QString& tree : {folder.path(), out.path()})
+            std::filesystem::remove_all(QFile::encodeName(tree).toStdString());
     }
 
     // The part file a killed run left is removed by the next run into the folder and does not

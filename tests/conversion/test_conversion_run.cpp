@@ -347,6 +347,37 @@ private slots:
         QCOMPARE(given, notices);
     }
 
+    // The program ends on a signal mid-run (what the window does then): the converted output
+    // stays, the one under way is removed rather than kept as a stop would keep it, and no
+    // part file is left.
+    void aSignalRemovesTheUnfinishedOutputs()
+    {
+        const int a = addTask(Copy(m_tone, "a.wav"));
+        const int b = addTask(Copy(m_longTone, "long.wav"));
+        addTask(Copy(m_tone, "c.wav"));
+        bool abandoned = false;
+        Observe([&](int index, int64_t, int64_t) {
+            if (index == 1 && !abandoned) {
+                abandoned = true;
+                QMetaObject::invokeMethod(
+                    Form(),
+                    [this] {
+                        m_window->conversion()->abandonRun();
+                        Form()->closeRun(); // the signal's exit ends the dialog's loop
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
+        RunUntilClosed();
+
+        QVERIFY(abandoned);
+        QVERIFY(m_messages.empty());
+        QCOMPARE(State(a), "Done");
+        QCOMPARE(State(b), "Ready");
+        QVERIFY(!m_window->media().engine->isConverting());
+        QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList{"a_(new).mp3"});
+    }
+
     void stopFromTheDialog()
     {
         const int a = addTask(Copy(m_tone, "a.wav"));
@@ -370,6 +401,7 @@ private slots:
         QCOMPARE(State(b), "Ready");
         QVERIFY(!m_window->conversion()->closeTimer().isActive());
         QVERIFY(QFile::exists(m_output + "/long_(new).mp3")); // the partial file stays
+        QVERIFY(!QFile::exists(m_output + "/.long_(new).mp3.quillon-part"));
         QCOMPARE(m_window->conversion()->run()->phase(), RunPhase::Finished);
         QVERIFY(!m_window->media().engine->isConverting());
         QVERIFY(!m_window->conversion()->run()->stopRequested());

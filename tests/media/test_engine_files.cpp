@@ -224,6 +224,45 @@ private slots:
         QVERIFY2(f.durationS > 3.0, qPrintable(QString::number(f.durationS)));
     }
 
+    // A WavPack file damaged after its first block: the file can still be read (the probe opens
+    // it) and its conversion keeps what was decoded before the damage, with a warning, as the
+    // ffmpeg tool keeps it.
+    void damagedWavPackKeepsWhatDecoded_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("second block header broken") << "header";
+        QTest::newRow("bytes changed from the second block on") << "bytes";
+    }
+    void damagedWavPackKeepsWhatDecoded()
+    {
+        QFETCH(QString, damage);
+        const QString whole = makeMedia(
+            m_dir.path(), "whole.wv", {"-f", "lavfi", "-i", "sine=duration=3", "-c:a", "wavpack"});
+        QVERIFY(!whole.isEmpty());
+        QByteArray bytes = fileBytes(whole);
+        const qsizetype second = bytes.indexOf("wvpk", 8);
+        QVERIFY(second > 0);
+        if (damage == "header") {
+            bytes.replace(second + 8, 8, QByteArray(8, '\xff'));
+        } else {
+            for (qsizetype i = second + 32; i < bytes.size(); i += 50)
+                bytes[i] = char(bytes[i] ^ 0x5a);
+        }
+        const QString input = writeFile(m_dir.path(), "damaged_" + damage + ".wv", bytes);
+        auto probe = createAvProbe();
+        QVERIFY2(probe->open(input), qPrintable(probe->lastError()));
+        probe->close();
+
+        const QString output = Out("damaged_" + damage + ".wav");
+        const Result r = Convert(input, output);
+        QVERIFY(r.ok);
+        QVERIFY2(r.end.Finished && !r.end.Exception, qPrintable(r.end.ErrorText));
+        QVERIFY2(!r.end.WarningText.isEmpty(), "the loss goes unsaid");
+        const FileFacts f = readBack(output);
+        QVERIFY(f.ok);
+        QVERIFY2(f.durationS > 0.5 && f.durationS < 2.9, qPrintable(QString::number(f.durationS)));
+    }
+
     // A clip that starts past the input's end fails with the reason, in both clip modes.
     void clipBeyondTheEnd_data()
     {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -24,6 +25,13 @@ bool WriteBytes(const QByteArray& path, const QByteArray& content)
     const bool ok = ::write(fd, content.constData(), size_t(content.size())) == content.size();
     ::close(fd);
     return ok;
+}
+
+// Removes a tree whatever the bytes of its names (QDir works on text and leaves such names).
+void RemoveTree(const QString& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(encodeFileName(path).toStdString()), ignored);
 }
 
 QByteArray ReadBytes(const QString& path)
@@ -86,6 +94,7 @@ private slots:
             QVERIFY(names.contains(encodeFileName(name)));
         }
         QCOMPARE(listFolder(dir.path(), EntryKind::Folders), QStringList{"sub"});
+        RemoveTree(dir.path());
     }
 
     void partNames_data()
@@ -137,7 +146,7 @@ private slots:
         else if (situation == "no part")
             QVERIFY(::unlink(encodeFileName(partFileName(finalName)).constData()) == 0);
         else if (situation == "no folder")
-            QVERIFY(QDir(folder).removeRecursively());
+            RemoveTree(folder);
         QString error;
         QCOMPARE(commitPartFile(finalName, replace, &error), committed);
         if (committed) {
@@ -148,6 +157,7 @@ private slots:
             if (situation == "taken")
                 QCOMPARE(ReadBytes(finalName), QByteArray("theirs"));
         }
+        RemoveTree(dir.path());
     }
 
     // Parts nobody writes go; a part a writer holds, other hidden files and sub-folders stay.
@@ -174,6 +184,7 @@ private slots:
         QVERIFY(QFile::exists(folder + "/.hidden"));
         QVERIFY(QFile::exists(folder + "/t1_(new).mp3"));
         QCOMPARE(removeLeftoverParts(folder), 1); // its writer has gone
+        RemoveTree(dir.path());
     }
 };
 

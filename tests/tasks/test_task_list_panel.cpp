@@ -22,6 +22,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace quillon;
 using quillon::test::Gate;
@@ -247,6 +248,7 @@ private slots:
         QCOMPARE(media::encodeFileName(odd->SourceFile), folder + "/lat\xe9n.mp3");
         QCOMPARE(media::encodeFileName(odd->FileName), QByteArray("lat\xe9n.mp3"));
         QVERIFY(odd->Duration > 0);
+        QCOMPARE(::unlink(folder + "/lat\xe9n.mp3"), 0); // QTemporaryDir removes by text
     }
 
     void brokenFilesGetOneMessage()

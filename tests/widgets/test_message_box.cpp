@@ -52,7 +52,10 @@ private slots:
                 firstLine = box->findChild<QLabel*>("messageText")->text();
                 QVERIFY(list->isReadOnly());
             }
-            box->accept();
+            if (auto* plain = qobject_cast<QMessageBox*>(box))
+                QTest::mouseClick(plain->button(QMessageBox::Ok), Qt::LeftButton);
+            else
+                box->accept();
         });
         const MessageResult result = showMessage(nullptr, MessageKind::Warning, lines.join('\n'));
         QCOMPARE(result, MessageResult::Ok);
