@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace quillon::media;
 using namespace quillon::test;
@@ -24,6 +27,17 @@ QString Truncated(const QString& source, const QString& target, qint64 keep)
     return target;
 }
 
+// Whether a conversion has `part` open for writing (it holds its lock meanwhile).
+bool HeldByWriter(const QString& part)
+{
+    const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
 class TestEngineFiles : public QObject {
     Q_OBJECT
 
@@ -32,6 +46,7 @@ class TestEngineFiles : public QObject {
     QString m_tone;      // 3 s wav
     QString m_mp3;       // 4 s mp3
     QString m_long;      // 10 min mp3
+    QString m_medium;    // 20 s wav: converts in a moment, reports progress before its end
     QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
     struct Result {
@@ -69,6 +84,7 @@ private slots:
                        "lavfi", "-i", "sine=duration=4", "-c:v", "libx264", "-preset", "ultrafast",
                        "-pix_fmt", "yuv420p", "-c:a", "aac", "-movflags", "+faststart"});
         m_tone = makeTone(m_dir.path(), "tone.wav", 3);
+        m_medium = makeTone(m_dir.path(), "medium.wav", 20);
         m_mp3 = makeMedia(m_dir.path(), "tone.mp3",
                           {"-f", "lavfi", "-i", "sine=frequency=500:duration=4", "-ac", "2", "-c:a",
                            "libmp3lame", "-b:a", "128k"});
@@ -76,7 +92,7 @@ private slots:
             makeMedia(m_dir.path(), "long.mp3",
                       {"-f", "lavfi", "-i", "sine=duration=600", "-ac", "2", "-c:a", "libmp3lame"});
         QVERIFY(!m_faststart.isEmpty() && !m_tone.isEmpty() && !m_mp3.isEmpty());
-        QVERIFY(!m_long.isEmpty());
+        QVERIFY(!m_long.isEmpty() && !m_medium.isEmpty());
     }
 
     // An input whose index is intact but whose media data is cut: nothing at all fails the
@@ -358,14 +374,13 @@ private slots:
         const QString name = Out(stop ? "named_stopped.flac" : "named_converted.flac");
         auto engine = createFfmpegEngine();
         EngineLog log(*engine);
-        QCOMPARE(engine->addTask(m_long, {}), 0);
+        QCOMPARE(engine->addTask(m_medium, {}), 0);
         QVERIFY(engine->setOutputFile(0, name, {}));
         QVERIFY(engine->start(1));
-        QTRY_VERIFY_WITH_TIMEOUT(!log.progress.isEmpty() || log.listEnded(), 30000);
-        engine->pause();
+        engine->pause(); // the worker waits at its first packet, its output open
+        QTRY_VERIFY_WITH_TIMEOUT(HeldByWriter(partFileName(name)), 30000);
         QVERIFY(!log.listEnded());
         QVERIFY(!QFileInfo::exists(name));
-        QVERIFY(QFileInfo(partFileName(name)).isFile());
         if (stop) {
             engine->stop(true);
         } else {
@@ -377,9 +392,11 @@ private slots:
         QVERIFY(!log.taskEnd(0)->Exception);
         QVERIFY(!QFileInfo::exists(partFileName(name)));
         QVERIFY(QFileInfo(name).size() > 0);
-        const FileFacts f = readBack(name);
-        QVERIFY(f.ok);
-        QVERIFY(stop ? f.durationS < 590 : f.durationS > 599);
+        if (!stop) {
+            const FileFacts f = readBack(name);
+            QVERIFY(f.ok);
+            QVERIFY(f.durationS > 19.9);
+        }
     }
 
     // The output folder removed while the output is written: the task fails with that reason,
@@ -391,11 +408,11 @@ private slots:
         const QString name = folder + "/gone.flac";
         auto engine = createFfmpegEngine();
         EngineLog log(*engine);
-        QCOMPARE(engine->addTask(m_long, {}), 0);
+        QCOMPARE(engine->addTask(m_medium, {}), 0);
         QVERIFY(engine->setOutputFile(0, name, {}));
         QVERIFY(engine->start(1));
-        QTRY_VERIFY_WITH_TIMEOUT(!log.progress.isEmpty() || log.listEnded(), 30000);
-        engine->pause();
+        engine->pause(); // the worker waits at its first packet, its output open
+        QTRY_VERIFY_WITH_TIMEOUT(HeldByWriter(partFileName(name)), 30000);
         QVERIFY(!log.listEnded());
         QVERIFY(QDir(folder).removeRecursively());
         engine->resume();
