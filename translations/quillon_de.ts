@@ -134,12 +134,6 @@
         <translation>                    Fehler ID=01                    </translation>
     </message>
     <message>
-        <source>Current file can not be conversion! Please modify its profile settings.
-Tip: If your video does not contain sound, so the video can not be conversion.</source>
-        <translation>Die aktuelle Datei kann nicht umgewandelt werden! Bitte ändern Sie ihre Profileinstellungen.
-Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
-    </message>
-    <message>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
@@ -162,6 +156,14 @@ Tipp: Ein Video ohne Ton kann nicht umgewandelt werden.</translation>
     <message>
         <source>the task has no output format</source>
         <translation>die Aufgabe hat kein Ausgabeformat</translation>
+    </message>
+    <message>
+        <source>not converted</source>
+        <translation>nicht umgewandelt</translation>
+    </message>
+    <message>
+        <source>The output &quot;%1&quot; is missing</source>
+        <translation>Die Ausgabe „%1“ fehlt</translation>
     </message>
 </context>
 <context>
@@ -1161,6 +1163,10 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
         <source> A copy of it is kept as &quot;%1&quot;.</source>
         <translation> Eine Kopie davon liegt unter „%1“.</translation>
     </message>
+    <message>
+        <source>Settings cannot be saved to &quot;%1&quot;: %2.</source>
+        <translation>Einstellungen können nicht in „%1“ gespeichert werden: %2.</translation>
+    </message>
 </context>
 <context>
     <name>TaskListPanel</name>
@@ -1285,6 +1291,10 @@ Unfertig umgewandelte Dateien lassen sich in manchen Formaten nicht richtig absp
     <message>
         <source>File list</source>
         <translation>Dateiliste</translation>
+    </message>
+    <message>
+        <source>Files passed over in the folders: %1, as neither their names nor their contents mark them as audio or video (%2)</source>
+        <translation>In den Ordnern übergangene Dateien: %1, da weder ihr Name noch ihr Inhalt sie als Audio oder Video ausweist (%2)</translation>
     </message>
 </context>
 <context>

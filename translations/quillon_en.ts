@@ -134,11 +134,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Current file can not be conversion! Please modify its profile settings.
-Tip: If your video does not contain sound, so the video can not be conversion.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Exit</source>
         <translation type="unfinished"></translation>
     </message>
@@ -158,6 +153,14 @@ Tip: If your video does not contain sound, so the video can not be conversion.</
     </message>
     <message>
         <source>          Merge Error!          </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The output &quot;%1&quot; is missing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1155,6 +1158,10 @@ Unfinished-conversion file in some formats cannot be played properly.</source>
         <source> A copy of it is kept as &quot;%1&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Settings cannot be saved to &quot;%1&quot;: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TaskListPanel</name>
@@ -1277,6 +1284,10 @@ Unfinished-conversion file in some formats cannot be played properly.</source>
     </message>
     <message>
         <source>File list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files passed over in the folders: %1, as neither their names nor their contents mark them as audio or video (%2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -134,12 +134,6 @@
         <translation>                    Error ID=01                    </translation>
     </message>
     <message>
-        <source>Current file can not be conversion! Please modify its profile settings.
-Tip: If your video does not contain sound, so the video can not be conversion.</source>
-        <translation>El archivo actual no se puede convertir. Modifique los ajustes de su perfil.
-Consejo: un vídeo sin sonido no se puede convertir.</translation>
-    </message>
-    <message>
         <source>Exit</source>
         <translation>Salir</translation>
     </message>
@@ -162,6 +156,14 @@ Consejo: un vídeo sin sonido no se puede convertir.</translation>
     <message>
         <source>the task has no output format</source>
         <translation>la tarea no tiene formato de salida</translation>
+    </message>
+    <message>
+        <source>not converted</source>
+        <translation>no convertido</translation>
+    </message>
+    <message>
+        <source>The output &quot;%1&quot; is missing</source>
+        <translation>Falta el archivo de salida «%1»</translation>
     </message>
 </context>
 <context>
@@ -1161,6 +1163,10 @@ En algunos formatos, un archivo sin terminar no se puede reproducir bien.</trans
         <source> A copy of it is kept as &quot;%1&quot;.</source>
         <translation> Se conserva una copia como «%1».</translation>
     </message>
+    <message>
+        <source>Settings cannot be saved to &quot;%1&quot;: %2.</source>
+        <translation>No se puede guardar la configuración en «%1»: %2.</translation>
+    </message>
 </context>
 <context>
     <name>TaskListPanel</name>
@@ -1285,6 +1291,10 @@ En algunos formatos, un archivo sin terminar no se puede reproducir bien.</trans
     <message>
         <source>File list</source>
         <translation>Lista de archivos</translation>
+    </message>
+    <message>
+        <source>Files passed over in the folders: %1, as neither their names nor their contents mark them as audio or video (%2)</source>
+        <translation>Archivos omitidos en las carpetas: %1, porque ni su nombre ni su contenido los identifica como audio o vídeo (%2)</translation>
     </message>
 </context>
 <context>

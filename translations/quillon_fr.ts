@@ -134,12 +134,6 @@
         <translation>                    Erreur ID=01                    </translation>
     </message>
     <message>
-        <source>Current file can not be conversion! Please modify its profile settings.
-Tip: If your video does not contain sound, so the video can not be conversion.</source>
-        <translation>Le fichier actuel ne peut pas être converti&#xa0;! Veuillez modifier les paramètres de son profil.
-Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
-    </message>
-    <message>
         <source>Exit</source>
         <translation>Quitter</translation>
     </message>
@@ -162,6 +156,14 @@ Astuce&#xa0;: une vidéo sans son ne peut pas être convertie.</translation>
     <message>
         <source>the task has no output format</source>
         <translation>la tâche n&apos;a pas de format de sortie</translation>
+    </message>
+    <message>
+        <source>not converted</source>
+        <translation>non converti</translation>
+    </message>
+    <message>
+        <source>The output &quot;%1&quot; is missing</source>
+        <translation>Le fichier de sortie « %1 » est introuvable</translation>
     </message>
 </context>
 <context>
@@ -1161,6 +1163,10 @@ Dans certains formats, un fichier inachevé ne peut pas être lu correctement.</
         <source> A copy of it is kept as &quot;%1&quot;.</source>
         <translation> Une copie en est conservée sous « %1 ».</translation>
     </message>
+    <message>
+        <source>Settings cannot be saved to &quot;%1&quot;: %2.</source>
+        <translation>Impossible d’enregistrer les paramètres dans « %1 » : %2.</translation>
+    </message>
 </context>
 <context>
     <name>TaskListPanel</name>
@@ -1285,6 +1291,10 @@ Dans certains formats, un fichier inachevé ne peut pas être lu correctement.</
     <message>
         <source>File list</source>
         <translation>Liste des fichiers</translation>
+    </message>
+    <message>
+        <source>Files passed over in the folders: %1, as neither their names nor their contents mark them as audio or video (%2)</source>
+        <translation>Fichiers ignorés dans les dossiers : %1, car ni leur nom ni leur contenu ne les désigne comme audio ou vidéo (%2)</translation>
     </message>
 </context>
 <context>
