@@ -172,7 +172,8 @@ void ScanInto(const QString& folder, bool subFolders, QSet<QByteArray>& seen, QS
     QStringList folders = media::listFolder(folder, media::EntryKind::Folders);
     std::sort(folders.begin(), folders.end(), NaturalLess);
     for (const QString& name : folders)
-        ScanInto(Child(folder, name), true, seen, files, passed);
+        if (!name.startsWith(QLatin1Char('.'))) // hidden folders are passed over, unsaid
+            ScanInto(Child(folder, name), true, seen, files, passed);
 }
 
 } // namespace

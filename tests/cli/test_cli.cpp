@@ -168,6 +168,9 @@ private slots:
         const QString page = QString::fromUtf8(manual.readAll());
         QVERIFY(!page.contains("@OPTIONS@"));
         QVERIFY(page.contains(".SH EXIT STATUS"));
+        // How a path holding a newline is written is told in both.
+        QVERIFY2(help.out.contains("a newline as \\n"), qPrintable(help.out));
+        QVERIFY(page.contains("a newline as \\fB\\en\\fR"));
         const auto roff = [](QString t) { return t.replace('-', "\\-"); };
         for (const quillon::cli::CliOption& option : quillon::cli::optionTable()) {
             QString usage = option.name;
@@ -464,7 +467,9 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         QVERIFY2(stdErr.contains("1 converted, 0 failed"), stdErr.constData());
         QCOMPARE(stdOut, QFile::encodeName(out.path()) + '/' + line + '\n');
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 1);
+        const auto entries =
+            std::filesystem::directory_iterator(QFile::encodeName(out.path()).toStdString());
+        QCOMPARE(std::distance(begin(entries), end(entries)), 1); // QDir skips such names
         // QTemporaryDir removes by text: names that are no UTF-8 go by their bytes.
         for (const QString& tree : {folder.path(), out.path()})
             std::filesystem::remove_all(QFile::encodeName(tree).toStdString());

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "conversion/conversion_controller.h"
 #include "conversion/progress_dialog.h"
+#include "media/output_staging.h"
 #include "media_fixtures.h"
 #include "mp3_profile.h"
 #include "preferences/preferences_dialog.h"
@@ -510,7 +511,11 @@ private slots:
             asked = true;
             timerWasActive = conversion()->run()->joinTimer().isActive();
             temps = Pieces().value(0);
-            tempsWereThere = QFile::exists(temps.value(0)) && QFile::exists(temps.value(1));
+            // A piece being written is there under its part name.
+            const auto there = [](const QString& piece) {
+                return QFile::exists(piece) || QFile::exists(media::partFileName(piece));
+            };
+            tempsWereThere = there(temps.value(0)) && there(temps.value(1));
             QTest::mouseClick(Button("cancelButton"), Qt::LeftButton);
         };
         bool queued = false;
