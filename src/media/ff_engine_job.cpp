@@ -149,12 +149,15 @@ private:
             m_transcoder.setGain(measureLoudness(facts, m_plan, m_window, m_hooks));
 
         SelectStreams(k, ic.get());
-        ReadPackets(ic.get(), facts);
-        // Drain what the decoders and filters still hold.
+        const QString readError = ReadPackets(ic.get(), facts);
+        // Drain what the decoders and filters still hold: a frame-threaded decoder gives its
+        // first frames only now, so a read error is judged after the drain.
         for (InStream& s : m_streams) {
             if (!s.copy && s.dec)
                 m_transcoder.endInput(s);
         }
+        if (!readError.isEmpty())
+            BrokenOff(facts, readError);
         m_streams.clear();
         return true;
     }
@@ -220,8 +223,8 @@ private:
     }
 
     // Reads the input to its end (or until every stream is done), each packet down its
-    // stream's pipeline.
-    void ReadPackets(AVFormatContext* ic, const InputFacts& facts)
+    // stream's pipeline. Returns the read error that ended the input early, empty at its end.
+    QString ReadPackets(AVFormatContext* ic, const InputFacts& facts)
     {
         PacketPtr pkt = makePacket();
         if (!pkt)
@@ -239,10 +242,9 @@ private:
             if (r < 0) {
                 throwIfStopped(m_hooks);
                 if (r != AVERROR_EOF)
-                    BrokenOff(facts, avErrorText(r)); // throws when nothing was read before
-                else
-                    CheckEndedEarly(ic, facts);
-                return; // a read error ends the input, as the tool does
+                    return avErrorText(r); // a read error ends the input, as the tool does
+                CheckEndedEarly(ic, facts);
+                return {};
             }
             InStream* s = Find(pkt->stream_index);
             if (s && !s->done) {
@@ -255,8 +257,9 @@ private:
             }
             av_packet_unref(pkt.get());
             if (AllDone())
-                return;
+                return {};
         }
+        return {};
     }
 
     InStream* Find(int index)
@@ -278,8 +281,9 @@ private:
         return true;
     }
 
-    // A read error: before any frame the task fails; after good data the decoded part is
-    // kept and the task carries a warning saying where the input broke off.
+    // A read error, once the decoders are drained: with no frame at all the task fails; after
+    // good data the decoded part is kept and the task carries a warning saying where the input
+    // broke off.
     void BrokenOff(const InputFacts& facts, const QString& why)
     {
         if (m_counters.decodedFrames == 0 && m_counters.framesOut == 0)
