@@ -1,6 +1,7 @@
 #include "task_list_keeper.h"
 
 #include "conversion/conversion_run.h"
+#include "media/output_staging.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -52,12 +53,15 @@ void TaskListKeeper::onTaskStarted(int entryIndex)
         saveNow();
 }
 
+// What is written is the output's part file (see output_staging.h): its final name appears only
+// when it is complete, and may be a file the output replaces then.
 bool TaskListKeeper::notePartial(const RunEntry& entry)
 {
     QStringList& partial = m_outputs.partial[entry.taskId];
-    if (partial.contains(entry.output))
+    const QString part = media::partFileName(entry.output);
+    if (partial.contains(part))
         return false;
-    partial << entry.output;
+    partial << part;
     return true;
 }
 
@@ -68,10 +72,12 @@ void TaskListKeeper::onTaskEnded(int entryIndex)
     const RunEntry& entry = m_run->entries()[size_t(entryIndex)];
     if (m_run->taskState(entry.taskId) == TaskState::Done && entry.converted)
         m_outputs.finished.insert(entry.taskId, entry.output);
-    // A merge piece stays partial until the run is over: it is removed with the run.
+    // A converted merge piece stays partial until the run is over: it is removed with the run.
+    QStringList& partial = m_outputs.partial[entry.taskId];
+    partial.removeAll(media::partFileName(entry.output));
     const bool piece = entry.mergeGroup >= 0 && entry.piece >= 0;
-    if (!piece || !entry.converted)
-        m_outputs.partial[entry.taskId].removeAll(entry.output);
+    if (piece && entry.converted && !partial.contains(entry.output))
+        partial << entry.output;
     scheduleSave();
 }
 

@@ -134,7 +134,9 @@ private slots:
         m_partialOutput = saved->tasks[1].partialOutputs[0];
         QVERIFY(m_doneOutput.startsWith(m_program + "/Output/first_(new)"));
         QVERIFY(QFileInfo(m_doneOutput).size() > 0);
-        QVERIFY(m_partialOutput.startsWith(m_program + "/Output/second_(new)"));
+        // The file being written: the output's hidden part file.
+        QVERIFY(m_partialOutput.startsWith(m_program + "/Output/.second_(new)"));
+        QVERIFY(m_partialOutput.endsWith(".quillon-part"));
         QVERIFY(QFileInfo::exists(m_partialOutput));
         QVERIFY(!out.contains("message"));
     }

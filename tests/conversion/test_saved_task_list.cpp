@@ -8,6 +8,7 @@
 #include "conversion/options_builder.h"
 #include "conversion/task_list_keeper.h"
 #include "fake_engine.h"
+#include "media/output_staging.h"
 
 #include <QDir>
 #include <QFile>
@@ -265,9 +266,13 @@ private slots:
                 partial << node.partialOutputs.join('|');
             return partial;
         };
+        // What a task writes is named: its output's part file.
         QStringList outputs;
-        for (const RunEntry& entry : run.entries())
+        QStringList parts;
+        for (const RunEntry& entry : run.entries()) {
             outputs << entry.output;
+            parts << media::partFileName(entry.output);
+        }
         QStringList atStart;
         engine.onStart = [&] {
             if (const std::optional<SavedTaskList> now = readSavedTaskList(Read(file), nullptr))
@@ -275,7 +280,7 @@ private slots:
         };
         const int before = saved.count();
         QVERIFY(run.start());
-        QCOMPARE(atStart, outputs);
+        QCOMPARE(atStart, parts);
         QCOMPARE(saved.count(), before + 1);
 
         // Every task starts and the first half ends: no save of its own for any of them.
@@ -289,7 +294,7 @@ private slots:
         QVERIFY(keeper.saveNow());
         std::optional<SavedTaskList> now = readSavedTaskList(Read(file), nullptr);
         QVERIFY(now);
-        QStringList expected = outputs;
+        QStringList expected = parts;
         for (int i = 0; i < kTasks / 2; ++i) {
             expected[i].clear();
             QCOMPARE(now->tasks[size_t(i)].output, outputs[i]);
