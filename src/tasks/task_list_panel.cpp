@@ -612,29 +612,23 @@ void TaskListPanel::finishAdd()
     m_taskView->setFocus();
     if (!m_currentAdd.fromOpenDialog)
         onSelectionChanged(m_lastAdded);
-    const quillon::FolderScan passedOver = m_currentAdd.passedOver;
-    m_currentAdd = AddRequest();
     // The message is modal: what arrives meanwhile queues behind this addition.
-    reportSkipped(m_addSkippedFrom, passedOver);
+    reportSkipped(m_addSkippedFrom, std::exchange(m_currentAdd, AddRequest()).passedOver);
     startNextAdd();
 }
 
 void TaskListPanel::reportSkipped(qsizetype from, const quillon::FolderScan& passedOver)
 {
-    const QString passed = passedOver.passedOver > 0
-                               ? quillon::passedOverText(passedOver) + QLatin1Char('.')
-                               : QString();
-    if (m_skippedFiles.size() <= from) {
-        if (!passed.isEmpty())
-            quillon::showMessage(window(), quillon::MessageKind::Information, passed);
-        return;
-    }
-    const QStringList lines = m_skippedFiles.mid(from);
-    QString text =
-        tr("These files could not be read and were not added:\n") + lines.join(QLatin1Char('\n'));
-    if (!passed.isEmpty())
-        text += QLatin1Char('\n') + passed;
-    quillon::showMessage(window(), quillon::MessageKind::Warning, text);
+    const bool unreadable = m_skippedFiles.size() > from;
+    QString text = unreadable ? tr("These files could not be read and were not added:\n") +
+                                    m_skippedFiles.mid(from).join(QLatin1Char('\n'))
+                              : QString();
+    if (passedOver.passedOver > 0)
+        text += (unreadable ? QStringLiteral("\n") : QString()) +
+                quillon::passedOverText(passedOver) + QLatin1Char('.');
+    using Kind = quillon::MessageKind;
+    if (!text.isEmpty())
+        quillon::showMessage(window(), unreadable ? Kind::Warning : Kind::Information, text);
 }
 
 bool TaskListPanel::eventFilter(QObject* watched, QEvent* event)
