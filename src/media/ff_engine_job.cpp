@@ -6,6 +6,7 @@
 #include "media/ff_job_transcode.h"
 #include "media/ff_loudness_pass.h"
 #include "media/ff_verify.h"
+#include "media/output_staging.h"
 
 #include <cmath>
 #include <optional>
@@ -43,7 +44,7 @@ public:
             Finish();
             if (replayGain && usesMp4FreeformTags(m_plan.muxer)) {
                 QString why;
-                if (!addMp4ReplayGain(m_plan.fileName, *replayGain, &why))
+                if (!addMp4ReplayGain(partFileName(m_plan.fileName), *replayGain, &why))
                     throw JobError(QStringLiteral("Cannot add the ReplayGain tags: %1").arg(why));
             }
             if (m_plan.verify) {

@@ -2,6 +2,7 @@
 
 #include "media/ff_job_support.h"
 #include "media/ff_sample_depth.h"
+#include "media/output_staging.h"
 
 #include <QCryptographicHash>
 
@@ -202,7 +203,7 @@ QString verifyOutput(const std::vector<InputFacts>& inputs, const OutputPlan& pl
                      const JobHooks& hooks)
 {
     const QString source = planKeepsSamples(inputs, plan) ? inputs[0].fileName : QString();
-    return verifyFile(plan.fileName, source, hooks.stop);
+    return verifyFile(partFileName(plan.fileName), source, hooks.stop);
 }
 
 } // namespace quillon::media

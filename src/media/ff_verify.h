@@ -7,6 +7,7 @@
 
 namespace quillon::media {
 
+// Reads the output under its part name (the file written, not yet renamed).
 // Empty when the output passed; else why it did not ("The output cannot be decoded at
 // 00:01:02: Invalid data found when processing input"). Throws JobStopped when stopped.
 QString verifyOutput(const std::vector<InputFacts>& inputs, const OutputPlan& plan,

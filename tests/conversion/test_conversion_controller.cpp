@@ -392,7 +392,9 @@ private slots:
     }
 
     // Several conversions at once of tasks that end between two reports: the counter of the
-    // first line follows the tasks that started rather than staying at the first.
+    // first line follows the tasks that started rather than staying at the first. An end waits
+    // for its turn with the reports, so each caption is read once the dialog has shown it (the
+    // tray is told with the dialog).
     void parallelCounterAdvances()
     {
         Settings settings(m_dir->path() + '/');
@@ -406,17 +408,26 @@ private slots:
         for (const QString& name : names)
             AddTask(name);
         QStringList captions;
-        Run([&](int step) {
-            if (step < 3) {
-                Engine().OnProgress(step, 2000000, 2000000);
-                Engine().OnTerminate(test::taskConverted(step));
+        QSignalSpy shown(m_controller.get(), &ConversionController::trayProgressChanged);
+        int ended = 0;
+        Run([&](int) {
+            if (ended <= 3 && captions.size() < ended) {
+                if (shown.isEmpty())
+                    return; // the end's update is still waiting for its turn
                 captions << Text("currentFileLabel");
+            }
+            if (ended < 3) {
+                Engine().OnProgress(ended, 2000000, 2000000);
+                shown.clear();
+                Engine().OnTerminate(test::taskConverted(ended));
+                ++ended;
                 return;
             }
-            if (step == 3) {
+            if (ended == 3) {
                 Engine().OnProgress(3, 2000000, 2000000);
                 Engine().OnTerminate(test::taskConverted(3));
                 EndOfList();
+                ++ended;
                 return;
             }
             QTest::mouseClick(Button("startPauseButton"), Qt::LeftButton);

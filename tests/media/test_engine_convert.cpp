@@ -1,4 +1,5 @@
 // The conversion engine's settings on real files: each output is read back with libavformat.
+#include "media/output_staging.h"
 #include "media_fixtures.h"
 #include "test_engine_util.h"
 
@@ -571,7 +572,8 @@ private slots:
         opts.RecordingTimeUs = 42000000;
         const QString path = Out("created_(new).mp3");
         QVERIFY(engine->setOutputFile(task, path, opts));
-        QVERIFY(QFile::exists(path));
+        QVERIFY(QFile::exists(partFileName(path)));
+        QVERIFY(!QFile::exists(path)); // the final name only when complete
         QCOMPARE(engine->outputOptions(task).FileName, path);
         QCOMPARE(engine->outputOptions(task).RecordingTimeUs, 42000000); // kept as set
         QCOMPARE(engine->outputOptions(7).FileName, QString());

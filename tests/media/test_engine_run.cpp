@@ -1,4 +1,5 @@
 // The conversion engine's run: events, pause/resume/stop, joins, failures and concurrency.
+#include "media/output_staging.h"
 #include "media_fixtures.h"
 #include "test_engine_util.h"
 
@@ -290,7 +291,8 @@ private slots:
         QVERIFY(engine->setOutputFile(0, Out("victim_out.avi"), Options()));
         QCOMPARE(engine->addTask(m_tone, {}), 1);
         QVERIFY(engine->setOutputFile(1, Out("after_victim.mp3"), Options()));
-        QVERIFY(QFile::exists(Out("victim_out.avi")));
+        QVERIFY(QFile::exists(partFileName(Out("victim_out.avi"))));
+        QVERIFY(!QFile::exists(Out("victim_out.avi")));
         writeFile(m_dir.path(), "victim.mp4", QByteArray(2048, '\x11'));
         QVERIFY(engine->start(1));
         QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 30000);
@@ -298,7 +300,10 @@ private slots:
         QVERIFY(end && end->Exception && !end->Finished);
         QVERIFY(!end->ErrorText.isEmpty());
         QVERIFY(!QFile::exists(Out("victim_out.avi")));
+        QVERIFY(!QFile::exists(partFileName(Out("victim_out.avi"))));
         QVERIFY(log.taskEnd(1) && log.taskEnd(1)->Finished);
+        QVERIFY(QFile::exists(Out("after_victim.mp3")));
+        QVERIFY(!QFile::exists(partFileName(Out("after_victim.mp3"))));
     }
 
     // Two workers make exactly what one makes.

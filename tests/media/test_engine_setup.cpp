@@ -3,6 +3,7 @@
 // moved to the workers reports what it refuses as failed tasks, and an open run takes tasks
 // while it converts.
 #include "media/ff_encoder_setup.h"
+#include "media/output_staging.h"
 #include "media_fixtures.h"
 #include "test_engine_util.h"
 
@@ -48,15 +49,17 @@ private slots:
             QCOMPARE(ok, i == 1);
             if (!ok)
                 errors << engine->lastError();
-            QCOMPARE(QFile::exists(Out(QStringLiteral("t%1.mp2").arg(i))), i == 1);
+            const QString output = Out(QStringLiteral("t%1.mp2").arg(i));
+            QCOMPARE(QFile::exists(partFileName(output)), i == 1);
+            QVERIFY(!QFile::exists(output)); // the final name only when complete
         }
         QCOMPARE(errors.size(), 2);
         QVERIFY(errors[0].contains("mp2"));
         QCOMPARE(errors[1], errors[0]);
     }
 
-    // The output exists (later names depend on it) but holds nothing until the conversion,
-    // which then writes a complete file.
+    // The output's part file exists (later names depend on it) but holds nothing until the
+    // conversion, which then writes a complete file under the final name.
     void outputStaysEmptyUntilConverted()
     {
         std::unique_ptr<ConversionEngine> engine = createFfmpegEngine();
@@ -65,10 +68,13 @@ private slots:
         options.AudioCodec = "libmp3lame";
         QCOMPARE(engine->addTask(m_tone, InputOptions{}), 0);
         QVERIFY(engine->setOutputFile(0, Out("out.mp3"), options));
-        QCOMPARE(QFileInfo(Out("out.mp3")).size(), 0);
+        QVERIFY(QFile::exists(partFileName(Out("out.mp3"))));
+        QCOMPARE(QFileInfo(partFileName(Out("out.mp3"))).size(), 0);
+        QVERIFY(!QFile::exists(Out("out.mp3")));
         QVERIFY(engine->start(1));
         QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
         QVERIFY(log.taskEnd(0) && log.taskEnd(0)->Finished);
+        QVERIFY(!QFile::exists(partFileName(Out("out.mp3"))));
         const FileFacts facts = readBack(Out("out.mp3"));
         QVERIFY(facts.ok);
         QCOMPARE(facts.audioCodec, QStringLiteral("mp3"));
@@ -99,13 +105,15 @@ private slots:
             QCOMPARE(engine->addTask(tasks[i].first, InputOptions{}), i);
             outputs << Out(QStringLiteral("w%1.%2").arg(i).arg(i == 0 ? "mp2" : "flac"));
             QVERIFY(engine->setOutputFile(i, outputs[i], tasks[i].second));
-            QVERIFY(QFile::exists(outputs[i])); // the name is taken at once
+            QVERIFY(QFile::exists(partFileName(outputs[i]))); // the name is taken at once
+            QVERIFY(!QFile::exists(outputs[i]));
         }
         QVERIFY(engine->start(2));
         QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
         for (int i : {0, 1}) {
             QVERIFY(log.taskEnd(i) && log.taskEnd(i)->Exception && !log.taskEnd(i)->Finished);
             QVERIFY(!QFile::exists(outputs[i]));
+            QVERIFY(!QFile::exists(partFileName(outputs[i])));
         }
         QVERIFY(log.taskEnd(0)->ErrorText.contains("mp2"));
         QVERIFY(log.taskEnd(1)->ErrorText.contains("garbage.wav"));
@@ -213,7 +221,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(log.taskEnd(0) != nullptr, 60000);
         QVERIFY(log.taskEnd(0)->Finished);
         QVERIFY(!log.taskEnd(2));
-        QVERIFY(!QFile::exists(Out(tag + "2.flac")) || QFileInfo(Out(tag + "2.flac")).size() == 0);
+        QVERIFY(!QFile::exists(Out(tag + "2.flac")));
+        QCOMPARE(QFileInfo(partFileName(Out(tag + "2.flac"))).size(), 0);
         // A task handed over is frozen; one not handed over yet may still go.
         QVERIFY(!engine->addInputFile(0, m_tone, InputOptions{}));
         engine->removeTask(0);
@@ -264,7 +273,8 @@ private slots:
             QCOMPARE(engine->addTask(m_tone, InputOptions{}), 1);
             QCOMPARE(engine->addTask(m_tone, InputOptions{}), 2);
             QVERIFY(engine->setOutputFile(2, never, flac)); // held back by task 1
-            QVERIFY(QFile::exists(never));
+            QVERIFY(QFile::exists(partFileName(never)));
+            QVERIFY(!QFile::exists(never));
             if (destroy) {
                 engine.reset();
             } else {
@@ -274,6 +284,7 @@ private slots:
                 engine.reset();
             }
             QVERIFY(!QFile::exists(never));
+            QVERIFY(!QFile::exists(partFileName(never)));
             QVERIFY(readBack(first).ok);
         }
     }

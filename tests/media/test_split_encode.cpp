@@ -3,6 +3,7 @@
 #include "media/ff_engine_job.h"
 #include "media/ff_engine_plan.h"
 #include "media/ff_split_encode.h"
+#include "media/output_staging.h"
 #include "media_fixtures.h"
 #include "test_engine_util.h"
 
@@ -131,7 +132,9 @@ class TestSplitEncode : public QObject {
         hooks.stop = &stop;
         hooks.gate = [] {};
         hooks.audioSplitThreads = threads;
-        return runJob(inputs, plan, hooks, error) == JobOutcome::Finished;
+        // The job writes the output's part file; the final name is given as the engine gives it.
+        return runJob(inputs, plan, hooks, error) == JobOutcome::Finished &&
+               commitPartFile(output, false, error);
     }
 
     // True when the split encoder takes this codec for the sweep (it refuses what it cannot
