@@ -7,6 +7,7 @@
 #include "conversion/run_json_events.h"
 #include "conversion/run_log.h"
 #include "core/settings.h"
+#include "media/file_names.h"
 #include "media/media_loader.h"
 #include "platform/app_paths.h"
 #include "platform/termination_signals.h"
@@ -44,6 +45,14 @@ void Print(FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// A converted file's line on standard output (media::outputPathLine()).
+void PrintPath(FILE* stream, const QString& path)
+{
+    const QByteArray line = media::outputPathLine(path);
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stream);
     std::fflush(stream);
 }
 
@@ -135,12 +144,15 @@ int Convert(const Host& host, const CliOptions& options, TerminationSignals& ter
 
     // The inputs: the command line's, then the list's; this run's share of them.
     std::vector<BatchInput> share;
+    FolderScan passedOver;
     QString listError;
-    if (!batchInputs(options.inputs, options.batch, &share, &listError)) {
+    if (!batchInputs(options.inputs, options.batch, &share, &passedOver, &listError)) {
         Print(stderr, QStringLiteral("quillon-cli: cannot read the list %1: %2\n")
                           .arg(options.batch.filesFrom, listError));
         return kExitCannotRun;
     }
+    if (passedOver.passedOver > 0)
+        Print(stderr, QStringLiteral("quillon-cli: %1\n").arg(passedOverText(passedOver)));
 
     std::unique_ptr<media::ConversionEngine> engine = host.module->createEngine();
     engine->setSplitEncoding(options.batch.split);
@@ -219,7 +231,7 @@ int Convert(const Host& host, const CliOptions& options, TerminationSignals& ter
         json->summary(int(results.size()), int(run.skipped().size()), failures, status);
     else
         for (const RunEntry& j : results)
-            Print(stdout, j.output + QLatin1Char('\n'));
+            PrintPath(stdout, j.output);
     return status;
 }
 
@@ -231,7 +243,11 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("quillon-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.0"));
 
-    const ParseResult parsed = parseArguments(app.arguments().mid(1));
+    // The arguments as bytes: a file name that is no UTF-8 still names its file (file_names.h).
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << media::decodeFileName(QByteArray(argv[i]));
+    const ParseResult parsed = parseArguments(arguments);
     if (!parsed.ok) {
         std::fprintf(stderr, "quillon-cli: %s\nTry quillon-cli --help.\n",
                      qPrintable(parsed.error));

@@ -3,6 +3,7 @@
 #include "conversion/merge_join.h"
 #include "conversion/run_log.h"
 #include "core/settings.h"
+#include "media/file_names.h"
 #include "tasks/probed_task.h"
 
 #include <QDir>
@@ -22,20 +23,26 @@ constexpr qint64 kFeedSliceMs = 10;
 
 } // namespace
 
-std::vector<BatchInput> expandBatchInputs(const QStringList& inputs)
+std::vector<BatchInput> expandBatchInputs(const QStringList& inputs, FolderScan* passedOver)
 {
     std::vector<BatchInput> expanded;
     for (const QString& input : inputs) {
+        // Names as the file system's bytes (media/file_names.h): QFileInfo's tests would miss a
+        // name that is no UTF-8.
         const QFileInfo info(input);
-        if (!info.isDir()) {
-            expanded.push_back({input, info.exists() ? info.absoluteFilePath() : QString(), {}});
+        if (!media::isFolderPath(info.absoluteFilePath())) {
+            expanded.push_back({input,
+                                media::fileSystemEntryExists(info.absoluteFilePath())
+                                    ? info.absoluteFilePath()
+                                    : QString(),
+                                {}});
             continue;
         }
         QString folder = input;
         while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
             folder.chop(1);
         const QDir dir(info.absoluteFilePath());
-        for (const QString& file : scanFolderForMedia(info.absoluteFilePath()))
+        for (const QString& file : scanFolderForMedia(info.absoluteFilePath(), true, passedOver))
             expanded.push_back(
                 {folder + QLatin1Char('/') + dir.relativeFilePath(QDir::fromNativeSeparators(file)),
                  QFileInfo(file).absoluteFilePath(),
@@ -51,7 +58,7 @@ QStringList listedPaths(const QByteArray& bytes, bool nullSeparated)
         if (!nullSeparated && entry.endsWith('\r'))
             entry.chop(1);
         if (!entry.isEmpty())
-            paths << QFile::decodeName(entry);
+            paths << media::decodeFileName(entry);
     }
     return paths;
 }
@@ -107,13 +114,14 @@ BuildContext batchContext(const BatchRequest& request, const Settings& settings,
 }
 
 bool batchInputs(const QStringList& inputs, const BatchRequest& request,
-                 std::vector<BatchInput>* share, QString* error)
+                 std::vector<BatchInput>* share, FolderScan* passedOver, QString* error)
 {
     QStringList listed;
     if (!request.filesFrom.isEmpty() &&
         !readPathList(request.filesFrom, request.nullSeparated, &listed, error))
         return false;
-    *share = batchShare(expandBatchInputs(inputs + listed), request.shardIndex, request.shardCount);
+    *share = batchShare(expandBatchInputs(inputs + listed, passedOver), request.shardIndex,
+                        request.shardCount);
     return true;
 }
 
@@ -319,11 +327,7 @@ BatchFeeder::End BatchFeeder::conclude()
         return End::SettingsRefused;
     }
     if (m_interrupted) {
-        m_run.stop(true); // the workers have closed their files when this returns
-        for (const RunEntry& entry : m_run.entries())
-            if (!entry.converted)
-                QFile::remove(entry.output);
-        m_run.close(); // a merge's pieces go
+        m_run.abandon(); // stops, removes the unfinished outputs and a merge's pieces
         return End::Interrupted;
     }
     // Inputs the run never took (the engine would not start) are failures too.

@@ -10,6 +10,7 @@
 // Threading: everything on the thread of the run; that thread runs an event loop between start()
 // and finished().
 #include "conversion/conversion_run.h"
+#include "tasks/probed_task.h"
 #include "tasks/source_reader.h"
 
 #include <QObject>
@@ -67,8 +68,10 @@ struct BatchInput {
     QString root; // the folder given that it was found in (native); empty for a file given
 };
 
-// The inputs as given, in their order, folders scanned (sub-folders too).
-std::vector<BatchInput> expandBatchInputs(const QStringList& inputs);
+// The inputs as given, in their order, folders scanned (sub-folders too; what the scan passes
+// over counted into `passedOver` when given).
+std::vector<BatchInput> expandBatchInputs(const QStringList& inputs,
+                                          FolderScan* passedOver = nullptr);
 
 // The paths of a list of inputs: one a line, or each ended by a NUL character when
 // `nullSeparated`, names as the file system's bytes; empty entries (and a line's carriage
@@ -85,9 +88,10 @@ bool readPathList(const QString& listFile, bool nullSeparated, QStringList* path
 std::vector<BatchInput> batchShare(std::vector<BatchInput> inputs, int index, int count);
 
 // The inputs a batch converts: `inputs`, then those of the request's list, folders expanded,
-// the request's share of them. False with the reason in `error` when the list cannot be read.
+// the request's share of them; what the folders' scans passed over counted into `passedOver`.
+// False with the reason in `error` when the list cannot be read.
 bool batchInputs(const QStringList& inputs, const BatchRequest& request,
-                 std::vector<BatchInput>* share, QString* error);
+                 std::vector<BatchInput>* share, FolderScan* passedOver, QString* error);
 
 // Whether a batch's tasks need facts that only reading the source gives before they are queued:
 // a merge (the members' lengths and streams), output names from a pattern (tags), a CUE sheet

@@ -145,4 +145,20 @@ bool isFilePath(const QString& path)
     return ::stat(encodeFileName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+QByteArray outputPathLine(const QString& path)
+{
+    const QByteArray bytes = encodeFileName(path);
+    QByteArray line;
+    line.reserve(bytes.size() + 1);
+    for (const char c : bytes) {
+        if (c == '\\')
+            line += "\\\\";
+        else if (c == '\n')
+            line += "\\n";
+        else
+            line += c;
+    }
+    return line + '\n';
+}
+
 } // namespace quillon::media

@@ -24,6 +24,11 @@ QString displayFileName(const QString& name);
 enum class EntryKind { Files, Folders };
 QStringList listFolder(const QString& folder, EntryKind kind);
 
+// A path's line in a list of paths (quillon-cli's standard output): the path's bytes as the
+// file system holds them, a backslash written as "\\" and a newline as "\n", then a newline, so
+// that each line is one path.
+QByteArray outputPathLine(const QString& path);
+
 // lstat/stat on the encoded name.
 bool fileSystemEntryExists(const QString& path); // any entry, a dangling link included
 bool isFolderPath(const QString& path);

@@ -76,6 +76,31 @@ private slots:
             QCOMPARE(name, QString::fromUtf8(bytes));
     }
 
+    // A path's line in a list of paths is its bytes with only backslash and newline escaped, so
+    // every line is one path and the bytes come back unchanged.
+    void outputPathLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("plain") << QByteArray("/out/a_(new).mp3")
+                               << QByteArray("/out/a_(new).mp3\n");
+        QTest::newRow("backslash")
+            << QByteArray("/out/a\\b.mp3") << QByteArray("/out/a\\\\b.mp3\n");
+        QTest::newRow("newline") << QByteArray("/out/a\nb.mp3") << QByteArray("/out/a\\nb.mp3\n");
+        QTest::newRow("backslash then n")
+            << QByteArray("/out/a\\nb.mp3") << QByteArray("/out/a\\\\nb.mp3\n");
+        QTest::newRow("latin-1 byte")
+            << QByteArray("/out/lat\xe9n.mp3") << QByteArray("/out/lat\xe9n.mp3\n");
+        QTest::newRow("utf-8") << QByteArray("/out/\xe2\x99\xab.mp3")
+                               << QByteArray("/out/\xe2\x99\xab.mp3\n");
+    }
+    void outputPathLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, line);
+        QCOMPARE(outputPathLine(decodeFileName(bytes)), line);
+    }
+
     // A folder listing gives names that open the very files, whatever their bytes.
     void listingFindsEveryName()
     {
