@@ -2,50 +2,32 @@
 #include "media/ff_input_facts.h"
 #include "media/ff_output_file.h"
 #include "media/ff_picture_block.h"
+#include "media/file_names.h"
+#include "media/output_staging.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillon::media {
 namespace {
 
-// The hidden name the rewritten output is made under, in the output's folder.
-QString RewriteName(const QString& fileName)
-{
-    const QFileInfo info(fileName);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-           QStringLiteral(".quillon-part");
-}
-
-// Creates `part` empty (a leftover regular file of that name is replaced, never a link).
-bool CreatePart(const QString& part, QString* error)
-{
-    const QByteArray path = QFile::encodeName(part);
-    struct stat st {};
-    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
-        ::unlink(path.constData());
-    return createOutputExclusively(part, error);
-}
-
 // Copies the streams, chapters and tags of `fileName` into `part` with the loudness tags given.
-bool Remux(const QString& fileName, const QString& part, const TrackLoudness& track,
+bool Remux(const QString& fileName, const HeldPartFile& part, const TrackLoudness& track,
            const AlbumLoudness& album, QString* error)
 {
     InputContextPtr ic;
     if (!openInput(fileName, nullptr, nullptr, &ic, error))
         return false;
-    const QByteArray name = QFile::encodeName(fileName);
+    const QByteArray name = encodeFileName(fileName);
     const AVOutputFormat* muxer = av_guess_format(nullptr, name.constData(), nullptr);
     AVFormatContext* raw = nullptr;
     if (!muxer ||
-        avformat_alloc_output_context2(&raw, muxer, nullptr, QFile::encodeName(part)) < 0) {
+        avformat_alloc_output_context2(&raw, muxer, nullptr, encodeFileName(part.partName())) < 0) {
         *error = QStringLiteral("no muxer for the file's name");
         return false;
     }
@@ -107,7 +89,7 @@ bool Remux(const QString& fileName, const QString& part, const TrackLoudness& tr
     writeReplayGainTags(oc.get(), audio, track, &album);
 
     OutputFile file;
-    if (!file.open(part, error))
+    if (!file.open(part.descriptor(), part.partName(), error))
         return false;
     oc->pb = file.io();
     oc->flags |= AVFMT_FLAG_CUSTOM_IO;
@@ -142,13 +124,23 @@ bool Remux(const QString& fileName, const QString& part, const TrackLoudness& tr
 }
 
 // Copies `fileName` byte for byte into `part` and adds the album's MP4 items to the copy.
-bool CopyMp4(const QString& fileName, const QString& part, const AlbumLoudness& album,
+bool CopyMp4(const QString& fileName, const HeldPartFile& part, const AlbumLoudness& album,
              QString* error)
 {
-    QFile from(fileName);
-    QFile to(part);
-    if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = from.isOpen() ? to.errorString() : from.errorString();
+    QFile from;
+    QFile to;
+    const int fromFd = ::open(encodeFileName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fromFd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!from.open(fromFd, QIODevice::ReadOnly, QFile::AutoCloseHandle)) {
+        *error = from.errorString();
+        ::close(fromFd);
+        return false;
+    }
+    if (!to.open(part.descriptor(), QIODevice::WriteOnly, QFile::DontCloseHandle)) {
+        *error = to.errorString();
         return false;
     }
     constexpr qint64 kChunkBytes = 1 << 20;
@@ -159,8 +151,12 @@ bool CopyMp4(const QString& fileName, const QString& part, const AlbumLoudness& 
             return false;
         }
     }
+    if (!to.flush()) {
+        *error = to.errorString();
+        return false;
+    }
     to.close();
-    return addMp4AlbumGain(part, album, error);
+    return addMp4AlbumGain(part.partName(), album, error);
 }
 
 } // namespace
@@ -168,30 +164,24 @@ bool CopyMp4(const QString& fileName, const QString& part, const AlbumLoudness& 
 bool writeAlbumGain(const QString& fileName, const TrackLoudness& track, const AlbumLoudness& album,
                     QString* error)
 {
-    const QString part = RewriteName(fileName);
-    if (!CreatePart(part, error))
+    HeldPartFile part(fileName);
+    if (!part.create(error))
         return false;
     bool written = false;
     try {
-        const QByteArray name = QFile::encodeName(fileName);
+        const QByteArray name = encodeFileName(fileName);
         const AVOutputFormat* muxer = av_guess_format(nullptr, name.constData(), nullptr);
         written = muxer && usesMp4FreeformTags(muxer) ? CopyMp4(fileName, part, album, error)
                                                       : Remux(fileName, part, track, album, error);
     } catch (const std::bad_alloc&) {
         *error = QStringLiteral("Out of memory");
     }
-    const QByteArray from = QFile::encodeName(part);
-    const QByteArray to = QFile::encodeName(fileName);
-    struct stat st {};
-    if (written && ::stat(to.constData(), &st) == 0)
-        ::chmod(from.constData(), st.st_mode & 07777);
-    if (written && std::rename(from.constData(), to.constData()) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        written = false;
-    }
     if (!written)
-        ::unlink(from.constData());
-    return written;
+        return false; // the part goes with `part`
+    struct stat st {};
+    if (::stat(encodeFileName(fileName).constData(), &st) == 0)
+        ::fchmod(part.descriptor(), st.st_mode & 07777);
+    return part.commit(true, error);
 }
 
 } // namespace quillon::media

@@ -1,14 +1,18 @@
 #include "media/ff_loudness_tags.h"
 #include "media/ff_loudness_blocks.h"
+#include "media/file_names.h"
 
 #include <QFile>
 #include <QList>
 
 #include <algorithm>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
 
 namespace quillon::media {
 
@@ -161,9 +165,15 @@ QByteArray Freeform(const QByteArray& name, const QByteArray& value)
 // Appends `items` to the iTunes item list of the MP4 file (see addMp4ReplayGain).
 bool AddMp4Items(const QString& fileName, const QByteArray& items, QString* error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadWrite)) {
+    QFile file;
+    const int fd = ::open(encodeFileName(fileName).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadWrite, QFile::AutoCloseHandle)) {
         *error = file.errorString();
+        ::close(fd);
         return false;
     }
     // The top-level boxes; the movie box must be the last one.

@@ -1,5 +1,6 @@
 #include "media/ff_output_file.h"
 #include "media/file_names.h"
+#include "media/output_staging.h"
 
 #include <QDir>
 #include <cerrno>
@@ -23,17 +24,9 @@ QString ErrnoText(int err)
 
 bool createOutputExclusively(const QString& fileName, QString* error)
 {
-    const QByteArray path = encodeFileName(fileName);
-    const int fd =
-        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int err = errno;
-        *error = err == EEXIST ? QStringLiteral("Cannot create \"%1\": the name is taken")
-                                     .arg(QDir::toNativeSeparators(fileName))
-                               : QStringLiteral("Cannot create \"%1\": %2")
-                                     .arg(QDir::toNativeSeparators(fileName), ErrnoText(err));
+    const int fd = createFileExclusively(fileName, error);
+    if (fd < 0)
         return false;
-    }
     ::close(fd);
     return true;
 }
@@ -64,13 +57,34 @@ bool OutputFile::open(const QString& fileName, QString* error)
 {
     const QByteArray path = encodeFileName(fileName);
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    struct stat st {};
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = m_fd < 0 ? errno : EINVAL;
+    if (m_fd < 0) {
+        const int err = errno;
         *error = err == ELOOP ? QStringLiteral("Cannot write \"%1\": it is a symbolic link")
                                     .arg(QDir::toNativeSeparators(fileName))
                               : QStringLiteral("Cannot write \"%1\": %2")
                                     .arg(QDir::toNativeSeparators(fileName), ErrnoText(err));
+        return false;
+    }
+    return setUp(fileName, error);
+}
+
+bool OutputFile::open(int descriptor, const QString& fileName, QString* error)
+{
+    m_fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (m_fd < 0) {
+        *error = QStringLiteral("Cannot write \"%1\": %2")
+                     .arg(QDir::toNativeSeparators(fileName), ErrnoText(errno));
+        return false;
+    }
+    return setUp(fileName, error);
+}
+
+bool OutputFile::setUp(const QString& fileName, QString* error)
+{
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *error = QStringLiteral("Cannot write \"%1\": %2")
+                     .arg(QDir::toNativeSeparators(fileName), ErrnoText(EINVAL));
         return false;
     }
     // Held until the file is closed: a part file with a writer is no leftover (see

@@ -26,9 +26,13 @@ public:
 
     // Opens (creating when missing) and empties the file; false with *error.
     bool open(const QString& fileName, QString* error);
+    // The same over a copy of `descriptor` (a regular file open for writing), which stays the
+    // caller's; `fileName` names it in errors.
+    bool open(int descriptor, const QString& fileName, QString* error);
     AVIOContext* io() const { return m_io; }
 
 private:
+    bool setUp(const QString& fileName, QString* error);
     static int Write(void* opaque, uint8_t* data, int size);
     static int64_t Seek(void* opaque, int64_t offset, int whence);
 

@@ -24,5 +24,40 @@ bool commitPartFile(const QString& finalName, bool replaceExisting, QString* err
 // Removes the part files in `folder` (not its sub-folders) that no running conversion is
 // writing: what runs killed before they finished left there. Returns how many went.
 int removeLeftoverParts(const QString& folder);
+// Removes the part file `partName` when it is a regular file no writer holds (see above).
+bool removeLeftoverPart(const QString& partName);
+
+// Creates `fileName` as a new empty file open for reading and writing, never following a link:
+// fails on any existing entry of that name (a file, a folder, a symbolic link, a dangling one
+// included). The descriptor, or -1 with *error.
+int createFileExclusively(const QString& fileName, QString* error);
+
+// The part file of an output written after the fact (a finished output rewritten in place),
+// held by its writer from its creation until it is committed or dropped, so that
+// removeLeftoverParts() never takes it meanwhile. One thread; not copyable.
+class HeldPartFile {
+public:
+    explicit HeldPartFile(const QString& finalName);
+    HeldPartFile(const HeldPartFile&) = delete;
+    HeldPartFile& operator=(const HeldPartFile&) = delete;
+    // A part that was not committed is removed.
+    ~HeldPartFile();
+
+    // Creates the part exclusively and takes its lock; a leftover of the same name that no
+    // writer holds is removed first. False with *error.
+    bool create(QString* error);
+    // Read/write descriptor of the part, owned by this object; -1 before create().
+    int descriptor() const { return m_fd; }
+    const QString& partName() const { return m_partName; }
+    // commitPartFile() while the part is held; the hold ends either way.
+    bool commit(bool replaceExisting, QString* error);
+
+private:
+    void drop();
+
+    QString m_finalName;
+    QString m_partName;
+    int m_fd = -1;
+};
 
 } // namespace quillon::media

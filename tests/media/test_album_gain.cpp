@@ -1,15 +1,22 @@
 // Album ReplayGain: the tracks of one album carry the gain of all their sound together (the
 // loudness of their concatenation), the same value on each, once the album's last task ended;
 // a task of the album that fails leaves the others their track gain and an album gain of their
-// own sound. Outputs rewritten for it keep their sound, tags and cover.
+// own sound. Outputs rewritten for it keep their sound, tags and cover; an output that cannot
+// be rewritten stays as it was.
+#include "media/ff_album_tags.h"
 #include "media/ff_loudness_blocks.h"
 #include "media/ff_loudness_tags.h"
+#include "media/output_staging.h"
 #include "media_fixtures.h"
 #include "test_engine_util.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillon;
 using namespace quillon::test;
@@ -235,6 +242,78 @@ private slots:
                      qPrintable(tracks[0].value("REPLAYGAIN_ALBUM_PEAK")));
         }
         QVERIFY(std::abs(albumGains["A"] - albumGains["B"]) > 2);
+    }
+
+    // A finished output is rewritten in place whatever the bytes of its name, keeping its mode;
+    // one that cannot be rewritten keeps its bytes, and no part file stays beside it.
+    void rewriteInPlace_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QStringList>("encode"); // empty: a damaged file
+        QTest::newRow("FLAC") << ".flac" << QStringList{"-c:a", "flac"};
+        QTest::newRow("MP3") << ".mp3" << QStringList{"-c:a", "libmp3lame"};
+        QTest::newRow("M4A") << ".m4a" << QStringList{"-c:a", "aac"};
+        QTest::newRow("damaged FLAC") << ".flac" << QStringList{};
+        QTest::newRow("damaged M4A") << ".m4a" << QStringList{};
+    }
+    void rewriteInPlace()
+    {
+        QFETCH(QString, ext);
+        QFETCH(QStringList, encode);
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+        const QString made =
+            encode.isEmpty()
+                ? writeFile(out.path(), "made" + ext, QByteArray(5000, 'x'))
+                : makeMedia(out.path(), "made" + ext,
+                            QStringList{"-f", "lavfi", "-i",
+                                        "sine=frequency=440:sample_rate=44100:duration=1",
+                                        "-metadata", "TITLE=Kept"} +
+                                encode);
+        QVERIFY(!made.isEmpty());
+        const QString baseName = decodeFileName("caf\xe9 \xff") + ext;
+        const QString output = out.filePath(baseName);
+        // QTemporaryDir cannot remove a name that is no UTF-8.
+        const auto removeOutput = qScopeGuard([&] {
+            ::unlink(encodeFileName(output).constData());
+            ::unlink(encodeFileName(partFileName(output)).constData());
+        });
+        QCOMPARE(::rename(encodeFileName(made).constData(), encodeFileName(output).constData()), 0);
+        QCOMPARE(::chmod(encodeFileName(output).constData(), 0640), 0);
+        QByteArray original;
+        {
+            QFile f;
+            const int fd = ::open(encodeFileName(output).constData(), O_RDONLY);
+            QVERIFY(fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle));
+            original = f.readAll();
+        }
+
+        TrackLoudness track;
+        track.integratedLufs = -20;
+        track.peak = 0.5;
+        AlbumLoudness album;
+        album.integratedLufs = -15;
+        album.peak = 0.75;
+        QString error;
+        const bool written = writeAlbumGain(output, track, album, &error);
+        QCOMPARE(written, !encode.isEmpty());
+        QCOMPARE(listFolder(out.path(), EntryKind::Files), QStringList{baseName});
+        struct stat st {};
+        QCOMPARE(::stat(encodeFileName(output).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        if (!written) {
+            QVERIFY(!error.isEmpty());
+            QFile f;
+            const int fd = ::open(encodeFileName(output).constData(), O_RDONLY);
+            QVERIFY(fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle));
+            QCOMPARE(f.readAll(), original);
+            return;
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QMap<QString, QString> tags = fileTags(output);
+        QCOMPARE(tags.value("REPLAYGAIN_ALBUM_GAIN"), QStringLiteral("-3.00 dB"));
+        QCOMPARE(tags.value("TITLE"), QStringLiteral("Kept"));
+        QVERIFY(std::abs(readBack(output).durationS - 1.0) < 0.1);
     }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the engine's test programs: running an engine to the end of its list,
 // recording its events, and reading outputs back with libavformat/libavcodec directly.
+#include "media/file_names.h"
 #include "media/media_impl.h"
 
 extern "C" {
@@ -85,7 +86,7 @@ inline FileFacts readBack(const QString& path)
 {
     FileFacts f;
     AVFormatContext* ctx = nullptr;
-    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+    if (avformat_open_input(&ctx, encodeFileName(path).constData(), nullptr, nullptr) < 0)
         return f;
     if (avformat_find_stream_info(ctx, nullptr) >= 0) {
         f.ok = true;
@@ -126,7 +127,7 @@ inline QList<QList<int64_t>> readDts(const QString& path)
 {
     QList<QList<int64_t>> out;
     AVFormatContext* ctx = nullptr;
-    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+    if (avformat_open_input(&ctx, encodeFileName(path).constData(), nullptr, nullptr) < 0)
         return out;
     if (avformat_find_stream_info(ctx, nullptr) >= 0) {
         out.resize(int(ctx->nb_streams));
@@ -149,7 +150,7 @@ template <typename OnFrame>
 bool decodeFrames(const QString& path, AVMediaType type, OnFrame&& onFrame)
 {
     AVFormatContext* ctx = nullptr;
-    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+    if (avformat_open_input(&ctx, encodeFileName(path).constData(), nullptr, nullptr) < 0)
         return false;
     const AVCodec* codec = nullptr;
     const int idx = avformat_find_stream_info(ctx, nullptr) < 0
@@ -255,7 +256,7 @@ inline QMap<QString, QString> fileTags(const QString& path)
 {
     QMap<QString, QString> tags;
     AVFormatContext* ctx = nullptr;
-    if (avformat_open_input(&ctx, path.toUtf8().constData(), nullptr, nullptr) < 0)
+    if (avformat_open_input(&ctx, encodeFileName(path).constData(), nullptr, nullptr) < 0)
         return tags;
     avformat_find_stream_info(ctx, nullptr);
     const auto take = [&](const AVDictionary* d) {

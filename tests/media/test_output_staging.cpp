@@ -211,6 +211,61 @@ private slots:
         QCOMPARE(removeLeftoverParts(folder), 1); // its writer has gone
         RemoveTree(dir.path());
     }
+
+    // A part held from its creation: a clean-up passes it over, its commit replaces the output
+    // and a part dropped uncommitted goes, leaving the output as it was.
+    void heldPart_data()
+    {
+        QTest::addColumn<QString>("before"); // what lies under the part's name beforehand
+        QTest::addColumn<bool>("commit");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("committed") << "nothing" << true << true;
+        QTest::newRow("dropped") << "nothing" << false << true;
+        QTest::newRow("over a leftover") << "leftover" << true << true;
+        QTest::newRow("another writer's part") << "held" << true << false;
+    }
+    void heldPart()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, commit);
+        QFETCH(bool, created);
+        QTemporaryDir dir;
+        const QString finalName = dir.path() + "/" + decodeFileName("caf\xe9 \xff.flac");
+        const QString part = partFileName(finalName);
+        QVERIFY(WriteBytes(encodeFileName(finalName), "old"));
+        int otherWriter = -1;
+        if (before != "nothing") {
+            QVERIFY(WriteBytes(encodeFileName(part), "half"));
+            otherWriter = ::open(encodeFileName(part).constData(), O_RDWR);
+            QVERIFY(otherWriter >= 0);
+            if (before == "held")
+                QCOMPARE(::flock(otherWriter, LOCK_EX | LOCK_NB), 0);
+        }
+        {
+            HeldPartFile held(finalName);
+            QString error;
+            QCOMPARE(held.create(&error), created);
+            if (!created) {
+                QVERIFY2(error.contains("the name is taken"), qPrintable(error));
+                QCOMPARE(ReadBytes(part), QByteArray("half"));
+            } else {
+                QVERIFY(held.descriptor() >= 0);
+                QCOMPARE(held.partName(), part);
+                QCOMPARE(::write(held.descriptor(), "new", 3), ssize_t(3));
+                QCOMPARE(removeLeftoverParts(dir.path()), 0);
+                QCOMPARE(ReadBytes(part), QByteArray("new"));
+                if (commit) {
+                    QVERIFY2(held.commit(true, &error), qPrintable(error));
+                    QCOMPARE(held.descriptor(), -1);
+                }
+            }
+        }
+        if (otherWriter >= 0)
+            ::close(otherWriter);
+        QCOMPARE(ReadBytes(finalName), QByteArray(created && commit ? "new" : "old"));
+        QCOMPARE(fileSystemEntryExists(part), !created);
+        RemoveTree(dir.path());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOutputStaging)
