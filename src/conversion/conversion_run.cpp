@@ -153,6 +153,7 @@ QString ConversionRun::queueTask(TaskRecord& task)
     entry.name = entry.source = task.FileName;
     entry.sourceFile = task.SourceFile;
     entry.output = output->FileName;
+    entry.replacing = target.replace;
     entry.profile = task.ProfileName;
     entry.length = task.Duration > 0 ? task.Duration : 0;
     m_entries.push_back(entry);
@@ -314,9 +315,10 @@ void ConversionRun::abandon()
         return; // nothing under way: what earlier runs kept stays
     stop(true); // the workers have closed (and named) their files when this returns
     // A stopped task kept its partial output under the final name: not here. A failed task
-    // has none, and a task that never started has not made one.
+    // has none, a task that never started has not made one, and a task replacing a file kept
+    // the old file (the user's, not this run's).
     for (const RunEntry& entry : m_entries)
-        if (!entry.converted && entry.error.isEmpty())
+        if (!entry.converted && entry.error.isEmpty() && !entry.replacing)
             ::unlink(media::encodeFileName(entry.output).constData());
     close(); // a merge's pieces go
 }

@@ -52,10 +52,11 @@ struct RunEntry {
     int64_t total = 0;
     bool ended = false;
     bool converted = false;
-    QString error;       // why it failed, once ended
-    QString warning;     // what was lost when it converted from a damaged input
-    QElapsedTimer clock; // runs from the task's first report
-    double seconds = 0;  // how long it converted, once ended
+    bool replacing = false; // the output takes the place of an existing file when complete
+    QString error;          // why it failed, once ended
+    QString warning;        // what was lost when it converted from a damaged input
+    QElapsedTimer clock;    // runs from the task's first report
+    double seconds = 0;     // how long it converted, once ended
 };
 
 // A task the run left out because its output exists (see ExistingOutput).

@@ -389,6 +389,8 @@ buildOutputOptions(TaskRecord& task, const BuildContext& context, OutputTarget* 
     o.FileExt = ext;
     const OutputTarget where = outputTarget(task, ext, context);
     o.FileName = where.path;
+    if (where.replace)
+        o.ExtraOptions += QStringLiteral("replace=1") + kCrLf;
     if (target)
         *target = where;
 

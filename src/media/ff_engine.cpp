@@ -96,6 +96,8 @@ struct Task {
     // whether the task has ended in this run (guarded by the engine's m_feedMutex).
     QString albumKey;
     bool albumEnded = false;
+    // The output takes the place of an existing file when complete ("replace=1").
+    bool replaceExisting = false;
 };
 
 // An album of the run: the loudness of each of its outputs that converted.
@@ -107,16 +109,6 @@ struct AlbumRun {
     std::vector<Member> members;
     bool tagged = false;
 };
-
-// The album an output belongs to by its option lines; empty when it is tagged on its own.
-QString AlbumKeyOf(const OutputOptions& options)
-{
-    OptionLines lines;
-    QString ignored;
-    if (!parseOptionLines(options.ExtraOptions, true, &lines, &ignored) || !lines.replayGain)
-        return {};
-    return lines.replayGainAlbum;
-}
 
 // The outputs of tasks that never ran are the empty part files setOutputFile created: they go
 // whatever ended the run. A started task's output is dealt with when it ends (RunTask).
@@ -228,17 +220,23 @@ public:
                               .arg(QDir::toNativeSeparators(info.absolutePath()));
             return false;
         }
+        OptionLines lines;
+        QString ignored; // a bad line is refused where the output is planned
+        const bool parsed = parseOptionLines(options.ExtraOptions, true, &lines, &ignored);
         // The output is written under its part name and renamed when complete (see
         // output_staging.h). The part is created now, exclusively: the program names later
-        // outputs by the files and parts that exist.
-        if (fileSystemEntryExists(fileName)) {
+        // outputs by the files and parts that exist. A file the output replaces stays as it is
+        // until then; a folder or a link is never replaced.
+        const bool replacing = parsed && lines.replaceExisting && isPlainFilePath(fileName);
+        if (fileSystemEntryExists(fileName) && !replacing) {
             m_lastError = QStringLiteral("Cannot create \"%1\": the name is taken")
                               .arg(QDir::toNativeSeparators(displayFileName(fileName)));
             return false;
         }
         if (!createOutputExclusively(partFileName(fileName), &m_lastError))
             return false;
-        task.albumKey = AlbumKeyOf(options);
+        task.albumKey = parsed && lines.replayGain ? lines.replayGainAlbum : QString();
+        task.replaceExisting = replacing;
         if (task.setupOnWorker) {
             task.output = options;
             task.output.FileName = fileName;
@@ -680,8 +678,9 @@ private:
             break;
         case JobOutcome::Stopped:
             // The partial output is kept under its final name, as the stop's warning says;
-            // nothing written, nothing kept.
-            if (PartIsEmpty(task) || !CommitOutput(task, &error))
+            // nothing written, nothing kept. A partial output never takes the place of a
+            // complete file.
+            if (task.replaceExisting || PartIsEmpty(task) || !CommitOutput(task, &error))
                 DiscardOutput(task);
             break;
         case JobOutcome::Failed:
@@ -762,7 +761,7 @@ private:
             removeEmptyOutput(partFileName(fileName));
             return true;
         }
-        return commitPartFile(fileName, false, error);
+        return commitPartFile(fileName, task.replaceExisting, error);
     }
 
     static bool PartIsEmpty(const Task& task)

@@ -50,6 +50,8 @@ bool parseOptionLines(const QString& text, bool forOutput, OptionLines* out, QSt
             r.replayGainAlbum = value;
         else if (forOutput && name == "verify")
             ok = ParseFlag(value, &r.verify);
+        else if (forOutput && name == "replace")
+            ok = ParseFlag(value, &r.replaceExisting);
         else if (forOutput && name == "letterbox")
             ok = ParseFlag(value, &r.letterbox);
         else if (forOutput && name == "needvideo")

@@ -19,6 +19,9 @@ struct OptionLines {
     // "verify=1" decodes the finished output again (see ff_verify.h).
     bool replayGain = false;
     bool verify = false;
+    // Output only: "replace=1" lets the output take the place of an existing regular file once
+    // it is complete; without it an existing name is refused.
+    bool replaceExisting = false;
     // With replayGain: "replaygain_album=KEY" names the output's album, any text the outputs of
     // one album share. Once every task of the run with that key has ended, the outputs that
     // converted get the album's gain and peak as well (see ff_album_tags.h).

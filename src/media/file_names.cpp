@@ -133,6 +133,12 @@ bool fileSystemEntryExists(const QString& path)
     return ::lstat(encodeFileName(path).constData(), &st) == 0;
 }
 
+bool isPlainFilePath(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(encodeFileName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool isFolderPath(const QString& path)
 {
     struct stat st {};

@@ -33,5 +33,6 @@ QByteArray outputPathLine(const QString& path);
 bool fileSystemEntryExists(const QString& path); // any entry, a dangling link included
 bool isFolderPath(const QString& path);
 bool isFilePath(const QString& path);
+bool isPlainFilePath(const QString& path); // a regular file itself, never through a link
 
 } // namespace quillon::media

@@ -299,6 +299,8 @@ private slots:
         QTest::addColumn<int>("files"); // below the output folder afterwards
         QTest::newRow("rename") << "rename" << 7 << 0 << 14;
         QTest::newRow("skip") << "skip" << 0 << 7 << 7;
+        QTest::newRow("update") << "update" << 1 << 6 << 7;
+        QTest::newRow("overwrite") << "overwrite" << 7 << 0 << 7;
     }
     void existingOutputsOverTwoRuns()
     {

@@ -66,8 +66,9 @@ public:
         tasks[taskIndex].output = options;
         tasks[taskIndex].output.FileName = fileName;
         tasks[taskIndex].hasOutput = true;
-        // The engine creates the output at once, so that the next name is another one.
-        if (QFileInfo(QFileInfo(fileName).path()).isDir())
+        // The engine creates the output at once, so that the next name is another one (a file
+        // it replaces stays as it is).
+        if (QFileInfo(QFileInfo(fileName).path()).isDir() && !QFileInfo::exists(fileName))
             QFile(fileName).open(QIODevice::WriteOnly);
         return true;
     }

@@ -5,6 +5,7 @@
 #include "fake_engine.h"
 #include "media/media_impl.h"
 #include "media_fixtures.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,10 +60,11 @@ struct Batch {
     QStringList refusedSources;
     QStringList failures;
 
-    explicit Batch(const QString& outputFolder)
+    explicit Batch(const QString& outputFolder, ExistingOutput existing = ExistingOutput::Rename)
     {
         BuildContext context;
         context.outputFolder = outputFolder;
+        context.existing = existing;
         context.exeFolder = outputFolder + '/';
         run.setContext(context);
         QObject::connect(
@@ -256,13 +258,24 @@ private slots:
     }
 
     // An interruption stops the run and removes the outputs that were not finished; the one
-    // that converted stays.
+    // that converted stays, and so does an older file an unfinished output was to replace.
+    void interruptionRemovesUnfinishedOutputs_data()
+    {
+        QTest::addColumn<bool>("replacing");
+        QTest::newRow("new outputs") << false;
+        QTest::newRow("replacing an older file") << true;
+    }
     void interruptionRemovesUnfinishedOutputs()
     {
+        QFETCH(bool, replacing);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(QDir(dir.path()).mkpath("out"));
-        Batch b(dir.filePath("out"));
+        const QString older = dir.filePath("out/b_(new).mp3");
+        if (replacing)
+            test::writeFile(dir.filePath("out"), "b_(new).mp3", "older");
+        Batch b(dir.filePath("out"),
+                replacing ? ExistingOutput::Overwrite : ExistingOutput::Rename);
         b.feeder.setPreparer([](TaskRecord& t) { return PrepareMp3(t); });
         QSignalSpy finished(&b.feeder, &BatchFeeder::finished);
         std::vector<BatchInput> inputs;
@@ -279,7 +292,12 @@ private slots:
         QVERIFY(b.feeder.interrupted());
         QCOMPARE(b.feeder.conclude(), BatchFeeder::End::Interrupted);
         QVERIFY(b.engine.calls.contains("Stop wait"));
-        QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files), QStringList{"a_(new).mp3"});
+        QStringList kept{"a_(new).mp3"};
+        if (replacing)
+            kept << "b_(new).mp3";
+        QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files), kept);
+        if (replacing)
+            QCOMPARE(test::fileBytes(older), QByteArray("older"));
     }
 
     // A merge reads its members first and queues one merged task over them once the list has

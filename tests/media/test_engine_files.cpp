@@ -306,32 +306,45 @@ private slots:
 
     // An output name already in use by any directory entry is refused; nothing is written
     // through a symbolic link.
+    // Asked to replace an existing output ("replace=1"), the engine still never writes through
+    // a link nor over a folder.
     void outputsAreCreatedExclusively_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("dangling link") << "dangling";
-        QTest::newRow("link to a file") << "link";
-        QTest::newRow("file") << "file";
-        QTest::newRow("folder") << "folder";
+        QTest::addColumn<bool>("replacing");
+        QTest::newRow("dangling link") << "dangling" << false;
+        QTest::newRow("link to a file") << "link" << false;
+        QTest::newRow("file") << "file" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("dangling link, replacing") << "dangling" << true;
+        QTest::newRow("link to a file, replacing") << "link" << true;
+        QTest::newRow("folder, replacing") << "folder" << true;
     }
     void outputsAreCreatedExclusively()
     {
         QFETCH(QString, kind);
-        const QString name = Out("taken_" + kind + ".mp3");
-        const QString target = Out("target_" + kind + ".mp3");
+        QFETCH(bool, replacing);
+        const QString suffix = replacing ? "_replacing" : "";
+        const QString name = Out("taken_" + kind + suffix + ".mp3");
+        const QString target = Out("target_" + kind + suffix + ".mp3");
         if (kind == "dangling")
             QVERIFY(QFile::link(target, name));
         else if (kind == "link")
-            QVERIFY(QFile::link(writeFile(m_dir.path(), "target_" + kind + ".mp3", "keep"), name));
+            QVERIFY(
+                QFile::link(writeFile(m_dir.path(), QFileInfo(target).fileName(), "keep"), name));
         else if (kind == "file")
-            writeFile(m_dir.path(), "taken_file.mp3", "keep");
+            writeFile(m_dir.path(), QFileInfo(name).fileName(), "keep");
         else
-            QVERIFY(QDir(m_dir.path()).mkdir("taken_folder.mp3"));
+            QVERIFY(QDir(m_dir.path()).mkdir(QFileInfo(name).fileName()));
         auto engine = createFfmpegEngine();
         QCOMPARE(engine->addTask(m_tone, {}), 0);
-        QVERIFY(!engine->setOutputFile(0, name, {}));
+        OutputOptions options;
+        if (replacing)
+            options.ExtraOptions = "replace=1";
+        QVERIFY(!engine->setOutputFile(0, name, options));
         QVERIFY2(engine->lastError().contains(QFileInfo(name).fileName()),
                  qPrintable(engine->lastError()));
+        QVERIFY(!fileSystemEntryExists(partFileName(name)));
         if (kind == "dangling")
             QVERIFY(!QFileInfo::exists(target) && QFileInfo(name).isSymLink());
         else if (kind == "link")
@@ -397,6 +410,50 @@ private slots:
             QVERIFY(f.ok);
             QVERIFY(f.durationS > 19.9);
         }
+    }
+
+    // An output that replaces an existing file ("replace=1") takes its place only when it is
+    // complete: a stopped or failed task leaves the old file as it was, and no part behind.
+    void replacesOnlyWhenComplete_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("converted") << "converted";
+        QTest::newRow("stopped") << "stopped";
+        QTest::newRow("failed") << "failed";
+    }
+    void replacesOnlyWhenComplete()
+    {
+        QFETCH(QString, end);
+        const QString name = writeFile(m_dir.path(), "replaced_" + end + ".flac", "older");
+        auto engine = createFfmpegEngine();
+        EngineLog log(*engine);
+        QCOMPARE(engine->addTask(m_medium, {}), 0);
+        OutputOptions options;
+        options.ExtraOptions = "replace=1";
+        QVERIFY2(engine->setOutputFile(0, name, options), qPrintable(engine->lastError()));
+        QVERIFY(engine->start(1));
+        engine->pause(); // the worker waits at its first packet, its output open
+        QTRY_VERIFY_WITH_TIMEOUT(HeldByWriter(partFileName(name)), 30000);
+        QCOMPARE(fileBytes(name), QByteArray("older"));
+        if (end == "stopped") {
+            engine->stop(true);
+        } else {
+            if (end == "failed") // the part removed under the writer: it cannot be named
+                QVERIFY(QFile::remove(partFileName(name)));
+            engine->resume();
+            QTRY_VERIFY_WITH_TIMEOUT(log.listEnded(), 60000);
+        }
+        QVERIFY(log.taskEnd(0));
+        QCOMPARE(log.taskEnd(0)->Finished, end == "converted");
+        QCOMPARE(log.taskEnd(0)->Exception, end == "failed");
+        if (end == "converted") {
+            const FileFacts f = readBack(name);
+            QVERIFY(f.ok);
+            QVERIFY(f.durationS > 19.9);
+        } else {
+            QCOMPARE(fileBytes(name), QByteArray("older"));
+        }
+        QTRY_VERIFY(!fileSystemEntryExists(partFileName(name)));
     }
 
     // The output folder removed while the output is written: the task fails with that reason,

@@ -1,4 +1,5 @@
 #include "platform/no_follow_files.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,24 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
-
-namespace {
-
-void MakeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
 
 // Writing, moving and removing below a base folder never follow a link inside it.
 class TestNoFollowFiles : public QObject {
@@ -40,7 +23,7 @@ private slots:
         m_base = m_dir->path() + "/base";
         m_outside = m_dir->path() + "/outside";
         QVERIFY(QDir().mkpath(m_base));
-        MakeFile(m_outside + "/victim", "victim");
+        QVERIFY(quillon::test::makeFile(m_outside + "/victim", "victim"));
     }
     void cleanup() { delete m_dir; }
 
@@ -73,40 +56,40 @@ private slots:
         if (fd >= 0) {
             QCOMPARE(::write(fd, "new", 3), ssize_t(3));
             ::close(fd);
-            QCOMPARE(ReadFile(m_base + "/" + relative), QByteArray("new"));
+            QCOMPARE(quillon::test::fileBytes(m_base + "/" + relative), QByteArray("new"));
             QCOMPARE(created, (QStringList{m_base + "/a", m_base + "/a/b"}));
         }
-        QCOMPARE(ReadFile(m_outside + "/victim"), QByteArray("victim"));
+        QCOMPARE(quillon::test::fileBytes(m_outside + "/victim"), QByteArray("victim"));
     }
 
     void moveReplacesByRenameAndRefusesLinks()
     {
-        MakeFile(m_base + "/from/x/file", "new");
-        MakeFile(m_base + "/to/x/file", "old");
+        QVERIFY(quillon::test::makeFile(m_base + "/from/x/file", "new"));
+        QVERIFY(quillon::test::makeFile(m_base + "/to/x/file", "old"));
         QVERIFY(quillon::platform::moveBelow(m_base + "/from", m_base + "/to", "x/file"));
-        QCOMPARE(ReadFile(m_base + "/to/x/file"), QByteArray("new"));
+        QCOMPARE(quillon::test::fileBytes(m_base + "/to/x/file"), QByteArray("new"));
         QVERIFY(!QFile::exists(m_base + "/from/x/file"));
 
-        MakeFile(m_base + "/from/y/file", "new");
+        QVERIFY(quillon::test::makeFile(m_base + "/from/y/file", "new"));
         QVERIFY(QFile::link(m_outside, m_base + "/to/y"));
         QVERIFY(!quillon::platform::moveBelow(m_base + "/from", m_base + "/to", "y/file"));
         QVERIFY(!QFile::exists(m_outside + "/file"));
-        QCOMPARE(ReadFile(m_base + "/from/y/file"), QByteArray("new"));
+        QCOMPARE(quillon::test::fileBytes(m_base + "/from/y/file"), QByteArray("new"));
     }
 
     void removeTreeRemovesLinksNotTheirTargets()
     {
-        MakeFile(m_base + "/tree/a/b/file", "x");
+        QVERIFY(quillon::test::makeFile(m_base + "/tree/a/b/file", "x"));
         QVERIFY(QFile::link(m_outside, m_base + "/tree/a/out"));
         QVERIFY(QFile::link(m_outside + "/victim", m_base + "/tree/victim"));
         QVERIFY(quillon::platform::removeTree(m_base + "/tree"));
         QVERIFY(!QFileInfo::exists(m_base + "/tree"));
-        QCOMPARE(ReadFile(m_outside + "/victim"), QByteArray("victim"));
+        QCOMPARE(quillon::test::fileBytes(m_outside + "/victim"), QByteArray("victim"));
         QVERIFY(quillon::platform::removeTree(m_base + "/missing"));
         // A link in the place of the tree is removed itself.
         QVERIFY(QFile::link(m_outside, m_base + "/linked"));
         QVERIFY(quillon::platform::removeTree(m_base + "/linked"));
-        QCOMPARE(ReadFile(m_outside + "/victim"), QByteArray("victim"));
+        QCOMPARE(quillon::test::fileBytes(m_outside + "/victim"), QByteArray("victim"));
     }
 };
 

@@ -1,6 +1,7 @@
 // The freedesktop trash: a file goes to files/ with its info/NAME.trashinfo (where it was, when),
 // names already in the trash get a number, and nothing is lost when the file cannot go.
 #include "platform/trash.h"
+#include "test_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,24 +10,6 @@
 #include <QtTest>
 
 using namespace quillon;
-
-namespace {
-
-QString WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestTrash : public QObject {
     Q_OBJECT
@@ -56,14 +39,15 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, encoded);
-        const QString source = WriteFile(m_dir->filePath("music/Album 1/" + name), "samples");
+        const QString source = m_dir->filePath("music/Album 1/" + name);
+        QVERIFY(test::makeFile(source, "samples"));
         QVERIFY(!source.isEmpty());
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         QString error;
         QVERIFY2(platform::moveToTrash(source, &error), qPrintable(error));
         QVERIFY(!QFile::exists(source));
-        QCOMPARE(ReadFile(m_trash + "/files/" + name), QByteArray("samples"));
-        const QByteArray info = ReadFile(m_trash + "/info/" + name + ".trashinfo");
+        QCOMPARE(test::fileBytes(m_trash + "/files/" + name), QByteArray("samples"));
+        const QByteArray info = test::fileBytes(m_trash + "/info/" + name + ".trashinfo");
         const QList<QByteArray> lines = info.split('\n');
         QVERIFY2(lines.size() >= 3, info.constData());
         QCOMPARE(lines[0], QByteArray("[Trash Info]"));
@@ -81,11 +65,12 @@ private slots:
     {
         QString error;
         for (const char* content : {"first", "second"}) {
-            const QString source = WriteFile(m_dir->filePath("music/a.flac"), content);
+            const QString source = m_dir->filePath("music/a.flac");
+            QVERIFY(test::makeFile(source, content));
             QVERIFY2(platform::moveToTrash(source, &error), qPrintable(error));
         }
-        QCOMPARE(ReadFile(m_trash + "/files/a.flac"), QByteArray("first"));
-        QCOMPARE(ReadFile(m_trash + "/files/a.flac.2"), QByteArray("second"));
+        QCOMPARE(test::fileBytes(m_trash + "/files/a.flac"), QByteArray("first"));
+        QCOMPARE(test::fileBytes(m_trash + "/files/a.flac.2"), QByteArray("second"));
         QVERIFY(QFile::exists(m_trash + "/info/a.flac.2.trashinfo"));
     }
 
@@ -96,12 +81,13 @@ private slots:
         QVERIFY(!platform::moveToTrash(m_dir->filePath("music/missing.flac"), &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(QDir().mkpath(m_dir->filePath("data")));
-        QVERIFY(!WriteFile(m_trash, "not a folder").isEmpty());
-        const QString source = WriteFile(m_dir->filePath("music/b.flac"), "keep me");
+        QVERIFY(test::makeFile(m_trash, "not a folder"));
+        const QString source = m_dir->filePath("music/b.flac");
+        QVERIFY(test::makeFile(source, "keep me"));
         error.clear();
         QVERIFY(!platform::moveToTrash(source, &error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(ReadFile(source), QByteArray("keep me"));
+        QCOMPARE(test::fileBytes(source), QByteArray("keep me"));
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "preferences/update_checker.h"
 #include "preferences/update_dialog.h"
+#include "test_files.h"
 #include "widgets/message_box.h"
 
 #include <QDir>
@@ -10,24 +11,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-void MakeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
 
 // The whole update against a server of the test's own on 127.0.0.1: "up.txt" announces a new
 // media module and a new data file; they are downloaded into the staging folder while the
@@ -51,11 +34,12 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(QUILLON_LAYOUT_DIR "/Upgrade"), program + "/Upgrade"));
         QVERIFY(QFile::copy(QStringLiteral(QUILLON_STAND_IN), program + "/quillon"));
         const QString module = program + "/LibAV/libquillon_media.so";
-        MakeFile(module, "old module");
-        MakeFile(program + "/Uninstall.txt",
-                 ("Marrowby Uninstall\n" + module + "\n" + program + "/Uninstall.txt\n<SDIR>" +
-                  program + "/LibAV\n<SDIR>" + program + "\n")
-                     .toUtf8());
+        QVERIFY(quillon::test::makeFile(module, "old module"));
+        QVERIFY(quillon::test::makeFile(program + "/Uninstall.txt",
+                                        ("Marrowby Uninstall\n" + module + "\n" + program +
+                                         "/Uninstall.txt\n<SDIR>" + program + "/LibAV\n<SDIR>" +
+                                         program + "\n")
+                                            .toUtf8()));
 
         LoopbackHttpServer server;
         const QByteArray newModule = QByteArray("new module ").repeated(500);
@@ -77,7 +61,7 @@ private slots:
         QByteArray moduleWhenEnding;
         bool stagedWhenEnding = false;
         dialog.setApplicationEnder([&] {
-            moduleWhenEnding = ReadFile(module);
+            moduleWhenEnding = quillon::test::fileBytes(module);
             stagedWhenEnding = QFile::exists(dialog.stagingFolder() + "/LibAV/libquillon_media.so");
             converter.closeWriteChannel(); // the converter ends
         });
@@ -99,12 +83,12 @@ private slots:
         QVERIFY(converter.waitForFinished(5000));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(program + "/restarted"), 20000);
-        QCOMPARE(ReadFile(module), newModule);
-        QCOMPARE(ReadFile(program + "/data2/fresh.dat"), QByteArray("fresh data"));
+        QCOMPARE(quillon::test::fileBytes(module), newModule);
+        QCOMPARE(quillon::test::fileBytes(program + "/data2/fresh.dat"), QByteArray("fresh data"));
         QVERIFY(!QFileInfo::exists(dialog.stagingFolder()));
         QVERIFY(!QFileInfo::exists(program + "/Update.dat"));
         const QStringList list =
-            QString::fromUtf8(ReadFile(program + "/Uninstall.txt")).split('\n');
+            QString::fromUtf8(quillon::test::fileBytes(program + "/Uninstall.txt")).split('\n');
         QVERIFY(list.contains(program + "/data2/fresh.dat"));
         QVERIFY(list.contains("<SDIR>" + program + "/data2"));
         QVERIFY(list.indexOf(program + "/data2/fresh.dat") <
