@@ -164,16 +164,23 @@ void MainWindow::restoreWindowState()
     placeAsKept();
 }
 
+QMargins MainWindow::frameMargins() const
+{
+    // The frame is known once the window manager has framed the window; until then count a
+    // usual title bar and border.
+    const QMargins frame(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    return frame.isNull() ? QMargins(4, 30, 4, 4) : frame;
+}
+
 void MainWindow::placeAsKept()
 {
     QList<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens())
         areas << screen->availableGeometry();
-    QMargins frame(geometry().left() - frameGeometry().left(),
-                   geometry().top() - frameGeometry().top(),
-                   frameGeometry().right() - geometry().right(),
-                   frameGeometry().bottom() - geometry().bottom());
-    const QRect place = quillon::placeOnScreens(m_keptPlace, areas, frame,
+    const QRect place = quillon::placeOnScreens(m_keptPlace, areas, frameMargins(),
                                                 m_clientScroll ? QSize() : minimumSize());
     if (place.isNull())
         quillon::centreOnScreen(this);
@@ -198,15 +205,7 @@ void MainWindow::fitOnScreen()
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // The frame is known once the window manager has framed the window; until then count a
-    // usual title bar and border.
-    QMargins frame(geometry().left() - frameGeometry().left(),
-                   geometry().top() - frameGeometry().top(),
-                   frameGeometry().right() - geometry().right(),
-                   frameGeometry().bottom() - geometry().bottom());
-    if (frame.isNull())
-        frame = QMargins(4, 30, 4, 4);
-    const QSize room = screen->availableGeometry().size().shrunkBy(frame);
+    const QSize room = screen->availableGeometry().size().shrunkBy(frameMargins());
     const int menuHeight = menuBar() ? menuBar()->sizeHint().height() : 0;
     const QSize whole(kClientWidth, kClientHeight + menuHeight);
     if (!m_clientScroll) {

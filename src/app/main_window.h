@@ -160,6 +160,8 @@ private:
     // one that no screen shows any more, the window is centred.
     void restoreWindowState();
     void placeAsKept();
+    // The window manager's frame around the window, or a usual one before it is framed.
+    QMargins frameMargins() const;
     // Called when the window closes.
     void saveWindowState();
     void addPendingPaths();
