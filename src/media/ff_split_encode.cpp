@@ -11,6 +11,7 @@ extern "C" {
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -18,8 +19,9 @@ namespace quillon::media {
 namespace {
 
 constexpr int64_t kChunkSeconds = 10;
-constexpr int64_t kLongChunkSeconds = 20; // AAC, Opus: longer, as their lead-in is longer
-constexpr int64_t kVorbisGrid = 2048;     // whole long blocks
+constexpr int64_t kLongChunkSeconds = 20;    // AAC, Opus: longer, as their lead-in is longer
+constexpr int64_t kMaxLongChunkSeconds = 40; // AAC, Opus in a long stream: fewer lead-ins
+constexpr int64_t kVorbisGrid = 2048;        // whole long blocks
 constexpr int64_t kMaxGridShift = 2 * kVorbisGrid;
 constexpr int kRealignAttempts = 3;
 constexpr int kFlacStreamInfoSize = 34;
@@ -29,7 +31,7 @@ struct Chunk {
     int64_t bodyStart = 0; // samples: the part of the stream this chunk stands for
     int64_t bodyEnd = 0;
     bool last = false;            // job thread only
-    std::vector<FramePtr> blocks; // covering lead-in + body + tail; emptied once encoded
+    std::vector<FramePtr> blocks; // covering lead-in + body + tail; let go as encoded
                                   // (Vorbis: once joined)
     int64_t encodeFrom = 0;       // samples: what the encoder is given
     int64_t encodeTo = 0;
@@ -42,6 +44,19 @@ struct Chunk {
 int64_t RoundUp(int64_t value, int64_t unit)
 {
     return (value + unit - 1) / unit * unit;
+}
+
+// AAC, Opus: samples per chunk. A stream of known length is cut into chunks of up to
+// kMaxLongChunkSeconds, in a number the threads share evenly (so none idles at the end while
+// another finishes a chunk of its own); never shorter than kLongChunkSeconds.
+int64_t LongChunkSamples(int64_t expected, int64_t rate, int threads)
+{
+    const int64_t shortest = rate * kLongChunkSeconds;
+    if (expected <= 0 || threads < 1)
+        return shortest;
+    const int64_t perRound = int64_t(threads) * rate * kMaxLongChunkSeconds;
+    const int64_t chunks = (expected + perRound - 1) / perRound * threads;
+    return std::max(shortest, (expected + chunks - 1) / chunks);
 }
 
 bool SameTiming(const AVPacket* a, const AVPacket* b)
@@ -274,21 +289,26 @@ struct SplitAudioEncoder::Shared {
                 chunk.packets.push_back(std::move(kept));
             }
         };
-        const bool sent =
-            ForEachPiece(chunk.blocks, chunk.encodeFrom, chunk.encodeTo, [&](const AVFrame* piece) {
-                if (abort.load()) {
-                    *aborted = true;
-                    return false;
-                }
-                const int r = avcodec_send_frame(enc.get(), piece);
-                if (r < 0) {
-                    *error = QStringLiteral("Encoding failed: %1").arg(avErrorText(r));
-                    return false;
-                }
-                return receive();
-            });
-        if (!sent)
-            return;
+        auto take = [&](const AVFrame* piece) {
+            if (abort.load()) {
+                *aborted = true;
+                return false;
+            }
+            const int r = avcodec_send_frame(enc.get(), piece);
+            if (r < 0) {
+                *error = QStringLiteral("Encoding failed: %1").arg(avErrorText(r));
+                return false;
+            }
+            return receive();
+        };
+        // A block is let go once encoded (Vorbis keeps them: its chunk may be encoded again),
+        // so a chunk being encoded holds less and less of the stream.
+        for (FramePtr& block : chunk.blocks) {
+            if (!ForEachPiece(std::span(&block, 1), chunk.encodeFrom, chunk.encodeTo, take))
+                return;
+            if (!realign)
+                block.reset();
+        }
         const int r = avcodec_send_frame(enc.get(), nullptr);
         if (r < 0 && r != AVERROR_EOF) {
             *error = QStringLiteral("Encoding failed: %1").arg(avErrorText(r));
@@ -713,15 +733,20 @@ SplitAudioEncoder::create(const OutputPlan& plan, const AVCodecContext* referenc
     } else {
         // AAC's rate control takes about a second to settle; the others a few frames. Opus
         // predicts each frame's band energies and pitch from the frame before, and its signal
-        // analysis and rate control look further back: after a second of lead-in a chunk's
-        // encoder has all but fallen into step with its predecessor, mostly writing the very
-        // same packets from the seam on, so the decoder's state there fits the next chunk.
+        // analysis looks a few hundred milliseconds back: after half a second of lead-in a
+        // chunk's encoder has fallen into step with its predecessor (in plain VBR it decodes to
+        // the very same samples from the seam on), so the decoder's state there fits the next
+        // chunk. Constrained VBR's long-term bit account never quite falls into step (the pieces
+        // differ from a one-piece encode by a few dB here and there, either way, a second of
+        // lead-in or half), which a longer lead-in does not mend.
         const bool aac = s->codec == AV_CODEC_ID_AAC;
         const bool opus = s->codec == AV_CODEC_ID_OPUS;
-        const int64_t settle = aac || opus ? rate : rate / 5;
+        const int64_t settle = aac ? rate : opus ? rate / 2 : rate / 5;
         s->leadIn = RoundUp(std::max<int64_t>(s->delay + 4 * s->frameSize, settle), unit);
         s->tail = RoundUp(std::max<int64_t>(s->delay + 3 * s->frameSize, rate / 10), unit);
-        s->chunkSamples = RoundUp(rate * (aac || opus ? kLongChunkSeconds : kChunkSeconds), unit);
+        const int64_t expected = av_rescale(plan.totalUs, rate, AV_TIME_BASE);
+        s->chunkSamples = RoundUp(
+            aac || opus ? LongChunkSamples(expected, rate, threads) : rate * kChunkSeconds, unit);
         if (s->codec == AV_CODEC_ID_VORBIS) {
             s->realign = true;
             s->leadIn = RoundUp(s->leadIn, kVorbisGrid) + kMaxGridShift;

@@ -25,7 +25,9 @@ using namespace quillon::test;
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kSeconds = 25;  // two seams at 10 s chunks, one at 20 s chunks
+constexpr int kSeconds = 25; // two seams at 10 s chunks, one at 20 s chunks
+// Long enough for chunks longer than 20 s where the lead-in is long (two of 30 s on two threads)
+constexpr int kLongSweepSeconds = 60;
 constexpr int kSeamReach = 5; // windows after a seam's that may hold the cut (it can fall late)
 constexpr int kWindow = kRate / 20; // 50 ms
 
@@ -101,7 +103,8 @@ class TestSplitEncode : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    // kSeconds of a rising tone, mono, 16 bit: "48k" and "44.1k" from 100 Hz, "48k from 200 Hz"
+    // kSeconds of a rising tone, mono, 16 bit: "48k" and "44.1k" from 100 Hz, "48k from 200 Hz";
+    // "44.1k, 60 s" from 100 Hz, kLongSweepSeconds
     QMap<QString, QString> m_sweep;
     QMap<QString, std::vector<float>> m_source; // the sweeps as decodeMono() reads them
     QString m_long; // 60 s of noise, long enough for the engine to split it on its own
@@ -165,22 +168,30 @@ private slots:
             const char* name;
             int rate;
             int from; // Hz
-        } sweeps[] = {{"48k", kRate, 100}, {"44.1k", 44100, 100}, {"48k from 200 Hz", kRate, 200}};
+            int seconds;
+        } sweeps[] = {{"48k", kRate, 100, kSeconds},
+                      {"44.1k", 44100, 100, kSeconds},
+                      {"48k from 200 Hz", kRate, 200, kSeconds},
+                      {"44.1k, 60 s", 44100, 100, kLongSweepSeconds}};
         for (const auto& sweep : sweeps) {
-            const QString path = makeMedia(
-                m_dir.path(), QStringLiteral("sweep%1_%2.wav").arg(sweep.rate).arg(sweep.from),
-                {"-f", "lavfi", "-i",
-                 QStringLiteral("aevalsrc=0.5*sin(2*PI*(%1*t+40*t*t)):s=%2:d=%3")
-                     .arg(sweep.from)
-                     .arg(sweep.rate)
-                     .arg(kSeconds),
-                 "-c:a", "pcm_s16le"});
+            const QString path =
+                makeMedia(m_dir.path(),
+                          QStringLiteral("sweep%1_%2_%3.wav")
+                              .arg(sweep.rate)
+                              .arg(sweep.from)
+                              .arg(sweep.seconds),
+                          {"-f", "lavfi", "-i",
+                           QStringLiteral("aevalsrc=0.5*sin(2*PI*(%1*t+40*t*t)):s=%2:d=%3")
+                               .arg(sweep.from)
+                               .arg(sweep.rate)
+                               .arg(sweep.seconds),
+                           "-c:a", "pcm_s16le"});
             QVERIFY(!path.isEmpty());
             bool ok = false;
             m_sweep[sweep.name] = path;
             m_source[sweep.name] = decodeMono(path, &ok); // at kRate, as coded files
             QVERIFY(ok);
-            QCOMPARE(qsizetype(m_source[sweep.name].size()), qsizetype(kRate) * kSeconds);
+            QCOMPARE(qsizetype(m_source[sweep.name].size()), qsizetype(kRate) * sweep.seconds);
         }
         m_long =
             makeMedia(m_dir.path(), "long.wav",
@@ -233,6 +244,16 @@ private slots:
             << ".opus"
             << "libopus"
             << "48k" << true << true << 20 << false << QStringLiteral("vbr:a=constrained");
+        // A longer stream is cut into fewer, longer chunks, as many for each thread.
+        QTest::newRow("opus, 60 s from 44.1 kHz, constrained VBR")
+            << ".opus"
+            << "libopus"
+            << "44.1k, 60 s" << true << true << 30 << false << QStringLiteral("vbr:a=constrained");
+        // (AAC's own SNR swings by a few dB on this sweep past 25 s.)
+        QTest::newRow("aac, 60 s from 44.1 kHz")
+            << ".m4a"
+            << "aac"
+            << "44.1k, 60 s" << true << true << 30 << false << QString();
         // Chunks whose blocks fall out of step with the chunk before are encoded again from a
         // shifted start; on the sweep from 200 Hz (with this libvorbis) even that does not bring
         // them into step, and one encoder takes over.
@@ -290,7 +311,8 @@ private slots:
             return; // no shared timeline with the source to measure against
         const std::vector<double> snr = windowSnr(source, joined);
         const std::vector<double> onePieceSnr = windowSnr(source, onePiece);
-        for (int seam = chunkSeconds; seam < kSeconds; seam += chunkSeconds) {
+        const int seconds = int(source.size() / kRate);
+        for (int seam = chunkSeconds; seam < seconds; seam += chunkSeconds) {
             const int seamWindow = seam * 20;
             const int last = seamWindow + 1;
             // Against the same windows of a one-piece encode.
