@@ -21,6 +21,7 @@ namespace {
 constexpr int64_t kChunkSeconds = 10;
 constexpr int64_t kLongChunkSeconds = 20;    // AAC, Opus: longer, as their lead-in is longer
 constexpr int64_t kMaxLongChunkSeconds = 40; // AAC, Opus in a long stream: fewer lead-ins
+constexpr int64_t kOpeningChunkSeconds = 10; // the first round of chunks of a long stream
 constexpr int64_t kVorbisGrid = 2048;        // whole long blocks
 constexpr int64_t kMaxGridShift = 2 * kVorbisGrid;
 constexpr int kRealignAttempts = 3;
@@ -46,17 +47,37 @@ int64_t RoundUp(int64_t value, int64_t unit)
     return (value + unit - 1) / unit * unit;
 }
 
-// AAC, Opus: samples per chunk. A stream of known length is cut into chunks of up to
-// kMaxLongChunkSeconds, in a number the threads share evenly (so none idles at the end while
-// another finishes a chunk of its own); never shorter than kLongChunkSeconds.
-int64_t LongChunkSamples(int64_t expected, int64_t rate, int threads)
+struct ChunkPlan {
+    int64_t samples = 0;        // per chunk
+    int64_t openingSamples = 0; // per chunk of the first `openingChunks`
+    int openingChunks = 0;
+};
+
+// AAC, Opus: a stream of known length is cut into chunks of up to kMaxLongChunkSeconds, in a
+// number the threads share evenly (so none idles at the end while another finishes a chunk of
+// its own), never shorter than kLongChunkSeconds. A thread starts on its chunk once the stream
+// has been read to the chunk's end: when there are more chunks than threads, a first round of
+// shorter ones sets every thread going within moments, and the threads keep in step after it.
+ChunkPlan LongChunkPlan(int64_t expected, int64_t rate, int threads)
 {
-    const int64_t shortest = rate * kLongChunkSeconds;
+    ChunkPlan plan;
+    plan.samples = rate * kLongChunkSeconds;
     if (expected <= 0 || threads < 1)
-        return shortest;
-    const int64_t perRound = int64_t(threads) * rate * kMaxLongChunkSeconds;
-    const int64_t chunks = (expected + perRound - 1) / perRound * threads;
-    return std::max(shortest, (expected + chunks - 1) / chunks);
+        return plan;
+    auto even = [&](int64_t length) {
+        const int64_t perRound = int64_t(threads) * rate * kMaxLongChunkSeconds;
+        const int64_t chunks = (length + perRound - 1) / perRound * threads;
+        return std::max(plan.samples, (length + chunks - 1) / chunks);
+    };
+    const int64_t opening = int64_t(threads) * rate * kOpeningChunkSeconds;
+    if (expected <= int64_t(threads) * rate * kMaxLongChunkSeconds + opening) {
+        plan.samples = even(expected);
+        return plan;
+    }
+    plan.openingSamples = rate * kOpeningChunkSeconds;
+    plan.openingChunks = threads;
+    plan.samples = even(expected - opening);
+    return plan;
 }
 
 bool SameTiming(const AVPacket* a, const AVPacket* b)
@@ -165,6 +186,8 @@ struct SplitAudioEncoder::Shared {
     int frameSize = 0;
     int64_t delay = 0; // encoder's initial padding, samples
     int64_t chunkSamples = 0;
+    int64_t openingSamples = 0; // the body of each of the first openingChunks chunks
+    int openingChunks = 0;
     int64_t leadIn = 0;
     int64_t tail = 0;
     // Vorbis: libvorbis places its blocks by the signal, so a chunk's blocks need not fall on
@@ -196,6 +219,7 @@ struct SplitAudioEncoder::Shared {
     bool blockOpen = false; // recent.back() takes more samples (no chunk refers to it yet)
     int64_t chunkStart = 0;
     int64_t received = 0;
+    int dispatched = 0;
     std::deque<std::shared_ptr<Chunk>> inFlight; // dispatched, not yet joined, in order
     int64_t cutStart = INT64_MIN;
     AVMD5* md5 = nullptr; // FLAC: the signature of the whole stream
@@ -378,12 +402,16 @@ struct SplitAudioEncoder::Shared {
         block->nb_samples += frame->nb_samples;
     }
 
+    // Samples in the body of the chunk starting at chunkStart.
+    int64_t NextBody() const { return dispatched < openingChunks ? openingSamples : chunkSamples; }
+
     // Hands the gathered frames of the chunk starting at chunkStart to the pool.
     void Dispatch(bool last)
     {
         auto chunk = std::make_shared<Chunk>();
         chunk->bodyStart = chunkStart;
-        chunk->bodyEnd = last ? received : chunkStart + chunkSamples;
+        chunk->bodyEnd = last ? received : chunkStart + NextBody();
+        ++dispatched;
         chunk->last = last;
         const int64_t from = std::max<int64_t>(0, chunkStart - leadIn);
         const int64_t to = last ? received : chunk->bodyEnd + tail;
@@ -744,9 +772,14 @@ SplitAudioEncoder::create(const OutputPlan& plan, const AVCodecContext* referenc
         const int64_t settle = aac ? rate : opus ? rate / 2 : rate / 5;
         s->leadIn = RoundUp(std::max<int64_t>(s->delay + 4 * s->frameSize, settle), unit);
         s->tail = RoundUp(std::max<int64_t>(s->delay + 3 * s->frameSize, rate / 10), unit);
-        const int64_t expected = av_rescale(plan.totalUs, rate, AV_TIME_BASE);
-        s->chunkSamples = RoundUp(
-            aac || opus ? LongChunkSamples(expected, rate, threads) : rate * kChunkSeconds, unit);
+        s->chunkSamples = RoundUp(rate * kChunkSeconds, unit);
+        if (aac || opus) {
+            const ChunkPlan chunks =
+                LongChunkPlan(av_rescale(plan.totalUs, rate, AV_TIME_BASE), rate, threads);
+            s->chunkSamples = RoundUp(chunks.samples, unit);
+            s->openingSamples = RoundUp(chunks.openingSamples, unit);
+            s->openingChunks = chunks.openingChunks;
+        }
         if (s->codec == AV_CODEC_ID_VORBIS) {
             s->realign = true;
             s->leadIn = RoundUp(s->leadIn, kVorbisGrid) + kMaxGridShift;
@@ -768,7 +801,7 @@ bool SplitAudioEncoder::send(const AVFrame* frame, const PacketSink& sink, QStri
     if (s.serial)
         return s.SerialSend(frame, sink, error);
     s.Keep(frame);
-    if (s.received >= s.chunkStart + s.chunkSamples + s.tail)
+    if (s.received >= s.chunkStart + s.NextBody() + s.tail)
         s.Dispatch(false);
     // Join what is ready; wait while more chunks are in flight than the pool can work on.
     for (;;) {
