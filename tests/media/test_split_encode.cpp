@@ -25,9 +25,7 @@ using namespace quillon::test;
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kSeconds = 25; // two seams at 10 s chunks, one at 20 s chunks
-// Long enough for chunks longer than 20 s where the lead-in is long (two of 30 s on two threads)
-constexpr int kLongSweepSeconds = 60;
+constexpr int kSeconds = 25;  // two seams at 10 s chunks, one at 20 s chunks
 constexpr int kSeamReach = 5; // windows after a seam's that may hold the cut (it can fall late)
 constexpr int kWindow = kRate / 20; // 50 ms
 
@@ -103,8 +101,8 @@ class TestSplitEncode : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    // kSeconds of a rising tone, mono, 16 bit: "48k" and "44.1k" from 100 Hz, "48k from 200 Hz";
-    // "44.1k, 60 s" from 100 Hz, kLongSweepSeconds
+    // A rising tone, mono, 16 bit, of kSeconds: "48k" and "44.1k" from 100 Hz, "48k from 200 Hz";
+    // longer, for longer chunks where the lead-in is long: "44.1k, 60 s" and "44.1k, 120 s"
     QMap<QString, QString> m_sweep;
     QMap<QString, std::vector<float>> m_source; // the sweeps as decodeMono() reads them
     QString m_long; // 60 s of noise, long enough for the engine to split it on its own
@@ -172,7 +170,8 @@ private slots:
         } sweeps[] = {{"48k", kRate, 100, kSeconds},
                       {"44.1k", 44100, 100, kSeconds},
                       {"48k from 200 Hz", kRate, 200, kSeconds},
-                      {"44.1k, 60 s", 44100, 100, kLongSweepSeconds}};
+                      {"44.1k, 60 s", 44100, 100, 60},
+                      {"44.1k, 120 s", 44100, 100, 120}};
         for (const auto& sweep : sweeps) {
             const QString path =
                 makeMedia(m_dir.path(),
@@ -208,7 +207,7 @@ private slots:
         QTest::addColumn<QString>("sweep");
         QTest::addColumn<bool>("gaplessContainer"); // the file records delay and padding
         QTest::addColumn<bool>("lossy");
-        QTest::addColumn<int>("chunkSeconds");
+        QTest::addColumn<QList<int>>("seams"); // seconds
         // The one-piece encode's own SNR holds within 1 dB from window to window, so a seam
         // can be measured against the windows around it. Opus's and Vorbis's swing by 2-3 dB
         // on the sweep.
@@ -216,58 +215,67 @@ private slots:
         QTest::addColumn<QString>("encoderOptions");
         QTest::newRow("mp3") << ".mp3"
                              << "libmp3lame"
-                             << "48k" << true << true << 10 << true << QString();
+                             << "48k" << true << true << QList<int>{10, 20} << true << QString();
         QTest::newRow("aac") << ".m4a"
                              << "aac"
-                             << "48k" << true << true << 20 << true << QString();
+                             << "48k" << true << true << QList<int>{20} << true << QString();
         QTest::newRow("flac") << ".flac"
                               << "flac"
-                              << "48k" << true << false << 10 << true << QString();
+                              << "48k" << true << false << QList<int>{10, 20} << true << QString();
         QTest::newRow("wma") << ".wma"
                              << "wmav2"
-                             << "48k" << false << true << 10 << true << QString();
+                             << "48k" << false << true << QList<int>{10, 20} << true << QString();
         QTest::newRow("ac3") << ".ac3"
                              << "ac3"
-                             << "48k" << false << true << 10 << true << QString();
+                             << "48k" << false << true << QList<int>{10, 20} << true << QString();
         QTest::newRow("mp2") << ".mp2"
                              << "mp2"
-                             << "48k" << false << true << 10 << true << QString();
+                             << "48k" << false << true << QList<int>{10, 20} << true << QString();
         QTest::newRow("opus") << ".opus"
                               << "libopus"
-                              << "48k" << true << true << 20 << false << QString();
+                              << "48k" << true << true << QList<int>{20} << false << QString();
         // Resampled to 48 kHz on the way to the encoder.
-        QTest::newRow("opus from 44.1 kHz") << ".opus"
-                                            << "libopus"
-                                            << "44.1k" << true << true << 20 << false << QString();
-        // A plain rate as the window and quillon-cli ask for it.
-        QTest::newRow("opus, constrained VBR")
+        QTest::newRow("opus from 44.1 kHz")
             << ".opus"
             << "libopus"
-            << "48k" << true << true << 20 << false << QStringLiteral("vbr:a=constrained");
+            << "44.1k" << true << true << QList<int>{20} << false << QString();
+        // A plain rate as the window and quillon-cli ask for it.
+        QTest::newRow("opus, constrained VBR") << ".opus"
+                                               << "libopus"
+                                               << "48k" << true << true << QList<int>{20} << false
+                                               << QStringLiteral("vbr:a=constrained");
         // A longer stream is cut into fewer, longer chunks, as many for each thread.
         QTest::newRow("opus, 60 s from 44.1 kHz, constrained VBR")
             << ".opus"
             << "libopus"
-            << "44.1k, 60 s" << true << true << 30 << false << QStringLiteral("vbr:a=constrained");
+            << "44.1k, 60 s" << true << true << QList<int>{30} << false
+            << QStringLiteral("vbr:a=constrained");
+        // Longer still: a first round of 10 s chunks, then chunks of 25 s.
+        QTest::newRow("opus, 120 s from 44.1 kHz, constrained VBR")
+            << ".opus"
+            << "libopus"
+            << "44.1k, 120 s" << true << true << QList<int>{10, 20, 45, 70, 95} << false
+            << QStringLiteral("vbr:a=constrained");
         // (AAC's own SNR swings by a few dB on this sweep past 25 s.)
         QTest::newRow("aac, 60 s from 44.1 kHz")
             << ".m4a"
             << "aac"
-            << "44.1k, 60 s" << true << true << 30 << false << QString();
+            << "44.1k, 60 s" << true << true << QList<int>{30} << false << QString();
         // Chunks whose blocks fall out of step with the chunk before are encoded again from a
         // shifted start; on the sweep from 200 Hz (with this libvorbis) even that does not bring
         // them into step, and one encoder takes over.
         QTest::newRow("vorbis") << ".ogg"
                                 << "libvorbis"
-                                << "48k" << true << true << 10 << false << QString();
+                                << "48k" << true << true << QList<int>{10, 20} << false
+                                << QString();
         QTest::newRow("vorbis from 44.1 kHz")
             << ".ogg"
             << "libvorbis"
-            << "44.1k" << true << true << 10 << false << QString();
+            << "44.1k" << true << true << QList<int>{10, 20} << false << QString();
         QTest::newRow("vorbis, one encoder takes over")
             << ".ogg"
             << "libvorbis"
-            << "48k from 200 Hz" << true << true << 10 << false << QString();
+            << "48k from 200 Hz" << true << true << QList<int>{10, 20} << false << QString();
     }
 
     // The joined stream has exactly the samples of a one-piece encode (the source's count where
@@ -280,7 +288,7 @@ private slots:
         QFETCH(QString, sweep);
         QFETCH(bool, gaplessContainer);
         QFETCH(bool, lossy);
-        QFETCH(int, chunkSeconds);
+        QFETCH(QList<int>, seams);
         QFETCH(bool, steadySnr);
         QFETCH(QString, encoderOptions);
         const QString input = m_sweep.value(sweep);
@@ -311,8 +319,7 @@ private slots:
             return; // no shared timeline with the source to measure against
         const std::vector<double> snr = windowSnr(source, joined);
         const std::vector<double> onePieceSnr = windowSnr(source, onePiece);
-        const int seconds = int(source.size() / kRate);
-        for (int seam = chunkSeconds; seam < seconds; seam += chunkSeconds) {
+        for (const int seam : seams) {
             const int seamWindow = seam * 20;
             const int last = seamWindow + 1;
             // Against the same windows of a one-piece encode.
