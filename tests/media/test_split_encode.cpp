@@ -106,8 +106,8 @@ class TestSplitEncode : public QObject {
     QMap<QString, QString> m_sweep;
     QMap<QString, std::vector<float>> m_source; // the sweeps as decodeMono() reads them
     QString m_long; // 60 s of noise, long enough for the engine to split it on its own
-    // 150 s: stopped at 35 s, the run is still reading while the pieces in flight (up to four
-    // of 20 s) are encoded
+    // 150 s: stopped at 35 s, the run is still reading while the pieces in flight (up to four;
+    // 10 s each for MP3 and Vorbis, 10 to 40 s for Opus) are encoded
     QString m_longer;
 
     QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
