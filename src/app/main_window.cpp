@@ -477,7 +477,7 @@ void MainWindow::wirePanels()
 
     // The list and the profiles: new tasks take the current profile, the selected task shows
     // its values, "Add Profile" and "Change Profile" open the picker.
-    connect(tasks, &TaskListPanel::taskAdded, profiles, &ProfilePanel::applyCurrentProfile);
+    connect(tasks, &TaskListPanel::taskAdded, profiles, &ProfilePanel::giveCurrentProfile);
     connect(tasks, &TaskListPanel::selectedTaskChanged, profiles, &ProfilePanel::showTask);
     connect(tasks, &TaskListPanel::changeProfileRequested, profiles,
             &ProfilePanel::openProfileMenu);

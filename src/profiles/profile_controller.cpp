@@ -292,11 +292,24 @@ int ProfileController::applyProfile(int profileIndex)
     const QModelIndexList selected = selectedRows();
     if (selected.isEmpty())
         return 0;
+    const int taken = applyProfileTo(profileIndex, selected, true);
+    m_tasks.refresh();
+    m_panel.setSettingsEnabled(true);
+    return taken;
+}
+
+int ProfileController::applyProfileQuietly(int profileIndex, const QModelIndexList& rows)
+{
+    return rows.isEmpty() ? 0 : applyProfileTo(profileIndex, rows, false);
+}
+
+int ProfileController::applyProfileTo(int profileIndex, const QModelIndexList& rows, bool show)
+{
     TaskModel& model = m_tasks.model();
     int taken = 0;
     if (m_library.contains(profileIndex)) {
-        const Profile& profile = m_library.profile(profileIndex);
-        for (const QModelIndex& row : applyVisitOrder(model, selected)) {
+        Profile& profile = m_library.profile(profileIndex);
+        for (const QModelIndex& row : applyVisitOrder(model, rows)) {
             if (model.level(row) != 0)
                 continue;
             TaskRecord* task = model.record(row);
@@ -313,13 +326,14 @@ int ProfileController::applyProfile(int profileIndex)
             if (task->StatusNote == AudioOnlyNote())
                 task->StatusNote.clear();
             copyProfileIntoTask(profile, profileIndex, *task);
-            showTaskSettings(*task);
+            if (show)
+                showValues(profile, *task, false);
+            else
+                fillDefaultEncoders(profile, *task, false);
             model.recordChanged(row);
             ++taken;
         }
     }
-    m_tasks.refresh();
-    m_panel.setSettingsEnabled(true);
     return taken;
 }
 
@@ -332,15 +346,26 @@ void ProfileController::showTaskSettings(TaskRecord& task)
     showValues(m_library.profile(task.ProfileIndex), task, false);
 }
 
-void ProfileController::showValues(Profile& p, TaskRecord& task, bool allVideo)
+void ProfileController::fillDefaultEncoders(Profile& p, TaskRecord& task, bool allVideo)
 {
-    // The dialog's aspect ratio and volume stay as they are.
-    QualityValues v = m_dialog ? m_dialog->values() : QualityValues{};
     if (p.Width != 0 || allVideo) {
         if (p.VideoEnclist.isEmpty())
             p.VideoEnclist = QStringLiteral("Default");
         if (task.VideoEncoder.isEmpty())
             task.VideoEncoder = QStringLiteral("Default");
+    }
+    if (p.AudioEnclist.isEmpty())
+        p.AudioEnclist = QStringLiteral("Default");
+    if (task.AudioEncoder.isEmpty())
+        task.AudioEncoder = QStringLiteral("Default");
+}
+
+void ProfileController::showValues(Profile& p, TaskRecord& task, bool allVideo)
+{
+    fillDefaultEncoders(p, task, allVideo);
+    // The dialog's aspect ratio and volume stay as they are.
+    QualityValues v = m_dialog ? m_dialog->values() : QualityValues{};
+    if (p.Width != 0 || allVideo) {
         v[F::FrameSize] = Choice(p.SizeList, sizeText(task.Width, task.Height));
         v[F::VideoBitRate] = Choice(p.VideoBitrateList, videoBitrateText(task.Video_Bitrate));
         v[F::FrameRate] = Choice(p.FrameRateList, frameRateText(task.Frame_Rate));
@@ -349,10 +374,6 @@ void ProfileController::showValues(Profile& p, TaskRecord& task, bool allVideo)
         for (F::Field field : {F::FrameSize, F::VideoBitRate, F::FrameRate, F::VideoEncoder})
             v[field] = {};
     }
-    if (p.AudioEnclist.isEmpty())
-        p.AudioEnclist = QStringLiteral("Default");
-    if (task.AudioEncoder.isEmpty())
-        task.AudioEncoder = QStringLiteral("Default");
     v[F::AudioBitRate] = Choice(p.AudioBitrateList, audioBitrateText(task.Audio_Bitrate));
     v[F::SampleRate] = Choice(p.SampleRateList, sampleRateText(task.Sample_Rate));
     v[F::Channels] = Choice(p.ChannelsList, channelsText(task.Channels));

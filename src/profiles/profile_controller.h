@@ -57,6 +57,9 @@ public:
     // ---- quality boxes
     // Applies a profile to the selected tasks; returns how many took it.
     int applyProfile(int profileIndex);
+    // Applies a profile to the given rows (list order) without showing it: the boxes stay as
+    // they are. Returns how many took it.
+    int applyProfileQuietly(int profileIndex, const QModelIndexList& rows);
     void showTaskSettings(TaskRecord& task);
     void clearTaskSettings();
     // The task all dialog actions and box edits work on: the top-level task of the first
@@ -75,11 +78,17 @@ public:
     void pushRecentProfile(int profileIndex);
 
 private:
+    // Applies the profile to the rows; `show` puts each task that takes it into the boxes.
+    int applyProfileTo(int profileIndex, const QModelIndexList& rows, bool show);
     QModelIndex firstSelectedTop() const;
     QModelIndexList selectedRows() const;
     // The boxes (the panel's and the dialog's) show the task's values among its profile's
     // choices; allVideo fills the video boxes even for an audio-only profile.
     void showValues(Profile& profile, TaskRecord& task, bool allVideo);
+    // What showing does to the values before they are shown: a profile without encoder list
+    // offers "Default", and a task without encoder takes it (the video ones only for a video
+    // profile or allVideo).
+    static void fillDefaultEncoders(Profile& profile, TaskRecord& task, bool allVideo);
     void resetBoxes(TaskRecord& task, const OutputParams& values, bool fromProfile);
     // A box was edited by the user, in the panel or (fromDialog) in the settings dialog.
     void onQualityEdited(QualityValues::Field field, bool fromDialog);

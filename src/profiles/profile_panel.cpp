@@ -217,6 +217,11 @@ void ProfilePanel::applyCurrentProfile()
     m_controller->applyProfile(m_library.currentProfile());
 }
 
+void ProfilePanel::giveCurrentProfile(const QModelIndex& task)
+{
+    m_controller->applyProfileQuietly(m_library.currentProfile(), {task});
+}
+
 void ProfilePanel::showTask(quillon::TaskRecord* task)
 {
     if (!task || task->ProfileIndex == -1) {

@@ -72,8 +72,11 @@ public:
 public slots:
     // Applies a profile to the selected tasks; returns how many took it.
     int applyProfile(int profileIndex);
-    // A task was added and selected: it takes the current profile.
+    // The selected tasks take the current profile, shown in the boxes.
     void applyCurrentProfile();
+    // A task was added: it takes the current profile without it being shown (the boxes show
+    // the task when it is selected).
+    void giveCurrentProfile(const QModelIndex& task);
     // Fills the quality boxes from the selected task; null or a task without a profile empties
     // them and disables "Advanced".
     void showTask(quillon::TaskRecord* task);

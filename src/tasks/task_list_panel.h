@@ -122,8 +122,8 @@ signals:
     // The last queued addition (files, a folder, dropped paths) ended, with its message about
     // skipped files, if any, closed.
     void addingFinished();
-    // A file became a task and is selected: the current profile goes to the selection.
-    void taskAdded();
+    // A file became a task (before it is selected): it takes the current profile.
+    void taskAdded(const QModelIndex& task);
     // The duration text of the file just probed, for the preview's total time.
     void fileDurationProbed(const QString& durationText);
     // One entry is selected: the preview loads its file (the same file again is no change).
@@ -179,8 +179,15 @@ private:
     // One warning naming the files skipped since `from` entries of skippedFiles, if any, and
     // how many files of the added folders were passed over.
     void reportSkipped(qsizetype from, const quillon::FolderScan& passedOver);
-    // Appends the task of a probed file and selects it (what addFile does after the probe).
-    void appendProbedTask(quillon::TaskRecord task, const QString& durationLabel);
+    // Appends the task of a probed file and, with `select`, selects it (what addFile does after
+    // the probe).
+    void appendProbedTask(quillon::TaskRecord task, const QString& durationLabel,
+                          bool select = true);
+    // Quiet additions select their last new entry once per delivery from the reader (the
+    // selection lays the list out again: once per file would cost as much as the whole list
+    // each time), and at their end.
+    void scheduleSelectLast();
+    void selectLastAdded();
 
     quillon::media::MediaSet& m_media;
     MediaInfoDialog* m_infoDialog = nullptr;
@@ -197,6 +204,7 @@ private:
     AddRequest m_currentAdd;
     qsizetype m_addSkippedFrom = 0;
     QPersistentModelIndex m_lastAdded;
+    bool m_selectPending = false; // selectLastAdded() is queued
     QPointer<QProgressDialog> m_addProgress;
     QStringList m_probeErrors;
     QStringList m_skippedFiles; // "file: reason" of every file the probe refused

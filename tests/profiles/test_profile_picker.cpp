@@ -370,6 +370,52 @@ private slots:
         QCOMPARE(p.DialogBox("channelsBox")->currentText(), QString("6 Channels"));
     }
 
+    // An added task takes the current profile without the boxes showing it: the values a
+    // shown profile would give it, encoders included, and the same refusal of a video profile
+    // for a task without video.
+    void addedTaskTakesTheProfileUnshown_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<bool>("hasVideo");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<QString>("audioEncoder");
+        QTest::addColumn<QString>("videoEncoder");
+        QTest::newRow("sound") << 0 << false << 0 << "libmp3lame"
+                               << "";
+        QTest::newRow("no encoder list") << 2 << false << 2 << "Default"
+                                         << "";
+        QTest::newRow("video") << 1 << true << 1 << "aac"
+                               << "libx264";
+        QTest::newRow("video for sound only") << 1 << false << -1 << ""
+                                              << "";
+    }
+    void addedTaskTakesTheProfileUnshown()
+    {
+        QFETCH(int, profile);
+        QFETCH(bool, hasVideo);
+        QFETCH(int, taken);
+        QFETCH(QString, audioEncoder);
+        QFETCH(QString, videoEncoder);
+        Picker p;
+        p.panel->setCurrentProfile(profile);
+        const QModelIndex shown = p.addTask("shown.wav", false);
+        const QModelIndex added = p.addTask("added.avi", hasVideo);
+        p.Select({shown});
+        p.panel->giveCurrentProfile(added);
+        const TaskRecord& task = p.Task(added);
+        QCOMPARE(task.ProfileIndex, taken);
+        QCOMPARE(task.AudioEncoder, audioEncoder);
+        QCOMPARE(task.VideoEncoder, videoEncoder);
+        QCOMPARE(task.State, taken < 0 ? TaskState::NoProfile : TaskState::Ready);
+        QCOMPARE(task.StatusNote.isEmpty(), taken >= 0);
+        if (taken >= 0)
+            QCOMPARE(p.list()[size_t(profile)].AudioEnclist.isEmpty(), false);
+        // Neither the selected task nor the boxes changed.
+        QCOMPARE(p.Task(shown).ProfileIndex, -1);
+        QCOMPARE(p.audioBitRateBox->count(), 0);
+        QVERIFY(!p.advancedButton->isEnabled());
+    }
+
     void visitRuleStartsAtTheTopOfTheFirstSelectedRow()
     {
         Picker p;

@@ -7,6 +7,7 @@
 #include "media_fixtures.h"
 #include "scan_tree.h"
 
+#include "profiles/profile_text.h"
 #include "tasks/media_filters.h"
 #include "tasks/media_info_dialog.h"
 #include "widgets/fading_image_button.h"
@@ -154,6 +155,67 @@ private slots:
         QVERIFY(f.addFilesBigButton->isEnabled() && f.addFilesButton->isEnabled());
         QVERIFY(!f.tasks.programUpdating());
         QTRY_VERIFY(f.convertButton->isEnabled());
+    }
+
+    // However a batch is added, every file takes the current profile and only the last one is
+    // selected, shown in the boxes and loaded for the preview.
+    void addedBatchTakesTheProfile_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Add Files") << "files";
+        QTest::newRow("Add Folder") << "folder";
+        QTest::newRow("drop") << "drop";
+    }
+    void addedBatchTakesTheProfile()
+    {
+        QFETCH(QString, how);
+        MainWindowView f(*m->form);
+        const QString folder = m->media.filePath(QStringLiteral("batch"));
+        QVERIFY(QDir().mkpath(folder));
+        QStringList files;
+        for (int i = 0; i < 25; ++i) { // enough for the adding progress window
+            files << QDir(folder).filePath(QStringLiteral("t%1.mp3").arg(i, 2, 10, QChar(u'0')));
+            QVERIFY(QFile::copy(tone, files.last()));
+        }
+        if (how == QLatin1String("files")) {
+            f.tasks.setOpenDialogRunner([&](QFileDialog&) { return files; });
+            f.tasks.onAddFiles();
+        } else if (how == QLatin1String("folder")) {
+            f.tasks.setFolderBrowser([&](QWidget*, const QString&) { return folder; });
+            f.tasks.onAddFolder();
+        } else {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(folder)});
+            QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(f.tasks.view()->viewport(), &enter);
+            QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.tasks.view()->viewport(), &drop);
+        }
+        QVERIFY(m->waitAdded());
+        QCOMPARE(f.model->rowCount(), files.size());
+        const int current = f.profiles.currentProfile();
+        QVERIFY(current >= 0);
+        const Profile& profile = f.profiles.profiles()[size_t(current)];
+        for (int row = 0; row < f.model->rowCount(); ++row) {
+            const TaskRecord* t = f.model->record(f.model->index(row, 0));
+            QCOMPARE(t->SourceFile, files[row]);
+            QCOMPARE(t->ProfileIndex, current);
+            QCOMPARE(t->ProfileName, profile.Name);
+            QCOMPARE(t->FileExt, profile.FileExt);
+            QCOMPARE(t->Audio_Bitrate, profile.Audio_Bitrate);
+            QCOMPARE(t->AudioEncoder, profile.AudioEncoder.isEmpty() ? QStringLiteral("Default")
+                                                                     : profile.AudioEncoder);
+            QCOMPARE(t->State, TaskState::Ready);
+        }
+        const QModelIndex last = f.model->index(f.model->rowCount() - 1, 0);
+        QCOMPARE(Selected(f), QModelIndexList{last});
+        QCOMPARE(f.taskView->currentIndex().siblingAtColumn(0), last);
+        QCOMPARE(f.preview.currentFile(), files.last());
+        QCOMPARE(f.audioBitRateBox->currentText(),
+                 audioBitrateText(f.model->record(last)->Audio_Bitrate));
+        QVERIFY(f.advancedButton->isEnabled());
+        QVERIFY(!f.tasks.programUpdating());
     }
 
     void sizeAndDurationTexts_data()
