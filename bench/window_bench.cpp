@@ -176,8 +176,8 @@ int main(int argc, char** argv)
     double runSeconds = -1;
     QTimer poll;
     poll.setInterval(5);
+    auto* startPause = progress->findChild<QPushButton*>("startPauseButton");
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* startPause = progress->findChild<QPushButton*>("startPauseButton");
         if (runSeconds < 0 && progress->isVisible() &&
             startPause->text() == QLatin1String("Finish")) {
             runSeconds = clock.elapsed() / 1000.0;
