@@ -227,7 +227,8 @@ def main():
             }
             rows, _ = run_case(f"{count} x 2 s WAV -> MP3", cmds,
                                [("quillon-cli", f"xargs -P{cores} lame"),
-                                ("window", f"xargs -P{cores} lame")], args.rounds, clean)
+                                ("window", f"xargs -P{cores} lame"),
+                                ("window", "quillon-cli")], args.rounds, clean)
             table += rows
             if count == min(int(c) for c in args.small.split(",")):
                 one = os.path.join(src, "t0000.wav")
