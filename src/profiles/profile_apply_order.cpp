@@ -36,6 +36,12 @@ QModelIndexList sortedInListOrder(const TaskModel& model, const QModelIndexList&
 std::vector<QModelIndex> applyVisitOrder(const TaskModel& model, const QModelIndexList& selected)
 {
     std::vector<QModelIndex> visit;
+    // One row: its top-level task, found without walking the list (each file added to a long
+    // list comes here).
+    if (selected.size() == 1 && selected.first().isValid() && selected.first().model() == &model) {
+        visit.push_back(model.topLevel(selected.first().siblingAtColumn(0)).siblingAtColumn(0));
+        return visit;
+    }
     const QModelIndexList rows = sortedInListOrder(model, selected);
     if (rows.isEmpty())
         return visit;

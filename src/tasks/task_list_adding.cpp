@@ -14,6 +14,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QTreeView>
 #include <utility>
 
@@ -25,6 +27,8 @@ const char* const kFolderTitle = QT_TRANSLATE_NOOP("TaskListPanel", "Please Sele
 // Adding this many files or more shows a progress window, once it has taken this long.
 constexpr qsizetype kProgressFromFiles = 20;
 constexpr int kProgressDelayMs = 400;
+// How often the list is drawn while such an addition lets it grow.
+constexpr int kListDrawMs = 200;
 
 QString WithSeparator(const QString& folder)
 {
@@ -134,6 +138,18 @@ void TaskListPanel::startNextAdd()
             m_reader->cancel();
             finishAdd();
         });
+        // The growing list is drawn a few times a second rather than after every delivery of
+        // the reader: drawing the rows in view costs more than appending a delivery's files.
+        QWidget* rows = m_taskView->viewport();
+        rows->setUpdatesEnabled(false);
+        auto* draw = new QTimer(m_addProgress);
+        draw->setInterval(kListDrawMs);
+        connect(draw, &QTimer::timeout, rows, [rows] {
+            rows->setUpdatesEnabled(true);
+            rows->repaint();
+            rows->setUpdatesEnabled(false);
+        });
+        draw->start();
     }
     m_reader->read(m_currentAdd.files);
 }
@@ -169,6 +185,7 @@ void TaskListPanel::finishAdd()
 {
     if (!m_adding || m_reader->isReading())
         return;
+    m_taskView->viewport()->setUpdatesEnabled(true);
     if (m_addProgress) {
         // This may run inside the progress window's own cancel signal.
         m_addProgress->disconnect(this);

@@ -119,6 +119,7 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QCOMPARE(m_panel->model().rowCount(), 12);
         QCOMPARE(FileNames().last(), QStringLiteral("t11.mp3"));
+        QVERIFY(m_panel->view()->viewport()->updatesEnabled()); // the list draws as usual again
         QVERIFY(progress->isHidden());
         QTRY_VERIFY(!m_panel->window()->findChild<QProgressDialog*>("addingProgress"));
         QVERIFY(m_messages.isEmpty());

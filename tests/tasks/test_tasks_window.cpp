@@ -216,6 +216,7 @@ private slots:
                  audioBitrateText(f.model->record(last)->Audio_Bitrate));
         QVERIFY(f.advancedButton->isEnabled());
         QVERIFY(!f.tasks.programUpdating());
+        QVERIFY(f.taskView->viewport()->updatesEnabled());
     }
 
     void sizeAndDurationTexts_data()
