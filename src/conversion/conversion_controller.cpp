@@ -441,12 +441,13 @@ void ConversionController::showListChanges()
     m_listTimer.stop();
     if (m_changedTasks.isEmpty())
         return;
-    // Each changed row repaints itself where it is in view (the model's change signal); the
-    // whole list is not drawn again for rows out of sight, which in a long list are most.
     for (const int id : std::as_const(m_changedTasks))
         m_tasks.recordChanged(nodeOfTask(id));
     m_changedTasks.clear();
     m_changedSet.clear();
+    // The rows in view are drawn again as well: after a long addition has scrolled the list,
+    // the rows' own change signals were seen to leave them showing their old states.
+    emit listRefreshNeeded();
 }
 
 void ConversionController::onTaskProgress(int entryIndex, qint64, qint64)

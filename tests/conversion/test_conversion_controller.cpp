@@ -277,7 +277,8 @@ private slots:
 
     // Several at once, a burst of task ends reaches the dialog and the tray as one update at
     // most, not one each (a run of many short files ends tasks faster than anyone reads them);
-    // the list takes every state and the end of the run shows the whole.
+    // the list takes every state, is drawn again while the run goes on (not only when it ends),
+    // and the end of the run shows the whole.
     void parallelEndsAreThrottled()
     {
         Settings settings(m_dir->path() + '/');
@@ -288,21 +289,30 @@ private slots:
         for (int i = 0; i < 8; ++i)
             ids << AddTask(QStringLiteral("t%1.wav").arg(i));
         QSignalSpy tray(m_controller.get(), &ConversionController::trayProgressChanged);
+        QSignalSpy drawn(m_controller.get(), &ConversionController::listRefreshNeeded);
         qsizetype shownAtOnce = -1;
+        bool drawnDuringRun = false;
         Run([&](int step) {
             if (step == 0) {
                 for (int i = 0; i < ids.size(); ++i)
                     Engine().OnProgress(i, 1000000, 2000000);
                 tray.clear();
-                for (int i = 0; i < ids.size(); ++i)
+                drawn.clear();
+                for (int i = 0; i < ids.size() - 1; ++i)
                     Engine().OnTerminate(test::taskConverted(i));
                 shownAtOnce = tray.size();
+            } else if (!drawnDuringRun && !drawn.isEmpty()) {
+                drawnDuringRun = m_controller->run()->phase() == RunPhase::Converting;
+                Engine().OnTerminate(test::taskConverted(int(ids.size()) - 1));
                 EndOfList();
+            } else if (step > 100 && !drawnDuringRun) {
+                QFAIL("the list was not drawn again while the run went on");
             } else if (m_controller->run()->phase() == RunPhase::Finished) {
                 QTest::mouseClick(Button("startPauseButton"), Qt::LeftButton);
             }
         });
         QVERIFY2(shownAtOnce >= 0 && shownAtOnce <= 1, qPrintable(QString::number(shownAtOnce)));
+        QVERIFY(drawnDuringRun);
         for (const int id : std::as_const(ids))
             QCOMPARE(State(id), TaskState::Done);
         QCOMPARE(tray.last()[0].toInt(), 10);
