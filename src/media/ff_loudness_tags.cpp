@@ -228,28 +228,31 @@ bool AddMp4Items(const QString& fileName, const QByteArray& items, QString* erro
     return true;
 }
 
+// The "<kind>_gain" and "<kind>_peak" freeform items of a loudness ("track" or "album"); none
+// for silence.
+bool AddMp4GainItems(const QString& fileName, const char* kind, double integratedLufs, double peak,
+                     QString* error)
+{
+    if (integratedLufs <= -69.9)
+        return true;
+    const QByteArray prefix = QByteArray("replaygain_") + kind;
+    return AddMp4Items(
+        fileName,
+        Freeform(prefix + "_gain", replayGainText(kReplayGainReferenceLufs - integratedLufs)) +
+            Freeform(prefix + "_peak", replayPeakText(peak)),
+        error);
+}
+
 } // namespace
 
 bool addMp4ReplayGain(const QString& fileName, const TrackLoudness& track, QString* error)
 {
-    if (track.integratedLufs <= -69.9)
-        return true;
-    return AddMp4Items(fileName,
-                       Freeform("replaygain_track_gain",
-                                replayGainText(kReplayGainReferenceLufs - track.integratedLufs)) +
-                           Freeform("replaygain_track_peak", replayPeakText(track.peak)),
-                       error);
+    return AddMp4GainItems(fileName, "track", track.integratedLufs, track.peak, error);
 }
 
 bool addMp4AlbumGain(const QString& fileName, const AlbumLoudness& album, QString* error)
 {
-    if (album.integratedLufs <= -69.9)
-        return true;
-    return AddMp4Items(fileName,
-                       Freeform("replaygain_album_gain",
-                                replayGainText(kReplayGainReferenceLufs - album.integratedLufs)) +
-                           Freeform("replaygain_album_peak", replayPeakText(album.peak)),
-                       error);
+    return AddMp4GainItems(fileName, "album", album.integratedLufs, album.peak, error);
 }
 
 } // namespace quillon::media

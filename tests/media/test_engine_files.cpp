@@ -49,6 +49,17 @@ class TestEngineFiles : public QObject {
     QString m_medium;    // 20 s wav: converts in a moment, reports progress before its end
     QString Out(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
+    // Task 0 of `engine` converts the 20 s file into `name` and is held at its first packet,
+    // its part file open by the writer.
+    void StartHeld(ConversionEngine& engine, const QString& name, const OutputOptions& options = {})
+    {
+        QCOMPARE(engine.addTask(m_medium, {}), 0);
+        QVERIFY2(engine.setOutputFile(0, name, options), qPrintable(engine.lastError()));
+        QVERIFY(engine.start(1));
+        engine.pause(); // the worker waits at its first packet, its output open
+        QTRY_VERIFY_WITH_TIMEOUT(HeldByWriter(partFileName(name)), 30000);
+    }
+
     struct Result {
         bool ok = false; // set up and ended
         TaskEndInfo end;
@@ -387,11 +398,9 @@ private slots:
         const QString name = Out(stop ? "named_stopped.flac" : "named_converted.flac");
         auto engine = createFfmpegEngine();
         EngineLog log(*engine);
-        QCOMPARE(engine->addTask(m_medium, {}), 0);
-        QVERIFY(engine->setOutputFile(0, name, {}));
-        QVERIFY(engine->start(1));
-        engine->pause(); // the worker waits at its first packet, its output open
-        QTRY_VERIFY_WITH_TIMEOUT(HeldByWriter(partFileName(name)), 30000);
+        StartHeld(*engine, name);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!log.listEnded());
         QVERIFY(!QFileInfo::exists(name));
         if (stop) {
@@ -427,13 +436,11 @@ private slots:
         const QString name = writeFile(m_dir.path(), "replaced_" + end + ".flac", "older");
         auto engine = createFfmpegEngine();
         EngineLog log(*engine);
-        QCOMPARE(engine->addTask(m_medium, {}), 0);
         OutputOptions options;
         options.ExtraOptions = "replace=1";
-        QVERIFY2(engine->setOutputFile(0, name, options), qPrintable(engine->lastError()));
-        QVERIFY(engine->start(1));
-        engine->pause(); // the worker waits at its first packet, its output open
-        QTRY_VERIFY_WITH_TIMEOUT(HeldByWriter(partFileName(name)), 30000);
+        StartHeld(*engine, name, options);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(fileBytes(name), QByteArray("older"));
         if (end == "stopped") {
             engine->stop(true);
@@ -465,11 +472,9 @@ private slots:
         const QString name = folder + "/gone.flac";
         auto engine = createFfmpegEngine();
         EngineLog log(*engine);
-        QCOMPARE(engine->addTask(m_medium, {}), 0);
-        QVERIFY(engine->setOutputFile(0, name, {}));
-        QVERIFY(engine->start(1));
-        engine->pause(); // the worker waits at its first packet, its output open
-        QTRY_VERIFY_WITH_TIMEOUT(HeldByWriter(partFileName(name)), 30000);
+        StartHeld(*engine, name);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!log.listEnded());
         QVERIFY(QDir(folder).removeRecursively());
         engine->resume();
